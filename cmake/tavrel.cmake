@@ -1,0 +1,19 @@
+# Helpers shared by the project's CMakeLists files.
+
+# tavrel_add_tests(<prefix> <folder> LIBS <libs...>)
+# Every *Test.cpp in <folder> becomes its own test executable, so one broken test file
+# never stops the others from building.
+function(tavrel_add_tests prefix folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${folder}/*Test.cpp)
+  foreach(src ${test_sources})
+    get_filename_component(name ${src} NAME_WE)
+    set(target ${prefix}_${name})
+    add_executable(${target} ${src})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target} PRIVATE
+      TAVREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+      TAVREL_RESOURCES_DIR="${TAVREL_RESOURCES_DIR}")
+    gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60)
+  endforeach()
+endfunction()
