@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/Value.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// Finds and reads content files. A bare name is looked up in every search path in order,
+// then in the resource root; the first existing file wins. Names are case-sensitive and
+// may contain folders and spaces ("ui_escape/escape/ui_escape.plist", "a b.png").
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    // Forgets every setting (tests start from a clean state with this).
+    static void destroyInstance();
+
+    // The folder that relative search paths and the final fallback lookup are based on.
+    void setDefaultResourceRootPath(const std::string& path);
+    const std::string& getDefaultResourceRootPath() const { return _resourceRoot; }
+
+    // Replaces the list; relative entries are taken relative to the resource root.
+    void setSearchPaths(const std::vector<std::string>& searchPaths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    // The full path of an existing file, or "" when no search location holds it.
+    std::string fullPathForFilename(const std::string& filename) const;
+    // Resolves a name that another content file refers to (an atlas's texture, a font's
+    // page image): first beside that file, then through the usual lookup.
+    std::string fullPathFromRelativeFile(const std::string& filename,
+                                         const std::string& relativeToFile) const;
+    bool isFileExist(const std::string& filename) const;
+    static bool isAbsolutePath(const std::string& path);
+
+    // File contents; empty (with one log line) when the file is missing or unreadable.
+    std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+    std::string getStringFromFile(const std::string& filename) const;
+
+    // XML property lists. A missing or malformed file, or one whose root is not of the
+    // asked kind, logs one line and yields an empty container.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
+    static ValueMap getValueMapFromData(const char* data, size_t size);
+    static ValueVector getValueVectorFromData(const char* data, size_t size);
+
+    // Writes a whole file (creating missing parent folders); false on failure.
+    bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
+
+private:
+    FileUtils() = default;
+    std::string searchFor(const std::string& filename) const;
+
+    std::string _resourceRoot;
+    std::vector<std::string> _searchPaths;
+    mutable std::mutex _cacheMutex;
+    mutable std::unordered_map<std::string, std::string> _fullPathCache;
+};
+
+} // namespace engine
