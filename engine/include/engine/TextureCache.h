@@ -1,0 +1,60 @@
+#pragma once
+// The shared texture store: image files (resolved through FileUtils) and images made in
+// memory become Texture2D objects once, keyed by full path or by the caller's key.
+// Loading needs a render backend, which the platform installs at start-up; a missing or
+// undecodable file logs one line and yields nullptr.
+
+#include "engine/backend/RenderBackend.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    // Drops every cached texture and the backend link (tests and shutdown).
+    static void destroyInstance();
+
+    // The backend that decodes and holds texture pixels; nullptr detaches it, after which
+    // textures still alive simply stop owning backend objects.
+    void setBackend(backend::RenderBackend* backend);
+    backend::RenderBackend* getBackend() const;
+
+    // A file by name (search paths apply) or full path.
+    Texture2D* addImage(const std::string& filename);
+    // An encoded image file already in memory (PNG, JPEG ...), cached under `key`.
+    Texture2D* addImageFromData(const std::vector<uint8_t>& encoded, const std::string& key);
+    // Raw RGBA pixels, cached under `key` (replacing an earlier texture of that key).
+    Texture2D* addImage(const backend::Image& image, const std::string& key);
+    // A texture made from pixels that nobody else should find (label text); not cached.
+    Texture2D* createUncachedTexture(const backend::Image& image);
+
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTextureForKey(const std::string& key);
+    void removeTexture(Texture2D* texture);
+    // Forgets textures nothing else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t getTextureCount() const { return _textures.size(); }
+
+private:
+    struct BackendLink {
+        backend::RenderBackend* backend = nullptr;
+    };
+
+    TextureCache();
+    ~TextureCache();
+    Texture2D* makeTexture(const backend::Image& image, const std::string& path);
+    Texture2D* store(const std::string& key, Texture2D* texture);
+
+    std::shared_ptr<BackendLink> _link;
+    std::unordered_map<std::string, Texture2D*> _textures;  // retained
+};
+
+} // namespace engine

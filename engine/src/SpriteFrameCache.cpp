@@ -1,0 +1,287 @@
+#include "engine/SpriteFrameCache.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+SpriteFrameCache* sharedFrameCache = nullptr;
+
+// The numbers of a "{{x,y},{w,h}}", "{x,y}" or "{w,h}" string, in order; false when a
+// piece is not a number or the count differs from `expected`.
+bool parseNumbers(const std::string& text, float* out, int expected)
+{
+    int count = 0;
+    std::string piece;
+    auto flush = [&]() {
+        if (piece.empty())
+            return true;
+        if (count == expected)
+            return false;
+        char* end = nullptr;
+        const float value = std::strtof(piece.c_str(), &end);
+        if (end != piece.c_str() + piece.size())
+            return false;
+        out[count++] = value;
+        piece.clear();
+        return true;
+    };
+    for (char c : text) {
+        if (c == '{' || c == '}' || c == ',' || c == ' ' || c == '\t') {
+            if (!flush())
+                return false;
+        } else {
+            piece += c;
+        }
+    }
+    return flush() && count == expected;
+}
+
+bool readRect(const ValueMap& frame, const char* key, Rect& out)
+{
+    const auto it = frame.find(key);
+    float v[4];
+    if (it == frame.end() || !parseNumbers(it->second.asString(), v, 4))
+        return false;
+    out = Rect(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+bool readPair(const ValueMap& frame, const char* key, float& a, float& b)
+{
+    const auto it = frame.find(key);
+    float v[2];
+    if (it == frame.end() || !parseNumbers(it->second.asString(), v, 2))
+        return false;
+    a = v[0];
+    b = v[1];
+    return true;
+}
+
+float readFloat(const ValueMap& frame, const char* key)
+{
+    const auto it = frame.find(key);
+    return it == frame.end() ? 0.0f : it->second.asFloat();
+}
+
+bool readBool(const ValueMap& frame, const char* key)
+{
+    const auto it = frame.find(key);
+    return it != frame.end() && it->second.asBool();
+}
+
+bool parseFrame(const ValueMap& frame, int format, SpriteFrameCache::AtlasFrame& out)
+{
+    if (format == 0) {
+        out.rect = Rect(readFloat(frame, "x"), readFloat(frame, "y"), readFloat(frame, "width"),
+                        readFloat(frame, "height"));
+        out.offset = Vec2(readFloat(frame, "offsetX"), readFloat(frame, "offsetY"));
+        out.originalSize = Size(std::abs(readFloat(frame, "originalWidth")), std::abs(readFloat(frame, "originalHeight")));
+        if (out.originalSize.width == 0 && out.originalSize.height == 0)
+            out.originalSize = out.rect.size;
+        return out.rect.size.width >= 0 && out.rect.size.height >= 0;
+    }
+    if (format == 1 || format == 2) {
+        out.rotated = format == 2 && readBool(frame, "rotated");
+        if (!readRect(frame, "frame", out.rect))
+            return false;
+        if (!readPair(frame, "offset", out.offset.x, out.offset.y))
+            out.offset = Vec2();
+        if (!readPair(frame, "sourceSize", out.originalSize.width, out.originalSize.height))
+            out.originalSize = out.rect.size;
+        return true;
+    }
+    if (format == 3) {
+        out.rotated = readBool(frame, "textureRotated");
+        Size size;
+        if (!readRect(frame, "textureRect", out.rect))
+            return false;
+        if (readPair(frame, "spriteSize", size.width, size.height))
+            out.rect.size = size;
+        if (!readPair(frame, "spriteOffset", out.offset.x, out.offset.y))
+            out.offset = Vec2();
+        if (!readPair(frame, "spriteSourceSize", out.originalSize.width, out.originalSize.height))
+            out.originalSize = out.rect.size;
+        return true;
+    }
+    return false;
+}
+
+std::string withPngExtension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ".png";
+    return path.substr(0, dot) + ".png";
+}
+
+} // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance()
+{
+    if (!sharedFrameCache)
+        sharedFrameCache = new SpriteFrameCache();
+    return sharedFrameCache;
+}
+
+void SpriteFrameCache::destroyInstance()
+{
+    delete sharedFrameCache;
+    sharedFrameCache = nullptr;
+}
+
+SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+
+bool SpriteFrameCache::parseAtlas(const ValueMap& plist, Atlas& out, std::string& error)
+{
+    out = Atlas();
+    const auto framesIt = plist.find("frames");
+    if (framesIt == plist.end() || framesIt->second.getType() != Value::Type::MAP) {
+        error = "no frames dictionary";
+        return false;
+    }
+    int format = 0;
+    const auto metaIt = plist.find("metadata");
+    if (metaIt != plist.end()) {
+        const ValueMap& meta = metaIt->second.asValueMap();
+        format = static_cast<int>(readFloat(meta, "format"));
+        for (const char* key : {"realTextureFileName", "textureFileName"}) {
+            const auto it = meta.find(key);
+            if (it != meta.end() && !it->second.asString().empty()) {
+                out.textureFile = it->second.asString();
+                break;
+            }
+        }
+    }
+    if (format < 0 || format > 3) {
+        error = "unknown atlas format " + std::to_string(format);
+        return false;
+    }
+    for (const auto& [name, value] : framesIt->second.asValueMap()) {
+        AtlasFrame frame;
+        frame.name = name;
+        if (value.getType() == Value::Type::MAP && parseFrame(value.asValueMap(), format, frame))
+            out.frames.push_back(std::move(frame));
+        else
+            ++out.skippedFrames;
+    }
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
+{
+    addSpriteFramesWithFile(plist, std::string());
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile)
+{
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(plist);
+    if (fullPath.empty()) {
+        log("atlas: no file \"%s\"", plist.c_str());
+        return;
+    }
+    addFrames(plist, files->getValueMapFromFile(fullPath), fullPath, nullptr, textureFile);
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)
+{
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(plist);
+    if (fullPath.empty()) {
+        log("atlas: no file \"%s\"", plist.c_str());
+        return;
+    }
+    addFrames(plist, files->getValueMapFromFile(fullPath), fullPath, texture, "");
+}
+
+void SpriteFrameCache::addFrames(const std::string& plist, const ValueMap& dictionary,
+                                 const std::string& fullPlistPath, Texture2D* texture,
+                                 const std::string& textureFile)
+{
+    if (_loadedFiles.count(fullPlistPath))
+        return;
+    Atlas atlas;
+    std::string error;
+    if (!parseAtlas(dictionary, atlas, error)) {
+        log("atlas: \"%s\" is not an atlas: %s", plist.c_str(), error.c_str());
+        return;
+    }
+    if (!texture) {
+        std::string name = !textureFile.empty() ? textureFile : atlas.textureFile;
+        std::string texturePath = name.empty()
+                                      ? withPngExtension(fullPlistPath)
+                                      : FileUtils::getInstance()->fullPathFromRelativeFile(name, fullPlistPath);
+        texture = texturePath.empty() ? nullptr : TextureCache::getInstance()->addImage(texturePath);
+        if (!texture) {
+            log("atlas: \"%s\" has no loadable texture \"%s\"", plist.c_str(),
+                name.empty() ? withPngExtension(fullPlistPath).c_str() : name.c_str());
+            return;
+        }
+    }
+    for (const AtlasFrame& f : atlas.frames) {
+        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, f.rect, f.rotated, f.offset, f.originalSize);
+        if (frame)
+            addSpriteFrame(frame, f.name);
+    }
+    if (atlas.skippedFrames > 0)
+        log("atlas: \"%s\": %d malformed frames left out", plist.c_str(), atlas.skippedFrames);
+    _loadedFiles.insert(fullPlistPath);
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const
+{
+    return _loadedFiles.count(FileUtils::getInstance()->fullPathForFilename(plist)) > 0;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
+{
+    if (!frame)
+        return;
+    frame->retain();
+    frame->setName(name);
+    auto [it, inserted] = _frames.try_emplace(name, frame);
+    if (!inserted) {
+        it->second->release();
+        it->second = frame;
+    }
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const
+{
+    const auto it = _frames.find(name);
+    if (it != _frames.end())
+        return it->second;
+    if (_reportedMissing.insert(name).second)
+        log("atlas: no sprite frame \"%s\"", name.c_str());
+    return nullptr;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
+{
+    const auto it = _frames.find(name);
+    if (it == _frames.end())
+        return;
+    it->second->release();
+    _frames.erase(it);
+}
+
+void SpriteFrameCache::removeSpriteFrames()
+{
+    for (auto& [name, frame] : _frames)
+        frame->release();
+    _frames.clear();
+    _loadedFiles.clear();
+    _reportedMissing.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/TextureCache.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+namespace {
+TextureCache* sharedCache = nullptr;
+}
+
+TextureCache* TextureCache::getInstance()
+{
+    if (!sharedCache)
+        sharedCache = new TextureCache();
+    return sharedCache;
+}
+
+void TextureCache::destroyInstance()
+{
+    delete sharedCache;
+    sharedCache = nullptr;
+}
+
+TextureCache::TextureCache() : _link(std::make_shared<BackendLink>()) {}
+
+TextureCache::~TextureCache()
+{
+    removeAllTextures();
+    _link->backend = nullptr;
+}
+
+void TextureCache::setBackend(backend::RenderBackend* renderBackend)
+{
+    if (_link->backend == renderBackend)
+        return;
+    // Handles made by the old backend must never reach the new one: every texture made so
+    // far keeps the old link, which now says the backend is gone.
+    _link->backend = nullptr;
+    _link = std::make_shared<BackendLink>();
+    _link->backend = renderBackend;
+    removeAllTextures();
+}
+
+backend::RenderBackend* TextureCache::getBackend() const { return _link->backend; }
+
+Texture2D* TextureCache::addImage(const std::string& filename)
+{
+    if (filename.empty())
+        return nullptr;
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(filename);
+    if (fullPath.empty()) {
+        log("texture: no image file \"%s\"", filename.c_str());
+        return nullptr;
+    }
+    if (Texture2D* cached = getTextureForKey(fullPath))
+        return cached;
+    if (!_link->backend) {
+        log("texture: no render backend to load \"%s\"", filename.c_str());
+        return nullptr;
+    }
+    backend::Image image;
+    if (!_link->backend->decodeImage(files->getDataFromFile(fullPath), image)) {
+        log("texture: cannot decode \"%s\"", fullPath.c_str());
+        return nullptr;
+    }
+    return store(fullPath, makeTexture(image, fullPath));
+}
+
+Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, const std::string& key)
+{
+    if (Texture2D* cached = getTextureForKey(key))
+        return cached;
+    if (!_link->backend) {
+        log("texture: no render backend to decode \"%s\"", key.c_str());
+        return nullptr;
+    }
+    backend::Image image;
+    if (encoded.empty() || !_link->backend->decodeImage(encoded, image)) {
+        log("texture: cannot decode image data \"%s\"", key.c_str());
+        return nullptr;
+    }
+    return store(key, makeTexture(image, ""));
+}
+
+Texture2D* TextureCache::addImage(const backend::Image& image, const std::string& key)
+{
+    removeTextureForKey(key);
+    return store(key, makeTexture(image, ""));
+}
+
+Texture2D* TextureCache::createUncachedTexture(const backend::Image& image)
+{
+    Texture2D* texture = makeTexture(image, "");
+    if (texture)
+        texture->autorelease();
+    return texture;
+}
+
+Texture2D* TextureCache::makeTexture(const backend::Image& image, const std::string& path)
+{
+    if (image.empty() || !_link->backend)
+        return nullptr;
+    backend::TextureHandle handle = _link->backend->createTexture(image);
+    if (!handle)
+        return nullptr;
+    auto* texture = new Texture2D();
+    texture->init(image.width, image.height);
+    texture->setPath(path);
+    std::shared_ptr<BackendLink> link = _link;
+    texture->setBackendHandle(handle, [link](void* h) {
+        if (link->backend)
+            link->backend->destroyTexture(h);
+    });
+    return texture;
+}
+
+Texture2D* TextureCache::store(const std::string& key, Texture2D* texture)
+{
+    if (!texture)
+        return nullptr;
+    _textures[key] = texture;  // the creation reference is the cache's
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const
+{
+    const auto it = _textures.find(key);
+    if (it != _textures.end())
+        return it->second;
+    // Callers may ask by bare name for a file the cache holds by full path.
+    const auto full = _textures.find(FileUtils::getInstance()->fullPathForFilename(key));
+    return full == _textures.end() ? nullptr : full->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key)
+{
+    const auto it = _textures.find(key);
+    if (it == _textures.end())
+        return;
+    it->second->release();
+    _textures.erase(it);
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    for (auto it = _textures.begin(); it != _textures.end(); ++it) {
+        if (it->second == texture) {
+            texture->release();
+            _textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures()
+{
+    for (auto& [key, texture] : _textures)
+        texture->release();
+    _textures.clear();
+}
+
+} // namespace engine

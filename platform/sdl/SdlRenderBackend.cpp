@@ -1,0 +1,243 @@
+#include "SdlRenderBackend.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstddef>
+#include <cstring>
+
+namespace platform {
+
+using namespace engine::backend;
+
+namespace {
+
+// Our vertex is laid out exactly like SDL_Vertex, so batches go to SDL without copying.
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+// ARGB8888 is the software renderer's own format: blits from it take SDL's fast paths.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_BlendMode toSdl(BlendMode blend)
+{
+    switch (blend) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Replace: return SDL_BLENDMODE_NONE;
+    case BlendMode::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_Texture* asSdl(TextureHandle handle) { return static_cast<SDL_Texture*>(handle); }
+
+} // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : _renderer(renderer)
+{
+    SDL_RendererInfo info{};
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0)
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
+    : _renderer(renderer), _surface(ownedSurface), _software(true)
+{
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, int height)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
+    if (!surface) {
+        engine::log("render: cannot create a %dx%d surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        engine::log("render: cannot create the software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface));
+}
+
+SdlRenderBackend::~SdlRenderBackend()
+{
+    if (_surface) {
+        SDL_DestroyRenderer(_renderer);
+        SDL_FreeSurface(_surface);
+    }
+}
+
+int SdlRenderBackend::outputWidth() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int SdlRenderBackend::outputHeight() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+TextureHandle SdlRenderBackend::createTexture(const Image& image)
+{
+    if (image.empty())
+        return nullptr;
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!texture) {
+        engine::log("render: cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
+        return nullptr;
+    }
+    std::vector<uint8_t> converted(image.pixels.size());
+    const int pitch = image.width * 4;
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pitch,
+                      kTextureFormat, converted.data(), pitch);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+TextureHandle SdlRenderBackend::createRenderTarget(int width, int height)
+{
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        engine::log("render: cannot create a %dx%d render target: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+void SdlRenderBackend::destroyTexture(TextureHandle texture)
+{
+    if (texture)
+        SDL_DestroyTexture(asSdl(texture));
+}
+
+bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& out)
+{
+    SDL_RWops* stream = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
+    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!loaded) {
+        engine::log("render: cannot decode image: %s", IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        engine::log("render: cannot convert image: %s", SDL_GetError());
+        return false;
+    }
+    out = Image(rgba->w, rgba->h);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.at(0, y), src + static_cast<size_t>(y) * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool SdlRenderBackend::savePng(const Image& image, const std::string& path)
+{
+    if (image.empty())
+        return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved)
+        engine::log("render: cannot write %s: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+void SdlRenderBackend::setRenderTarget(TextureHandle target)
+{
+    SDL_SetRenderTarget(_renderer, asSdl(target));
+}
+
+void SdlRenderBackend::clear(RGBA color)
+{
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderBackend::copy(const CopyCommand& command)
+{
+    SDL_Texture* texture = asSdl(command.texture);
+    SDL_SetTextureColorMod(texture, command.modulate.r, command.modulate.g, command.modulate.b);
+    SDL_SetTextureAlphaMod(texture, command.modulate.a);
+    SDL_SetTextureBlendMode(texture, toSdl(command.blend));
+    const SDL_Rect source{command.source.x, command.source.y, command.source.w, command.source.h};
+    const SDL_FRect destination{command.destination.x, command.destination.y, command.destination.w,
+                                command.destination.h};
+    const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (command.angleDegrees == 0.0 && flip == 0)
+        SDL_RenderCopyF(_renderer, texture, &source, &destination);
+    else
+        SDL_RenderCopyExF(_renderer, texture, &source, &destination, command.angleDegrees, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderBackend::fillRect(const PixelRect& rect, RGBA color, BlendMode blend)
+{
+    SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(_renderer, &r);
+}
+
+void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount,
+                                     const int* indices, int indexCount, BlendMode blend)
+{
+    if (texture) {
+        SDL_SetTextureColorMod(asSdl(texture), 255, 255, 255);
+        SDL_SetTextureAlphaMod(asSdl(texture), 255);
+        SDL_SetTextureBlendMode(asSdl(texture), toSdl(blend));
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
+    }
+    SDL_RenderGeometry(_renderer, asSdl(texture), reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
+                       indices, indexCount);
+}
+
+void SdlRenderBackend::setClipRect(const IntRect* rect)
+{
+    if (!rect) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+bool SdlRenderBackend::readPixels(const IntRect& rect, Image& out)
+{
+    out = Image(rect.w, rect.h);
+    if (rect.empty())
+        return false;
+    const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+    if (SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), rect.w * 4) != 0) {
+        engine::log("render: cannot read pixels back: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderBackend::present()
+{
+    if (!_surface)
+        SDL_RenderPresent(_renderer);
+}
+
+} // namespace platform

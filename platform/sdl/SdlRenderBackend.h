@@ -1,0 +1,60 @@
+#pragma once
+// The one RenderBackend: SDL_Renderer, on a window (whatever driver SDL picks) or, through
+// SDL's software renderer, on a plain surface for headless runs.
+
+#include "engine/backend/RenderBackend.h"
+
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace platform {
+
+class SdlRenderBackend : public engine::backend::RenderBackend {
+public:
+    // Draws through a renderer someone else owns (the window's).
+    explicit SdlRenderBackend(SDL_Renderer* renderer);
+    // A software renderer on its own width x height surface; nullptr when SDL refuses.
+    static std::unique_ptr<SdlRenderBackend> createSoftware(int width, int height);
+    ~SdlRenderBackend() override;
+
+    SdlRenderBackend(const SdlRenderBackend&) = delete;
+    SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+    SDL_Renderer* sdlRenderer() const { return _renderer; }
+    // The software surface, or nullptr on a window.
+    SDL_Surface* surface() const { return _surface; }
+
+    int outputWidth() const override;
+    int outputHeight() const override;
+    bool prefersCopies() const override { return _software; }
+
+    engine::backend::TextureHandle createTexture(const engine::backend::Image& image) override;
+    engine::backend::TextureHandle createRenderTarget(int width, int height) override;
+    void destroyTexture(engine::backend::TextureHandle texture) override;
+
+    bool decodeImage(const std::vector<uint8_t>& encoded, engine::backend::Image& out) override;
+    bool savePng(const engine::backend::Image& image, const std::string& path) override;
+
+    void setRenderTarget(engine::backend::TextureHandle target) override;
+    void clear(engine::backend::RGBA color) override;
+    void copy(const engine::backend::CopyCommand& command) override;
+    void fillRect(const engine::backend::PixelRect& rect, engine::backend::RGBA color,
+                  engine::backend::BlendMode blend) override;
+    void drawTriangles(engine::backend::TextureHandle texture, const engine::backend::Vertex* vertices,
+                       int vertexCount, const int* indices, int indexCount,
+                       engine::backend::BlendMode blend) override;
+    void setClipRect(const engine::backend::IntRect* rect) override;
+    bool readPixels(const engine::backend::IntRect& rect, engine::backend::Image& out) override;
+    void present() override;
+
+private:
+    SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* ownedSurface);
+
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;  // owned together with _renderer when set
+    bool _software = false;
+};
+
+} // namespace platform
