@@ -1,0 +1,148 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tavrel {
+
+namespace {
+
+double parseSeconds(const std::string& option, const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0) {
+        throw UsageError(option + ": '" + text + "' is not a time in seconds");
+    }
+    return value;
+}
+
+uint32_t parseSeed(const std::string& text) {
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end) {
+        throw UsageError("--seed: '" + text + "' is not a number from 0 to 4294967295");
+    }
+    return value;
+}
+
+Options::Shot parseShot(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 == text.size()) {
+        throw UsageError("--shot: '" + text + "' is not T:FILE");
+    }
+    return {parseSeconds("--shot", text.substr(0, colon)), text.substr(colon + 1)};
+}
+
+class ArgumentReader {
+public:
+    explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+    bool next() {
+        if (index_ >= arguments_.size()) {
+            return false;
+        }
+        const std::string& argument = arguments_[index_++];
+        const auto equals = argument.find('=');
+        if (argument.starts_with("--") && equals != std::string::npos) {
+            name_ = argument.substr(0, equals);
+            inlineValue_ = argument.substr(equals + 1);
+        } else {
+            name_ = argument;
+            inlineValue_.reset();
+        }
+        return true;
+    }
+
+    const std::string& name() const { return name_; }
+
+    std::string value() {
+        if (inlineValue_) {
+            return *inlineValue_;
+        }
+        if (index_ >= arguments_.size()) {
+            throw UsageError(name_ + " needs a value");
+        }
+        return arguments_[index_++];
+    }
+
+    void noValue() const {
+        if (inlineValue_) {
+            throw UsageError(name_ + " takes no value");
+        }
+    }
+
+private:
+    const std::vector<std::string>& arguments_;
+    size_t index_ = 0;
+    std::string name_;
+    std::optional<std::string> inlineValue_;
+};
+
+}  // namespace
+
+Options Options::parse(const std::vector<std::string>& arguments) {
+    Options options;
+    ArgumentReader reader(arguments);
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        if (name == "--headless") {
+            reader.noValue();
+            options.headless = true;
+        } else if (name == "--help" || name == "-h") {
+            reader.noValue();
+            options.help = true;
+        } else if (name == "--version") {
+            reader.noValue();
+            options.version = true;
+        } else if (name == "--data-dir") {
+            options.dataDir = reader.value();
+        } else if (name == "--resources") {
+            options.resourcesDir = reader.value();
+        } else if (name == "--seed") {
+            options.seed = parseSeed(reader.value());
+        } else if (name == "--script") {
+            options.scriptFile = reader.value();
+        } else if (name == "--until") {
+            options.until = parseSeconds(name, reader.value());
+        } else if (name == "--dump") {
+            options.dumpFile = reader.value();
+        } else if (name == "--shot") {
+            options.shots.push_back(parseShot(reader.value()));
+        } else if (name == "--record") {
+            options.recordFile = reader.value();
+        } else {
+            throw UsageError("unknown option '" + name + "' (see --help)");
+        }
+    }
+    if (options.headless && options.recordFile) {
+        throw UsageError("--record writes the player's input and needs the window, not --headless");
+    }
+    return options;
+}
+
+const char* Options::usage() {
+    return R"(Usage: tavrel [OPTIONS]
+
+Without options tavrel opens the game in a window, with sound.
+
+  --headless          run without window or sound device, at fixed 1/60 s steps, as fast
+                      as the machine allows
+  --data-dir DIR      where the saved record and the Java-side records live
+                      (default $XDG_DATA_HOME/tavrel, or ~/.local/share/tavrel)
+  --resources DIR     the game's content folder (default: found next to the program)
+  --seed N            seed of the shared random engine (0 to 4294967295)
+  --script FILE       play an automation script (see docs/AUTOMATION.md)
+  --until SECONDS     stop at this virtual time
+  --dump FILE         write the game's state as JSON when the run ends
+  --shot T:FILE       save a PNG of the frame at virtual time T (repeatable)
+  --record FILE       in the window: write the player's input as a script
+  --help              show this text
+  --version           show the version
+
+Exit codes: 0 normal end, 2 bad arguments or script, 3 a script's wait timed out.
+)";
+}
+
+}  // namespace tavrel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tavrel {
+
+// A command line that cannot be run; the message says which option is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The command line of the tavrel executable.
+struct Options {
+    struct Shot {
+        double time = 0;
+        std::string file;
+    };
+
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> resourcesDir;
+    std::optional<uint32_t> seed;
+    std::optional<std::string> scriptFile;
+    std::optional<double> until;
+    std::optional<std::string> dumpFile;
+    std::vector<Shot> shots;
+    std::optional<std::string> recordFile;
+
+    // Throws UsageError.
+    static Options parse(const std::vector<std::string>& arguments);
+    static const char* usage();
+};
+
+}  // namespace tavrel

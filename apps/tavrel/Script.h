@@ -1,0 +1,58 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tavrel {
+
+// One command of an automation script, with its arguments already checked.
+struct ScriptCommand {
+    enum class Kind {
+        Tap, Down, Move, Up, Cancel, Drag, Accel,
+        Background, Foreground, Back, Shot, Dump, Quit, Alert,
+    };
+    Kind kind = Kind::Quit;
+    int touchId = 0;
+    // Tap/Down/Move/Up: x, y. Drag: x1, y1, x2, y2, seconds. Accel: x, y, z. Alert: button.
+    std::vector<double> numbers;
+    std::string file;  // Shot, Dump
+};
+
+// One line of a script: a timed command, or a wait for a screen.
+struct ScriptLine {
+    enum class Timing { Absolute, Relative, WaitForScene };
+    int lineNumber = 0;
+    Timing timing = Timing::Absolute;
+    double seconds = 0;      // the time, the offset, or the wait's time-out
+    std::string sceneClass;  // WaitForScene
+    ScriptCommand command;   // not used by WaitForScene
+};
+
+// A bad line of a script, with its 1-based line number.
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int lineNumber, const std::string& message)
+        : std::runtime_error("line " + std::to_string(lineNumber) + ": " + message),
+          lineNumber(lineNumber) {}
+    const int lineNumber;
+};
+
+// An automation script: UTF-8 lines, "#" comments, each line a time and a command or an
+// "@scene CLASS [TIMEOUT]" wait. docs/AUTOMATION.md describes the language.
+class Script {
+public:
+    static constexpr double kDefaultWaitSeconds = 60.0;
+
+    // Throws ScriptError naming the first bad line.
+    static Script parse(const std::string& text);
+    // Throws ScriptError (line 0) when the file cannot be read.
+    static Script load(const std::string& path);
+
+    const std::vector<ScriptLine>& lines() const { return lines_; }
+
+private:
+    std::vector<ScriptLine> lines_;
+};
+
+}  // namespace tavrel

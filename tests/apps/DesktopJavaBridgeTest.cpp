@@ -1,0 +1,141 @@
+#include "DesktopJavaBridge.h"
+#include "JavaCallJson.h"
+#include "NativeEntryPoints.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+using java::DesktopJavaBridge;
+using java::JavaBridge;
+using java::JavaCall;
+
+namespace {
+
+const char* kActivity = "com/velko/qid/AppActivity";
+const char* kAlert = "com/velko/qid/AlertViewAndroid";
+const char* kAlertSignature =
+    "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V";
+
+class DesktopJavaBridgeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tavrel-java-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+    }
+    void TearDown() override {
+        JavaBridge::install(nullptr);
+        java::installNativeEntryPoints({});
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+std::vector<std::string> readLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(DesktopJavaBridgeTest, RecordsKnownCallsInMemoryAndAsJsonLines) {
+    const auto records = dir_ / "sub" / "java-calls.jsonl";
+    auto bridge = std::make_shared<DesktopJavaBridge>(records);
+    JavaBridge::install(bridge);
+    auto& java = JavaBridge::instance();
+
+    java.callStaticVoid(kActivity, "showLocalNotification", "(Ljava/lang/String;II)V",
+                        {std::string("vod「とっとと支度しな！」"), 86400, 1});
+    java.callStaticVoid(kActivity, "sendScreenName", "(Ljava/lang/String;)V", {std::string("a/b")});
+
+    const std::vector<JavaCall> expected = {
+        {kActivity, "showLocalNotification", "(Ljava/lang/String;II)V",
+         {std::string("vod「とっとと支度しな！」"), 86400, 1}},
+        {kActivity, "sendScreenName", "(Ljava/lang/String;)V", {std::string("a/b")}},
+    };
+    EXPECT_EQ(bridge->calls(), expected);
+
+    const auto lines = readLines(records);
+    ASSERT_EQ(lines.size(), 2u);
+    picojson::value first;
+    ASSERT_EQ(picojson::parse(first, lines[0]), "");
+    EXPECT_EQ(first.serialize(), java::toJson(expected[0]).serialize());
+    EXPECT_EQ(first.get("args").get(1).get<double>(), 86400);
+}
+
+TEST_F(DesktopJavaBridgeTest, UnknownMethodsAreSilentNoOps) {
+    auto bridge = std::make_shared<DesktopJavaBridge>();
+    auto& java = *bridge;
+    EXPECT_FALSE(java.hasStaticMethod("com/velko/qid/AdUtils", "getBannerWidth", "()I"));
+    EXPECT_EQ(java.callStaticInt("com/velko/qid/AdUtils", "getBannerWidth", "()I"), 0);
+    // A known name with another signature does not resolve either.
+    java.callStaticVoid(kActivity, "sendScreenName", "()V");
+    EXPECT_EQ(java.callStaticObject("no/such/Class", "createInstance", "()Ljava/lang/Object;"),
+              nullptr);
+    java.callVoid(nullptr, "showAlertView", kAlertSignature, {});
+    EXPECT_TRUE(bridge->calls().empty());
+}
+
+TEST_F(DesktopJavaBridgeTest, WithoutAnInstalledBridgeEverythingIsANoOp) {
+    auto& java = JavaBridge::instance();
+    EXPECT_FALSE(java.callStaticBool("com/velko/qid/AdUtils", "showUnityAdsMovie", "()Z"));
+    EXPECT_EQ(java.callStaticObject(kAlert, "createInstance", "()Ljava/lang/Object;"), nullptr);
+}
+
+TEST_F(DesktopJavaBridgeTest, HasNoVideoAd) {
+    DesktopJavaBridge bridge;
+    EXPECT_TRUE(bridge.hasStaticMethod("com/velko/qid/AdUtils", "showUnityAdsMovie", "()Z"));
+    EXPECT_FALSE(bridge.callStaticBool("com/velko/qid/AdUtils", "showUnityAdsMovie", "()Z"));
+    EXPECT_EQ(bridge.calls().size(), 1u);
+}
+
+TEST_F(DesktopJavaBridgeTest, AnAlertStaysOpenUntilAnsweredAndReportsItsClickOnce) {
+    std::vector<std::pair<int, int>> clicks;
+    java::NativeEntryPoints entries;
+    entries.alertClicked = [&](int button, int id) { clicks.emplace_back(button, id); };
+    java::installNativeEntryPoints(entries);
+
+    DesktopJavaBridge bridge;
+    const auto dialog = bridge.callStaticObject(kAlert, "createInstance", "()Ljava/lang/Object;");
+    ASSERT_NE(dialog, nullptr);
+    bridge.callVoid(dialog, "showAlertView", kAlertSignature,
+                    {std::string(""), std::string("データのダウンロードに失敗しました"), 2,
+                     std::string("再試行"), std::string("キャンセル"), 7});
+
+    ASSERT_TRUE(bridge.openAlert().has_value());
+    EXPECT_EQ(bridge.openAlert()->button2, "キャンセル");
+    EXPECT_EQ(bridge.openAlert()->id, 7);
+    // The instance call is recorded under the object's class.
+    EXPECT_EQ(bridge.calls().back().className, kAlert);
+    EXPECT_EQ(bridge.calls().back().method, "showAlertView");
+
+    bridge.answerAlert(1);
+    bridge.answerAlert(0);
+    EXPECT_FALSE(bridge.openAlert().has_value());
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{1, 7}}));
+}
+
+TEST_F(DesktopJavaBridgeTest, OnlyAHintShareEndsAtOnce) {
+    int hintShares = 0;
+    java::NativeEntryPoints entries;
+    entries.displayHintText = [&] { ++hintShares; };
+    java::installNativeEntryPoints(entries);
+
+    DesktopJavaBridge bridge;
+    const char* signature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V";
+    bridge.callStaticVoid(kActivity, "showShareAppList", signature,
+                          {std::string("t"), std::string("u"), std::string("failure_3.png"), 0});
+    EXPECT_EQ(hintShares, 0);
+    bridge.callStaticVoid(kActivity, "showShareAppList", signature,
+                          {std::string("t"), std::string("u"), std::string(""), 1});
+    EXPECT_EQ(hintShares, 1);
+}

@@ -1,0 +1,103 @@
+#include "Script.h"
+
+#include <gtest/gtest.h>
+
+using tavrel::Script;
+using tavrel::ScriptCommand;
+using tavrel::ScriptError;
+using tavrel::ScriptLine;
+
+TEST(Script, ParsesTimesCommandsCommentsAndWaits) {
+    const Script script = Script::parse(
+        "\xEF\xBB\xBF# a whole-line comment\n"
+        "\n"
+        "0.5 tap 320 568   # trailing comment\r\n"
+        "@scene stageScene\n"
+        "+1.25 drag 2 10 20 30 40 0.5\n"
+        "@scene ReliefLayer 90\n"
+        "12 shot out/frame#1.png\n"
+        "+0 accel 0.1 -0.2 9.8\n");
+    const auto& lines = script.lines();
+    ASSERT_EQ(lines.size(), 6u);
+
+    EXPECT_EQ(lines[0].lineNumber, 3);
+    EXPECT_EQ(lines[0].timing, ScriptLine::Timing::Absolute);
+    EXPECT_DOUBLE_EQ(lines[0].seconds, 0.5);
+    EXPECT_EQ(lines[0].command.kind, ScriptCommand::Kind::Tap);
+    EXPECT_EQ(lines[0].command.numbers, (std::vector<double>{320, 568}));
+
+    EXPECT_EQ(lines[1].timing, ScriptLine::Timing::WaitForScene);
+    EXPECT_EQ(lines[1].sceneClass, "stageScene");
+    EXPECT_DOUBLE_EQ(lines[1].seconds, Script::kDefaultWaitSeconds);
+
+    EXPECT_EQ(lines[2].timing, ScriptLine::Timing::Relative);
+    EXPECT_EQ(lines[2].command.touchId, 2);
+    EXPECT_EQ(lines[2].command.numbers, (std::vector<double>{10, 20, 30, 40, 0.5}));
+
+    EXPECT_DOUBLE_EQ(lines[3].seconds, 90);
+    // "#" only starts a comment at the start of a word, so it may appear inside a file name.
+    EXPECT_EQ(lines[4].command.file, "out/frame#1.png");
+    EXPECT_EQ(lines[5].command.numbers, (std::vector<double>{0.1, -0.2, 9.8}));
+}
+
+TEST(Script, EveryCommandNameIsKnown) {
+    const Script script = Script::parse(
+        "0 down 1 1 2\n0 move 1 3 4\n0 up 1 5 6\n0 cancel 1\n0 background\n0 foreground\n"
+        "0 back\n0 dump state.json\n0 alert 0\n0 quit\n");
+    using Kind = ScriptCommand::Kind;
+    std::vector<Kind> kinds;
+    for (const auto& line : script.lines()) {
+        kinds.push_back(line.command.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Up, Kind::Cancel,
+                                        Kind::Background, Kind::Foreground, Kind::Back,
+                                        Kind::Dump, Kind::Alert, Kind::Quit}));
+}
+
+TEST(Script, BadLinesNameTheirLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap 1 2", 1, "is not a time"},
+        {"-1 tap 1 2", 1, "is not a time"},
+        {"+x tap 1 2", 1, "is not a time"},
+        {"# ok\n1 jump 1 2", 2, "unknown command 'jump'"},
+        {"1", 1, "needs a command"},
+        {"1 tap 1", 1, "usage: tap X Y"},
+        {"1 tap 1 2 3", 1, "usage: tap X Y"},
+        {"1 tap one 2", 1, "'one' is not a valid number"},
+        {"1 tap nan 2", 1, "'nan' is not a valid number"},
+        {"1 down -1 2 3", 1, "not a touch id"},
+        {"1 down 1.5 2 3", 1, "not a touch id"},
+        {"1 drag 0 1 2 3 4 -1", 1, "negative time"},
+        {"1 shot", 1, "usage: shot FILE"},
+        {"1 alert 0.5", 1, "whole number"},
+        {"@scene", 1, "usage: @scene CLASS"},
+        {"@scene a 1 2", 1, "usage: @scene CLASS"},
+        {"@scene a -1", 1, "cannot be negative"},
+        {"5 tap 1 1\n\n2 tap 1 1", 3, "comes before the line above"},
+        {"5 tap 1 1\n+1 tap 1 1\n5.5 tap 1 1", 3, "comes before the line above"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Script::parse(c.text);
+            ADD_FAILURE() << "parsed";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.lineNumber, c.line);
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind("line " + std::to_string(c.line) + ": ", 0), 0u);
+        }
+    }
+}
+
+TEST(Script, AfterAWaitAnEarlierAbsoluteTimeIsAllowed) {
+    EXPECT_NO_THROW(Script::parse("10 tap 1 1\n@scene x\n2 tap 1 1\n"));
+}
+
+TEST(Script, AMissingFileIsAnError) {
+    EXPECT_THROW(Script::load("/nonexistent/script.txt"), ScriptError);
+}
