@@ -1,0 +1,125 @@
+#include "HeadlessPlatform.h"
+
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/HttpClient.h"
+#include "engine/InputQueue.h"
+#include "engine/Log.h"
+#include "engine/VirtualAudioBackend.h"
+#include "sdl/EngineBinding.h"
+#include "sdl/SdlRenderBackend.h"
+#include "sdl/SdlTtfFontBackend.h"
+
+namespace platform {
+
+HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& config)
+    : _config(config), _clock(config.step)
+{
+    _backend = SdlRenderBackend::createSoftware(config.width, config.height);
+    if (!_backend)
+        return;
+    _fonts = std::make_unique<SdlTtfFontBackend>();
+    _binding = std::make_unique<EngineBinding>(*_backend, *_fonts);
+    engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::VirtualAudioBackend>());
+    const int width = config.width, height = config.height;
+    engine::GLView::setFactory([width, height](const std::string& name) {
+        return engine::GLView::createWithRect(name, engine::Rect(0, 0, float(width), float(height)));
+    });
+}
+
+HeadlessPlatform::~HeadlessPlatform()
+{
+    engine::GLView::setFactory(nullptr);
+    _binding.reset();
+    _fonts.reset();
+    _backend.reset();
+}
+
+bool HeadlessPlatform::launch(engine::Application& app)
+{
+    if (!isReady())
+        return false;
+    _app = &app;
+    return _binding->launch(app, float(_config.width), float(_config.height));
+}
+
+void HeadlessPlatform::step()
+{
+    if (!isReady())
+        return;
+    if (_frameHook)
+        _frameHook(*this, _clock.now());
+    engine::HttpClient::getInstance()->waitForInFlight();
+    _binding->syncDesignSize();
+    const float dt = _clock.tick();
+    engine::Director::getInstance()->mainLoop(dt);
+    engine::AudioEngine::getInstance()->update(dt);
+}
+
+void HeadlessPlatform::runFrames(uint64_t frames)
+{
+    for (uint64_t i = 0; i < frames && !isFinished(); ++i)
+        step();
+}
+
+void HeadlessPlatform::runUntil(double time)
+{
+    while (!isFinished() && _clock.now() + _config.step * 0.5 < time)
+        step();
+}
+
+void HeadlessPlatform::run(double maxSeconds)
+{
+    const double end = _clock.now() + maxSeconds;
+    while (!isFinished() && _clock.now() < end)
+        step();
+}
+
+bool HeadlessPlatform::isFinished() const
+{
+    return !isReady() || _stopRequested || engine::Director::getInstance()->isEnded();
+}
+
+void HeadlessPlatform::enterBackground()
+{
+    if (_inBackground)
+        return;
+    _inBackground = true;
+    getInputQueue().pushCancelAllTouches();
+    if (_app)
+        _app->applicationDidEnterBackground();
+}
+
+void HeadlessPlatform::enterForeground()
+{
+    if (!_inBackground)
+        return;
+    _inBackground = false;
+    if (_app)
+        _app->applicationWillEnterForeground();
+}
+
+engine::InputQueue& HeadlessPlatform::getInputQueue() const
+{
+    return *engine::Director::getInstance()->getInputQueue();
+}
+
+bool HeadlessPlatform::captureFrame(engine::backend::Image& out) const
+{
+    if (!isReady())
+        return false;
+    _backend->setRenderTarget(nullptr);
+    return _backend->readPixels(engine::backend::IntRect{0, 0, _config.width, _config.height}, out);
+}
+
+bool HeadlessPlatform::saveFrame(const std::string& pngPath) const
+{
+    engine::backend::Image frame;
+    return captureFrame(frame) && _backend->savePng(frame, pngPath);
+}
+
+engine::BatchRenderer& HeadlessPlatform::getRenderer() { return _binding->renderer(); }
+
+} // namespace platform

@@ -1,0 +1,94 @@
+#pragma once
+// Runs the engine without a window, sound device or wall clock: fixed virtual steps as
+// fast as the machine allows, drawing with SDL's software renderer on a surface of the
+// design size, silent virtual audio, and in-flight HTTP awaited before every step, so a
+// run depends only on its content, seed and input.
+//
+// Each step: the frame hook (scripted input goes in here, at the frame's virtual time),
+// then the wait for HTTP, then one Director frame of exactly one step, then the audio clock.
+
+#include "engine/BatchRenderer.h"
+#include "engine/VirtualClock.h"
+#include "engine/backend/RenderBackend.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Application;
+class InputQueue;
+}
+
+namespace platform {
+
+class EngineBinding;
+class SdlRenderBackend;
+class SdlTtfFontBackend;
+
+struct HeadlessConfig {
+    int width = 640;
+    int height = 1136;
+    double step = 1.0 / 60.0;
+};
+
+class HeadlessPlatform {
+public:
+    // Called before every frame with the virtual time that frame starts at (0 for the first).
+    using FrameHook = std::function<void(HeadlessPlatform& platform, double virtualTime)>;
+
+    explicit HeadlessPlatform(const HeadlessConfig& config = HeadlessConfig());
+    ~HeadlessPlatform();
+
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    // False when the software surface could not be made; nothing else works then.
+    bool isReady() const { return _backend != nullptr; }
+
+    // Runs the application's start-up hooks. False when it cannot start.
+    bool launch(engine::Application& app);
+
+    void setFrameHook(FrameHook hook) { _frameHook = std::move(hook); }
+    // One frame.
+    void step();
+    void runFrames(uint64_t frames);
+    // Steps until the virtual time reaches `time` (or the run finishes).
+    void runUntil(double time);
+    // Steps until Director::end() or stop(), at most `maxSeconds` of virtual time.
+    void run(double maxSeconds = std::numeric_limits<double>::infinity());
+    // Ends the run after the current step (the automation driver's way out).
+    void stop() { _stopRequested = true; }
+    bool isFinished() const;
+
+    // The application's background and foreground hooks, as when a device hides the app;
+    // active touches are cancelled on the way out.
+    void enterBackground();
+    void enterForeground();
+
+    double getTime() const { return _clock.now(); }
+    uint64_t getFrameCount() const { return _clock.getFrameCount(); }
+    engine::InputQueue& getInputQueue() const;
+
+    // The last drawn frame.
+    bool captureFrame(engine::backend::Image& out) const;
+    bool saveFrame(const std::string& pngPath) const;
+
+    engine::BatchRenderer& getRenderer();
+    SdlRenderBackend& getRenderBackend() { return *_backend; }
+
+private:
+    HeadlessConfig _config;
+    engine::VirtualClock _clock;
+    std::unique_ptr<SdlRenderBackend> _backend;
+    std::unique_ptr<SdlTtfFontBackend> _fonts;
+    std::unique_ptr<EngineBinding> _binding;
+    engine::Application* _app = nullptr;
+    FrameHook _frameHook;
+    bool _stopRequested = false;
+    bool _inBackground = false;
+};
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#include "EngineBinding.h"
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/FontCache.h"
+#include "engine/GLView.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+
+namespace platform {
+
+EngineBinding::EngineBinding(engine::backend::RenderBackend& render, engine::backend::FontBackend& fonts)
+    : _renderer(&render, engine::Size(engine::Director::DESIGN_WIDTH, engine::Director::DESIGN_HEIGHT))
+{
+    engine::TextureCache::getInstance()->setBackend(&render);
+    engine::FontCache::getInstance()->setFontBackend(&fonts);
+    engine::Director::getInstance()->setRenderer(&_renderer);
+}
+
+EngineBinding::~EngineBinding()
+{
+    engine::Director::reset();
+    engine::Director::getInstance()->setRenderer(nullptr);
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::FontCache::getInstance()->clear();
+    engine::FontCache::getInstance()->setFontBackend(nullptr);
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::TextureCache::getInstance()->setBackend(nullptr);
+}
+
+bool EngineBinding::launch(engine::Application& app, float frameWidth, float frameHeight)
+{
+    app.initGLContextAttrs();
+    if (!app.applicationDidFinishLaunching())
+        return false;
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        engine::GLView* view = engine::GLView::createWithRect("tavrel", engine::Rect(0, 0, frameWidth, frameHeight));
+        view->setDesignResolutionSize(engine::Director::DESIGN_WIDTH, engine::Director::DESIGN_HEIGHT,
+                                      engine::ResolutionPolicy::EXACT_FIT);
+        director->setOpenGLView(view);
+    }
+    syncDesignSize();
+    return true;
+}
+
+void EngineBinding::syncDesignSize()
+{
+    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (!view)
+        return;
+    const engine::Size design = view->getDesignResolutionSize();
+    if (design.width > 0 && design.height > 0)
+        _renderer.setDesignSize(design);
+}
+
+} // namespace platform
