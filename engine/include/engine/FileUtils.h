@@ -54,6 +54,8 @@ public:
 private:
     FileUtils() = default;
     std::string searchFor(const std::string& filename) const;
+    template <typename Container>
+    Container plistFileOfKind(const std::string& filename, Value::Type kind) const;
 
     std::string _resourceRoot;
     std::vector<std::string> _searchPaths;

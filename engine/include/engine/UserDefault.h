@@ -56,21 +56,20 @@ private:
     explicit UserDefault(const std::string& path);
     ~UserDefault();
 
-    bool open(const std::string& path);
-    bool isUsableStore();
-    bool createSchema();
+    bool openStore(const std::string& path, std::string& whyUnusable);
     bool prepareStatements();
     void close();
-    void moveAside(const std::string& path);
-    sqlite3_stmt* lookup(const char* key);
-    void store(const char* key, const char* type, sqlite3_stmt* boundValue);
     sqlite3_stmt* beginWrite(const char* key, const char* type);
     void finishWrite(sqlite3_stmt* statement, const char* key);
+    // The lookup's row for the key, or null when the key is absent.
+    sqlite3_stmt* findValue(const char* key);
 
+    std::string _path;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _selectAll = nullptr;
 };
 
 } // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/UserDefault.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::UserDefault;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kChildEnv = "TAVREL_STORE_CHILD_PATH";
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = testing::TempDir() + "userdefault_" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        path = folder + "/store.sqlite";
+        UserDefault::setStoragePath(path);
+    }
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        UserDefault::setStoragePath("");
+        fs::remove_all(folder);
+    }
+    void reopen() {
+        UserDefault::destroyInstance();
+        store = UserDefault::getInstance();
+    }
+
+    std::string folder;
+    std::string path;
+    UserDefault* store = nullptr;
+};
+
+TEST_F(UserDefaultTest, TypesDefaultsAndOverwrites) {
+    store = UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("absent"), 0);
+    EXPECT_EQ(store->getFloatForKey("absent"), 0.0f);
+    EXPECT_EQ(store->getStringForKey("absent"), "");
+    EXPECT_FALSE(store->getBoolForKey("absent"));
+    EXPECT_EQ(store->getIntegerForKey("absent", 9), 9);
+    EXPECT_FALSE(store->hasKey("absent"));
+
+    store->setIntegerForKey("PLAYCOUNT", -3);
+    store->setFloatForKey("VIEW_WIDTH", 1080.5f);
+    store->setDoubleForKey("precise", 0.1);
+    store->setBoolForKey("local_save", true);
+    // Keys and values are data, whatever characters they hold.
+    const std::string tricky = "it's \"quoted\"; DROP TABLE entries; --\n改行";
+    store->setStringForKey(tricky.c_str(), tricky);
+    store->setStringForKey("empty", "");
+
+    reopen();
+    EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), -3);
+    EXPECT_EQ(store->getFloatForKey("VIEW_WIDTH"), 1080.5f);
+    EXPECT_EQ(store->getDoubleForKey("precise"), 0.1);
+    EXPECT_TRUE(store->getBoolForKey("local_save"));
+    EXPECT_EQ(store->getStringForKey(tricky.c_str()), tricky);
+    EXPECT_TRUE(store->hasKey("empty"));
+    EXPECT_EQ(store->getStringForKey("empty", "default"), "");
+
+    // Booleans and integers share the stored integer: true is any value but 0.
+    store->setIntegerForKey("flag", 2);
+    EXPECT_TRUE(store->getBoolForKey("flag"));
+    store->setBoolForKey("flag", false);
+    EXPECT_EQ(store->getIntegerForKey("flag", 5), 0);
+
+    store->setStringForKey("PLAYCOUNT", "now a string");
+    EXPECT_EQ(store->getStringForKey("PLAYCOUNT"), "now a string");
+    store->deleteValueForKey("PLAYCOUNT");
+    EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT", 4), 4);
+}
+
+TEST_F(UserDefaultTest, EnumeratesEntriesSortedWithTypeAndStoredText) {
+    store = UserDefault::getInstance();
+    store->setStringForKey("b_string", "000000000000");
+    store->setIntegerForKey("a_int", 12);
+    store->setBoolForKey("c_bool", true);
+    store->setFloatForKey("d_float", 0.5f);
+
+    const auto entries = store->getAllEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    const std::pair<const char*, const char*> expected[] = {
+        {"integer", "12"}, {"string", "000000000000"}, {"bool", "1"}, {"float", "0.5"}};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].key);
+        EXPECT_EQ(entries[i].type, expected[i].first);
+        EXPECT_EQ(entries[i].value, expected[i].second);
+    }
+    EXPECT_EQ(entries[0].key, "a_int");
+    EXPECT_EQ(entries[3].key, "d_float");
+}
+
+// Runs only as the second process of WritesAreVisibleToASecondProcessAtOnce.
+TEST(UserDefaultChild, ReadsAndWritesTheParentsStore) {
+    const char* storePath = std::getenv(kChildEnv);
+    if (!storePath)
+        GTEST_SKIP() << "helper process for the cross-process test";
+    UserDefault::setStoragePath(storePath);
+    UserDefault* store = UserDefault::getInstance();
+    std::printf("SEEN=%s\n", store->getStringForKey("from_parent").c_str());
+    store->setIntegerForKey("from_child", 7);
+    UserDefault::destroyInstance();
+}
+
+TEST_F(UserDefaultTest, WritesAreVisibleToASecondProcessAtOnce) {
+    store = UserDefault::getInstance();
+    store->setStringForKey("from_parent", "hello");
+
+    const std::string command = std::string(kChildEnv) + "='" + path + "' /proc/" +
+                                std::to_string(getpid()) +
+                                "/exe --gtest_filter=UserDefaultChild.* 2>/dev/null";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, child))
+        output += buffer;
+    ASSERT_EQ(pclose(child), 0) << output;
+
+    EXPECT_NE(output.find("SEEN=hello\n"), std::string::npos) << output;
+    // Still the same open store: the child's write is read from the file, not a cache.
+    EXPECT_EQ(store->getIntegerForKey("from_child"), 7);
+}
+
+TEST_F(UserDefaultTest, EveryCompletedWriteSurvivesKillNine) {
+    UserDefault::destroyInstance();
+    int acknowledgements[2];
+    ASSERT_EQ(pipe(acknowledgements), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        close(acknowledgements[0]);
+        UserDefault* own = UserDefault::getInstance();
+        for (int i = 0;; ++i) {
+            own->setIntegerForKey(("k" + std::to_string(i)).c_str(), i);
+            own->setStringForKey("last", std::to_string(i));
+            if (write(acknowledgements[1], &i, sizeof i) != sizeof i)
+                _exit(1);
+        }
+    }
+    close(acknowledgements[1]);
+    int lastAcknowledged = -1;
+    int received = 0;
+    while (received < 200 && read(acknowledgements[0], &lastAcknowledged, sizeof(int)) ==
+                                sizeof(int))
+        ++received;
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    int more = 0;
+    while (read(acknowledgements[0], &more, sizeof more) == sizeof more)
+        lastAcknowledged = more;
+    close(acknowledgements[0]);
+    ASSERT_GE(lastAcknowledged, 199);
+
+    testing::internal::CaptureStderr();
+    store = UserDefault::getInstance();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // opened as a sound store
+    for (int i = 0; i <= lastAcknowledged; ++i)
+        ASSERT_EQ(store->getIntegerForKey(("k" + std::to_string(i)).c_str(), -1), i);
+    EXPECT_GE(std::stoi(store->getStringForKey("last")), lastAcknowledged);
+}
+
+void writeGarbage(const std::string& path) {
+    std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
+}
+
+void writeForeignDatabase(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE photos(id INTEGER); INSERT INTO photos VALUES(1);", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+TEST_F(UserDefaultTest, UnusableFileIsMovedAsideAndAFreshStoreMade) {
+    using Maker = void (*)(const std::string&);
+    for (Maker make : {Maker(writeGarbage), Maker(writeForeignDatabase)}) {
+        UserDefault::destroyInstance();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        make(path);
+        const auto originalSize = fs::file_size(path);
+
+        testing::internal::CaptureStderr();
+        store = UserDefault::getInstance();
+        const std::string logged = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        EXPECT_NE(logged.find("store.sqlite.corrupt"), std::string::npos) << logged;
+        ASSERT_TRUE(fs::exists(path + ".corrupt"));
+        EXPECT_EQ(fs::file_size(path + ".corrupt"), originalSize);
+        EXPECT_TRUE(store->getAllEntries().empty());
+        store->setIntegerForKey("after", 1);
+        reopen();
+        EXPECT_EQ(store->getIntegerForKey("after"), 1);
+    }
+}
+
+TEST(UserDefaultMemoryTest, WithoutAPathTheStoreStillWorksInMemory) {
+    UserDefault::setStoragePath("");
+    UserDefault::destroyInstance();
+    UserDefault* store = UserDefault::getInstance();
+    store->setStringForKey("k", "v");
+    EXPECT_EQ(store->getStringForKey("k"), "v");
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k"), "");
+    UserDefault::destroyInstance();
+}
+
+} // namespace
