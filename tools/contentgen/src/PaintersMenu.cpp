@@ -1,0 +1,132 @@
+// Painters for the title, the stage select and the failure log.
+
+#include "Draw.h"
+#include "PainterRegistry.h"
+
+#include <cmath>
+
+namespace contentgen {
+
+namespace {
+
+const Rgba kLine = ink::outline;
+
+// The title illustration: the heroes' craft over the floating castle.
+void titleIllust(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height();
+    Params skyP;
+    skyP.set("mode", "sunset");
+    skyP.set("clouds", "7");
+    skyP.set("seed", "4");
+    paintInto(c, "sky", skyP, 0, 0, w, h);
+    Params castleP;
+    paintInto(c, "castle", castleP, w * 0.15, h * 0.3, w * 0.7, h * 0.35);
+    c.ellipse(w / 2, h * 0.66, w * 0.36, h * 0.05, Rgba::hex(0x6a8a4a));
+    c.polygon({{w * 0.14, h * 0.66}, {w * 0.86, h * 0.66}, {w / 2, h * 0.9}}, Rgba::hex(0x7a6a5a));
+    Params craftP;
+    craftP.set("frame", "1");
+    c.save();
+    c.translate(w * 0.5, h * 0.78);
+    c.rotate(-8);
+    paintInto(c, "craft", craftP, -w * 0.3, -w * 0.17, w * 0.6, w * 0.34);
+    c.restore();
+}
+
+// The title logo: the game's name in big letters on a ribbon.
+void logo(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.02);
+    c.polygon({{0, h * 0.55}, {w * 0.08, h * 0.35}, {w * 0.92, h * 0.35}, {w, h * 0.55}, {w * 0.92, h * 0.95}, {w * 0.08, h * 0.95}}, Rgba::hex(0xd8302a), kLine, s);
+    comicText(c, p.str("text", "タブレル"), w / 2, h * 0.38, w * 0.95, h * 0.7, Rgba::hex(0xffd21f), Rgba::hex(0x5a2d0c), 200);
+    comicText(c, p.str("sub", "だっしゅつ大作戦！"), w / 2, h * 0.82, w * 0.7, h * 0.2, ink::white, Rgba::hex(0x7a1a14), 60);
+}
+
+// The stage-select backdrop: a workshop with a spotlight stage.
+void stageBackground(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height();
+    c.verticalGradient(0, 0, w, h, Rgba::hex(0x2a1a3a), Rgba::hex(0x6a3a5a));
+    for (int i = 0; i < 9; ++i) c.rect(i * w / 8 - 10, 0, 20, h * 0.55, Rgba::hex(0x3a2a4a));
+    c.ellipse(w / 2, h * 0.78, w * 0.6, h * 0.12, Rgba::hex(0x8a5a3a), kLine, 4);
+    c.ellipse(w / 2, h * 0.76, w * 0.55, h * 0.1, Rgba::hex(0xb8804a));
+}
+
+// A hanging spotlight beam; side=left|right.
+void spotlight(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    bool left = p.str("side") == "left";
+    double x0 = left ? w * 0.1 : w * 0.9;
+    cairo_pattern_t* g = cairo_pattern_create_linear(x0, 0, w / 2, h);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.7, 0.7);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.7, 0.0);
+    cairo_new_path(c.cr());
+    cairo_move_to(c.cr(), x0 - w * 0.05, 0);
+    cairo_line_to(c.cr(), x0 + w * 0.05, 0);
+    cairo_line_to(c.cr(), left ? w : w * 0.5, h);
+    cairo_line_to(c.cr(), left ? w * 0.5 : 0, h);
+    cairo_close_path(c.cr());
+    cairo_set_source(c.cr(), g);
+    cairo_fill(c.cr());
+    cairo_pattern_destroy(g);
+}
+
+// The lookout tower beside the stage.
+void tower(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.02);
+    c.polygon({{w * 0.3, h * 0.2}, {w * 0.7, h * 0.2}, {w * 0.85, h}, {w * 0.15, h}}, Rgba::hex(0x8a5a3a), kLine, s);
+    for (int i = 1; i < 5; ++i) c.line(w * 0.2, h * (0.2 + i * 0.16), w * 0.8, h * (0.2 + i * 0.16), Rgba::hex(0x5a3a1a), s);
+    c.polygon({{w * 0.15, h * 0.22}, {w * 0.85, h * 0.22}, {w / 2, 0}}, Rgba::hex(0xd8302a), kLine, s);
+    c.roundRect(w * 0.4, h * 0.3, w * 0.2, h * 0.1, 4, Rgba::hex(0xffe08a));
+}
+
+// The magnifying glass (part=lens for the clipping stencil, part=handle for the button).
+void loupe(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.04);
+    std::string part = p.str("part", "lens");
+    if (part == "lens") {
+        c.ellipse(w / 2, h / 2, w / 2 - s, h / 2 - s, Rgba::hex(0xcdeeff), Rgba::hex(0x8a6a1a), s * 2);
+        return;
+    }
+    double r = std::min(w, h) * 0.33;
+    c.line(w * 0.58, h * 0.58, w * 0.92, h * 0.92, Rgba::hex(0x6a3a18), s * 3.5);
+    c.ellipse(w * 0.4, h * 0.4, r, r, Rgba::hex(0xbfe8ff, 0.6), Rgba::hex(0xd8a830), s * 2);
+    c.ellipse(w * 0.32, h * 0.3, r * 0.25, r * 0.18, ink::white.withAlpha(0.85));
+}
+
+// A page of the mode carousel: a framed stage with its theme; page=1 normal, 2 hard, 3 soon.
+void stageBase(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.012);
+    int page = static_cast<int>(p.num("page", 1));
+    Rgba colours[] = {Rgba::hex(0x3a9ae8), Rgba::hex(0xe8503a), Rgba::hex(0x8a8a9a)};
+    Rgba col = colours[(page - 1) % 3];
+    c.roundRect(w * 0.06, s, w * 0.88, h - 2 * s, 30, col, kLine, s * 2);
+    c.roundRect(w * 0.1, h * 0.05, w * 0.8, h * 0.9, 22, col.lighter(0.35));
+    if (page == 3) {
+        comicText(c, "？", w / 2, h * 0.5, w * 0.5, h * 0.6, ink::white, col.darker(0.4), 300);
+        return;
+    }
+    Params room;
+    paintInto(c, "closeup_bg", room, w * 0.14, h * 0.08, w * 0.72, h * 0.84);
+    if (page == 2)
+        for (int i = 0; i < 3; ++i) star(c, w * (0.3 + i * 0.2), h * 0.2, 30, 13, 5, Rgba::hex(0xffd21f), kLine, s);
+}
+
+// A question-mark tile for a failure not yet met.
+void questionTile(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    c.roundRect(0, 0, w, h, std::min(w, h) * 0.12, p.colour("colour", Rgba::hex(0x8a7a6a)), kLine, strokeFor(c, 0.03));
+    comicText(c, p.str("text", "？"), w / 2, h / 2, w * 0.9, h * 0.8, ink::white, kLine, 200);
+}
+
+}  // namespace
+
+void registerMenuPainters(PainterRegistry& r) {
+    r.add("title_illust", titleIllust);
+    r.add("logo", logo);
+    r.add("stage_background", stageBackground);
+    r.add("spotlight", spotlight);
+    r.add("tower", tower);
+    r.add("loupe", loupe);
+    r.add("stage_base", stageBase);
+    r.add("question_tile", questionTile);
+}
+
+}  // namespace contentgen

@@ -1,0 +1,760 @@
+// Painters for the escape room: the room picture, close-up backgrounds, the objects and
+// the items the player gathers.
+
+#include "Draw.h"
+#include "PainterRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace contentgen {
+
+namespace {
+
+const Rgba kWood = Rgba::hex(0xb87a45);
+const Rgba kDarkWood = Rgba::hex(0x7a4a24);
+const Rgba kWall = Rgba::hex(0xe9d3a8);
+const Rgba kOutline = ink::outline;
+
+double S(const Canvas& c) { return strokeFor(c, 0.03); }
+
+void planks(Canvas& c, double x, double y, double w, double h, Rgba colour, double plank) {
+    c.rect(x, y, w, h, colour);
+    for (double py = y; py < y + h; py += plank) {
+        c.line(x, py, x + w, py, colour.darker(0.25), 2);
+        Rng rng(static_cast<uint64_t>(py + x));
+        for (double px = x + rng.range(0, 160); px < x + w; px += rng.range(120, 260))
+            c.line(px, py, px, std::min(py + plank, y + h), colour.darker(0.2), 2);
+    }
+}
+
+void window(Canvas& c, double x, double y, double w, double h) {
+    c.roundRect(x - 10, y - 10, w + 20, h + 20, 8, kDarkWood, kOutline, 3);
+    c.verticalGradient(x, y, w, h, Rgba::hex(0x7cc8f2), Rgba::hex(0xd8f1ff));
+    c.ellipse(x + w * 0.3, y + h * 0.35, w * 0.18, h * 0.08, ink::white.withAlpha(0.9));
+    c.ellipse(x + w * 0.65, y + h * 0.6, w * 0.14, h * 0.06, ink::white.withAlpha(0.8));
+    c.line(x + w / 2, y, x + w / 2, y + h, kDarkWood, 8);
+    c.line(x, y + h / 2, x + w, y + h / 2, kDarkWood, 8);
+}
+
+// The room, four screens of 640 side by side; the hot spots' pictures are drawn over it
+// by the game, so the room itself carries the furniture that never changes.
+void room(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height();
+    double floorTop = h - 380;  // y of the floor line from the top (room y 380 upwards is wall)
+    planks(c, 0, 0, w, floorTop, kWall, 64);
+    c.verticalGradient(0, 0, w, 140, Rgba::hex(0x8a5a30), kWall.withAlpha(0));
+    planks(c, 0, floorTop, w, h - floorTop, kWood, 48);
+    c.rect(0, floorTop - 14, w, 18, kDarkWood);
+    // Screen 1: the door corner (door at x 210..360) with a coat rack and a rug.
+    c.ellipse(300, h - 150, 240, 60, Rgba::hex(0xb0413e), Rgba::hex(0x7d2a28), 6);
+    c.ellipse(300, h - 150, 170, 40, Rgba::hex(0xd9a441));
+    window(c, 450, 260, 140, 180);
+    // Screen 2: the banquet table stands at x 780..1082; shelves and the airship picture wall.
+    c.rect(960, 300, 240, 16, kDarkWood);
+    c.rect(1180, h - 870, 260, 14, kDarkWood);
+    window(c, 700, 230, 160, 200);
+    // Screen 3: stove and drum corner at x 1440..1800, the roof hatch above (x 1615..1773).
+    c.roundRect(1470, h - 720, 300, 330, 16, Rgba::hex(0x9a9a9a), kOutline, 5);
+    c.roundRect(1500, h - 690, 240, 120, 10, Rgba::hex(0x555555));
+    c.rect(1560, 0, 60, h - 720, Rgba::hex(0x777777));
+    c.roundRect(1600, 120, 190, 120, 10, Rgba::hex(0x4a3020), kOutline, 4);
+    for (int i = 0; i < 4; ++i) c.line(1610, 140 + i * 28, 1780, 140 + i * 28, Rgba::hex(0x6b4630), 4);
+    // Screen 4: bookshelf under the photo frame and the model aircraft (x 2140..2390).
+    c.roundRect(1860, h - 700, 220, 330, 8, kDarkWood, kOutline, 4);
+    Rgba books[] = {Rgba::hex(0xd94a3b), Rgba::hex(0x3b7dd9), Rgba::hex(0x3bb36a), Rgba::hex(0xe6b422)};
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 8; ++i)
+            c.rect(1875 + i * 25, h - 680 + row * 150, 20, 120, books[(i + row) % 4]);
+    c.rect(2120, h - 560, 300, 18, kDarkWood);
+    window(c, 2440, 300, 90, 200);
+    // The mouse hole wall skirting near x 2000 and a row of pegs keep the walls busy.
+    for (int i = 0; i < 24; ++i) c.ellipse(60 + i * 106, 70, 8, 8, kDarkWood);
+}
+
+// A close-up backdrop: a wall and a table top in the colour of the scene.
+void closeupBg(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    Rgba wall = p.colour("wall", kWall), table = p.colour("table", kWood);
+    double split = h * p.num("split", 0.38);
+    planks(c, 0, 0, w, h - split, wall, 80);
+    planks(c, 0, h - split, w, split, table, 56);
+    c.rect(0, h - split - 10, w, 14, table.darker(0.35));
+
+    {
+        cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, w * 0.3, w / 2, h / 2, h * 0.7);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0.35);
+        cairo_rectangle(c.cr(), 0, 0, w, h);
+        cairo_set_source(c.cr(), g);
+        cairo_fill(c.cr());
+        cairo_pattern_destroy(g);
+    }
+    std::string extra = p.str("extra");
+    if (extra == "stove") {
+        c.roundRect(w * 0.3, h * 0.52, w * 0.4, h * 0.14, 20, Rgba::hex(0x505050), kOutline, 4);
+        c.ellipse(w * 0.5, h * 0.5, 90, 34, Rgba::hex(0x2d2d2d), kOutline, 5);  // the pan
+        c.rect(w * 0.5 + 80, h * 0.49, 130, 16, Rgba::hex(0x2d2d2d));
+        for (int i = 0; i < 5; ++i) star(c, w * 0.38 + i * 30, h * 0.6, 18, 8, 5, Rgba::hex(0xff7a1a));
+    }
+    if (extra == "sky") {
+        c.verticalGradient(0, 0, w, h - split, Rgba::hex(0x6fb8ef), Rgba::hex(0xcdeafc));
+        for (int i = 0; i < 4; ++i) c.ellipse(100 + i * 150, 160 + (i % 2) * 90, 70, 28, ink::white.withAlpha(0.9));
+    }
+}
+
+// The upper floor: sky through the roof beams, twice a screen wide.
+void roofBg(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height();
+    c.verticalGradient(0, 0, w, h, Rgba::hex(0x4f9be0), Rgba::hex(0xc3e6fb));
+    for (int i = 0; i < 6; ++i) c.ellipse(120 + i * 220, 180 + (i % 3) * 70, 90, 30, ink::white.withAlpha(0.9));
+    planks(c, 0, h - 260, w, 260, kWood, 40);
+    for (double x = 0; x < w; x += 160) {
+        c.polygon({{x, h - 260}, {x + 20, h - 260}, {x + 100, 380}, {x + 80, 380}}, kDarkWood);
+    }
+    c.rect(0, 360, w, 30, kDarkWood);
+    // Left half: the way out, a ladder down to the room.
+    c.rect(200, h - 560, 20, 300, kDarkWood);
+    c.rect(320, h - 560, 20, 300, kDarkWood);
+    for (int i = 0; i < 6; ++i) c.rect(200, h - 540 + i * 48, 140, 12, kDarkWood);
+    comicText(c, "ぬけみち", 270, h - 610, 260, 70, ink::white, kOutline, 50);
+}
+
+// The blue glowing stone.
+void stone(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height();
+    c.radialGlow(w / 2, h / 2, std::min(w, h) / 2, Rgba::hex(0x8ff3ff, 0.9), Rgba::hex(0x8ff3ff, 0));
+    std::vector<Pt> gem = {{w * 0.5, h * 0.12}, {w * 0.78, h * 0.35}, {w * 0.7, h * 0.8},
+                           {w * 0.3, h * 0.82}, {w * 0.22, h * 0.38}};
+    c.polygon(gem, Rgba::hex(0x2a8ff0), Rgba::hex(0x0b3e85), S(c));
+    c.polygon({{w * 0.5, h * 0.16}, {w * 0.7, h * 0.36}, {w * 0.5, h * 0.45}, {w * 0.3, h * 0.38}},
+              Rgba::hex(0x9be6ff));
+    star(c, w * 0.4, h * 0.3, w * 0.09, w * 0.03, 4, ink::white);
+}
+
+// A white egg (raw), a fried egg with a yolk, or a burnt one: state=raw|fried|burnt.
+void egg(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    std::string state = p.str("state", "raw");
+    if (state == "raw") {
+        c.ellipse(w / 2, h / 2, w * 0.38, h * 0.46, Rgba::hex(0xfdf8ef), Rgba::hex(0x9a8a70), s);
+        c.ellipse(w * 0.4, h * 0.35, w * 0.08, h * 0.12, ink::white);
+        return;
+    }
+    bool burnt = state == "burnt";
+    std::vector<Pt> white;
+    Rng rng(3);
+    for (int i = 0; i < 14; ++i) {
+        double a = i * 2 * M_PI / 14, k = rng.range(0.82, 1.0);
+        white.push_back({w / 2 + std::cos(a) * w * 0.46 * k, h / 2 + std::sin(a) * h * 0.44 * k});
+    }
+    c.polygon(white, burnt ? Rgba::hex(0x4a3520) : Rgba::hex(0xffffff), burnt ? Rgba::hex(0x1e120a) : Rgba::hex(0xc9c2b0), s);
+    c.ellipse(w * 0.52, h * 0.48, w * 0.17, h * 0.19, burnt ? Rgba::hex(0x2a1a0c) : Rgba::hex(0xffb81c),
+              burnt ? Rgba::hex(0x140a04) : Rgba::hex(0xd98a00), s);
+    if (!burnt) c.ellipse(w * 0.47, h * 0.42, w * 0.05, h * 0.05, ink::white.withAlpha(0.8));
+}
+
+// A loaf of bread; style=loaf|witch (in a little basket).
+void bread(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    bool basket = p.str("style") == "witch";
+    double top = basket ? h * 0.05 : h * 0.12, bottom = basket ? h * 0.65 : h * 0.9;
+    c.roundRect(w * 0.06, top, w * 0.88, bottom - top, (bottom - top) * 0.5, Rgba::hex(0xd8893a), Rgba::hex(0x7a4214), s);
+    c.roundRect(w * 0.14, top + (bottom - top) * 0.12, w * 0.72, (bottom - top) * 0.35, (bottom - top) * 0.2, Rgba::hex(0xf0b060));
+    for (int i = 1; i <= 3; ++i) c.line(w * (0.18 + i * 0.16), top + (bottom - top) * 0.2, w * (0.26 + i * 0.16), top + (bottom - top) * 0.55, Rgba::hex(0x9a5620), s);
+    if (basket) {
+        c.roundRect(w * 0.02, h * 0.5, w * 0.96, h * 0.46, h * 0.1, Rgba::hex(0xc8a060), Rgba::hex(0x6a4a20), s);
+        for (int i = 1; i < 6; ++i) c.line(w * i / 6.0, h * 0.52, w * i / 6.0, h * 0.94, Rgba::hex(0x8a6a30), s * 0.7);
+    }
+}
+
+// A toy aircraft (biplane); variant=plain|boxed (in its display case)|box (empty case).
+void toyPlane(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    std::string variant = p.str("variant", "plain");
+    Rgba body = p.colour("colour", Rgba::hex(0xe8402f));
+    auto plane = [&](double x, double y, double pw, double ph) {
+        c.roundRect(x + pw * 0.05, y + ph * 0.2, pw * 0.9, ph * 0.16, ph * 0.08, Rgba::hex(0xf5d23b), kOutline, s);
+        c.roundRect(x + pw * 0.08, y + ph * 0.62, pw * 0.84, ph * 0.16, ph * 0.08, Rgba::hex(0xf5d23b), kOutline, s);
+        c.line(x + pw * 0.3, y + ph * 0.3, x + pw * 0.3, y + ph * 0.66, kOutline, s);
+        c.line(x + pw * 0.7, y + ph * 0.3, x + pw * 0.7, y + ph * 0.66, kOutline, s);
+        c.polygon({{x + pw * 0.12, y + ph * 0.42}, {x + pw * 0.85, y + ph * 0.36}, {x + pw * 0.95, y + ph * 0.5},
+                   {x + pw * 0.85, y + ph * 0.62}, {x + pw * 0.12, y + ph * 0.56}}, body, kOutline, s);
+        c.polygon({{x, y + ph * 0.25}, {x + pw * 0.16, y + ph * 0.42}, {x + pw * 0.16, y + ph * 0.56}, {x, y + ph * 0.6}}, body.darker(0.2), kOutline, s);
+        c.ellipse(x + pw * 0.97, y + ph * 0.49, pw * 0.03, ph * 0.24, Rgba::hex(0x8a8a8a), kOutline, s * 0.7);
+        c.ellipse(x + pw * 0.6, y + ph * 0.44, pw * 0.06, ph * 0.06, Rgba::hex(0x9be6ff), kOutline, s * 0.6);
+    };
+    if (variant != "box") plane(w * 0.08, h * (variant == "boxed" ? 0.2 : 0.1), w * 0.84, h * (variant == "boxed" ? 0.55 : 0.8));
+    if (variant == "boxed" || variant == "box") {
+        c.roundRect(s, s, w - 2 * s, h * 0.86, 10, Rgba::hex(0xbfe8ff, 0.35), Rgba::hex(0x6a8fa8), s);
+        c.line(w * 0.15, h * 0.1, w * 0.35, h * 0.5, ink::white.withAlpha(0.7), s * 2);
+        c.roundRect(0, h * 0.84, w, h * 0.16, 6, kDarkWood, kOutline, s);
+    }
+}
+
+void trumpet(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height(), s = S(c);
+    Rgba gold = Rgba::hex(0xf2c230), dark = Rgba::hex(0x9a6a10);
+    c.polygon({{w * 0.62, h * 0.42}, {w * 0.96, h * 0.1}, {w * 0.96, h * 0.9}, {w * 0.62, h * 0.58}}, gold, dark, s);
+    c.ellipse(w * 0.95, h * 0.5, w * 0.04, h * 0.4, gold.lighter(0.3), dark, s);
+    c.roundRect(w * 0.06, h * 0.42, w * 0.6, h * 0.16, h * 0.08, gold, dark, s);
+    c.roundRect(w * 0.2, h * 0.22, w * 0.36, h * 0.2, h * 0.1, Rgba::hex(0, 0), dark, s * 1.5);
+    for (int i = 0; i < 3; ++i) c.roundRect(w * (0.26 + i * 0.1), h * 0.12, w * 0.05, h * 0.32, 3, gold.lighter(0.2), dark, s * 0.8);
+    c.roundRect(w * 0.02, h * 0.44, w * 0.06, h * 0.12, 3, dark);
+}
+
+void belt(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height(), s = S(c);
+    c.roundRect(w * 0.02, h * 0.3, w * 0.96, h * 0.4, h * 0.1, Rgba::hex(0x8a4a1e), Rgba::hex(0x4a240a), s);
+    for (double x = w * 0.45; x < w * 0.9; x += w * 0.08) c.ellipse(x, h * 0.5, h * 0.05, h * 0.05, Rgba::hex(0x4a240a));
+    c.roundRect(w * 0.12, h * 0.12, w * 0.2, h * 0.76, 6, Rgba::hex(0, 0), Rgba::hex(0xe8c23a), s * 2.2);
+    c.line(w * 0.22, h * 0.2, w * 0.22, h * 0.8, Rgba::hex(0xe8c23a), s * 1.5);
+}
+
+void goggles(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height(), s = S(c);
+    c.roundRect(w * 0.02, h * 0.38, w * 0.96, h * 0.22, h * 0.1, Rgba::hex(0x6a3a18), kOutline, s);
+    for (double cx : {w * 0.3, w * 0.7}) {
+        c.ellipse(cx, h * 0.5, w * 0.19, h * 0.38, Rgba::hex(0xb8892a), kOutline, s);
+        c.ellipse(cx, h * 0.5, w * 0.14, h * 0.28, Rgba::hex(0x6ad0f0), kOutline, s * 0.7);
+        c.ellipse(cx - w * 0.05, h * 0.4, w * 0.04, h * 0.08, ink::white.withAlpha(0.85));
+    }
+}
+
+// A honey pot; state=close|lid (lid lifted)|open (empty, lid off).
+void honeyPot(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    std::string state = p.str("state", "close");
+    Rgba pot = Rgba::hex(0xd9a441), dark = Rgba::hex(0x7a4a14);
+    c.ellipse(w / 2, h * 0.62, w * 0.42, h * 0.33, pot, dark, s);
+    c.roundRect(w * 0.22, h * 0.25, w * 0.56, h * 0.14, 8, pot.darker(0.1), dark, s);
+    c.roundRect(w * 0.1, h * 0.55, w * 0.8, h * 0.1, 5, Rgba::hex(0xe86a2a));
+    comicText(c, "HONEY", w / 2, h * 0.73, w * 0.6, h * 0.16, Rgba::hex(0xfff0b0), dark, 40);
+    if (state == "lid" || state == "open") {
+        c.ellipse(w / 2, h * 0.27, w * 0.26, h * 0.06, Rgba::hex(0xffb300), Rgba::hex(0xb07000), s * 0.8);
+        if (state == "lid") {
+            c.save();
+            c.translate(w * 0.72, h * 0.14);
+            c.rotate(25);
+            c.ellipse(0, 0, w * 0.28, h * 0.07, pot.lighter(0.1), dark, s);
+            c.ellipse(0, -h * 0.06, w * 0.06, h * 0.05, dark);
+            c.restore();
+            c.polygon({{w * 0.4, h * 0.27}, {w * 0.46, h * 0.27}, {w * 0.44, h * 0.42}}, Rgba::hex(0xffb300));
+        }
+    } else {
+        c.ellipse(w / 2, h * 0.24, w * 0.3, h * 0.08, pot.lighter(0.1), dark, s);
+        c.ellipse(w / 2, h * 0.16, w * 0.07, h * 0.06, dark);
+    }
+}
+
+// A grey pigeon; pose=sit|takeoff|flap1|flap2.
+void pigeon(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    std::string pose = p.str("pose", "sit");
+    Rgba grey = Rgba::hex(0xa8b0bc), dark = Rgba::hex(0x4a5060);
+    bool flying = pose != "sit";
+    c.ellipse(w * 0.5, h * 0.6, w * 0.3, h * 0.24, grey, dark, s);
+    c.polygon({{w * 0.2, h * 0.55}, {w * 0.02, h * (flying ? 0.75 : 0.5)}, {w * 0.08, h * 0.78}}, grey.darker(0.15), dark, s);
+    c.ellipse(w * 0.76, h * 0.38, w * 0.14, h * 0.15, Rgba::hex(0x7a8aa0), dark, s);
+    c.ellipse(w * 0.68, h * 0.52, w * 0.1, h * 0.06, Rgba::hex(0x6ab08a));
+    c.ellipse(w * 0.79, h * 0.34, w * 0.025, h * 0.03, ink::black);
+    c.polygon({{w * 0.88, h * 0.36}, {w * 0.98, h * 0.41}, {w * 0.87, h * 0.44}}, Rgba::hex(0xf0a030), dark, s * 0.6);
+    if (!flying) {
+        c.line(w * 0.45, h * 0.82, w * 0.43, h * 0.95, Rgba::hex(0xe86a5a), s);
+        c.line(w * 0.58, h * 0.82, w * 0.6, h * 0.95, Rgba::hex(0xe86a5a), s);
+        c.ellipse(w * 0.45, h * 0.6, w * 0.18, h * 0.12, grey.darker(0.12), dark, s * 0.7);
+        return;
+    }
+    double up = pose == "flap2" ? 0.85 : 0.05;
+    if (pose == "takeoff") up = 0.3;
+    c.polygon({{w * 0.38, h * 0.55}, {w * 0.62, h * 0.55}, {w * 0.3, h * up}}, grey.lighter(0.2), dark, s);
+}
+
+// A bird cage; state=close|open|dark (the shadow inside).
+void cage(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    std::string state = p.str("state", "close");
+    if (state == "dark") {
+        c.ellipse(w / 2, h * 0.55, w * 0.42, h * 0.4, Rgba::hex(0, 0.45));
+        return;
+    }
+    Rgba gold = Rgba::hex(0xd8a830), dark = Rgba::hex(0x7a5a10);
+    c.ellipse(w / 2, h * 0.06, w * 0.08, h * 0.05, Rgba::hex(0, 0), dark, s);
+    c.roundRect(w * 0.08, h * 0.1, w * 0.84, h * 0.8, w * 0.4, Rgba::hex(0, 0), dark, s * 1.4);
+    int bars = 7;
+    for (int i = 1; i < bars; ++i) {
+        double x = w * 0.08 + w * 0.84 * i / bars;
+        if (state == "open" && i >= 2 && i <= 4) continue;
+        c.line(x, h * 0.14, x, h * 0.88, gold, s);
+    }
+    c.roundRect(w * 0.02, h * 0.86, w * 0.96, h * 0.12, 8, gold, dark, s);
+    if (state == "open") {
+        c.polygon({{w * 0.3, h * 0.3}, {w * 0.05, h * 0.36}, {w * 0.05, h * 0.84}, {w * 0.3, h * 0.8}}, Rgba::hex(0, 0), gold, s);
+    }
+}
+
+// A drum; state=close (a loaf stuck in it) or open (lid off, empty).
+void drum(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    bool open = p.str("state") == "open";
+    Rgba red = Rgba::hex(0xd9403a), dark = Rgba::hex(0x6a1a14);
+    c.rect(w * 0.1, h * 0.3, w * 0.8, h * 0.5, red);
+    c.ellipse(w / 2, h * 0.8, w * 0.4, h * 0.12, red.darker(0.2), dark, s);
+    c.rect(w * 0.1, h * 0.3, w * 0.8, h * 0.5, red);
+    for (int i = 0; i < 5; ++i) c.line(w * (0.1 + i * 0.2), h * 0.32, w * (0.2 + i * 0.2), h * 0.78, Rgba::hex(0xf5e0b0), s);
+    c.line(w * 0.1, h * 0.3, w * 0.1, h * 0.8, dark, s);
+    c.line(w * 0.9, h * 0.3, w * 0.9, h * 0.8, dark, s);
+    if (open) {
+        c.ellipse(w / 2, h * 0.3, w * 0.4, h * 0.12, Rgba::hex(0x3a1a10), dark, s);
+        c.save();
+        c.translate(w * 0.78, h * 0.12);
+        c.rotate(-30);
+        c.ellipse(0, 0, w * 0.3, h * 0.08, Rgba::hex(0xf8efdc), dark, s);
+        c.restore();
+    } else {
+        c.ellipse(w / 2, h * 0.3, w * 0.4, h * 0.12, Rgba::hex(0xf8efdc), dark, s);
+        c.ellipse(w / 2, h * 0.3, w * 0.3, h * 0.08, Rgba::hex(0xefe2c4));
+    }
+    c.line(w * 0.2, h * 0.05, w * 0.42, h * 0.24, Rgba::hex(0x8a5a2a), s * 1.4);
+    c.ellipse(w * 0.2, h * 0.05, w * 0.04, w * 0.04, Rgba::hex(0xf0e0c0), dark, s * 0.6);
+}
+
+// Dishes of the banquet: kind=chicken|meat|ham|lobster|lobster_break.
+void dish(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    std::string kind = p.str("kind", "chicken");
+    Rgba plate = Rgba::hex(0xffffff), rim = Rgba::hex(0x9ab0c0);
+    c.ellipse(w / 2, h * 0.72, w * 0.48, h * 0.22, plate, rim, s);
+    if (kind == "chicken") {
+        c.ellipse(w * 0.5, h * 0.5, w * 0.34, h * 0.3, Rgba::hex(0xc8742a), Rgba::hex(0x6a3a10), s);
+        c.ellipse(w * 0.42, h * 0.4, w * 0.14, h * 0.1, Rgba::hex(0xe89a4a));
+        for (double x : {0.2, 0.8}) {
+            c.line(w * x, h * 0.4, w * (x < 0.5 ? 0.08 : 0.92), h * 0.22, Rgba::hex(0xc8742a), s * 3);
+            c.ellipse(w * (x < 0.5 ? 0.08 : 0.92), h * 0.2, w * 0.05, h * 0.06, ink::white, rim, s * 0.6);
+        }
+    } else if (kind == "meat") {
+        c.line(w * 0.08, h * 0.5, w * 0.92, h * 0.5, Rgba::hex(0xfff6e0), s * 3.5);
+        c.ellipse(w * 0.08, h * 0.5, w * 0.06, h * 0.12, Rgba::hex(0xfff6e0), rim, s * 0.6);
+        c.ellipse(w * 0.92, h * 0.5, w * 0.06, h * 0.12, Rgba::hex(0xfff6e0), rim, s * 0.6);
+        c.ellipse(w * 0.5, h * 0.48, w * 0.3, h * 0.3, Rgba::hex(0xa8441e), Rgba::hex(0x5a1e0a), s);
+        c.ellipse(w * 0.42, h * 0.38, w * 0.1, h * 0.08, Rgba::hex(0xd0663a));
+    } else if (kind == "ham") {
+        c.ellipse(w * 0.5, h * 0.5, w * 0.38, h * 0.32, Rgba::hex(0xf08a8a), Rgba::hex(0x9a3a3a), s);
+        c.ellipse(w * 0.5, h * 0.5, w * 0.22, h * 0.18, Rgba::hex(0xffc0c0));
+        c.ellipse(w * 0.5, h * 0.5, w * 0.06, h * 0.05, ink::white);
+    } else {
+        bool broken = kind == "lobster_break";
+        Rgba red = Rgba::hex(0xe83a24), dark = Rgba::hex(0x7a1208);
+        if (broken) {
+            c.save();
+            c.translate(w * 0.3, h * 0.5);
+            c.rotate(-18);
+            c.ellipse(0, 0, w * 0.2, h * 0.2, red, dark, s);
+            c.restore();
+            c.save();
+            c.translate(w * 0.68, h * 0.52);
+            c.rotate(18);
+            c.ellipse(0, 0, w * 0.2, h * 0.2, red, dark, s);
+            c.restore();
+            c.ellipse(w * 0.5, h * 0.55, w * 0.1, h * 0.1, Rgba::hex(0xfff0e0));
+        } else {
+            c.ellipse(w * 0.5, h * 0.5, w * 0.3, h * 0.22, red, dark, s);
+            for (int i = 0; i < 3; ++i) c.line(w * (0.35 + i * 0.1), h * 0.3, w * (0.33 + i * 0.1), h * 0.7, dark, s * 0.7);
+        }
+        for (double x : {0.12, 0.88}) {
+            c.ellipse(w * x, h * 0.3, w * 0.1, h * 0.13, red, dark, s);
+            c.line(w * x, h * 0.18, w * x, h * 0.28, dark, s * 0.8);
+        }
+        c.line(w * 0.55, h * 0.3, w * 0.7, h * 0.06, dark, s * 0.5);
+        c.line(w * 0.45, h * 0.3, w * 0.3, h * 0.06, dark, s * 0.5);
+    }
+}
+
+// The door; witch=1 shows the witch in the doorway.
+void door(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    bool witch = p.num("witch", 0) > 0;
+    c.roundRect(0, 0, w, h, w * 0.45, kDarkWood, kOutline, s);
+    if (!witch) {
+        c.roundRect(w * 0.08, h * 0.05, w * 0.84, h * 0.93, w * 0.4, Rgba::hex(0xa0622e), kOutline, s);
+        for (int i = 1; i < 4; ++i) c.line(w * i / 4.0, h * 0.12, w * i / 4.0, h * 0.96, Rgba::hex(0x7a4a20), s);
+        c.ellipse(w * 0.78, h * 0.56, w * 0.05, w * 0.05, Rgba::hex(0xf2c230), kOutline, s * 0.6);
+        return;
+    }
+    c.roundRect(w * 0.08, h * 0.05, w * 0.84, h * 0.93, w * 0.4, Rgba::hex(0x2a1e3a));
+    // The witch: a black hat, a long nose, a purple cloak.
+    double cx = w * 0.5;
+    c.polygon({{cx - w * 0.3, h * 0.95}, {cx + w * 0.3, h * 0.95}, {cx + w * 0.2, h * 0.48}, {cx - w * 0.2, h * 0.48}}, Rgba::hex(0x6a2a8a), kOutline, s);
+    c.ellipse(cx, h * 0.38, w * 0.17, h * 0.1, Rgba::hex(0xb8d89a), kOutline, s);
+    c.polygon({{cx + w * 0.1, h * 0.38}, {cx + w * 0.3, h * 0.43}, {cx + w * 0.1, h * 0.44}}, Rgba::hex(0xa0c888), kOutline, s * 0.6);
+    c.ellipse(cx - w * 0.06, h * 0.36, w * 0.03, h * 0.02, ink::black);
+    c.ellipse(cx + w * 0.05, h * 0.36, w * 0.03, h * 0.02, ink::black);
+    c.ellipse(cx, h * 0.28, w * 0.34, h * 0.035, ink::black);
+    c.polygon({{cx - w * 0.17, h * 0.28}, {cx + w * 0.17, h * 0.28}, {cx + w * 0.05, h * 0.08}}, ink::black);
+    c.rect(cx - w * 0.16, h * 0.25, w * 0.32, h * 0.025, Rgba::hex(0xa03ad0));
+    c.roundRect(w * 0.02, h * 0.08, w * 0.08, h * 0.88, 4, Rgba::hex(0xa0622e), kOutline, s * 0.8);
+}
+
+// A wall switch; pushed=1 for its pressed picture.
+void wallSwitch(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    bool pushed = p.num("pushed", 0) > 0;
+    c.roundRect(s, s, w - 2 * s, h - 2 * s, w * 0.2, Rgba::hex(0xf4efe4), Rgba::hex(0x8a8070), s);
+    c.roundRect(w * 0.3, h * 0.2, w * 0.4, h * 0.6, w * 0.1, Rgba::hex(0xd8d0c0), Rgba::hex(0x8a8070), s);
+    double ky = pushed ? h * 0.52 : h * 0.24;
+    c.roundRect(w * 0.33, ky, w * 0.34, h * 0.24, w * 0.08, pushed ? Rgba::hex(0x38b048) : Rgba::hex(0xe84030), kOutline, s);
+}
+
+// The framed airship picture on the wall.
+void airshipPicture(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height(), s = S(c);
+    c.rect(0, 0, w, h, Rgba::hex(0xc89a3a));
+    c.rect(w * 0.08, h * 0.08, w * 0.84, h * 0.84, Rgba::hex(0x9ad4f4));
+    c.ellipse(w * 0.5, h * 0.45, w * 0.3, h * 0.16, Rgba::hex(0xe8e0d0), kOutline, s);
+    c.roundRect(w * 0.42, h * 0.6, w * 0.16, h * 0.1, 3, Rgba::hex(0x8a5a2a), kOutline, s * 0.7);
+    c.rect(0, 0, w, s * 2, Rgba::hex(0x8a6a1a));
+    c.rect(0, h - s * 2, w, s * 2, Rgba::hex(0x8a6a1a));
+}
+
+// The photo frame of the first close-up (empty centre) or of the room.
+void photoFrame(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    c.roundRect(0, 0, w, h, 10, Rgba::hex(0xc08a2a), kOutline, s);
+    c.roundRect(w * 0.06, h * 0.06, w * 0.88, h * 0.88, 6, Rgba::hex(0xe8b84a));
+    if (p.num("photo", 0) > 0) paintInto(c, "photo", Params(), w * 0.12, h * 0.12, w * 0.76, h * 0.76);
+    else c.rect(w * 0.12, h * 0.12, w * 0.76, h * 0.76, Rgba::hex(0x5a4030));
+}
+
+// The photo: the floating castle in the sky; rising=1 as it slides up.
+void photo(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    bool rising = p.num("rising", 0) > 0;
+    c.verticalGradient(0, 0, w, h, Rgba::hex(0x5aa8e8), Rgba::hex(0xcdeafc));
+    double dy = rising ? -h * 0.12 : 0;
+    c.ellipse(w * 0.5, h * 0.62 + dy, w * 0.32, h * 0.12, Rgba::hex(0x6a8a4a));
+    c.polygon({{w * 0.22, h * 0.62 + dy}, {w * 0.78, h * 0.62 + dy}, {w * 0.5, h * 0.92 + dy}}, Rgba::hex(0x7a6a5a));
+    c.rect(w * 0.34, h * 0.34 + dy, w * 0.32, h * 0.28, Rgba::hex(0xe0d8c8));
+    c.rect(w * 0.45, h * 0.18 + dy, w * 0.1, h * 0.18, Rgba::hex(0xe0d8c8));
+    c.ellipse(w * 0.5, h * 0.2 + dy, w * 0.08, h * 0.05, Rgba::hex(0x3a7ad0));
+    c.ellipse(w * 0.2, h * 0.25, w * 0.12, h * 0.05, ink::white);
+    c.ellipse(w * 0.8, h * 0.8, w * 0.14, h * 0.05, ink::white);
+    if (rising)
+        for (int i = 0; i < 3; ++i) c.line(w * (0.3 + i * 0.2), h * 0.96, w * (0.3 + i * 0.2), h * 0.84, ink::white.withAlpha(0.8), 3);
+}
+
+// Round push button or slider knob: colour, on=1 pressed.
+void knob(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    Rgba colour = p.colour("colour", Rgba::hex(0xe8302a));
+    bool on = p.num("on", 0) > 0;
+    c.ellipse(w / 2, h / 2 + s, w / 2 - s, h / 2 - s * 1.5, colour.darker(0.45), kOutline, s);
+    double lift = on ? s * 0.5 : -s * 1.2;
+    c.ellipse(w / 2, h / 2 + lift, w / 2 - s * 2, h / 2 - s * 2.5, on ? colour.darker(0.15) : colour, kOutline, s);
+    if (!on) c.ellipse(w * 0.4, h * 0.35 + lift, w * 0.14, h * 0.1, colour.lighter(0.5));
+    if (p.has("text")) comicText(c, p.str("text"), w / 2, h / 2 + lift, w * 0.7, h * 0.5, ink::white, colour.darker(0.5), 60);
+}
+
+// The book; part=book|skip|roll (a page turning)|text.
+void book(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    std::string part = p.str("part", "book");
+    if (part == "book") {
+        c.roundRect(s, h * 0.08, w - 2 * s, h * 0.88, 10, Rgba::hex(0x7a2a1a), kOutline, s);
+        c.roundRect(w * 0.04, h * 0.06, w * 0.45, h * 0.86, 8, Rgba::hex(0xfff8e8), kOutline, s * 0.7);
+        c.roundRect(w * 0.51, h * 0.06, w * 0.45, h * 0.86, 8, Rgba::hex(0xfff8e8), kOutline, s * 0.7);
+        for (int i = 0; i < 7; ++i) {
+            c.line(w * 0.09, h * (0.2 + i * 0.09), w * 0.44, h * (0.2 + i * 0.09), Rgba::hex(0xc8b898), 3);
+            if (i < 2) continue;
+            c.line(w * 0.56, h * (0.2 + i * 0.09), w * 0.91, h * (0.2 + i * 0.09), Rgba::hex(0xc8b898), 3);
+        }
+        return;
+    }
+    if (part == "text") {
+        comicText(c, "ゴーグルはここに！", w / 2, h / 2, w, h, Rgba::hex(0x5a2a10), Rgba::hex(0xfff8e8), 60);
+        return;
+    }
+    bool roll = part == "roll";
+    std::vector<Pt> page = roll ? std::vector<Pt>{{w * 0.05, h * 0.05}, {w * 0.6, h * 0.0}, {w * 0.95, h * 0.5}, {w * 0.6, h}, {w * 0.05, h * 0.95}}
+                                : std::vector<Pt>{{w * 0.05, h * 0.02}, {w * 0.95, h * 0.1}, {w * 0.95, h * 0.9}, {w * 0.05, h * 0.98}};
+    c.polygon(page, Rgba::hex(0xfffdf5), Rgba::hex(0xb8a888), s);
+    for (int i = 0; i < 6; ++i) c.line(w * 0.15, h * (0.2 + i * 0.11), w * 0.75, h * (0.22 + i * 0.11), Rgba::hex(0xd8c8a8), 3);
+}
+
+void waterJar(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    bool broken = p.num("broken", 0) > 0;
+    Rgba clay = Rgba::hex(0xc0673a), dark = Rgba::hex(0x6a2a14);
+    if (broken) {
+        c.ellipse(w / 2, h * 0.9, w * 0.48, h * 0.08, Rgba::hex(0x6ab8e8, 0.8));
+        c.polygon({{w * 0.1, h * 0.9}, {w * 0.25, h * 0.55}, {w * 0.4, h * 0.7}, {w * 0.45, h * 0.9}}, clay, dark, s);
+        c.polygon({{w * 0.55, h * 0.9}, {w * 0.6, h * 0.6}, {w * 0.78, h * 0.5}, {w * 0.9, h * 0.9}}, clay, dark, s);
+        c.polygon({{w * 0.35, h * 0.95}, {w * 0.5, h * 0.8}, {w * 0.6, h * 0.95}}, clay.darker(0.2), dark, s);
+        return;
+    }
+    c.ellipse(w / 2, h * 0.58, w * 0.45, h * 0.38, clay, dark, s);
+    c.roundRect(w * 0.28, h * 0.08, w * 0.44, h * 0.18, 6, clay.darker(0.1), dark, s);
+    c.ellipse(w / 2, h * 0.1, w * 0.2, h * 0.04, Rgba::hex(0x3a80c8));
+    c.rect(w * 0.08, h * 0.5, w * 0.84, h * 0.05, Rgba::hex(0xe8c070));
+}
+
+void firewood(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    bool broken = p.num("broken", 0) > 0;
+    Rgba bark = Rgba::hex(0x8a5a2a), cut = Rgba::hex(0xe8c890), dark = Rgba::hex(0x4a2a10);
+    Rng rng(broken ? 5 : 9);
+    int logs = 6;
+    for (int i = 0; i < logs; ++i) {
+        double row = i < 3 ? 0 : 1;
+        double x = broken ? rng.range(0.05, 0.7) * w : w * (0.08 + (i % 3) * 0.28 + row * 0.14);
+        double y = broken ? rng.range(0.55, 0.8) * h : h * (0.7 - row * 0.34);
+        double len = w * (broken ? 0.35 : 0.26);
+        c.save();
+        c.translate(x + len / 2, y);
+        if (broken) c.rotate(rng.range(-40, 40));
+        c.roundRect(-len / 2, -h * 0.15, len, h * 0.3, h * 0.15, bark, dark, s);
+        c.ellipse(len / 2 - h * 0.05, 0, h * 0.08, h * 0.14, cut, dark, s * 0.7);
+        c.restore();
+    }
+}
+
+// A grey mouse; dir=right|left, step=1|2 (legs), or part=hole.
+void mouse(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    if (p.str("part") == "hole") {
+        c.roundRect(w * 0.08, h * 0.1, w * 0.84, h * 0.9 + w * 0.4, w * 0.42, Rgba::hex(0x2a1a10), kOutline, s);
+        c.rect(0, h * 0.92, w, h * 0.08, kDarkWood);
+        return;
+    }
+    bool left = p.str("dir") == "left";
+    int step = static_cast<int>(p.num("step", 1));
+    c.save();
+    if (left) {
+        c.translate(w, 0);
+        c.scale(-1, 1);
+    }
+    Rgba grey = Rgba::hex(0x9a9aa8), dark = Rgba::hex(0x40404a);
+    c.line(w * 0.12, h * 0.6, w * 0.02, h * 0.3, Rgba::hex(0xe8a0a0), s);
+    c.ellipse(w * 0.45, h * 0.6, w * 0.32, h * 0.26, grey, dark, s);
+    c.ellipse(w * 0.78, h * 0.52, w * 0.16, h * 0.18, grey, dark, s);
+    c.ellipse(w * 0.72, h * 0.3, w * 0.1, h * 0.14, Rgba::hex(0xf0b0b8), dark, s);
+    c.ellipse(w * 0.84, h * 0.48, w * 0.025, h * 0.04, ink::black);
+    c.ellipse(w * 0.95, h * 0.56, w * 0.03, h * 0.04, Rgba::hex(0xe86a7a));
+    double a = step == 1 ? 0.08 : -0.08;
+    c.line(w * (0.35 + a), h * 0.82, w * (0.33 - a), h * 0.96, dark, s);
+    c.line(w * (0.6 - a), h * 0.82, w * (0.62 + a), h * 0.96, dark, s);
+    c.restore();
+}
+
+// A wooden counter plate with a title (the trap counter, the mouse counter).
+void plate(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    Rgba colour = p.colour("colour", Rgba::hex(0xe8c27a));
+    c.roundRect(s, s, w - 2 * s, h - 2 * s, h * 0.2, colour, kOutline, s);
+    c.roundRect(s * 3, s * 3, w - 6 * s, h - 6 * s, h * 0.15, colour.lighter(0.25));
+    for (double x : {s * 5, w - s * 5}) c.ellipse(x, h / 2, s, s, kDarkWood);
+    if (p.has("text"))
+        comicText(c, p.str("text"), w * p.num("tx", 0.5), h / 2, w * p.num("tw", 0.8), h * 0.6,
+                  Rgba::hex(0x5a2a10), colour.lighter(0.6), 40);
+}
+
+// The slot box: open=1 shows the empty compartment.
+void slotBox(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    bool open = p.num("open", 0) > 0;
+    Rgba body = Rgba::hex(0x3a7ad0), dark = Rgba::hex(0x12306a);
+    c.roundRect(s, h * 0.12, w - 2 * s, h * 0.86, 14, body, dark, s);
+    // The reel window the game's dial labels sit on, bottom left.
+    c.roundRect(w * 0.12, h * 0.6, w * 0.76, h * 0.26, 8, Rgba::hex(0x1a2a4a), dark, s);
+    if (open) {
+        c.roundRect(w * 0.1, h * 0.2, w * 0.8, h * 0.32, 8, Rgba::hex(0x1a1a2a), dark, s);
+        c.polygon({{w * 0.1, h * 0.2}, {w * 0.9, h * 0.2}, {w * 0.8, 0}, {w * 0.2, 0}}, body.lighter(0.2), dark, s);
+    } else {
+        c.roundRect(w * 0.1, h * 0.2, w * 0.8, h * 0.32, 8, body.lighter(0.15), dark, s);
+        comicText(c, "？", w / 2, h * 0.36, w * 0.5, h * 0.26, Rgba::hex(0xffe040), dark, 80);
+    }
+}
+
+// A slot reel window / count-up dial face; on=1 pressed.
+void dial(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    bool on = p.num("on", 0) > 0;
+    c.roundRect(s, s, w - 2 * s, h - 2 * s, 8, on ? Rgba::hex(0xd8d0b8) : Rgba::hex(0xfffaf0), kOutline, s);
+    c.polygon({{w / 2, s * 2}, {w * 0.62, h * 0.16}, {w * 0.38, h * 0.16}}, Rgba::hex(0xe84030));
+}
+
+// A checkered display base or wooden stand.
+void displayBase(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height(), s = S(c);
+    c.roundRect(s, h * 0.3, w - 2 * s, h * 0.6, 10, kDarkWood, kOutline, s);
+    c.roundRect(w * 0.04, h * 0.1, w * 0.92, h * 0.35, 8, kWood, kOutline, s);
+    comicText(c, "MODEL", w / 2, h * 0.68, w * 0.3, h * 0.3, Rgba::hex(0xf2c230), kOutline, 30);
+}
+
+// The 3 x 3 grid square buttons; on=1 lit.
+void gridButton(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    bool on = p.num("on", 0) > 0;
+    c.roundRect(s, s, w - 2 * s, h - 2 * s, 8, on ? Rgba::hex(0x40d060) : Rgba::hex(0x6a7080), kOutline, s);
+    c.roundRect(s * 3, s * 3, w - 6 * s, (h - 6 * s) * 0.4, 5, (on ? Rgba::hex(0x40d060) : Rgba::hex(0x6a7080)).lighter(0.35));
+    if (on) star(c, w / 2, h * 0.55, w * 0.2, w * 0.08, 5, Rgba::hex(0xfff060));
+}
+
+// The roof panel: open (folded aside) or close (a plank panel).
+void roofPanel(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    bool closed = p.str("state") == "close";
+    c.roundRect(s, s, w - 2 * s, h - 2 * s, 6, closed ? kWood : Rgba::hex(0x5a3a1a), kOutline, s);
+    if (closed) {
+        for (int i = 1; i < 5; ++i) c.line(w * i / 5.0, s, w * i / 5.0, h - s, kDarkWood, s);
+        c.line(s, h * 0.2, w - s, h * 0.8, kDarkWood, s * 1.5);
+    } else {
+        c.verticalGradient(s * 3, s * 3, w - 6 * s, h - 6 * s, Rgba::hex(0x5aa8e8), Rgba::hex(0xbfe4fa));
+        comicText(c, "でぐち", w / 2, h / 2, w * 0.8, h * 0.5, ink::white, kOutline, 40);
+    }
+}
+
+// Stopwatch body (part=watch) or its hands (part=hands, pivot at 20 % from the bottom).
+void watch(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    if (p.str("part") == "hands") {
+        c.roundRect(w * 0.3, h * 0.04, w * 0.4, h * 0.8, w * 0.2, Rgba::hex(0xe8302a), kOutline, s * 0.5);
+        c.ellipse(w / 2, h * 0.8, w * 0.45, w * 0.45, Rgba::hex(0x303030));
+        return;
+    }
+    double r = std::min(w, h * 0.88) / 2 - s;
+    double cy = h - r - s;
+    c.roundRect(w / 2 - w * 0.1, s, w * 0.2, h * 0.16, 4, Rgba::hex(0xc0c0c8), kOutline, s);
+    c.ellipse(w / 2, cy, r, r, Rgba::hex(0xd8d8e0), kOutline, s);
+    c.ellipse(w / 2, cy, r * 0.82, r * 0.82, ink::white, Rgba::hex(0x8a8a96), s * 0.6);
+    for (int i = 0; i < 12; ++i) {
+        double a = i * M_PI / 6;
+        c.line(w / 2 + std::cos(a) * r * 0.68, cy + std::sin(a) * r * 0.68, w / 2 + std::cos(a) * r * 0.78,
+               cy + std::sin(a) * r * 0.78, Rgba::hex(0x404040), s * 0.7);
+    }
+}
+
+// The header's time bar, the gauge fill and the gauge cover: part=bar|gauge|cover.
+void timeBar(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    std::string part = p.str("part", "bar");
+    if (part == "bar") {
+        c.roundRect(s, s, w - 2 * s, h - 2 * s, h * 0.45, Rgba::hex(0x5a2d0c), ink::white, s);
+        c.roundRect(s * 3, s * 3, w - 6 * s, (h - 6 * s) * 0.45, h * 0.3, Rgba::hex(0x7a4a24));
+        return;
+    }
+    if (part == "gauge") {
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.2, 0.15);
+        cairo_pattern_add_color_stop_rgb(g, 0.5, 1.0, 0.8, 0.1);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.85, 0.3);
+        c.roundRect(0, 0, w, h, h / 2, Rgba::hex(0, 0));
+        cairo_new_path(c.cr());
+        cairo_rectangle(c.cr(), 0, 0, w, h);
+        cairo_set_source(c.cr(), g);
+        cairo_fill(c.cr());
+        cairo_pattern_destroy(g);
+        c.rect(0, h * 0.12, w, h * 0.25, ink::white.withAlpha(0.35));
+        return;
+    }
+    c.rect(0, 0, w, h, Rgba::hex(0x2a1608));
+    c.rect(0, h * 0.6, w, h * 0.4, Rgba::hex(0x1a0c04));
+}
+
+// The picture laid over the photo while the slider is held: arrows in the order the red
+// buttons are to be pressed (0 bottom, 1 left, 2 top), numbered, drawn from the answer list.
+void laputaHint(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    std::vector<int> seq = parseInts(p.str("values"));
+    c.roundRect(0, 0, w, h, 10, Rgba::hex(0xfff4d8), Rgba::hex(0x8a5a2a), 4);
+    comicText(c, "ボタンのじゅんばん", w / 2, h * 0.12, w * 0.9, h * 0.18, Rgba::hex(0x8a3a10), ink::white, 30);
+    size_t n = std::max<size_t>(seq.size(), 1);
+    double cell = std::min((w - 16) / static_cast<double>(n), h * 0.55);
+    double x0 = (w - cell * n) / 2;
+    for (size_t i = 0; i < seq.size(); ++i) {
+        double cx = x0 + cell * (i + 0.5), cy = h * 0.55;
+        Params a;
+        a.set("dir", seq[i] == 0 ? "down" : seq[i] == 1 ? "left" : "up");
+        a.set("colour", "e8302a");
+        paintInto(c, "arrow", a, cx - cell * 0.4, cy - cell * 0.4, cell * 0.8, cell * 0.8);
+        comicText(c, std::to_string(i + 1), cx, h * 0.88, cell * 0.6, h * 0.18, Rgba::hex(0x3a2414), ink::white, 30);
+    }
+}
+
+// The map picture: the 3 x 3 grid with the squares of one solution marked.
+void aircraftMap(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    std::vector<int> squares = parseInts(p.str("values"));
+    c.roundRect(0, 0, w, h, 10, Rgba::hex(0xf2e2b8), Rgba::hex(0x8a5a2a), 4);
+    double m = w * 0.1, cell = (w - 2 * m) / 3;
+    for (int i = 0; i < 9; ++i) {
+        double x = m + (i % 3) * cell, y = m + (i / 3) * cell;
+        bool marked = std::find(squares.begin(), squares.end(), i) != squares.end();
+        c.roundRect(x + 3, y + 3, cell - 6, cell - 6, 5, marked ? Rgba::hex(0xe8302a) : Rgba::hex(0xfff8e8), Rgba::hex(0x8a5a2a), 2);
+        if (marked) star(c, x + cell / 2, y + cell / 2, cell * 0.3, cell * 0.12, 5, Rgba::hex(0xfff060));
+    }
+}
+
+// A slot icon: a coloured disc holding another painter's picture (subject=painter name).
+void icon(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = S(c);
+    Rgba colour = p.colour("colour", Rgba::hex(0x3a8ad8));
+    c.ellipse(w / 2, h / 2, w / 2 - s, h / 2 - s, colour, ink::white, s * 1.5);
+    c.ellipse(w / 2, h / 2, w / 2 - s * 3.5, h / 2 - s * 3.5, colour.lighter(0.25));
+    Params inner;
+    for (const char* key : {"state", "variant", "style", "who", "part", "kind"})
+        if (p.has(key)) inner.set(key, p.str(key));
+    paintInto(c, p.str("subject", "stone"), inner, w * 0.18, h * 0.18, w * 0.64, h * 0.64);
+}
+
+// The banquet table of the room.
+void table(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height(), s = S(c);
+    c.rect(w * 0.1, h * 0.5, w * 0.06, h * 0.5, kDarkWood);
+    c.rect(w * 0.84, h * 0.5, w * 0.06, h * 0.5, kDarkWood);
+    c.ellipse(w / 2, h * 0.45, w * 0.49, h * 0.2, Rgba::hex(0xf8f4ec), Rgba::hex(0xb0a890), s);
+    c.rect(w * 0.01, h * 0.45, w * 0.98, h * 0.14, Rgba::hex(0xe8303a));
+}
+
+}  // namespace
+
+void registerRoomPainters(PainterRegistry& r) {
+    r.add("room", room);
+    r.add("closeup_bg", closeupBg);
+    r.add("roof_bg", roofBg);
+    r.add("stone", stone);
+    r.add("egg", egg);
+    r.add("bread", bread);
+    r.add("toy_plane", toyPlane);
+    r.add("trumpet", trumpet);
+    r.add("belt", belt);
+    r.add("goggles", goggles);
+    r.add("honey_pot", honeyPot);
+    r.add("pigeon", pigeon);
+    r.add("cage", cage);
+    r.add("drum", drum);
+    r.add("dish", dish);
+    r.add("door", door);
+    r.add("wall_switch", wallSwitch);
+    r.add("airship_picture", airshipPicture);
+    r.add("photo_frame", photoFrame);
+    r.add("photo", photo);
+    r.add("knob", knob);
+    r.add("book", book);
+    r.add("water_jar", waterJar);
+    r.add("firewood", firewood);
+    r.add("mouse", mouse);
+    r.add("plate", plate);
+    r.add("slot_box", slotBox);
+    r.add("dial", dial);
+    r.add("display_base", displayBase);
+    r.add("grid_button", gridButton);
+    r.add("roof_panel", roofPanel);
+    r.add("watch", watch);
+    r.add("time_bar", timeBar);
+    r.add("laputa_hint", laputaHint);
+    r.add("aircraft_map", aircraftMap);
+    r.add("icon", icon);
+    r.add("table", table);
+}
+
+}  // namespace contentgen

@@ -1,0 +1,303 @@
+// Painters for the rescue flight: skies, scrolling strips, the castle, sea, mountains,
+// the flying craft, birds, and the illustrated failure pictures.
+
+#include "BuildCache.h"
+#include "Draw.h"
+#include "PainterRegistry.h"
+
+#include <cmath>
+
+namespace contentgen {
+
+namespace {
+
+const Rgba kLine = ink::outline;
+
+struct SkyColours {
+    Rgba top, bottom;
+};
+
+SkyColours skyOf(const std::string& mode) {
+    if (mode == "fire") return {Rgba::hex(0x5a1a1a), Rgba::hex(0xf07a2a)};
+    if (mode == "dusk") return {Rgba::hex(0x3a3a8a), Rgba::hex(0xf0a070)};
+    if (mode == "night") return {Rgba::hex(0x0a1238), Rgba::hex(0x2a3a7a)};
+    if (mode == "sunset") return {Rgba::hex(0xf08a4a), Rgba::hex(0xfcd89a)};
+    if (mode == "sea") return {Rgba::hex(0x5ab0f0), Rgba::hex(0x1a5aa8)};
+    return {Rgba::hex(0x4a9ae8), Rgba::hex(0xcfeaff)};
+}
+
+void cloud(Canvas& c, double cx, double cy, double r, Rgba colour) {
+    c.ellipse(cx - r, cy, r * 0.8, r * 0.55, colour);
+    c.ellipse(cx, cy - r * 0.3, r, r * 0.75, colour);
+    c.ellipse(cx + r, cy, r * 0.8, r * 0.55, colour);
+    c.rect(cx - r * 1.6, cy, r * 3.2, r * 0.5, colour);
+}
+
+void flames(Canvas& c, double x, double y, double w, double h, uint64_t seed) {
+    Rng rng(seed);
+    for (int i = 0; i < 9; ++i) {
+        double fx = x + rng.range(0, w), fh = h * rng.range(0.5, 1.0), fw = w * 0.14;
+        c.polygon({{fx - fw, y}, {fx, y - fh}, {fx + fw, y}}, Rgba::hex(0xff5a1a, 0.9));
+        c.polygon({{fx - fw * 0.5, y}, {fx, y - fh * 0.6}, {fx + fw * 0.5, y}}, Rgba::hex(0xffd23a, 0.95));
+    }
+}
+
+// A castle with towers; burning=1 sets it alight.
+void drawCastle(Canvas& c, double x, double y, double w, double h, bool burning, double s) {
+    Rgba stone = burning ? Rgba::hex(0x6a4a4a) : Rgba::hex(0xd8d0c0), roof = burning ? Rgba::hex(0x3a1a1a) : Rgba::hex(0x3a6ad0);
+    c.rect(x + w * 0.15, y + h * 0.45, w * 0.7, h * 0.55, stone);
+    for (int i = 0; i < 3; ++i) {
+        double tx = x + w * (0.1 + i * 0.35), tw = w * 0.2, th = h * (i == 1 ? 0.75 : 0.6);
+        c.rect(tx, y + h - th, tw, th, stone.darker(0.08));
+        c.polygon({{tx - tw * 0.15, y + h - th}, {tx + tw * 1.15, y + h - th}, {tx + tw / 2, y + h - th - h * 0.22}}, roof, kLine, s * 0.5);
+        c.roundRect(tx + tw * 0.35, y + h - th + th * 0.2, tw * 0.3, th * 0.14, tw * 0.15, burning ? Rgba::hex(0xffa020) : Rgba::hex(0x30406a));
+    }
+    c.roundRect(x + w * 0.42, y + h * 0.75, w * 0.16, h * 0.25, w * 0.08, Rgba::hex(0x5a3a1a));
+    if (burning) flames(c, x, y + h * 0.5, w, h * 0.5, static_cast<uint64_t>(w));
+}
+
+void sky(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    SkyColours sc = skyOf(p.str("mode", "day"));
+    c.verticalGradient(0, 0, w, h, sc.top, sc.bottom);
+    Rng rng(static_cast<uint64_t>(p.num("seed", 1)));
+    int clouds = static_cast<int>(p.num("clouds", 5));
+    Rgba cc = p.str("mode") == "fire" ? Rgba::hex(0x8a3a2a, 0.8) : ink::white.withAlpha(0.9);
+    for (int i = 0; i < clouds; ++i) cloud(c, rng.range(0, w), rng.range(0.08, 0.6) * h, rng.range(30, 70), cc);
+    if (p.str("mode") == "night")
+        for (int i = 0; i < 40; ++i) star(c, rng.range(0, w), rng.range(0, h * 0.7), 4, 1.5, 4, ink::white);
+    if (p.has("castle")) drawCastle(c, w * 0.2, h * 0.35, w * 0.6, h * 0.35, p.num("castle") > 1, strokeFor(c, 0.01));
+    if (p.has("sea")) {
+        c.rect(0, h * p.num("sea"), w, h * (1 - p.num("sea")), Rgba::hex(0x2a6ac8));
+        for (double y = h * p.num("sea") + 20; y < h; y += 60)
+            for (double x = 0; x < w; x += 90) c.line(x, y, x + 40, y, ink::white.withAlpha(0.5), 4);
+    }
+    if (p.has("ground")) {
+        double gy = h * p.num("ground");
+        c.ellipse(w * 0.3, gy + 60, w * 0.6, 140, Rgba::hex(0x5aa84a));
+        c.ellipse(w * 0.85, gy + 80, w * 0.5, 120, Rgba::hex(0x4a9a3a));
+        c.rect(0, gy + 60, w, h - gy, Rgba::hex(0x4a9a3a));
+    }
+}
+
+// One parallax strip (transparent above its skyline): layer=far|middle|near|front,
+// theme=field|town|castle.
+void strip(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.01);
+    std::string layer = p.str("layer", "far"), theme = p.str("theme", "field");
+    Rng rng(fnv1a(layer + theme));
+    if (layer == "far") {
+        Rgba m = Rgba::hex(0x9ab8d8);
+        for (double x = -100; x < w + 100; x += 220) c.polygon({{x, h}, {x + 130, h * 0.1}, {x + 260, h}}, m);
+        c.rect(0, h * 0.8, w, h * 0.2, m);
+        return;
+    }
+    if (theme == "town" && layer == "middle") {
+        for (double x = 0; x < w; x += 80) {
+            double bh = h * rng.range(0.4, 0.9);
+            c.rect(x + 4, h - bh, 72, bh, Rgba::hex(0xc8a080));
+            c.polygon({{x, h - bh}, {x + 80, h - bh}, {x + 40, h - bh - 40}}, Rgba::hex(0xb04a3a));
+            for (int i = 0; i < 3; ++i) c.rect(x + 16 + (i % 2) * 30, h - bh + 20 + i * 40, 16, 20, Rgba::hex(0xffe8a0));
+        }
+        return;
+    }
+    if (theme == "castle" && layer == "middle") {
+        c.rect(0, h * 0.75, w, h * 0.25, Rgba::hex(0x6a5a6a));
+        drawCastle(c, w * 0.25, h * 0.05, w * 0.5, h * 0.75, true, s);
+        return;
+    }
+    Rgba green = layer == "middle" ? Rgba::hex(0x7ac86a) : layer == "near" ? Rgba::hex(0x4aa84a) : Rgba::hex(0x2a7a3a);
+    if (theme == "town") green = Rgba::hex(0x8a8a7a);
+    if (theme == "castle") green = Rgba::hex(0x5a3a3a);
+    c.save();
+    cairo_new_path(c.cr());
+    cairo_move_to(c.cr(), 0, h);
+    for (double x = 0; x <= w; x += w / 8) cairo_line_to(c.cr(), x, h * (0.35 + 0.2 * std::sin(x / w * 2 * M_PI * 2 + layer.size())));
+    cairo_line_to(c.cr(), w, h);
+    cairo_close_path(c.cr());
+    cairo_set_source_rgba(c.cr(), green.r, green.g, green.b, 1);
+    cairo_fill(c.cr());
+    c.restore();
+    int trees = layer == "front" ? 5 : 8;
+    for (int i = 0; i < trees; ++i) {
+        double tx = (i + 0.5) * w / trees, ty = h * (0.3 + 0.2 * std::sin(tx / w * 4 * M_PI + layer.size()));
+        if (theme == "town") {
+            c.rect(tx - 3, ty - 60, 6, 60, Rgba::hex(0x4a4a4a));
+            c.ellipse(tx, ty - 64, 10, 10, Rgba::hex(0xffe070));
+        } else if (theme == "castle") {
+            flames(c, tx - 30, ty + 10, 60, 70, static_cast<uint64_t>(i + 3));
+        } else {
+            c.rect(tx - 5, ty - 30, 10, 34, Rgba::hex(0x6a4020));
+            c.ellipse(tx, ty - 50, 30, 36, green.darker(0.25));
+        }
+    }
+}
+
+// Wide band of sea waves.
+void wave(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    Rgba sea = p.colour("colour", Rgba::hex(0x2a78d8));
+    for (int row = 0; row < 3; ++row) {
+        double top = h * (0.15 + row * 0.25);
+        Rgba col = sea.darker(row * 0.15);
+        cairo_new_path(c.cr());
+        cairo_move_to(c.cr(), 0, h);
+        for (double x = 0; x <= w; x += 8) cairo_line_to(c.cr(), x, top + std::sin(x / 40 + row) * h * 0.06);
+        cairo_line_to(c.cr(), w, h);
+        cairo_close_path(c.cr());
+        cairo_set_source_rgba(c.cr(), col.r, col.g, col.b, 1);
+        cairo_fill(c.cr());
+        for (double x = row * 30; x < w; x += 120) c.ellipse(x, top, 22, 6, ink::white.withAlpha(0.8));
+    }
+}
+
+void mountain(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    Rgba colour = p.colour("colour", Rgba::hex(0x5a8a5a));
+    c.polygon({{-w * 0.1, h}, {w * 0.25, h * 0.1}, {w * 0.6, h}}, colour.lighter(0.15));
+    c.polygon({{w * 0.3, h}, {w * 0.7, h * 0.25}, {w * 1.1, h}}, colour);
+    c.polygon({{w * 0.2, h * 0.26}, {w * 0.25, h * 0.1}, {w * 0.3, h * 0.26}}, ink::white.withAlpha(0.9));
+    c.polygon({{w * 0.65, h * 0.36}, {w * 0.7, h * 0.25}, {w * 0.75, h * 0.36}}, ink::white.withAlpha(0.9));
+    c.rect(0, h * 0.9, w, h * 0.1, colour.darker(0.2));
+}
+
+void sun(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height();
+    c.radialGlow(w / 2, h / 2, std::min(w, h) / 2, Rgba::hex(0xfff0a0, 0.9), Rgba::hex(0xffa040, 0));
+    c.ellipse(w / 2, h / 2, w * 0.3, h * 0.3, Rgba::hex(0xffc83a), Rgba::hex(0xff8a1a), 4);
+}
+
+// The heroes' flying craft seen from the side; frame=1..3 flaps the wings.
+void craft(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.018);
+    int frame = static_cast<int>(p.num("frame", 1));
+    bool crew = p.num("crew", 1) > 0;
+    double wingY = frame == 1 ? h * 0.05 : frame == 2 ? h * 0.25 : h * 0.45;
+    Rgba wing = Rgba::hex(0xf4f0e0), body = Rgba::hex(0xd8a040);
+    c.polygon({{w * 0.35, h * 0.5}, {w * 0.6, h * 0.5}, {w * 0.3, wingY}, {w * 0.15, wingY + h * 0.05}}, wing, kLine, s);
+    if (crew) {
+        Params dide, reru;
+        dide.set("who", "dide"); dide.set("part", "head"); dide.set("mood", p.str("mood", "happy"));
+        reru.set("who", "reru"); reru.set("part", "head"); reru.set("mood", p.str("mood", "happy"));
+        paintInto(c, "character", reru, w * 0.22, h * 0.12, w * 0.24, h * 0.42);
+        paintInto(c, "character", dide, w * 0.48, h * 0.16, w * 0.22, h * 0.38);
+    }
+    c.polygon({{w * 0.05, h * 0.45}, {w * 0.85, h * 0.45}, {w * 0.98, h * 0.6}, {w * 0.8, h * 0.8}, {w * 0.15, h * 0.78}}, body, kLine, s);
+    c.rect(w * 0.1, h * 0.6, w * 0.8, h * 0.05, Rgba::hex(0xe8302a));
+    c.polygon({{w * 0.05, h * 0.45}, {0, h * 0.25}, {w * 0.12, h * 0.3}, {w * 0.16, h * 0.45}}, body.darker(0.2), kLine, s);
+    double prop = frame == 2 ? h * 0.1 : h * 0.22;
+    c.ellipse(w * 0.98, h * 0.6, w * 0.02, prop, Rgba::hex(0x9a9a9a, 0.8), kLine, s * 0.6);
+    c.polygon({{w * 0.5, h * 0.5}, {w * 0.75, h * 0.5}, {w * 0.62, wingY + h * 0.1}, {w * 0.45, wingY + h * 0.12}}, wing.darker(0.05), kLine, s);
+}
+
+void groundShadow(Canvas& c, const Params&) {
+    c.ellipse(c.width() / 2, c.height() / 2, c.width() / 2, c.height() / 2, Rgba::hex(0, 0.35));
+}
+
+// A white bird; frame=1 wings up, 2 wings down.
+void bird(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.04);
+    bool up = p.num("frame", 1) < 2;
+    Rgba colour = p.colour("colour", Rgba::hex(0xffffff));
+    c.ellipse(w * 0.5, h * 0.6, w * 0.3, h * 0.18, colour, kLine, s);
+    c.ellipse(w * 0.8, h * 0.5, w * 0.12, h * 0.14, colour, kLine, s);
+    c.ellipse(w * 0.83, h * 0.47, w * 0.02, w * 0.02, ink::black);
+    c.polygon({{w * 0.9, h * 0.5}, {w * 0.99, h * 0.55}, {w * 0.9, h * 0.58}}, Rgba::hex(0xf0a030), kLine, s * 0.6);
+    c.polygon({{w * 0.35, h * 0.58}, {w * 0.6, h * 0.58}, {w * 0.4, up ? h * 0.05 : h * 0.98}}, colour.darker(0.06), kLine, s);
+}
+
+// Flapping-wing machine pieces of the second flight: part=flapper|wing, frame.
+void flapper(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.02);
+    if (p.str("part") == "wing") {
+        int frame = static_cast<int>(p.num("frame", 1));
+        double tip = frame == 1 ? h * 0.05 : frame == 2 ? h * 0.45 : h * 0.9;
+        c.polygon({{w * 0.05, h * 0.5}, {w * 0.95, tip}, {w * 0.7, h * 0.55}}, Rgba::hex(0xf4ead0), kLine, s);
+        for (int i = 1; i < 4; ++i) c.line(w * 0.05, h * 0.5, w * (0.95 - i * 0.08), tip + (h * 0.5 - tip) * i * 0.15, Rgba::hex(0xb8a070), s * 0.6);
+        return;
+    }
+    c.roundRect(w * 0.05, h * 0.3, w * 0.9, h * 0.4, h * 0.2, Rgba::hex(0x8a6a4a), kLine, s);
+    c.ellipse(w * 0.9, h * 0.5, w * 0.08, h * 0.12, Rgba::hex(0xd8a040), kLine, s);
+    c.rect(w * 0.2, h * 0.45, w * 0.6, h * 0.08, Rgba::hex(0xf2c230));
+}
+
+// The illustrated failure picture of pattern n (a framed comic panel with a caption).
+void failurePicture(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.01);
+    int n = static_cast<int>(p.num("n", 1));
+    static const char* modes[] = {"day", "dusk", "fire", "fire", "day", "fire", "sea", "fire", "fire", "sunset", "sunset", "night"};
+    static const char* moods[] = {"surprised", "shout", "surprised", "shout", "surprised", "shout", "surprised", "shout", "surprised", "shout", "surprised", "shout"};
+    static const char* words[] = {"ドカーン！", "プスン…", "アチチ！", "ヒュ～", "ガシャーン", "モクモク…",
+                                  "ザッパーン", "ボカッ！", "しーん…", "ポキッ", "ドテッ", "デカッ！"};
+    bool compact = p.num("compact", 0) > 0;
+    Params skyParams;
+    skyParams.set("mode", modes[(n - 1) % 12]);
+    skyParams.set("seed", std::to_string(n));
+    if (n == 7) skyParams.set("sea", "0.6");
+    if (n >= 10) skyParams.set("ground", "0.7");
+    if (n == 2 || n == 3) skyParams.set("castle", "2");
+    double frame = compact ? s * 2 : s * 6;
+    c.roundRect(0, 0, w, h, compact ? 8 : 24, Rgba::hex(0xfff8e8), kLine, s);
+    paintInto(c, "sky", skyParams, frame, frame, w - 2 * frame, h - 2 * frame);
+    Params craftParams;
+    craftParams.set("mood", moods[(n - 1) % 12]);
+    craftParams.set("frame", std::to_string(1 + n % 3));
+    double cw = w * 0.7, ch = cw * 0.58;
+    c.save();
+    c.translate(w / 2, h * 0.5);
+    c.rotate(-25 + n * 17 % 60);
+    paintInto(c, "craft", craftParams, -cw / 2, -ch / 2, cw, ch);
+    c.restore();
+    star(c, w * 0.2, h * 0.25, w * 0.12, w * 0.05, 9, Rgba::hex(0xffe040, 0.9), kLine, s * 0.5);
+    if (n == 12) paintInto(c, "character", [] { Params g; g.set("who", "girl"); g.set("part", "head"); g.set("mood", "shout"); return g; }(), w * 0.1, h * 0.45, w * 0.8, w * 0.8);
+    comicText(c, words[(n - 1) % 12], w / 2, h * (compact ? 0.82 : 0.84), w * 0.9, h * 0.16, Rgba::hex(0xffffff), Rgba::hex(0xd8302a), 120);
+    if (!compact) comicText(c, "失敗 " + std::to_string(n), w / 2, h * 0.08, w * 0.5, h * 0.08, Rgba::hex(0xffe040), kLine, 60);
+}
+
+// The share card: the failure picture beside the game's name.
+void failureShare(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    c.verticalGradient(0, 0, w, h, Rgba::hex(0xffe9b0), Rgba::hex(0xf8b860));
+    Params pic;
+    pic.set("n", p.str("n", "1"));
+    pic.set("compact", "1");
+    paintInto(c, "failure_picture", pic, h * 0.08, h * 0.08, h * 0.84 * 0.9, h * 0.84);
+    comicText(c, "タブレル~しっぱい " + p.str("n", "1") + "/12", w * 0.68, h * 0.45, w * 0.55, h * 0.5, ink::white, Rgba::hex(0xd8302a), 60);
+    comicText(c, "きみはクリアできる？", w * 0.68, h * 0.82, w * 0.55, h * 0.14, Rgba::hex(0x5a2d0c), ink::white, 30);
+}
+
+// A castle filling the picture; burning=1 sets it alight, tall=1 stacks it for scrolling.
+void castle(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    bool burning = p.num("burning", 0) > 0;
+    if (p.num("tall", 0) > 0) {
+        Rgba wall = Rgba::hex(0x8a7a8a);
+        c.rect(w * 0.3, 0, w * 0.7, h, wall);
+        for (double y = 20; y < h; y += 120) {
+            c.roundRect(w * 0.5, y, w * 0.16, 60, 30, Rgba::hex(0xffb040));
+            c.rect(w * 0.28, y + 90, w * 0.72, 10, wall.darker(0.25));
+        }
+        if (burning) for (double y = 200; y < h; y += 400) flames(c, w * 0.3, y, w * 0.6, 160, static_cast<uint64_t>(y));
+        return;
+    }
+    drawCastle(c, 0, h * 0.15, w, h * 0.85, burning, strokeFor(c, 0.01));
+}
+
+}  // namespace
+
+void registerScenePainters(PainterRegistry& r) {
+    r.add("sky", sky);
+    r.add("castle", castle);
+    r.add("strip", strip);
+    r.add("wave", wave);
+    r.add("mountain", mountain);
+    r.add("sun", sun);
+    r.add("craft", craft);
+    r.add("ground_shadow", groundShadow);
+    r.add("bird", bird);
+    r.add("flapper", flapper);
+    r.add("failure_picture", failurePicture);
+    r.add("failure_share", failureShare);
+}
+
+}  // namespace contentgen
