@@ -1,0 +1,169 @@
+#include "sdl/SdlMixerAudioBackend.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 2;
+constexpr int kChunkSize = 2048;
+constexpr int kMixChannels = 32;
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// Constant-sum panning: the far side fades out while the near side stays at full level.
+void applyPan(int channel, float pan) {
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
+    const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
+    Mix_SetPanning(channel, left, right);
+}
+
+} // namespace
+
+std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::log("SdlMixerAudioBackend: no audio device: %s", SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+        engine::log("SdlMixerAudioBackend: cannot open audio: %s", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kMixChannels);
+    return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend());
+}
+
+SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    releaseMusic();
+    for (auto& [path, chunk] : _chunks)
+        Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerAudioBackend::releaseMusic() {
+    Mix_HaltMusic();
+    if (_music)
+        Mix_FreeMusic(_music);
+    _music = nullptr;
+    _musicPath.clear();
+}
+
+bool SdlMixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
+    if (!_music || fullPath != _musicPath) {
+        releaseMusic();
+        _music = Mix_LoadMUS(fullPath.c_str());
+        if (!_music) {
+            engine::log("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(),
+                        Mix_GetError());
+            return false;
+        }
+        _musicPath = fullPath;
+    }
+    // Halting first keeps a fade-out in progress from blocking the new track.
+    Mix_HaltMusic();
+    return Mix_PlayMusic(_music, loop ? -1 : 0) == 0;
+}
+
+void SdlMixerAudioBackend::stopMusic(bool releaseData) {
+    if (releaseData)
+        releaseMusic();
+    else
+        Mix_HaltMusic();
+}
+
+bool SdlMixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() != 0; }
+
+void SdlMixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+
+Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& fullPath) {
+    if (auto loaded = _chunks.find(fullPath); loaded != _chunks.end())
+        return loaded->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    if (!chunk) {
+        engine::log("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
+        return nullptr;
+    }
+    _chunks.emplace(fullPath, chunk);
+    return chunk;
+}
+
+bool SdlMixerAudioBackend::preloadEffect(const std::string& fullPath) {
+    return chunkFor(fullPath) != nullptr;
+}
+
+void SdlMixerAudioBackend::unloadEffect(const std::string& fullPath) {
+    const auto loaded = _chunks.find(fullPath);
+    if (loaded == _chunks.end())
+        return;
+    for (auto it = _effects.begin(); it != _effects.end();) {
+        if (it->second.chunk == loaded->second) {
+            if (channelOf(it->first) >= 0)
+                Mix_HaltChannel(it->second.channel);
+            it = _effects.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Mix_FreeChunk(loaded->second);
+    _chunks.erase(loaded);
+}
+
+unsigned SdlMixerAudioBackend::playEffect(const std::string& fullPath, bool loop,
+                                          float /*pitch: the mixer plays at one speed*/,
+                                          float pan, float gain) {
+    Mix_Chunk* chunk = chunkFor(fullPath);
+    if (!chunk)
+        return 0;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0)
+        return 0; // every channel is busy: the effect is dropped
+    Mix_Volume(channel, mixerVolume(gain));
+    applyPan(channel, pan);
+    // A channel carries one effect at a time; ids of what played there before are done.
+    std::erase_if(_effects, [channel](const auto& entry) { return entry.second.channel == channel; });
+    const unsigned id = _nextEffectId++;
+    if (_nextEffectId == 0)
+        _nextEffectId = 1;
+    _effects[id] = {channel, chunk};
+    return id;
+}
+
+int SdlMixerAudioBackend::channelOf(unsigned effectId) const {
+    const auto playing = _effects.find(effectId);
+    if (playing == _effects.end())
+        return -1;
+    const int channel = playing->second.channel;
+    const bool stillOurs = Mix_Playing(channel) && Mix_GetChunk(channel) == playing->second.chunk;
+    return stillOurs ? channel : -1;
+}
+
+void SdlMixerAudioBackend::stopEffect(unsigned effectId) {
+    const int channel = channelOf(effectId);
+    if (channel >= 0)
+        Mix_HaltChannel(channel);
+    _effects.erase(effectId);
+}
+
+void SdlMixerAudioBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+    _effects.clear();
+}
+
+} // namespace platform
