@@ -1,0 +1,165 @@
+#include "AutomationDriver.h"
+
+#include "ClassName.h"
+
+#include "DesktopJavaBridge.h"
+
+#include "engine/Director.h"
+#include "engine/InputQueue.h"
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+namespace tavrel {
+
+namespace {
+
+// Frame times are multiples of 1/60; "at 12.3" must not slip a frame on rounding.
+constexpr double kTimeSlack = 1e-6;
+
+engine::TouchPhase enginePhase(ScriptTarget::TouchPhase phase) {
+    switch (phase) {
+    case ScriptTarget::TouchPhase::Began: return engine::TouchPhase::BEGAN;
+    case ScriptTarget::TouchPhase::Moved: return engine::TouchPhase::MOVED;
+    case ScriptTarget::TouchPhase::Ended: return engine::TouchPhase::ENDED;
+    case ScriptTarget::TouchPhase::Cancelled: return engine::TouchPhase::CANCELLED;
+    }
+    return engine::TouchPhase::CANCELLED;
+}
+
+void makeParentFolder(const std::string& file) {
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    std::error_code ignored;
+    if (!parent.empty()) {
+        std::filesystem::create_directories(parent, ignored);
+    }
+}
+
+}  // namespace
+
+AutomationDriver::AutomationDriver(Settings settings, DriverPlatform& platform,
+                                   const StateDump& dump, java::DesktopJavaBridge& bridge)
+    : settings_(std::move(settings)), platform_(platform), dump_(dump), bridge_(bridge) {
+    if (settings_.script) {
+        player_ = std::make_unique<ScriptPlayer>(*settings_.script, *this);
+    }
+    std::stable_sort(settings_.shots.begin(), settings_.shots.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+}
+
+bool AutomationDriver::beforeFrame() {
+    const double now = platform_.time();
+    takeDueShots(now);
+    if (player_) {
+        player_->runFrame(static_cast<long>(platform_.frameCount()), now);
+        if (player_->timeout()) {
+            return false;
+        }
+    }
+    return !runIsOver(now);
+}
+
+// A shot at T is the frame the run had drawn when its virtual time reached T; at 0 that is
+// the first frame.
+void AutomationDriver::takeDueShots(double now) {
+    if (platform_.frameCount() == 0) {
+        return;
+    }
+    for (const auto& file : shotsAwaitingAFrame_) {
+        saveShot(file);
+    }
+    shotsAwaitingAFrame_.clear();
+    auto& shots = settings_.shots;
+    while (!shots.empty() && shots.front().time <= now + kTimeSlack) {
+        saveShot(shots.front().file);
+        shots.erase(shots.begin());
+    }
+}
+
+bool AutomationDriver::runIsOver(double now) const {
+    if (quit_) {
+        return true;
+    }
+    if (settings_.until) {
+        return now + kTimeSlack >= *settings_.until;
+    }
+    if (!settings_.endAfterScript) {
+        return false;
+    }
+    if (!player_) {
+        return now + kTimeSlack >= kTailSeconds;
+    }
+    return player_->finished() && now + kTimeSlack >= player_->lastActivity() + kTailSeconds;
+}
+
+int AutomationDriver::finish() {
+    if (player_ && player_->timeout()) {
+        std::cerr << "tavrel: script: " << *player_->timeout() << "\n";
+    }
+    for (const auto& shot : settings_.shots) {
+        std::cerr << "tavrel: no shot " << shot.file << ": the run ended at "
+                  << platform_.time() << " s, before " << shot.time << " s\n";
+    }
+    if (settings_.dumpFile) {
+        dump_.write(*settings_.dumpFile);
+    }
+    return player_ && player_->timeout() ? kExitTimedOut : 0;
+}
+
+void AutomationDriver::touch(TouchPhase phase, int id, float x, float y) {
+    platform_.inputQueue().pushTouch(enginePhase(phase), id, engine::Vec2(x, y));
+}
+
+void AutomationDriver::acceleration(double x, double y, double z) {
+    platform_.inputQueue().pushAcceleration({x, y, z, platform_.time()});
+}
+
+void AutomationDriver::enterBackground() {
+    platform_.enterBackground();
+}
+
+void AutomationDriver::enterForeground() {
+    platform_.enterForeground();
+}
+
+void AutomationDriver::backKey() {
+    auto& input = platform_.inputQueue();
+    input.pushKey(engine::KeyCode::KEY_BACK, true);
+    input.pushKey(engine::KeyCode::KEY_BACK, false);
+}
+
+void AutomationDriver::saveShot(const std::string& file) {
+    if (platform_.frameCount() == 0) {
+        shotsAwaitingAFrame_.push_back(file);
+        return;
+    }
+    makeParentFolder(file);
+    if (!platform_.saveFrame(file)) {
+        std::cerr << "tavrel: cannot write the shot " << file << "\n";
+    }
+}
+
+void AutomationDriver::saveDump(const std::string& file) {
+    dump_.write(file);
+}
+
+void AutomationDriver::answerAlert(int button) {
+    bridge_.answerAlert(button);
+}
+
+void AutomationDriver::quit() {
+    quit_ = true;
+}
+
+bool AutomationDriver::showsScene(const std::string& className) {
+    const auto* director = engine::Director::getInstance();
+    const engine::Scene* scene = director->getRunningScene();
+    if (!scene || director->isInTransition()) {
+        return false;
+    }
+    return screenClassOf(*scene) == className || classNameOf(*scene) == className;
+}
+
+}  // namespace tavrel

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DriverPlatform.h"
+#include "Options.h"
+#include "ScriptPlayer.h"
+#include "ScriptTarget.h"
+#include "StateDump.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace java {
+class DesktopJavaBridge;
+}
+
+namespace tavrel {
+
+// Runs the automation of one run: the script, the --shot screenshots, --until and the end
+// of a scripted run, and the dump at exit. The platform loop calls beforeFrame ahead of
+// every frame and stops when it returns false.
+class AutomationDriver : public ScriptTarget {
+public:
+    static constexpr int kExitTimedOut = 3;
+    // A headless run ends this long after its script's last line.
+    static constexpr double kTailSeconds = 1.0;
+
+    struct Settings {
+        std::optional<Script> script;
+        std::optional<double> until;
+        std::vector<Options::Shot> shots;
+        std::optional<std::string> dumpFile;
+        // Ends the run once the script is done (headless); a window keeps going.
+        bool endAfterScript = true;
+    };
+
+    AutomationDriver(Settings settings, DriverPlatform& platform, const StateDump& dump,
+                     java::DesktopJavaBridge& bridge);
+
+    // Feeds what is due before the next frame; false when the run is over.
+    bool beforeFrame();
+    // Writes the --dump file and reports what was not done; returns the exit code.
+    int finish();
+
+    // ScriptTarget
+    void touch(TouchPhase phase, int id, float x, float y) override;
+    void acceleration(double x, double y, double z) override;
+    void enterBackground() override;
+    void enterForeground() override;
+    void backKey() override;
+    void saveShot(const std::string& file) override;
+    void saveDump(const std::string& file) override;
+    void answerAlert(int button) override;
+    void quit() override;
+    bool showsScene(const std::string& className) override;
+
+private:
+    void takeDueShots(double now);
+    bool runIsOver(double now) const;
+
+    Settings settings_;
+    DriverPlatform& platform_;
+    const StateDump& dump_;
+    java::DesktopJavaBridge& bridge_;
+    std::unique_ptr<ScriptPlayer> player_;
+    std::vector<std::string> shotsAwaitingAFrame_;
+    bool quit_ = false;
+};
+
+}  // namespace tavrel

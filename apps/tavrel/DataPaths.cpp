@@ -1,0 +1,58 @@
+#include "DataPaths.h"
+
+#include <cstdlib>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace tavrel {
+
+namespace {
+
+std::filesystem::path homeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return home;
+    }
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) {
+        return entry->pw_dir;
+    }
+    return std::filesystem::current_path();
+}
+
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+}  // namespace
+
+std::filesystem::path DataPaths::defaultDataDir() {
+    // A relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::filesystem::path(xdg) / "tavrel";
+    }
+    return homeDir() / ".local" / "share" / "tavrel";
+}
+
+std::optional<std::filesystem::path> DataPaths::findResources(
+    const std::optional<std::string>& requested) {
+    if (requested) {
+        return isFolder(*requested) ? std::optional(std::filesystem::absolute(*requested))
+                                    : std::nullopt;
+    }
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto beside = program.parent_path().parent_path() / "Resources";
+        if (isFolder(beside)) {
+            return beside;
+        }
+    }
+    const std::filesystem::path installed = TAVREL_INSTALLED_RESOURCES_DIR;
+    if (isFolder(installed)) {
+        return installed;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tavrel

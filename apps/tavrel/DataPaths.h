@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tavrel {
+
+// Where a run keeps its data and finds its content.
+class DataPaths {
+public:
+    // The saved record and the Java-side records live here.
+    static std::filesystem::path defaultDataDir();
+    // --resources, else <program folder>/../Resources (the build tree), else the installed
+    // content; nullopt when none of them exists.
+    static std::optional<std::filesystem::path> findResources(
+        const std::optional<std::string>& requested);
+
+    static std::filesystem::path storeFile(const std::filesystem::path& dataDir) {
+        return dataDir / "tavrel.sqlite";
+    }
+    static std::filesystem::path javaRecordsFile(const std::filesystem::path& dataDir) {
+        return dataDir / "java-calls.jsonl";
+    }
+};
+
+}  // namespace tavrel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Options.h"
+#include "Script.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace java {
+class DesktopJavaBridge;
+}
+
+namespace tavrel {
+
+class AutomationDriver;
+class MusicLoopTracker;
+class StateDump;
+
+// One run of the program: reads the command line, sets up the data folder, the content,
+// the random seed and the Java side, starts the game on the window or the headless backend
+// and returns the exit code.
+class Launcher {
+public:
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailed = 1;
+    static constexpr int kExitUsage = 2;
+
+    int run(const std::vector<std::string>& arguments);
+
+private:
+    // False (with a message) when the run cannot start.
+    bool prepare();
+    int runHeadless();
+    int runWindow();
+    void buildDump(StateDump& dump, std::function<long()> frame, std::function<double()> time);
+
+    Options options_;
+    std::optional<Script> script_;
+    std::shared_ptr<java::DesktopJavaBridge> bridge_;
+    MusicLoopTracker* music_ = nullptr;
+};
+
+}  // namespace tavrel

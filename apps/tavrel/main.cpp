@@ -1,0 +1,9 @@
+#include "Launcher.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return tavrel::Launcher().run(arguments);
+}
