@@ -1,0 +1,91 @@
+#include "engine/Menu.h"
+
+#include "TouchListenerBinding.h"
+#include "engine/Touch.h"
+
+namespace engine {
+
+Menu* Menu::createWithArray(const Vector<MenuItem*>& items) {
+    auto* menu = new Menu();
+    if (!menu->initWithArray(items)) {
+        delete menu;
+        return nullptr;
+    }
+    menu->autorelease();
+    return menu;
+}
+
+Menu* Menu::createWithItem(MenuItem* item) { return create(item); }
+
+Menu::Menu() = default;
+
+Menu::~Menu() { unbindListener(_touchListener); }
+
+bool Menu::init() { return initWithArray({}); }
+
+bool Menu::initWithArray(const Vector<MenuItem*>& items) {
+    if (!Layer::init()) return false;
+    const Size win = Director::getInstance()->getWinSize();
+    setContentSize(win);
+    setPosition(win.width * 0.5f, win.height * 0.5f);
+    setCascadeOpacityEnabled(true);
+    for (MenuItem* item : items) addChild(item);
+    _touchListener = bindTouchListener(this, true);
+    return true;
+}
+
+MenuItem* Menu::itemAt(const Vec2& worldPoint) const {
+    const auto& children = getChildren();
+    // Front-most first: children draw in order, so the last drawn is on top.
+    for (auto it = children.data().rbegin(); it != children.data().rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(*it);
+        if (item && item->isVisible() && item->isEnabled() && item->containsWorldPoint(worldPoint)) return item;
+    }
+    return nullptr;
+}
+
+void Menu::selectItem(MenuItem* item) {
+    if (item == _selectedItem) return;
+    if (_selectedItem) _selectedItem->unselected();
+    _selectedItem = item;
+    if (_selectedItem) _selectedItem->selected();
+}
+
+bool Menu::onTouchBegan(Touch* touch, Event*) {
+    if (!_enabled || _touchId != -1) return false;
+    for (const Node* node = this; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+    }
+    MenuItem* item = itemAt(touch->getLocation());
+    if (!item) return false;
+    _touchId = touch->getId();
+    selectItem(item);
+    return true;
+}
+
+void Menu::onTouchMoved(Touch* touch, Event*) {
+    if (touch->getId() != _touchId) return;
+    selectItem(itemAt(touch->getLocation()));
+}
+
+void Menu::onTouchEnded(Touch* touch, Event*) {
+    if (touch->getId() != _touchId) return;
+    _touchId = -1;
+    MenuItem* item = _selectedItem;
+    if (!item) return;
+    // The callback may remove the menu or the item.
+    retain();
+    item->retain();
+    selectItem(nullptr);
+    item->activate();
+    item->release();
+    release();
+}
+
+void Menu::onTouchCancelled(Touch* touch, Event*) {
+    if (touch->getId() != _touchId) return;
+    _touchId = -1;
+    selectItem(nullptr);
+}
+
+} // namespace engine

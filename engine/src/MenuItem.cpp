@@ -1,0 +1,41 @@
+#include "engine/MenuItem.h"
+
+namespace engine {
+
+MenuItem* MenuItem::create() { return create(nullptr); }
+
+MenuItem* MenuItem::create(const ccMenuCallback& callback) {
+    auto* item = new MenuItem();
+    if (!item->initWithCallback(callback)) {
+        delete item;
+        return nullptr;
+    }
+    item->autorelease();
+    return item;
+}
+
+bool MenuItem::init() { return initWithCallback(nullptr); }
+
+bool MenuItem::initWithCallback(const ccMenuCallback& callback) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setCascadeOpacityEnabled(true);
+    _callback = callback;
+    return true;
+}
+
+void MenuItem::activate() {
+    if (!_enabled) return;
+    // A copy: the callback may replace itself or drop the item's last owner.
+    if (auto callback = _callback) {
+        retain();
+        callback(this);
+        release();
+    }
+}
+
+bool MenuItem::containsWorldPoint(const Vec2& worldPoint) const {
+    return Rect(Vec2::ZERO, getContentSize()).containsPoint(convertToNodeSpace(worldPoint));
+}
+
+} // namespace engine
