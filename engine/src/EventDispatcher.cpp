@@ -1,0 +1,303 @@
+#include "engine/EventDispatcher.h"
+
+#include "engine/Director.h"
+#include "engine/EventAcceleration.h"
+#include "engine/EventCustom.h"
+#include "engine/EventKeyboard.h"
+#include "engine/EventListenerAcceleration.h"
+#include "engine/EventListenerCustom.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/EventTouch.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+// Numbers nodes in draw order (children below zero, the node, the other children), the
+// way visit walks them; a higher number is drawn later, i.e. nearer the front.
+void numberInDrawOrder(Node* node, std::unordered_map<const Node*, std::size_t>& order, std::size_t& next) {
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i) {
+        numberInDrawOrder(children.at(i), order, next);
+    }
+    order[node] = next++;
+    for (; i < children.size(); ++i) {
+        numberInDrawOrder(children.at(i), order, next);
+    }
+}
+
+// RAII counter so listeners removed mid-dispatch stay valid until it ends.
+struct DispatchScope {
+    int& depth;
+    explicit DispatchScope(int& d) : depth(d) { ++depth; }
+    ~DispatchScope() { --depth; }
+};
+} // namespace
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+    releaseRemoved();
+}
+
+void EventDispatcher::addListener(EventListener* listener) {
+    listener->retain();
+    listener->_registered = true;
+    _listeners.push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    assert(listener && node && "a listener and a node are needed");
+    if (!listener || !node) return;
+    assert(!listener->_registered && "the listener is already registered");
+    if (listener->_registered) return;
+    if (!listener->checkAvailable()) log("engine: listener \"%s\" has no callback", listener->getListenerId().c_str());
+    listener->_node = node;
+    listener->_fixedPriority = 0;
+    addListener(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+    assert(listener && "a listener is needed");
+    if (!listener) return;
+    assert(!listener->_registered && "the listener is already registered");
+    if (listener->_registered) return;
+    assert(fixedPriority != 0 && "fixed priority 0 is reserved for scene-graph listeners");
+    listener->_node = nullptr;
+    listener->_fixedPriority = fixedPriority == 0 ? 1 : fixedPriority;
+    addListener(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             const std::function<void(EventCustom*)>& callback) {
+    EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
+    addEventListenerWithFixedPriority(listener, 1);
+    return listener;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (!listener || !listener->_registered) return;
+    auto it = std::find(_listeners.begin(), _listeners.end(), listener);
+    if (it == _listeners.end()) return;
+    _listeners.erase(it);
+    listener->_registered = false;
+    listener->_node = nullptr;
+    if (auto* touch = dynamic_cast<EventListenerTouchOneByOne*>(listener)) touch->_claimedTouches.clear();
+    // A dispatch in progress may still hold it in its snapshot.
+    _removed.push_back(listener);
+    if (_dispatching == 0) releaseRemoved();
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    std::vector<EventListener*> matching;
+    for (EventListener* listener : _listeners) {
+        if (listener->_node == node) matching.push_back(listener);
+    }
+    for (EventListener* listener : matching) removeEventListener(listener);
+    if (recursive && node) {
+        for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
+    }
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    std::vector<EventListener*> matching;
+    for (EventListener* listener : _listeners) {
+        if (listener->getType() == EventListener::Type::CUSTOM && listener->getListenerId() == eventName) {
+            matching.push_back(listener);
+        }
+    }
+    for (EventListener* listener : matching) removeEventListener(listener);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    const std::vector<EventListener*> all = _listeners;
+    for (EventListener* listener : all) removeEventListener(listener);
+}
+
+bool EventDispatcher::hasEventListener(const std::string& listenerId) const {
+    return std::any_of(_listeners.begin(), _listeners.end(),
+                       [&](const EventListener* l) { return l->getListenerId() == listenerId; });
+}
+
+void EventDispatcher::releaseRemoved() {
+    std::vector<EventListener*> removed;
+    removed.swap(_removed);
+    for (EventListener* listener : removed) listener->release();
+}
+
+bool EventDispatcher::isLive(const EventListener* listener) const {
+    if (!listener->_registered || !listener->_enabled) return false;
+    return listener->_node == nullptr || listener->_node->isRunning();
+}
+
+std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string& listenerId) const {
+    std::vector<EventListener*> before, graph, after;
+    for (EventListener* listener : _listeners) {
+        if (listener->getListenerId() != listenerId) continue;
+        if (listener->_node) {
+            graph.push_back(listener);
+        } else if (listener->_fixedPriority < 0) {
+            before.push_back(listener);
+        } else {
+            after.push_back(listener);
+        }
+    }
+    auto byPriority = [](const EventListener* a, const EventListener* b) { return a->_fixedPriority < b->_fixedPriority; };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+
+    if (!graph.empty()) {
+        std::unordered_map<const Node*, std::size_t> order;
+        std::size_t next = 0;
+        Director* director = Director::getInstance();
+        if (Scene* scene = director->getRunningScene()) numberInDrawOrder(scene, order, next);
+        if (Node* notification = director->getNotificationNode()) numberInDrawOrder(notification, order, next);
+        // Only nodes in the running scene (or above it) hear anything.
+        std::erase_if(graph, [&](const EventListener* l) { return order.find(l->_node) == order.end(); });
+        std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
+            return order.at(a->_node) > order.at(b->_node);
+        });
+    }
+
+    std::vector<EventListener*> result;
+    result.reserve(before.size() + graph.size() + after.size());
+    result.insert(result.end(), before.begin(), before.end());
+    result.insert(result.end(), graph.begin(), graph.end());
+    result.insert(result.end(), after.begin(), after.end());
+    return result;
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!_enabled || !event) return;
+    DispatchScope scope(_dispatching);
+    switch (event->getType()) {
+    case Event::Type::TOUCH:
+        dispatchTouchEvent(static_cast<EventTouch*>(event));
+        break;
+    case Event::Type::ACCELERATION:
+        dispatchPlain(event, EventListenerAcceleration::LISTENER_ID);
+        break;
+    case Event::Type::KEYBOARD:
+        dispatchPlain(event, EventListenerKeyboard::LISTENER_ID);
+        break;
+    case Event::Type::CUSTOM:
+        dispatchPlain(event, static_cast<EventCustom*>(event)->getEventName());
+        break;
+    }
+    if (_dispatching == 1) releaseRemoved();
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    EventCustom event(eventName);
+    event.setUserData(userData);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchPlain(Event* event, const std::string& listenerId) {
+    const std::vector<EventListener*> listeners = listenersInOrder(listenerId);
+    for (EventListener* listener : listeners) {
+        if (!isLive(listener)) continue;
+        event->setCurrentTarget(listener->_node);
+        switch (event->getType()) {
+        case Event::Type::ACCELERATION: {
+            auto* l = static_cast<EventListenerAcceleration*>(listener);
+            Acceleration reading = static_cast<EventAcceleration*>(event)->getAcceleration();
+            if (l->onAccelerationEvent) l->onAccelerationEvent(&reading, event);
+            break;
+        }
+        case Event::Type::KEYBOARD: {
+            auto* l = static_cast<EventListenerKeyboard*>(listener);
+            auto* key = static_cast<EventKeyboard*>(event);
+            const auto& callback = key->isPressed() ? l->onKeyPressed : l->onKeyReleased;
+            if (callback) callback(key->getKeyCode(), event);
+            break;
+        }
+        case Event::Type::CUSTOM: {
+            auto* l = static_cast<EventListenerCustom*>(listener);
+            if (l->onCustomEvent) l->onCustomEvent(static_cast<EventCustom*>(event));
+            break;
+        }
+        case Event::Type::TOUCH:
+            break;
+        }
+        if (event->isStopped()) break;
+    }
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    std::vector<Touch*> remaining = event->getTouches();
+    const std::vector<EventListener*> oneByOne = listenersInOrder(EventListenerTouchOneByOne::LISTENER_ID);
+    if (!oneByOne.empty()) dispatchToOneByOne(event, oneByOne, remaining);
+    if (!event->isStopped() && !remaining.empty()) {
+        const std::vector<EventListener*> allAtOnce = listenersInOrder(EventListenerTouchAllAtOnce::LISTENER_ID);
+        dispatchToAllAtOnce(event, allAtOnce, remaining);
+    }
+    // A lifted finger is nobody's any more, also for listeners that were paused meanwhile.
+    const auto code = event->getEventCode();
+    if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+        for (EventListener* listener : _listeners) {
+            if (auto* l = dynamic_cast<EventListenerTouchOneByOne*>(listener)) {
+                for (Touch* touch : event->getTouches()) std::erase(l->_claimedTouches, touch);
+            }
+        }
+    }
+}
+
+void EventDispatcher::dispatchToOneByOne(EventTouch* event, const std::vector<EventListener*>& listeners,
+                                         std::vector<Touch*>& remaining) {
+    const auto code = event->getEventCode();
+    for (Touch* touch : event->getTouches()) {
+        for (EventListener* base : listeners) {
+            if (!isLive(base)) continue;
+            auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
+            event->setCurrentTarget(listener->_node);
+            bool claimed = false;
+            if (code == EventTouch::EventCode::BEGAN) {
+                claimed = listener->onTouchBegan && listener->onTouchBegan(touch, event);
+                if (claimed && listener->_registered) listener->_claimedTouches.push_back(touch);
+            } else if (listener->hasClaimed(touch)) {
+                claimed = true;
+                if (code == EventTouch::EventCode::MOVED) {
+                    if (listener->onTouchMoved) listener->onTouchMoved(touch, event);
+                } else {
+                    std::erase(listener->_claimedTouches, touch);
+                    const auto& callback =
+                        code == EventTouch::EventCode::ENDED ? listener->onTouchEnded : listener->onTouchCancelled;
+                    if (callback) callback(touch, event);
+                }
+            }
+            if (event->isStopped()) return;
+            if (claimed && listener->_swallowTouches) {
+                std::erase(remaining, touch);
+                break;
+            }
+        }
+    }
+}
+
+void EventDispatcher::dispatchToAllAtOnce(EventTouch* event, const std::vector<EventListener*>& listeners,
+                                          const std::vector<Touch*>& remaining) {
+    for (EventListener* base : listeners) {
+        if (!isLive(base)) continue;
+        auto* listener = static_cast<EventListenerTouchAllAtOnce*>(base);
+        event->setCurrentTarget(listener->getAssociatedNode());
+        const EventListenerTouchAllAtOnce::Callback* callback = nullptr;
+        switch (event->getEventCode()) {
+        case EventTouch::EventCode::BEGAN: callback = &listener->onTouchesBegan; break;
+        case EventTouch::EventCode::MOVED: callback = &listener->onTouchesMoved; break;
+        case EventTouch::EventCode::ENDED: callback = &listener->onTouchesEnded; break;
+        case EventTouch::EventCode::CANCELLED: callback = &listener->onTouchesCancelled; break;
+        }
+        if (callback && *callback) (*callback)(remaining, event);
+        if (event->isStopped()) return;
+    }
+}
+
+} // namespace engine
