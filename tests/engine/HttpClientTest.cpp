@@ -1,0 +1,264 @@
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+
+namespace {
+
+constexpr size_t kCap = 1024 * 1024;
+
+// A tiny HTTP server on 127.0.0.1 with a fixed set of answers, one thread per connection.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        _listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        _port = ntohs(address.sin_port);
+        listen(_listener, 16);
+        _acceptor = std::thread([this] { acceptLoop(); });
+    }
+    ~LoopbackServer() {
+        _stopping = true;
+        _acceptor.join();
+        for (std::thread& connection : _connections)
+            connection.join();
+        close(_listener);
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
+
+private:
+    void acceptLoop() {
+        while (!_stopping) {
+            pollfd waiting{_listener, POLLIN, 0};
+            if (poll(&waiting, 1, 20) <= 0)
+                continue;
+            const int connection = accept(_listener, nullptr, nullptr);
+            if (connection >= 0)
+                _connections.emplace_back([this, connection] { serve(connection); });
+        }
+    }
+
+    static std::string requestedPath(int connection) {
+        std::string request;
+        char buffer[1024];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                return {};
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        const size_t start = request.find(' ') + 1;
+        return request.substr(start, request.find(' ', start) - start);
+    }
+
+    static std::string answer(const std::string& status, const std::string& body,
+                              const std::string& extraHeaders = "", bool withLength = true) {
+        std::string text = "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + extraHeaders;
+        if (withLength)
+            text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        return text + "\r\n" + body;
+    }
+
+    void serve(int connection) {
+        const std::string path = requestedPath(connection);
+        std::string reply;
+        if (path == "/ok")
+            reply = answer("200 OK", "hello");
+        else if (path == "/missing")
+            reply = answer("404 Not Found", "nope");
+        else if (path == "/error")
+            reply = answer("500 Internal Server Error", "");
+        else if (path == "/exact")
+            reply = answer("200 OK", std::string(kCap, 'a'));
+        else if (path == "/big")
+            reply = answer("200 OK", std::string(kCap + 1, 'b'));
+        else if (path == "/big-unannounced")
+            reply = answer("200 OK", std::string(kCap + 1, 'c'), "", false);
+        else if (path == "/redirect")
+            reply = answer("302 Found", "", "Location: /ok\r\n");
+        else if (path == "/loop")
+            reply = answer("302 Found", "", "Location: /loop\r\n");
+        else if (path == "/to-file")
+            reply = answer("302 Found", "", "Location: file:///etc/hostname\r\n");
+        else if (path == "/stall") {
+            while (!_stopping)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (size_t sent = 0; sent < reply.size();) {
+            const ssize_t n = send(connection, reply.data() + sent, reply.size() - sent,
+                                   MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += static_cast<size_t>(n);
+        }
+        close(connection);
+    }
+
+    int _listener = -1;
+    int _port = 0;
+    std::atomic<bool> _stopping{false};
+    std::thread _acceptor;
+    std::vector<std::thread> _connections;
+};
+
+struct Outcome {
+    bool called = false;
+    bool succeed = false;
+    long code = 0;
+    std::string body;
+    std::string error;
+    std::thread::id thread;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client = HttpClient::getInstance();
+        engine::HttpClientOptions options;
+        options.totalTimeoutSeconds = 2; // keeps the stalled-server case short
+        client->setOptions(options);
+    }
+    void TearDown() override { HttpClient::destroyInstance(); }
+
+    // Sends a GET, waits for it the way the headless loop does, then runs the main-thread
+    // queue as the next frame would.
+    Outcome fetch(const std::string& url) {
+        Outcome outcome;
+        HttpRequest request;
+        request.setUrl(url);
+        request.setResponseCallback([&outcome](HttpClient*, HttpResponse* response) {
+            outcome.called = true;
+            outcome.succeed = response->isSucceed();
+            outcome.code = response->getResponseCode();
+            outcome.body = response->getResponseDataString();
+            outcome.error = response->getErrorBuffer();
+            outcome.thread = std::this_thread::get_id();
+        });
+        client->send(request);
+        client->waitForInFlight();
+        EXPECT_FALSE(outcome.called) << "the callback must wait for the main thread";
+        engine::Director::getInstance()->getScheduler()->runFunctionsFromMainThread();
+        EXPECT_TRUE(outcome.called);
+        return outcome;
+    }
+
+    HttpClient* client = nullptr;
+};
+
+TEST_F(HttpClientTest, AnswersFromALoopbackServerArriveOnTheMainThread) {
+    LoopbackServer server;
+    struct Case {
+        const char* path;
+        long code;
+        size_t bodySize;
+        const char* errorPart; // null for a completed transfer
+    };
+    const Case cases[] = {
+        {"/ok", 200, 5, nullptr},
+        {"/missing", 404, 4, nullptr},
+        {"/error", 500, 0, nullptr},
+        {"/redirect", 200, 5, nullptr},
+        {"/exact", 200, kCap, nullptr},
+        // Failures: no status, no body, the reason.
+        {"/big", -1, 0, "larger than 1048576 bytes"},
+        {"/big-unannounced", -1, 0, "larger than 1048576 bytes"},
+        {"/loop", -1, 0, "redirects"},
+        {"/to-file", -1, 0, "file"}, // a server may not send us into local files
+        {"/stall", -1, 0, "timed out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Outcome outcome = fetch(server.url(c.path));
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(outcome.succeed, c.errorPart == nullptr);
+        EXPECT_EQ(outcome.body.size(), c.bodySize);
+        if (c.errorPart)
+            EXPECT_NE(outcome.error.find(c.errorPart), std::string::npos) << outcome.error;
+        else
+            EXPECT_EQ(outcome.error, "");
+        EXPECT_EQ(outcome.thread, std::this_thread::get_id());
+    }
+    EXPECT_EQ(fetch(server.url("/ok")).body, "hello");
+}
+
+TEST_F(HttpClientTest, RefusedConnectionStillCallsBack) {
+    int port = 0;
+    {
+        LoopbackServer closed;
+        port = std::stoi(closed.url("").substr(std::string("http://127.0.0.1:").size()));
+    }
+    const Outcome outcome = fetch("http://127.0.0.1:" + std::to_string(port) + "/ok");
+    EXPECT_FALSE(outcome.succeed);
+    EXPECT_EQ(outcome.code, -1);
+    EXPECT_FALSE(outcome.error.empty());
+}
+
+TEST_F(HttpClientTest, FileUrlsReport200WhenRead) {
+    const std::string path = testing::TempDir() + "http_document.json";
+    std::ofstream(path) << "{\"enable\":true}";
+    const Outcome read = fetch("file://" + path);
+    EXPECT_EQ(read.code, 200);
+    EXPECT_EQ(read.body, "{\"enable\":true}");
+    std::filesystem::remove(path);
+
+    const Outcome missing = fetch("file://" + path);
+    EXPECT_EQ(missing.code, -1);
+    EXPECT_FALSE(missing.succeed);
+}
+
+TEST_F(HttpClientTest, DefaultsAndCallbacksRunInSendingOrder) {
+    HttpClient::destroyInstance();
+    client = HttpClient::getInstance();
+    const engine::HttpClientOptions defaults = client->getOptions();
+    EXPECT_EQ(defaults.connectTimeoutSeconds, 10);
+    EXPECT_EQ(defaults.totalTimeoutSeconds, 30);
+    EXPECT_EQ(defaults.maxRedirects, 5);
+    EXPECT_TRUE(defaults.verifyTls);
+    EXPECT_EQ(defaults.maxBodyBytes, kCap);
+
+    LoopbackServer server;
+    std::vector<std::string> order;
+    for (const char* path : {"/ok", "/missing", "/error"}) {
+        HttpRequest request;
+        request.setUrl(server.url(path));
+        request.setTag(path);
+        request.setResponseCallback([&order](HttpClient*, HttpResponse* response) {
+            order.push_back(response->getHttpRequest()->getTag());
+        });
+        client->send(request);
+    }
+    client->waitForInFlight();
+    EXPECT_EQ(client->getInFlightCount(), 0u);
+    engine::Director::getInstance()->getScheduler()->runFunctionsFromMainThread();
+    EXPECT_EQ(order, (std::vector<std::string>{"/ok", "/missing", "/error"}));
+}
+
+} // namespace
