@@ -10,6 +10,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/MessageBoxDialog.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
@@ -90,6 +91,31 @@ picojson::value alert(const java::DesktopJavaBridge::Alert& open) {
     return picojson::value(std::move(object));
 }
 
+picojson::value messageBox(const engine::MessageBoxDialog& box) {
+    const engine::Rect ok = box.getOkButtonRect();
+    picojson::object button;
+    button["x"] = picojson::value(jsonNumber(ok.origin.x));
+    button["y"] = picojson::value(jsonNumber(ok.origin.y));
+    button["width"] = picojson::value(jsonNumber(ok.size.width));
+    button["height"] = picojson::value(jsonNumber(ok.size.height));
+    picojson::object object;
+    object["kind"] = picojson::value("messageBox");
+    object["title"] = picojson::value(box.getTitle());
+    object["message"] = picojson::value(box.getMessage());
+    object["okButton"] = picojson::value(std::move(button));
+    return picojson::value(std::move(object));
+}
+
+picojson::value modal(const java::DesktopJavaBridge& bridge) {
+    if (bridge.openAlert()) {
+        return alert(*bridge.openAlert());
+    }
+    if (const auto* box = engine::MessageBoxDialog::getCurrent()) {
+        return messageBox(*box);
+    }
+    return picojson::value();
+}
+
 }  // namespace
 
 void addEngineSections(StateDump& dump, RunClock clock, const MusicLoopTracker* tracker) {
@@ -116,9 +142,7 @@ void addJavaSections(StateDump& dump, const java::DesktopJavaBridge& bridge) {
         }
         return picojson::value(std::move(calls));
     });
-    dump.add("modal", [&bridge] {
-        return bridge.openAlert() ? alert(*bridge.openAlert()) : picojson::value();
-    });
+    dump.add("modal", [&bridge] { return modal(bridge); });
 }
 
 }  // namespace tavrel
