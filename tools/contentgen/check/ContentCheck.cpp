@@ -26,7 +26,7 @@ std::set<std::string> splitKinds(const std::string& csv) {
 
 bool satisfied(const contentcheck::ManifestEntry& e, const contentcheck::ContentIndex& index) {
     bool needFile = e.kind != "frame", needFrame = e.kind == "frame" || e.kind == "both";
-    if (needFile && index.resolveFile(e.name).empty()) return false;
+    if (needFile && !index.hasFile(e.name)) return false;
     if (needFrame && !index.hasFrame(e.name, e.atlas)) return false;
     return true;
 }

@@ -7,23 +7,20 @@
 
 namespace contentcheck {
 
-// What a resource folder offers the game: files found through the search paths (then the
-// resource root, as the engine searches), and the frames of the atlases loaded at launch.
+// What a resource folder offers the game, looked up the way the game looks: files through
+// the engine's FileUtils with the launch search paths (then the resource root), frames
+// through the engine's atlas reader for the atlases loaded at launch.
 class ContentIndex {
 public:
-    ContentIndex(std::string root, std::vector<std::string> searchPaths);
+    ContentIndex(const std::string& root, const std::vector<std::string>& searchPaths);
 
-    // The full path the name resolves to, or "" when no search path holds it.
-    std::string resolveFile(const std::string& name) const;
-    // Loads an atlas plist (a resource-root path) and its texture; returns an error
-    // text, or "" when it loaded.
+    bool hasFile(const std::string& name) const;
+    // Reads an atlas plist and checks its texture; returns an error text, or "" when it loaded.
     std::string loadAtlas(const std::string& atlas);
     // Whether the frame is in that atlas, or in any loaded atlas when atlas is empty.
     bool hasFrame(const std::string& name, const std::string& atlas) const;
 
 private:
-    std::string root_;
-    std::vector<std::string> searchPaths_;
     std::map<std::string, std::set<std::string>> framesByAtlas_;
 };
 
