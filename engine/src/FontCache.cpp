@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
-#include "engine/backend/FontBackend.h"
 
 #include <cmath>
 
@@ -90,12 +89,23 @@ const FontCache::BitmapFont* FontCache::getBitmapFont(const std::string& fntFile
     return slot.get();
 }
 
-backend::FontFace* FontCache::getOutlineFont(const std::string& ttfFile, float pointSize)
+const backend::GlyphBitmap* FontCache::OutlineFont::glyph(char32_t codePoint)
+{
+    auto [it, inserted] = _glyphs.try_emplace(codePoint);
+    if (inserted) {
+        auto bitmap = std::make_unique<backend::GlyphBitmap>();
+        if (_face->renderGlyph(codePoint, *bitmap))
+            it->second = std::move(bitmap);
+    }
+    return it->second.get();
+}
+
+FontCache::OutlineFont* FontCache::getOutlineFont(const std::string& ttfFile, float pointSize)
 {
     const auto key = std::make_pair(ttfFile, int(std::lround(pointSize * 64.0f)));
     if (const auto it = _faces.find(key); it != _faces.end())
         return it->second.get();
-    std::unique_ptr<backend::FontFace>& slot = _faces[key];
+    std::unique_ptr<OutlineFont>& slot = _faces[key];
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(ttfFile);
     if (fullPath.empty()) {
         log("font: no font file \"%s\"", ttfFile.c_str());
@@ -105,7 +115,8 @@ backend::FontFace* FontCache::getOutlineFont(const std::string& ttfFile, float p
         log("font: no font backend to open \"%s\"", ttfFile.c_str());
         return nullptr;
     }
-    slot = _fontBackend->openFace(fullPath, pointSize);
+    if (std::unique_ptr<backend::FontFace> face = _fontBackend->openFace(fullPath, pointSize))
+        slot = std::make_unique<OutlineFont>(std::move(face));
     return slot.get();
 }
 

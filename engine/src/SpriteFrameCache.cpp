@@ -208,7 +208,8 @@ void SpriteFrameCache::addFrames(const std::string& plist, const ValueMap& dicti
                                  const std::string& fullPlistPath, Texture2D* texture,
                                  const std::string& textureFile)
 {
-    if (_loadedFiles.count(fullPlistPath))
+    // An empty result means FileUtils has already said why the file is unreadable.
+    if (_loadedFiles.count(fullPlistPath) || dictionary.empty())
         return;
     Atlas atlas;
     std::string error;

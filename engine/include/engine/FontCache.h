@@ -4,20 +4,18 @@
 // backend. Problems log one line per font and yield nullptr.
 
 #include "engine/BMFont.h"
+#include "engine/backend/FontBackend.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace engine {
 
 class Texture2D;
-namespace backend {
-class FontBackend;
-class FontFace;
-}
 
 class FontCache {
 public:
@@ -25,6 +23,19 @@ public:
     struct BitmapFont {
         BMFont font;
         std::vector<Texture2D*> pages;
+    };
+
+    // An outline font at one size with the glyphs rasterised so far.
+    class OutlineFont {
+    public:
+        explicit OutlineFont(std::unique_ptr<backend::FontFace> face) : _face(std::move(face)) {}
+        backend::FontFace& face() { return *_face; }
+        // nullptr when the font has no such glyph.
+        const backend::GlyphBitmap* glyph(char32_t codePoint);
+
+    private:
+        std::unique_ptr<backend::FontFace> _face;
+        std::unordered_map<char32_t, std::unique_ptr<backend::GlyphBitmap>> _glyphs;
     };
 
     static FontCache* getInstance();
@@ -35,7 +46,7 @@ public:
     backend::FontBackend* getFontBackend() const { return _fontBackend; }
 
     const BitmapFont* getBitmapFont(const std::string& fntFile);
-    backend::FontFace* getOutlineFont(const std::string& ttfFile, float pointSize);
+    OutlineFont* getOutlineFont(const std::string& ttfFile, float pointSize);
     // Drops everything loaded (fonts, faces and the memory of failed names).
     void clear();
 
@@ -45,7 +56,7 @@ private:
 
     backend::FontBackend* _fontBackend = nullptr;
     std::map<std::string, std::unique_ptr<BitmapFont>> _bitmapFonts;  // nullptr = failed
-    std::map<std::pair<std::string, int>, std::unique_ptr<backend::FontFace>> _faces;
+    std::map<std::pair<std::string, int>, std::unique_ptr<OutlineFont>> _faces;
 };
 
 } // namespace engine

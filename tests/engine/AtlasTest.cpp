@@ -1,0 +1,115 @@
+#include "FakeBackends.h"
+
+#include "engine/AutoreleasePool.h"
+#include "engine/FileUtils.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using engine::Rect;
+using engine::Size;
+using engine::SpriteFrameCache;
+using engine::Vec2;
+
+int countLines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+
+class AtlasTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(TAVREL_TEST_DATA_DIR "/render/atlas");
+        engine::TextureCache::getInstance()->setBackend(&backend);
+        cache = SpriteFrameCache::getInstance();
+    }
+    void TearDown() override
+    {
+        engine::AutoreleasePool::getInstance()->clear();
+        SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::FileUtils::destroyInstance();
+    }
+
+    fake::RenderBackend backend;
+    SpriteFrameCache* cache = nullptr;
+};
+
+TEST_F(AtlasTest, FramesKeepRectRotationOffsetAndOriginalSize)
+{
+    cache->addSpriteFramesWithFile("sheet.plist");
+    cache->addSpriteFramesWithFile("unnamed.plist");  // format 3, texture named after the list
+    cache->addSpriteFramesWithFile("format0.plist");
+
+    const struct {
+        const char* name;
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+        Size originalSize;
+        int textureWidth;
+    } cases[] = {
+        {"escape_return_ arrow.png", Rect(2, 4, 30, 20), true, Vec2(1, -2), Size(34, 26), 256},
+        {"stage_new!_base_pink.png", Rect(40, 0, 50, 60), false, Vec2(0, 0), Size(50, 60), 256},
+        {"a.c14_backimage_overlay.png", Rect(100, 10, 8, 8), false, Vec2(-1.5f, 2.5f), Size(12, 14), 256},
+        {"c13_chara4.png", Rect(5, 6, 20, 10), true, Vec2(2, -3), Size(24, 18), 64},
+        {"old.png", Rect(1, 2, 10, 11), false, Vec2(0.5f, -1), Size(12, 13), 64},
+    };
+    for (const auto& c : cases) {
+        engine::SpriteFrame* frame = cache->getSpriteFrameByName(c.name);
+        ASSERT_NE(frame, nullptr) << c.name;
+        EXPECT_EQ(frame->getRect(), c.rect) << c.name;
+        EXPECT_EQ(frame->isRotated(), c.rotated) << c.name;
+        EXPECT_EQ(frame->getOffset(), c.offset) << c.name;
+        EXPECT_EQ(frame->getOriginalSize(), c.originalSize) << c.name;
+        ASSERT_NE(frame->getTexture(), nullptr) << c.name;
+        EXPECT_EQ(frame->getTexture()->getPixelsWide(), c.textureWidth) << c.name;
+    }
+    // The malformed entry is left out; its neighbours are not.
+    EXPECT_EQ(cache->getSpriteFrameCount(), 5u);
+}
+
+TEST_F(AtlasTest, SpritesFromFramesTakeTheOriginalSize)
+{
+    cache->addSpriteFramesWithFile("sheet.plist");
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("escape_return_ arrow.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size(34, 26));
+    EXPECT_EQ(sprite->getResourceName(), "escape_return_ arrow.png");
+}
+
+TEST_F(AtlasTest, LoadingAnAtlasTwiceDecodesItsTextureOnce)
+{
+    cache->addSpriteFramesWithFile("sheet.plist");
+    cache->addSpriteFramesWithFile("sheet.plist");
+    EXPECT_EQ(backend.decodes, 1);
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("sheet.plist"));
+}
+
+TEST_F(AtlasTest, BrokenAtlasesLogOneLineAndAddNothing)
+{
+    for (const char* file : {"garbage.plist", "nothing.plist", "lost_texture.plist", "absent.plist"}) {
+        testing::internal::CaptureStderr();
+        cache->addSpriteFramesWithFile(file);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countLines(log), 1) << file << ": " << log;
+        EXPECT_EQ(cache->getSpriteFrameCount(), 0u) << file;
+    }
+}
+
+TEST_F(AtlasTest, AMissingFrameIsNullAndLoggedOnce)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cache->getSpriteFrameByName("nope.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("nope.png"), nullptr);
+    EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1);
+}
+
+} // namespace
