@@ -187,9 +187,20 @@ void writeForeignDatabase(const std::string& path) {
     sqlite3_close(db);
 }
 
+// One of our stores whose table pages were overwritten.
+void writeDamagedStore(const std::string& path) {
+    UserDefault::setStoragePath(path);
+    for (int i = 0; i < 120; ++i)
+        UserDefault::getInstance()->setStringForKey(std::to_string(i).c_str(), std::string(100, 'v'));
+    UserDefault::destroyInstance();
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(4096);
+    file << std::string(8192, 'x');
+}
+
 TEST_F(UserDefaultTest, UnusableFileIsMovedAsideAndAFreshStoreMade) {
     using Maker = void (*)(const std::string&);
-    for (Maker make : {Maker(writeGarbage), Maker(writeForeignDatabase)}) {
+    for (Maker make : {Maker(writeGarbage), Maker(writeForeignDatabase), Maker(writeDamagedStore)}) {
         UserDefault::destroyInstance();
         fs::remove_all(folder);
         fs::create_directories(folder);
