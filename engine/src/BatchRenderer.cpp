@@ -454,8 +454,8 @@ void BatchRenderer::stencilDone()
     if (_stencils.empty() || !_stencils.back().drawingStencil)
         return;
     StencilLevel& level = _stencils.back();
+    IntRect region = currentClip();  // while still drawing the stencil: the clip around this level
     level.drawingStencil = false;
-    IntRect region = currentClip();
     if (!level.inverted) {
         const int x0 = int(std::floor(level.minX)), y0 = int(std::floor(level.minY));
         const int x1 = int(std::ceil(level.maxX)), y1 = int(std::ceil(level.maxY));

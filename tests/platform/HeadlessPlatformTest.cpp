@@ -1,0 +1,150 @@
+#include "headless/HeadlessPlatform.h"
+
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/GLView.h"
+#include "engine/InputQueue.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
+#include "engine/VirtualAudioBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using engine::Director;
+using engine::Vec2;
+
+// Launches into an empty scene whose touch listener notes the frame each touch lands in.
+class TestApp : public engine::Application {
+public:
+    bool launches = true;
+    int launched = 0, backgrounds = 0, foregrounds = 0;
+    std::vector<uint64_t> touchFrames;
+    std::vector<Vec2> touchPoints;
+
+    bool applicationDidFinishLaunching() override
+    {
+        ++launched;
+        if (!launches)
+            return false;
+        Director* director = Director::getInstance();
+        director->setOpenGLView(engine::GLView::create("My Game"));
+        director->getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);
+        engine::Scene* scene = engine::Scene::create();
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+            touchFrames.push_back(Director::getInstance()->getTotalFrames());
+            touchPoints.push_back(touch->getLocation());
+            return true;
+        };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override
+    {
+        ++backgrounds;
+        Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override
+    {
+        ++foregrounds;
+        Director::getInstance()->startAnimation();
+    }
+};
+
+TEST(HeadlessPlatform, LaunchesTheApplicationOnADesignSizedView)
+{
+    platform::HeadlessPlatform platform;
+    TestApp app;
+    ASSERT_TRUE(platform.launch(app));
+    EXPECT_EQ(app.launched, 1);
+    ASSERT_NE(Director::getInstance()->getOpenGLView(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getOpenGLView()->getFrameSize(), engine::Size(640, 1136));
+    EXPECT_NE(dynamic_cast<engine::VirtualAudioBackend*>(engine::AudioEngine::getInstance()->getBackend()), nullptr);
+}
+
+TEST(HeadlessPlatform, AnApplicationThatCannotStartIsReported)
+{
+    platform::HeadlessPlatform platform;
+    TestApp refusing;
+    refusing.launches = false;
+    EXPECT_FALSE(platform.launch(refusing));
+}
+
+TEST(HeadlessPlatform, TheFrameHookSeesVirtualTimeAndItsInputLandsThatFrame)
+{
+    platform::HeadlessPlatform platform;
+    TestApp app;
+    ASSERT_TRUE(platform.launch(app));
+    std::vector<double> times;
+    platform.setFrameHook([&](platform::HeadlessPlatform& p, double time) {
+        times.push_back(time);
+        if (times.size() == 3)
+            p.getInputQueue().pushTouchBegan(0, Vec2(10, 20));
+    });
+    platform.runUntil(0.1);
+    ASSERT_EQ(times.size(), 6u);
+    for (std::size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], double(i) / 60.0, 1e-12);
+    EXPECT_NEAR(platform.getTime(), 0.1, 1e-9);
+    ASSERT_EQ(app.touchFrames.size(), 1u);
+    EXPECT_EQ(app.touchFrames[0], 2u);  // the third frame, counted from 0
+    EXPECT_EQ(app.touchPoints[0], Vec2(10, 20));
+}
+
+TEST(HeadlessPlatform, BackgroundCallsTheHooksOnceAndFreezesTime)
+{
+    platform::HeadlessPlatform platform;
+    TestApp app;
+    ASSERT_TRUE(platform.launch(app));
+    platform.runFrames(2);
+    platform.enterBackground();
+    platform.enterBackground();
+    const uint64_t frames = Director::getInstance()->getTotalFrames();
+    platform.runFrames(5);
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), frames);
+    platform.enterForeground();
+    platform.enterForeground();
+    platform.runFrames(1);
+    EXPECT_EQ(app.backgrounds, 1);
+    EXPECT_EQ(app.foregrounds, 1);
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), frames + 1);
+    EXPECT_EQ(Director::getInstance()->getDeltaTime(), 0.0f);
+}
+
+TEST(HeadlessPlatform, RunEndsWhenTheGameEndsOrTheDriverStops)
+{
+    {
+        platform::HeadlessPlatform platform;
+        TestApp app;
+        ASSERT_TRUE(platform.launch(app));
+        platform.setFrameHook([](platform::HeadlessPlatform&, double time) {
+            if (time >= 0.5)
+                Director::getInstance()->end();
+        });
+        platform.run(10.0);
+        EXPECT_TRUE(platform.isFinished());
+        EXPECT_LT(platform.getTime(), 0.6);
+    }
+    {
+        platform::HeadlessPlatform platform;
+        TestApp app;
+        ASSERT_TRUE(platform.launch(app));
+        platform.setFrameHook([](platform::HeadlessPlatform& p, double time) {
+            if (time >= 0.25)
+                p.stop();
+        });
+        platform.run();
+        EXPECT_NEAR(platform.getTime(), 0.25 + 1.0 / 60, 1e-9);
+    }
+}
+
+} // namespace
