@@ -1,0 +1,58 @@
+#pragma once
+
+#include <picojson.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+// One run of the real `tavrel --headless` in a fresh temporary folder, which is also its
+// working folder (relative file names in a script land there). The data folder starts empty
+// (a first installation) unless the test seeds it.
+class ScenarioRun {
+public:
+    ScenarioRun();
+    ~ScenarioRun();
+    ScenarioRun(const ScenarioRun&) = delete;
+    ScenarioRun& operator=(const ScenarioRun&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path dataDir() const { return dir_ / "data"; }
+    // A path inside the run's folder, for shots and dumps.
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Writes into the run's store before it starts (a returning player, say). `write` runs
+    // with the engine's store pointed at the run's data folder.
+    void seedStore(const std::function<void()>& write);
+
+    // Writes the script and runs it with the extra arguments; returns the exit code.
+    int play(const std::string& script, const std::vector<std::string>& extraArguments = {});
+    // Runs tavrel with exactly these arguments (after --headless --data-dir).
+    int run(const std::vector<std::string>& arguments);
+    // What the run wrote to stderr.
+    std::string errors() const;
+
+    // A JSON file of the run's folder, parsed; fails the test when it does not parse.
+    picojson::value json(const std::string& name) const;
+    std::string text(const std::string& name) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+// Dump helpers.
+const picojson::value& member(const picojson::value& object, const std::string& key);
+double number(const picojson::value& object, const std::string& key);
+// The running screen's layer: the first child of the dump's tree (the scene).
+const picojson::value& screenLayer(const picojson::value& dump);
+// The first child with that tag, or nullptr.
+const picojson::value* childWithTag(const picojson::value& node, int tag);
+int countChildrenWithTag(const picojson::value& node, int tag);
+// Every node of a tree for which `match` holds, depth first.
+std::vector<const picojson::value*> findNodes(
+    const picojson::value& tree, const std::function<bool(const picojson::value&)>& match);
+
+}  // namespace scenario
