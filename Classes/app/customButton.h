@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/ui/Button.h"
+
+#include <cstdint>
+#include <string>
+
+// A plain int-valued tag for what a button stands for; only the honey-pot dials give it a
+// meaning (the digit they show).
+enum customButtonType : int32_t {};
+
+// The image button of nearly every screen: every click plays the button sound. Owners add
+// their own touch-event listener for the button's action.
+class customButton : public engine::ui::Button {
+public:
+    // Both images are plain files; an empty pressed image shows the normal one while pressed.
+    static customButton* create(customButtonType type, const std::string& normalImage,
+                                const std::string& pressedImage);
+
+    void clickEvent(engine::Ref* sender);
+
+    customButtonType buttonType = customButtonType{0};
+};

@@ -1,0 +1,158 @@
+#include "escapeFinishLayer.h"
+
+#include "SEManager.h"
+
+#include "engine/ActionsCamera.h"
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/Animation.h"
+#include "engine/LayerColor.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+constexpr float kScreenHeight = 1136.0f;
+constexpr float kLetterLandY = 906.0f;
+constexpr float kLetterRestY = 956.0f;
+constexpr float kLetterGap = 6.0f;
+constexpr float kWordGap = 30.0f;
+constexpr const char* kLetterFrames[escapeFinishLayer::kLetterCount] = {
+    "finish_text_t.png", "finish_text_i.png", "finish_text_m.png", "finish_text_e.png",
+    "finish_text_u.png", "finish_text_p.png", "finish_text_!.png", "finish_text_!.png"};
+
+engine::ActionInterval* spin(float duration) {
+    return engine::OrbitCamera::create(duration, 1.0f, 0.0f, 0.0f, 360.0f, 0.0f, 0.0f);
+}
+
+// A part that swings for ever between two angles, `period` seconds per swing.
+void rock(engine::Node* part, float from, float to, float period) {
+    part->setRotation(from);
+    part->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::RotateTo::create(period, to), engine::RotateTo::create(period, from))));
+}
+
+engine::Sprite* addPart(engine::Node* parent, const char* frame, engine::Vec2 position, engine::Vec2 anchor, int z) {
+    auto* part = engine::Sprite::createWithSpriteFrameName(frame);
+    if (!part) return nullptr;
+    part->setAnchorPoint(anchor);
+    part->setPosition(position);
+    parent->addChild(part, z);
+    return part;
+}
+
+}  // namespace
+
+escapeFinishLayer* escapeFinishLayer::create() { return engine::createAutoreleased<escapeFinishLayer>(); }
+
+bool escapeFinishLayer::init() {
+    if (!customEventLayer::init()) return false;
+    SEManager::shareSEManager()->playFinishEscape();
+    auto* backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 640.0f, kScreenHeight);
+    addChild(backdrop, 0, kBackdropTag);
+    backdrop->runAction(engine::FadeTo::create(0.3f, 130));
+    createCharacters();
+    createMoziSprite();
+    listenToTouches();
+    return true;
+}
+
+// The two heroes, standing side by side, slide up into view and keep fidgeting.
+void escapeFinishLayer::createCharacters() {
+    auto* group = engine::Sprite::create();
+    group->setPosition(engine::Vec2(0.0f, -500.0f));
+    addChild(group, 2, kCharactersTag);
+
+    if (auto* body = addPart(group, "finish_chara1_body.png", {220.0f, 300.0f}, {0.5f, 0.0f}, 2)) {
+        rock(body, -1.0f, 1.0f, 0.4f);
+        auto* smoke = engine::Animation::create();
+        smoke->addSpriteFrameWithName("finish_smoke_1.png");
+        smoke->addSpriteFrameWithName("finish_smoke_2.png");
+        smoke->setDelayPerUnit(0.2f);
+        if (auto* puff = addPart(group, "finish_smoke_1.png", {120.0f, 300.0f}, {0.5f, 0.0f}, 1)) {
+            puff->runAction(engine::RepeatForever::create(engine::Animate::create(smoke)));
+        }
+    }
+    if (auto* head = addPart(group, "finish_chara1_head.png", {220.0f, 520.0f}, {0.5f, 0.1f}, 3)) {
+        rock(head, -5.0f, 5.0f, 0.3f);
+    }
+    if (auto* leg = addPart(group, "finish_chara1_leg_left.png", {190.0f, 310.0f}, {0.5f, 1.0f}, 1)) {
+        rock(leg, -15.0f, 15.0f, 0.2f);
+    }
+    if (auto* leg = addPart(group, "finish_chara1_leg_right.png", {250.0f, 310.0f}, {0.5f, 1.0f}, 1)) {
+        rock(leg, 15.0f, -15.0f, 0.2f);
+    }
+    if (auto* head = addPart(group, "finish_chara2_head.png", {430.0f, 470.0f}, {0.5f, 0.1f}, 3)) {
+        rock(head, 3.0f, -3.0f, 0.5f);
+    }
+    if (auto* leg = addPart(group, "finish_chara2_leg.png", {430.0f, 300.0f}, {0.5f, 0.0f}, 1)) {
+        rock(leg, -1.0f, 1.0f, 0.25f);
+    }
+    if (auto* hand = addPart(group, "finish_chara2_hand_right.png", {490.0f, 440.0f}, {0.0f, 0.5f}, 4)) {
+        rock(hand, -10.0f, 10.0f, 0.3f);
+    }
+    if (auto* hand = addPart(group, "finish_chara2_hand_left.png", {370.0f, 440.0f}, {1.0f, 0.5f}, 4)) {
+        rock(hand, 10.0f, -10.0f, 0.3f);
+    }
+    group->runAction(engine::MoveTo::create(1.5f, engine::Vec2(0.0f, 0.0f)));
+}
+
+void escapeFinishLayer::createMoziSprite() {
+    for (const char* frame : kLetterFrames) {
+        auto* letter = engine::Sprite::createWithSpriteFrameName(frame);
+        if (!letter) continue;
+        letter->setScale(0.0f);
+        addChild(letter, 5);
+        toFlyIn_.push_back(letter);
+    }
+    letterTotal_ = toFlyIn_.size();
+    // "TIME" and "UP!!" side by side, centred, above the top edge until they drop in.
+    float width = kWordGap;
+    for (auto* letter : toFlyIn_) width += letter->getContentSize().width + kLetterGap;
+    float left = (640.0f - width) / 2.0f;
+    for (size_t i = 0; i < toFlyIn_.size(); ++i) {
+        const engine::Size size = toFlyIn_[i]->getContentSize();
+        toFlyIn_[i]->setPosition(engine::Vec2(left + size.width / 2.0f, kScreenHeight + size.height));
+        left += size.width + kLetterGap + (i == 3 ? kWordGap : 0.0f);
+    }
+    schedule(&escapeFinishLayer::startFadeInMoziAnimation, 0.05f);
+}
+
+void escapeFinishLayer::startFadeInMoziAnimation(float) {
+    if (toFlyIn_.empty()) {
+        unschedule(&escapeFinishLayer::startFadeInMoziAnimation);
+        return;
+    }
+    // From the back of the list, so the letters arrive from right to left.
+    auto* letter = toFlyIn_.back();
+    toFlyIn_.pop_back();
+    const float x = letter->getPositionX();
+    auto* drop = engine::Spawn::create(engine::MoveTo::create(0.2f, engine::Vec2(x, kLetterLandY)),
+                                       engine::ScaleTo::create(0.2f, 1.0f));
+    letter->runAction(engine::Sequence::create(drop, engine::MoveTo::create(0.05f, engine::Vec2(x, kLetterRestY)),
+                                               engine::CallFunc::create([this, letter] { letterArrived(letter); })));
+    letter->runAction(spin(0.25f));
+    if (toFlyIn_.empty()) unschedule(&escapeFinishLayer::startFadeInMoziAnimation);
+}
+
+void escapeFinishLayer::letterArrived(engine::Sprite* letter) {
+    arrived_.push_back(letter);
+    if (arrived_.size() == letterTotal_) {
+        scheduleOnce(&escapeFinishLayer::startFadeOutAnimation, 0.5f);
+    }
+}
+
+void escapeFinishLayer::startFadeOutAnimation(float) {
+    schedule(&escapeFinishLayer::startFadeOutMoziAnimation, 0.01f);
+}
+
+void escapeFinishLayer::startFadeOutMoziAnimation(float) {
+    if (flyOutCount_ >= static_cast<int>(arrived_.size())) {
+        unschedule(&escapeFinishLayer::startFadeOutMoziAnimation);
+        return;
+    }
+    auto* letter = arrived_[static_cast<size_t>(flyOutCount_++)];
+    const float aboveTop = kScreenHeight + letter->getContentSize().height / 2.0f + 30.0f;
+    letter->runAction(engine::MoveTo::create(0.2f, engine::Vec2(letter->getPositionX(), aboveTop)));
+    letter->runAction(spin(0.25f));
+    if (flyOutCount_ == static_cast<int>(arrived_.size())) unschedule(&escapeFinishLayer::startFadeOutMoziAnimation);
+}

@@ -1,0 +1,36 @@
+#include "escapeParticleLayer.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/Touch.h"
+
+escapeParticleLayer* escapeParticleLayer::create() { return engine::createAutoreleased<escapeParticleLayer>(); }
+
+bool escapeParticleLayer::init() {
+    if (!Layer::init()) return false;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+bool escapeParticleLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    addParticles("touch_particle.plist", touch);
+    // Claimed so that this layer keeps receiving the touch's moves.
+    return true;
+}
+
+void escapeParticleLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    addParticles("move_particle.plist", touch);
+}
+
+void escapeParticleLayer::addParticles(const char* file, engine::Touch* touch) {
+    auto* particles = engine::ParticleSystemQuad::create(file);
+    if (!particles) return;
+    particles->setPosition(convertTouchToNodeSpace(touch));
+    addChild(particles);
+}

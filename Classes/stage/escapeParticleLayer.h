@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/Layer.h"
+
+// A transparent layer above the whole stage: a burst where a touch begins and a trail
+// where it moves. It never swallows, so the touch still reaches whatever lies below.
+class escapeParticleLayer : public engine::Layer {
+public:
+    static escapeParticleLayer* create();
+    bool init() override;
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+
+private:
+    void addParticles(const char* file, engine::Touch* touch);
+};

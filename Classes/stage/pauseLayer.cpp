@@ -1,0 +1,61 @@
+#include "pauseLayer.h"
+
+#include "customButton.h"
+#include "pauseLayerDelegate.h"
+
+#include "engine/ActionsCamera.h"
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/LayerColor.h"
+#include "engine/Sprite.h"
+
+pauseLayer* pauseLayer::create() { return engine::createAutoreleased<pauseLayer>(); }
+
+bool pauseLayer::init() {
+    if (!Layer::init()) return false;
+    // The stage closes the popup by fading it; its pictures fade along with it.
+    setCascadeOpacityEnabled(true);
+
+    auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 640.0f, 1136.0f);
+    shade->setPosition(engine::Vec2(0.0f, 0.0f));
+    addChild(shade, 0, kShadeTag);
+    shade->runAction(engine::FadeTo::create(0.3f, 130));
+
+    if (auto* frame = engine::Sprite::create("returnpopup_frame.png")) {
+        frame->setCascadeOpacityEnabled(true);
+        frame->setPosition(engine::Vec2(320.0f, 568.0f));
+        addChild(frame, 1, kFrameTag);
+        addButtons(frame);
+    }
+
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void pauseLayer::addButtons(engine::Node* frame) {
+    const engine::Size size = frame->getContentSize();
+    const engine::Vec2 centre(size.width / 2.0f, size.height / 2.0f);
+    auto* back = customButton::create(customButtonType{0}, "returnpopup_return_button.png", "");
+    auto* play = customButton::create(customButtonType{0}, "returnpopup_play_button.png", "");
+    if (!back || !play) return;
+    back->setPosition(centre);
+    play->setPosition(engine::Vec2(centre.x, centre.y - back->getContentSize().height - 20.0f));
+    back->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type == engine::ui::Widget::TouchEventType::ENDED) answer(false);
+    });
+    play->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type == engine::ui::Widget::TouchEventType::ENDED) answer(true);
+    });
+    frame->addChild(back);
+    frame->addChild(play);
+}
+
+void pauseLayer::answer(bool resume) {
+    if (delegate_) delegate_->removeResumeLayer(resume);
+}

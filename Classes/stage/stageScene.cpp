@@ -1,0 +1,357 @@
+#include "stageScene.h"
+
+#include "AppCommon.h"
+#include "SEManager.h"
+#include "escapeFinishLayer.h"
+#include "escapeParticleLayer.h"
+#include "escapeStartLayer.h"
+#include "pauseLayer.h"
+
+#include "engine/ActionsCamera.h"
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Label.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr float kScreenWidth = 640.0f;
+constexpr float kScreenHeight = 1136.0f;
+constexpr float kRoomWidth = 2560.0f;
+constexpr float kMinOffsetX = -(kRoomWidth - kScreenWidth);
+constexpr float kMinOffsetY = -176.0f;
+constexpr float kFirstScreenOffsetX = -1280.0f;
+constexpr float kRoofScreenOffsetX = -584.0f;
+constexpr float kLabelWidth = 140.0f;
+constexpr float kTimerInterval = 0.01f;
+constexpr float kRescueDelay = 1.5f;
+
+constexpr const char* kCountTimerKey = "countTimer";
+constexpr const char* kFadeOutAudioKey = "fadeOutAudio";
+constexpr const char* kGotoRescueKey = "gotoRescue";
+
+const engine::Size kScreenSize{kScreenWidth, kScreenHeight};
+
+engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
+
+std::string formatSeconds(float seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+void placeFullScreen(engine::Node* node) {
+    node->setContentSize(kScreenSize);
+    node->setPosition(engine::Vec2(0.0f, 0.0f));
+}
+
+}  // namespace
+
+engine::Scene* stageScene::createScene() {
+    auto* scene = engine::Scene::create();
+    scene->addChild(stageScene::create());
+    return scene;
+}
+
+stageScene* stageScene::create() { return engine::createAutoreleased<stageScene>(); }
+
+bool stageScene::init() {
+    if (!Layer::init()) return false;
+    // A rescue left on its speed button may have left the whole game running fast.
+    engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
+    createScrollView();
+    createMouseCounter();
+    createRoomMap();
+    createItemList();
+    createHeader();
+    createFirstAnimation();
+    createParticleLayer();
+    // The room opens on the third of its four screens.
+    scrollView()->setContentOffset(engine::Vec2(kFirstScreenOffsetX, 0.0f), false);
+    return true;
+}
+
+void stageScene::createScrollView() {
+    auto* room = engine::Sprite::create("BG@2x.png");
+    auto* view = engine::ui::ScrollView::create(kScreenSize, room);
+    view->setDirection(engine::ui::ScrollView::Direction::HORIZONTAL);
+    view->setPosition(engine::Vec2(0.0f, 0.0f));
+    view->setContentSize(room ? room->getContentSize() : kScreenSize);
+    view->setDelegate(this);
+    addChild(view, 0, kScrollViewTag);
+}
+
+// The room's mouse hole joins the scroll view's container here (z 3).
+void stageScene::createMouseCounter() {}
+
+// The room map joins the scroll view's container here (z 4), with this stage as its owner.
+void stageScene::createRoomMap() {}
+
+// The item list singleton joins the stage here (z 2).
+void stageScene::createItemList() {}
+
+void stageScene::createHeader() {
+    auto* header = engine::Sprite::create();
+    header->setContentSize(engine::Size(kScreenWidth, 310.0f));
+    header->setPosition(engine::Vec2(320.0f, 1086.0f));
+    addChild(header, 6, kHeaderTag);
+
+    auto* app = AppCommon::shareAppCommon();
+    app->remainingTime = AppCommon::kStageSeconds;
+    auto* seconds = engine::Label::createWithBMFont("escape_timeFont.fnt", formatSeconds(app->remainingTime),
+                                                    engine::TextHAlignment::LEFT);
+    if (seconds) {
+        seconds->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
+        seconds->setWidth(kLabelWidth);
+        seconds->setPosition(engine::Vec2(500.0f, 165.0f));
+        header->addChild(seconds, 6, kSecondsLabelTag);
+    }
+    addHeaderPictures(header);
+    if (app->checkedTutorial()) addCancelButton(header);
+}
+
+void stageScene::addHeaderPictures(engine::Sprite* header) {
+    auto* bar = engine::Sprite::createWithSpriteFrameName("escape_time_bar.png");
+    auto* gauge = engine::Sprite::createWithSpriteFrameName("escape_time_gauge.png");
+    auto* cover = engine::Sprite::createWithSpriteFrameName("escape_time_gauge_base.png");
+    auto* watch = engine::Sprite::createWithSpriteFrameName("escape_time_watch.png");
+    auto* hands = engine::Sprite::createWithSpriteFrameName("escape_time_clockhands.png");
+    if (!bar || !gauge || !cover || !watch || !hands) return;
+
+    bar->setPosition(engine::Vec2(320.0f, 155.0f));
+    header->addChild(bar, 7);
+    gauge->setPosition(engine::Vec2(319.0f, 158.0f));
+    header->addChild(gauge, 8);
+    // The cover grows leftwards from the gauge's right end as the time runs out.
+    cover->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    cover->setPosition(engine::Vec2(319.0f + cover->getContentSize().width / 2.0f, 158.0f));
+    cover->setScaleX(0.0f);
+    cover->setScaleY(1.0f);
+    header->addChild(cover, 9, kGaugeCoverTag);
+    watch->setPosition(engine::Vec2(140.0f, 155.0f));
+    header->addChild(watch, 10, kStopwatchTag);
+    const engine::Size watchSize = watch->getContentSize();
+    hands->setAnchorPoint(engine::Vec2(0.5f, 0.2f));
+    hands->setPosition(engine::Vec2(watchSize.width / 2.0f, watchSize.height / 2.0f + 3.0f));
+    watch->addChild(hands, 11, kClockHandsTag);
+}
+
+void stageScene::addCancelButton(engine::Sprite* header) {
+    auto* cancel = engine::ui::Button::create("escape_cancel.png", "", "", engine::ui::Widget::TextureResType::PLIST);
+    if (!cancel) return;
+    cancel->setTouchEnabled(true);
+    cancel->setPosition(engine::Vec2(60.0f, 155.0f));
+    cancel->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+        SEManager::shareSEManager()->playButton();
+        pause();
+    });
+    header->addChild(cancel, 6);
+}
+
+void stageScene::createFirstAnimation() {
+    auto* start = escapeStartLayer::create();
+    if (!start) return;
+    placeFullScreen(start);
+    start->setDelegate(this);
+    addChild(start, 12, kStartLayerTag);
+}
+
+void stageScene::createParticleLayer() {
+    auto* particles = escapeParticleLayer::create();
+    if (!particles) return;
+    placeFullScreen(particles);
+    addChild(particles, 14);
+}
+
+void stageScene::finishEscapeStartAnimation() {
+    removeChildByTag(kStartLayerTag, true);
+    if (!AppCommon::shareAppCommon()->checkedTutorial()) showTutorialLayer();
+    schedule([this](float dt) { countTimer(dt); }, kTimerInterval, kCountTimerKey);
+    audio()->playBackgroundMusic("Escape_BGM.mp3", false);
+    audio()->setBackgroundMusicVolume(1.0f);
+}
+
+// The first-play tutorial overlay joins the stage here (z 1, tag 9), growing in from scale 0.
+void stageScene::showTutorialLayer() {}
+
+void stageScene::countTimer(float dt) {
+    auto* app = AppCommon::shareAppCommon();
+    checkLeftTime();
+    if (app->remainingTime <= 5.0f) checkTutorialStatus();
+    advanceClockHands(dt);
+    const bool endsNow = app->remainingTime <= 0.0f;
+    if (endsNow) {
+        unschedule(kCountTimerKey);
+        showGameEndLayer();
+        // The room map stops taking touches here once it exists.
+    }
+    const float remaining = app->remainingTime;
+    if (remaining <= 0.0f) app->remainingTime = 0.0f;
+    updateGauge(remaining);
+    auto* seconds = static_cast<engine::Label*>(headerChild(kSecondsLabelTag));
+    if (seconds) seconds->setString(formatSeconds(app->remainingTime));
+    // The label shows the time before this step's subtraction; the last step leaves the
+    // record at 0 rather than one step below it.
+    if (!endsNow) app->remainingTime -= dt;
+    if (seconds) seconds->setWidth(kLabelWidth);
+}
+
+void stageScene::advanceClockHands(float dt) {
+    auto* watch = headerChild(kStopwatchTag);
+    auto* hands = watch ? watch->getChildByTag(kClockHandsTag) : nullptr;
+    if (!hands) return;
+    float rotation = hands->getRotation() + dt * handsSpeedForPhase(countdownPhase_);
+    if (rotation >= 360.0f) rotation = 0.0f;
+    hands->setRotation(rotation);
+}
+
+void stageScene::updateGauge(float remaining) {
+    auto* cover = headerChild(kGaugeCoverTag);
+    if (!cover) return;
+    const float percent = remaining / AppCommon::kStageSeconds * 100.0f;
+    cover->setScaleX(percent < 0.0f ? 1.0f : (100.0f - percent) / 100.0f);
+    cover->setScaleY(1.0f);
+}
+
+int stageScene::phaseForTime(float remaining) {
+    if (remaining > 30.0f && remaining <= 40.0f) return 0;
+    if (remaining > 20.0f && remaining <= 30.0f) return 1;
+    if (remaining > 10.0f && remaining <= 20.0f) return 2;
+    if (remaining > 5.0f && remaining <= 10.0f) return 3;
+    return 4;
+}
+
+float stageScene::handsSpeedForPhase(int phase) {
+    static constexpr float kTurnsPerSecond[] = {0.5f, 1.0f, 1.5f, 2.0f, 3.0f};
+    const int index = phase < 0 ? 0 : (phase > 4 ? 4 : phase);
+    return 360.0f * kTurnsPerSecond[index];
+}
+
+void stageScene::checkLeftTime() {
+    const int phase = phaseForTime(AppCommon::shareAppCommon()->remainingTime);
+    if (phase == countdownPhase_) return;
+    countdownPhase_ = phase;
+    pulseStopwatch(phase == 4);
+}
+
+void stageScene::pulseStopwatch(bool forever) {
+    auto* watch = headerChild(kStopwatchTag);
+    if (!watch) return;
+    auto* pulse = engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f));
+    engine::Action* action = forever ? static_cast<engine::Action*>(engine::RepeatForever::create(pulse)) : pulse;
+    action->setTag(kPulseActionTag);
+    watch->runAction(action);
+}
+
+// Once the tutorial overlay exists, it is told to gasp here when it has not yet done so.
+void stageScene::checkTutorialStatus() {}
+
+void stageScene::showGameEndLayer() {
+    timeUp_ = true;
+    if (auto* popup = getChildByTag(kPauseLayerTag)) popup->removeFromParentAndCleanup(true);
+    if (auto* watch = headerChild(kStopwatchTag)) watch->stopAllActions();
+    if (auto* finish = escapeFinishLayer::create()) {
+        placeFullScreen(finish);
+        addChild(finish, 13, kFinishLayerTag);
+    }
+    scheduleOnce([this](float dt) { gotoRescue(dt); }, kRescueDelay, kGotoRescueKey);
+    schedule([this](float dt) { fadeOutAudio(dt); }, kTimerInterval, kFadeOutAudioKey);
+}
+
+// The rescue scene replaces this stage's scene here, through a 0.4 s counter-clockwise
+// radial wipe. Until the rescue exists the stage stays on its finish overlay.
+void stageScene::gotoRescue(float) {}
+
+void stageScene::fadeOutAudio(float dt) {
+    if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
+    unschedule(kFadeOutAudioKey);
+    audio()->stopBackgroundMusic(true);
+}
+
+void stageScene::pause() {
+    // A touch begun on the cancel button before the time-up and ended after it must not
+    // open the popup over the finish overlay.
+    if (timeUp_) return;
+    auto* popup = pauseLayer::create();
+    if (!popup) return;
+    popup->setDelegate(this);
+    popup->setPosition(engine::Vec2(0.0f, 0.0f));
+    addChild(popup, 15, kPauseLayerTag);
+}
+
+void stageScene::removeResumeLayer(bool resume) {
+    auto* popup = getChildByTag(kPauseLayerTag);
+    if (!popup) return;
+    // A second press during the fade starts a second fade on the same popup; the first
+    // fade's removal (with cleanup) stops it, so the stage reacts only once.
+    auto* close = engine::CallFunc::create([this, popup, resume] {
+        popup->removeFromParentAndCleanup(true);
+        if (!resume) gameRestart();
+    });
+    popup->runAction(engine::Sequence::create(engine::FadeTo::create(0.1f, 0), close));
+}
+
+void stageScene::gameRestart() {
+    audio()->stopBackgroundMusic(true);
+    auto* director = engine::Director::getInstance();
+    director->popScene();
+    AppCommon::shareAppCommon()->resetRunState();
+    // The item list singleton is reset and detached here, so the next stage can add it again.
+    auto* events = director->getEventDispatcher();
+    for (const char* name : {"Event4", "Event8", "share_end", "call_UnityAds"}) {
+        events->removeCustomEventListeners(name);
+    }
+}
+
+void stageScene::destroyTutorialLayer() {
+    auto* tutorial = getChildByTag(kTutorialLayerTag);
+    if (!tutorial) return;
+    tutorial->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.0f), engine::RemoveSelf::create()));
+}
+
+void stageScene::stopScrollView() {
+    scrollView()->setTouchEnabled(false);
+    copyOffsetToRoomMap();
+}
+
+void stageScene::permitScroll() { scrollView()->setTouchEnabled(true); }
+
+void stageScene::setScrollContenOffset() {
+    permitScroll();
+    scrollView()->setContentOffset(engine::Vec2(kRoofScreenOffsetX, 0.0f), false);
+    copyOffsetToRoomMap();
+}
+
+void stageScene::scrollViewDidScroll(engine::ui::ScrollView* view) {
+    engine::Vec2 offset = view->getContentOffset();
+    const engine::Vec2 original = offset;
+    if (offset.x > 0.0f) offset.x = 0.0f;
+    else if (offset.x < kMinOffsetX) offset.x = kMinOffsetX;
+    if (offset.y > 0.0f) offset.y = 0.0f;
+    else if (offset.y < kMinOffsetY) offset.y = kMinOffsetY;
+    // Setting the offset notifies again; the nested call finds it in range and stops.
+    if (offset.x != original.x || offset.y != original.y) view->setContentOffset(offset, false);
+    copyOffsetToRoomMap();
+}
+
+void stageScene::scrollViewDidZoom(engine::ui::ScrollView*) {}
+
+// The room map's stored offsets follow the scroll view here once the room map exists.
+void stageScene::copyOffsetToRoomMap() {}
+
+engine::ui::ScrollView* stageScene::scrollView() const {
+    return static_cast<engine::ui::ScrollView*>(getChildByTag(kScrollViewTag));
+}
+
+engine::Node* stageScene::headerChild(int tag) const {
+    auto* header = getChildByTag(kHeaderTag);
+    return header ? header->getChildByTag(tag) : nullptr;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/ui/ScrollView.h"
+#include "escapeStartLayerDelegate.h"
+#include "itemMapLayerDelegate.h"
+#include "pauseLayerDelegate.h"
+#include "tutorialLayerDelegate.h"
+
+namespace engine {
+class Sprite;
+}  // namespace engine
+class itemMapLayer;
+
+// One 40-second escape: the scrolling room, the item list, the header with the countdown,
+// the start and finish overlays and the pause popup. The countdown runs on AppCommon's
+// remainingTime; the stage only keeps the current phase.
+class stageScene : public engine::Layer,
+                   public itemMapLayerDelegate,
+                   public engine::ui::ScrollViewDelegate,
+                   public escapeStartLayerDelegate,
+                   public pauseLayerDelegate,
+                   public tutorialLayerDelegate {
+public:
+    // Children of the stage, found again by these tags.
+    enum Tag {
+        kScrollViewTag = 0,
+        kHeaderTag = 2,
+        kStartLayerTag = 6,
+        kFinishLayerTag = 7,
+        kPauseLayerTag = 8,
+        kTutorialLayerTag = 9,
+    };
+    // Children of the header.
+    enum HeaderTag {
+        kGaugeCoverTag = 1,
+        kSecondsLabelTag = 3,
+        kStopwatchTag = 4,
+        kClockHandsTag = 5,
+    };
+    static constexpr int kPulseActionTag = 1;
+
+    static engine::Scene* createScene();
+    static stageScene* create();
+    bool init() override;
+
+    // itemMapLayerDelegate
+    void stopScrollView() override;
+    void permitScroll() override;
+    void setScrollContenOffset() override;
+    // scroll-view delegate
+    void scrollViewDidScroll(engine::ui::ScrollView* view) override;
+    void scrollViewDidZoom(engine::ui::ScrollView* view) override;
+    // escapeStartLayerDelegate
+    void finishEscapeStartAnimation() override;
+    // pauseLayerDelegate
+    void removeResumeLayer(bool resume) override;
+    // tutorialLayerDelegate
+    void destroyTutorialLayer() override;
+
+    void createHeader();
+    void createFirstAnimation();
+    void countTimer(float dt);
+    void checkLeftTime();
+    void checkTutorialStatus();
+    void showGameEndLayer();
+    void gotoRescue(float dt);
+    void fadeOutAudio(float dt);
+    // The cancel button: opens the pause popup (does nothing once the time is up).
+    void pause();
+    void gameRestart();
+
+    int countdownPhase() const { return countdownPhase_; }
+    bool isTimeUp() const { return timeUp_; }
+
+    // The phase (0 to 4) that a remaining time belongs to.
+    static int phaseForTime(float remaining);
+    // Degrees per second the clock hands turn in a phase.
+    static float handsSpeedForPhase(int phase);
+
+private:
+    void createScrollView();
+    void createMouseCounter();
+    void createRoomMap();
+    void createItemList();
+    void createParticleLayer();
+    void addHeaderPictures(engine::Sprite* header);
+    void addCancelButton(engine::Sprite* header);
+    void showTutorialLayer();
+    void advanceClockHands(float dt);
+    void updateGauge(float remaining);
+    void pulseStopwatch(bool forever);
+    void copyOffsetToRoomMap();
+    engine::ui::ScrollView* scrollView() const;
+    engine::Node* headerChild(int tag) const;
+
+    int countdownPhase_ = 0;
+    bool timeUp_ = false;
+    // Owned by the scroll view's container; set once the room map is built.
+    itemMapLayer* itemMap_ = nullptr;
+};
