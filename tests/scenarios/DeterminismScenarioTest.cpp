@@ -13,8 +13,8 @@ TEST(DeterminismScenario, ASecondRunHasTheSameDumpAndFrames) {
         "8 down 2 200 700\n"
         "+0.2 move 2 260 640\n"
         "+0.2 up 2 300 600\n"
-        "9 shot a.png\n"
-        "20 shot b.png\n";
+        "9 shot shots/a.png\n"
+        "20 shot shots/b.png\n";
     std::string dumps[2];
     std::string frames[2][2];
     for (int i = 0; i < 2; ++i) {
@@ -22,8 +22,8 @@ TEST(DeterminismScenario, ASecondRunHasTheSameDumpAndFrames) {
         ASSERT_EQ(run.play(script, {"--until", "21", "--shot", "3:c.png", "--dump", run.path("end.json")}), 0)
             << run.errors();
         dumps[i] = run.text("end.json");
-        frames[i][0] = run.text("a.png") + run.text("c.png");
-        frames[i][1] = run.text("b.png");
+        frames[i][0] = run.text("shots/a.png") + run.text("c.png");
+        frames[i][1] = run.text("shots/b.png");
     }
     ASSERT_FALSE(dumps[0].empty());
     ASSERT_FALSE(frames[0][1].empty());

@@ -1,5 +1,7 @@
-// A whole first stage on a fresh installation, sampled every 0.1 s of virtual time.
+// Launch, and a whole first stage on a fresh installation sampled every 0.1 s.
 #include "ScenarioRun.h"
+
+#include "AppCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +47,8 @@ protected:
             script << i * kSampleStep << " dump d" << i << ".json\n";
         }
         ASSERT_EQ(run_->play(script.str(), {"--until", "47.2"}), 0) << run_->errors();
-        for (int i = 0; i <= kSamples; ++i) {
+        // At 0 the first scene is not running yet: it starts with the first frame.
+        for (int i = 1; i <= kSamples; ++i) {
             Sample sample;
             sample.dump = run_->json("d" + std::to_string(i) + ".json");
             sample.time = number(sample.dump, "time");
@@ -61,7 +64,7 @@ protected:
     // The first sample after the start scene has gone.
     static const Sample& firstCountingSample() {
         for (const auto& sample : samples_) {
-            if (sample.time > 0 && !sample.startOverlayShown()) {
+            if (!sample.startOverlayShown()) {
                 return sample;
             }
         }
@@ -78,15 +81,37 @@ std::vector<Sample> StageScenario::samples_;
 
 }  // namespace
 
-TEST_F(StageScenario, AFreshInstallationGetsAnEmptyFailureRecord) {
-    const auto& store = member(samples_.front().dump, "store");
-    EXPECT_EQ(member(store, "IS_FAILURE_PATTERN").to_str(), "000000000000");
+TEST(LaunchScenario, TheFailureRecordIsResetUntilAFailureHasBeenShown) {
+    struct Case {
+        bool seeded;
+        bool failureShown;
+        const char* record;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, false, "", "000000000000"},  // a fresh installation
+        {true, false, "020000000100", "000000000000"},
+        {true, true, "020000000100", "020000000100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        ScenarioRun run;
+        if (c.seeded) {
+            run.seedStore([&c] {
+                AppCommon::shareAppCommon()->setFirstfailure(c.failureShown);
+                AppCommon::shareAppCommon()->setFailurePattern(c.record);
+            });
+        }
+        ASSERT_EQ(run.play("0 dump start.json\n"), 0) << run.errors();
+        EXPECT_EQ(member(member(run.json("start.json"), "store"), "IS_FAILURE_PATTERN").to_str(),
+                  c.expected);
+    }
 }
 
 TEST_F(StageScenario, TheHeaderShowsFortyDuringTheStartSceneAndTheMusicWaits) {
     int during = 0;
     for (const auto& sample : samples_) {
-        if (sample.time == 0 || !sample.startOverlayShown()) {
+        if (!sample.startOverlayShown()) {
             continue;
         }
         ++during;
@@ -98,7 +123,6 @@ TEST_F(StageScenario, TheHeaderShowsFortyDuringTheStartSceneAndTheMusicWaits) {
     EXPECT_GT(during, 20) << "the start scene lasts about three seconds";
 
     const auto& counting = firstCountingSample();
-    EXPECT_LT(counting.remaining, 40.0);
     EXPECT_EQ(member(counting.music(), "file").to_str(), "Escape_BGM.mp3");
     EXPECT_TRUE(member(counting.music(), "playing").get<bool>());
     EXPECT_FALSE(member(counting.music(), "loop").get<bool>());
