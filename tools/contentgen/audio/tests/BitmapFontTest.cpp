@@ -77,6 +77,24 @@ INSTANTIATE_TEST_SUITE_P(Built, BitmapFont, ::testing::ValuesIn(kFonts), [](cons
     return name.substr(name.find('_') + 1);
 });
 
+// Labels wrap at their box width, so the widest texts must fit on one line: the header's and
+// the frying and trap timers' box of 140 and the mouse count's box of 100.
+TEST(BitmapFont, WidestTimeTextsFitTheirBoxes) {
+    std::filesystem::path fnt = std::filesystem::path(TAVREL_RESOURCES_DIR) / kFonts[0].file;
+    engine::BMFont font;
+    std::string error;
+    ASSERT_TRUE(engine::BMFont::parse(readText(fnt), font, error)) << error;
+    struct Case {
+        const char* text;
+        int box;
+    } cases[] = {{"40.00", 140}, {"20.00", 140}, {"39.99", 140}, {"99匹", 100}};
+    for (const auto& c : cases) {
+        int width = 0;
+        for (uint32_t cp : contentgen::utf8CodePoints(c.text)) width += font.glyph(cp)->xAdvance;
+        EXPECT_LE(width, c.box) << c.text;
+    }
+}
+
 TEST(BitmapFontBuilder, NamesACharacterTheFontLacks) {
     contentgen::BitmapFontBuilder::Style style;
     style.characters = "1\xF0\x9F\x98\x80";  // an emoji, which the font does not draw
