@@ -1,0 +1,309 @@
+#include "SdlPlatform.h"
+
+#include "EngineBinding.h"
+#include "SdlInputMapper.h"
+#include "SdlMixerAudioBackend.h"
+#include "SdlRenderBackend.h"
+#include "SdlTtfFontBackend.h"
+
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/InputQueue.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Window pixels for the largest 640:1136 window that fits the usable screen.
+void fittingSize(int& width, int& height)
+{
+    SDL_Rect usable{0, 0, 640, 1136};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = SDL_Rect{0, 0, 640, 1136};
+    height = std::min(1136, std::max(200, usable.h - 48));
+    width = int(std::lround(height * 640.0 / 1136.0));
+    if (width > usable.w) {
+        width = usable.w;
+        height = int(std::lround(width * 1136.0 / 640.0));
+    }
+}
+
+} // namespace
+
+SdlPlatform::SdlPlatform(const WindowConfig& config)
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        engine::log("window: SDL cannot start: %s", SDL_GetError());
+        return;
+    }
+    _sdlStarted = true;
+    openWindow(config);
+    if (!_backend)
+        return;
+    _fonts = std::make_unique<SdlTtfFontBackend>();
+    _binding = std::make_unique<EngineBinding>(*_backend, *_fonts);
+    _input = std::make_unique<SdlInputMapper>([this](WindowInput& input) { deliver(input); },
+                                              [this](int x, int y) { return toDesign(x, y); });
+    if (config.sound) {
+        if (auto mixer = SdlMixerAudioBackend::create()) {
+            engine::AudioEngine::getInstance()->setBackend(std::move(mixer));
+            _soundInstalled = true;
+        }
+    }
+    SDL_Renderer* renderer = _sdlRenderer;
+    engine::GLView::setFactory([renderer](const std::string& name) {
+        int w = 640, h = 1136;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return engine::GLView::createWithRect(name, engine::Rect(0, 0, float(w), float(h)));
+    });
+}
+
+void SdlPlatform::openWindow(const WindowConfig& config)
+{
+    int width = config.width, height = config.height;
+    if (width <= 0 || height <= 0)
+        fittingSize(width, height);
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        engine::log("window: cannot open a window: %s", SDL_GetError());
+        return;
+    }
+    _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_sdlRenderer)
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_sdlRenderer) {
+        engine::log("window: no renderer: %s", SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(_sdlRenderer, &info);
+    engine::log("window: %dx%d, drawing with SDL's %s renderer", width, height, info.name);
+    _backend = std::make_unique<SdlRenderBackend>(_sdlRenderer);
+}
+
+SdlPlatform::~SdlPlatform()
+{
+    engine::GLView::setFactory(nullptr);
+    _binding.reset();
+    if (_soundInstalled)
+        engine::AudioEngine::getInstance()->setBackend(nullptr);
+    _input.reset();
+    _fonts.reset();
+    _backend.reset();
+    if (_sdlRenderer)
+        SDL_DestroyRenderer(_sdlRenderer);
+    if (_window)
+        SDL_DestroyWindow(_window);
+    if (_sdlStarted)
+        SDL_Quit();
+}
+
+bool SdlPlatform::launch(engine::Application& app)
+{
+    if (!isReady())
+        return false;
+    _app = &app;
+    int w = 640, h = 1136;
+    SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
+    const bool launched = _binding->launch(app, float(w), float(h));
+    updateFrameSize();
+    _lastCounter = SDL_GetPerformanceCounter();
+    return launched;
+}
+
+void SdlPlatform::step()
+{
+    if (!isReady())
+        return;
+    pollEvents();
+    if (_frameHook)
+        _frameHook(*this, _time);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    // A frame that took very long (a debugger, a dragged window) must not make the game
+    // jump: cap the step at a quarter of a second.
+    const double elapsed = double(now - _lastCounter) / double(SDL_GetPerformanceFrequency());
+    _lastCounter = now;
+    const float dt = float(std::min(elapsed, 0.25));
+    engine::Director* director = engine::Director::getInstance();
+    if (director->isAnimating()) {
+        _input->frame();
+        _binding->syncDesignSize();
+        director->mainLoop(dt);
+        ++_frames;
+    }
+    engine::AudioEngine::getInstance()->update(dt);
+    _time += dt;
+    waitForFrameSlot();
+}
+
+void SdlPlatform::run()
+{
+    while (!isFinished())
+        step();
+}
+
+bool SdlPlatform::isFinished() const
+{
+    return !isReady() || _stopRequested || engine::Director::getInstance()->isEnded();
+}
+
+void SdlPlatform::pollEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            // Closing the window is how the game is killed: it hears "background" first.
+            enterBackground();
+            engine::Director::getInstance()->end();
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT)
+            handleWindowEvent(event.window.event);
+        if (!_inBackground)
+            _input->handle(event);
+    }
+}
+
+void SdlPlatform::handleWindowEvent(int event)
+{
+    switch (event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        enterForeground();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        updateFrameSize();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlPlatform::enterBackground()
+{
+    if (_inBackground)
+        return;
+    _input->cancelAll();
+    _inBackground = true;
+    WindowInput input;
+    input.kind = WindowInput::Kind::Background;
+    input.time = _time;
+    if (_inputHook)
+        _inputHook(input);
+    if (_app)
+        _app->applicationDidEnterBackground();
+}
+
+void SdlPlatform::enterForeground()
+{
+    if (!_inBackground)
+        return;
+    _inBackground = false;
+    WindowInput input;
+    input.kind = WindowInput::Kind::Foreground;
+    input.time = _time;
+    if (_inputHook)
+        _inputHook(input);
+    if (_app)
+        _app->applicationWillEnterForeground();
+}
+
+void SdlPlatform::deliver(WindowInput& input)
+{
+    input.time = _time;
+    engine::InputQueue& queue = getInputQueue();
+    switch (input.kind) {
+    case WindowInput::Kind::Touches:
+        queue.pushTouches(input.phase, input.touches);
+        break;
+    case WindowInput::Kind::Acceleration:
+        input.acceleration.timestamp = _time;
+        queue.pushAcceleration(input.acceleration);
+        break;
+    case WindowInput::Kind::Key:
+        queue.pushKey(input.key, input.pressed);
+        break;
+    case WindowInput::Kind::Background:
+    case WindowInput::Kind::Foreground:
+        break;
+    }
+    if (_inputHook)
+        _inputHook(input);
+}
+
+engine::Vec2 SdlPlatform::toDesign(int x, int y) const
+{
+    int windowW = 1, windowH = 1, pixelW = 1, pixelH = 1;
+    SDL_GetWindowSize(_window, &windowW, &windowH);
+    SDL_GetRendererOutputSize(_sdlRenderer, &pixelW, &pixelH);
+    const engine::Vec2 pixel(float(x) * float(pixelW) / float(std::max(1, windowW)),
+                             float(y) * float(pixelH) / float(std::max(1, windowH)));
+    if (const engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
+        return view->frameToDesign(pixel);
+    return engine::Vec2(pixel.x * 640.0f / float(pixelW), (1.0f - pixel.y / float(pixelH)) * 1136.0f);
+}
+
+void SdlPlatform::updateFrameSize()
+{
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    int w = 0, h = 0;
+    if (view && SDL_GetRendererOutputSize(_sdlRenderer, &w, &h) == 0 && w > 0 && h > 0)
+        view->setFrameSize(float(w), float(h));
+}
+
+void SdlPlatform::waitForFrameSlot()
+{
+    if (_inBackground) {
+        // Hidden: nothing to draw, so sleep until something happens.
+        SDL_WaitEventTimeout(nullptr, 100);
+        return;
+    }
+    const double interval = engine::Director::getInstance()->getAnimationInterval();
+    const double spent = double(SDL_GetPerformanceCounter() - _lastCounter) / double(SDL_GetPerformanceFrequency());
+    if (spent < interval)
+        SDL_Delay(Uint32((interval - spent) * 1000.0));
+}
+
+engine::InputQueue& SdlPlatform::getInputQueue() const { return *engine::Director::getInstance()->getInputQueue(); }
+
+engine::BatchRenderer& SdlPlatform::getRenderer() { return _binding->renderer(); }
+
+bool SdlPlatform::saveFrame(const std::string& pngPath)
+{
+    if (!isReady())
+        return false;
+    engine::BatchRenderer& renderer = getRenderer();
+    engine::backend::Image frame;
+    bool captured = false;
+    renderer.setBeforePresent([&] {
+        captured = _backend->readPixels(
+            engine::backend::IntRect{0, 0, _backend->outputWidth(), _backend->outputHeight()}, frame);
+    });
+    engine::Director* director = engine::Director::getInstance();
+    renderer.beginFrame();
+    if (engine::Scene* scene = director->getRunningScene())
+        scene->visit(&renderer, engine::AffineTransform::IDENTITY);
+    if (engine::Node* notifications = director->getNotificationNode())
+        notifications->visit(&renderer, engine::AffineTransform::IDENTITY);
+    renderer.endFrame();
+    renderer.setBeforePresent(nullptr);
+    return captured && _backend->savePng(frame, pngPath);
+}
+
+} // namespace platform

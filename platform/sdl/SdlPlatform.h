@@ -1,0 +1,106 @@
+#pragma once
+// The desktop window: SDL2 window and renderer (whatever driver SDL picks; the software
+// one when nothing else works), SDL2_mixer sound, and mouse and keys as touches, the
+// accelerometer and the back key (see SdlInputMapper). The window fits the screen at the
+// design ratio, can be resized (the picture stretches to fill it exactly), minimising it
+// sends the game to the background and restoring brings it back; closing it runs the
+// background hook and ends the game.
+
+#include "WindowInput.h"
+
+#include "engine/BatchRenderer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace engine {
+class Application;
+class InputQueue;
+}
+
+namespace platform {
+
+class EngineBinding;
+class SdlInputMapper;
+class SdlRenderBackend;
+class SdlTtfFontBackend;
+
+struct WindowConfig {
+    std::string title = "tavrel";
+    int width = 0;   // 0: as large as fits the screen at 640:1136
+    int height = 0;
+    bool sound = true;
+};
+
+class SdlPlatform {
+public:
+    // Called before every frame with the seconds since launch.
+    using FrameHook = std::function<void(SdlPlatform& platform, double time)>;
+    // Sees every input the window hands to the engine, at the moment it is queued.
+    using InputHook = std::function<void(const WindowInput& input)>;
+
+    explicit SdlPlatform(const WindowConfig& config = WindowConfig());
+    ~SdlPlatform();
+
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // False when no window or renderer could be made (no display).
+    bool isReady() const { return _backend != nullptr; }
+    bool launch(engine::Application& app);
+
+    void setFrameHook(FrameHook hook) { _frameHook = std::move(hook); }
+    void setInputHook(InputHook hook) { _inputHook = std::move(hook); }
+
+    // One frame: window events, the hook, the Director, then a wait for the frame's slot.
+    void step();
+    // Steps until the window closes, the game ends or stop() is called.
+    void run();
+    void stop() { _stopRequested = true; }
+    bool isFinished() const;
+
+    void enterBackground();
+    void enterForeground();
+
+    double getTime() const { return _time; }
+    uint64_t getFrameCount() const { return _frames; }
+    engine::InputQueue& getInputQueue() const;
+    // Draws the current scene once more and writes that frame as a PNG.
+    bool saveFrame(const std::string& pngPath);
+
+    engine::BatchRenderer& getRenderer();
+    SDL_Window* getWindow() const { return _window; }
+
+private:
+    void openWindow(const WindowConfig& config);
+    void pollEvents();
+    void handleWindowEvent(int event);
+    void deliver(WindowInput& input);
+    engine::Vec2 toDesign(int x, int y) const;
+    void updateFrameSize();
+    void waitForFrameSlot();
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderBackend> _backend;
+    std::unique_ptr<SdlTtfFontBackend> _fonts;
+    std::unique_ptr<EngineBinding> _binding;
+    std::unique_ptr<SdlInputMapper> _input;
+    engine::Application* _app = nullptr;
+    FrameHook _frameHook;
+    InputHook _inputHook;
+    bool _sdlStarted = false;
+    bool _soundInstalled = false;
+    bool _stopRequested = false;
+    bool _inBackground = false;
+    double _time = 0.0;
+    uint64_t _frames = 0;
+    uint64_t _lastCounter = 0;
+};
+
+} // namespace platform
