@@ -57,8 +57,17 @@ void mouthShape(Canvas& c, double cx, double cy, double r, const std::string& mo
     cairo_stroke(c.cr());
 }
 
+// How a face is drawn: its expression, where it looks (-1 left .. 1 right, as a fraction
+// of the head's radius) and whether the mouth is left closed for an overlay to open it.
+struct Face {
+    std::string mood = "normal";
+    double look = 0;
+    std::string mouth = "mood";  // "mood", "closed" or "none"
+};
+
 // A head of radius r centred at (cx, cy).
-void head(Canvas& c, const std::string& who, double cx, double cy, double r, const std::string& mood, bool face, double s) {
+void head(Canvas& c, const std::string& who, double cx, double cy, double r, const Face& f, bool face, double s) {
+    const std::string& mood = f.mood;
     Look look = lookOf(who);
     if (who == "girl") c.ellipse(cx, cy + r * 0.3, r * 1.08, r * 1.05, look.hair, kLine, s);
     c.ellipse(cx, cy, r, r * 0.95, look.skin, kLine, s);
@@ -78,11 +87,13 @@ void head(Canvas& c, const std::string& who, double cx, double cy, double r, con
         c.polygon({{cx - r * 0.8, cy - r * 0.75}, {cx + r * 0.8, cy - r * 0.75}, {cx + r * 0.3, cy - r * 2.0}}, ink::black);
     }
     if (!face) return;
-    eyes(c, cx, cy + r * 0.1, r, mood, s);
-    if (who == "witch") c.polygon({{cx, cy + r * 0.1}, {cx + r * 0.6, cy + r * 0.35}, {cx, cy + r * 0.38}}, look.skin.darker(0.1), kLine, s * 0.6);
-    c.ellipse(cx - r * 0.62, cy + r * 0.35, r * 0.14, r * 0.08, Rgba::hex(0xff8a8a, 0.6));
-    c.ellipse(cx + r * 0.62, cy + r * 0.35, r * 0.14, r * 0.08, Rgba::hex(0xff8a8a, 0.6));
-    mouthShape(c, cx, cy + r * 0.55, r, mood, s);
+    double fx = cx + f.look * r;
+    eyes(c, fx, cy + r * 0.1, r, mood, s);
+    if (who == "witch") c.polygon({{fx, cy + r * 0.1}, {fx + r * 0.6, cy + r * 0.35}, {fx, cy + r * 0.38}}, look.skin.darker(0.1), kLine, s * 0.6);
+    c.ellipse(fx - r * 0.62, cy + r * 0.35, r * 0.14, r * 0.08, Rgba::hex(0xff8a8a, 0.6));
+    c.ellipse(fx + r * 0.62, cy + r * 0.35, r * 0.14, r * 0.08, Rgba::hex(0xff8a8a, 0.6));
+    if (f.mouth == "none") return;
+    mouthShape(c, fx, cy + r * 0.55, r, f.mouth == "closed" ? "normal" : mood, s);
 }
 
 void limb(Canvas& c, double x0, double y0, double x1, double y1, double width, Rgba colour, Rgba end, double s) {
@@ -104,7 +115,7 @@ void body(Canvas& c, const std::string& who, double cx, double top, double bw, d
 }
 
 // Whole figure filling the canvas; pose=stand|cheer|run|fly|fall|wave; mood as the face.
-void figure(Canvas& c, const std::string& who, const std::string& pose, const std::string& mood) {
+void figure(Canvas& c, const std::string& who, const std::string& pose, const Face& face) {
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.012);
     Look look = lookOf(who);
     double r = std::min(w * 0.28, h * 0.17);
@@ -120,7 +131,34 @@ void figure(Canvas& c, const std::string& who, const std::string& pose, const st
     double armW = r * 0.36;
     limb(c, cx - bw * 0.45, bodyTop + r * 0.3, cx - bw * 1.05, handY, armW, look.top, look.skin, s);
     limb(c, cx + bw * 0.45, bodyTop + r * 0.3, cx + bw * 1.05, pose == "wave" ? bodyTop + bodyH * 0.5 : handY, armW, look.top, look.skin, s);
-    head(c, who, cx, headY, r, mood, true, s);
+    head(c, who, cx, headY, r, face, true, s);
+}
+
+// Head and shoulders with the head at (hx, hy), radius r, the body down to the bottom edge;
+// raise=1 lifts an arm (reaching, cheering). Pictures whose mouth an overlay opens place
+// the head so that the overlay lands on it.
+void bust(Canvas& c, const std::string& who, double hx, double hy, double r, const Face& face, bool raise) {
+    double h = c.height(), s = strokeFor(c, 0.012);
+    Look look = lookOf(who);
+    double top = hy + r * 0.8, bw = r * 1.9;
+    if (raise) limb(c, hx + bw * 0.4, top + r * 0.4, hx + bw * 1.1, hy - r * 0.6, r * 0.4, look.top, look.skin, s);
+    // A tall picture shows the whole person: the body ends and legs reach the bottom edge.
+    bool legs = h - top > r * 3.6;
+    double bodyBottom = legs ? top + r * 2.4 : h + s;
+    if (legs) {
+        double legW = r * 0.5;
+        limb(c, hx - r * 0.45, bodyBottom - r * 0.3, hx - r * 0.6, h - legW * 0.7, legW, look.bottom, Rgba::hex(0x4a2a14), s);
+        limb(c, hx + r * 0.45, bodyBottom - r * 0.3, hx + r * 0.6, h - legW * 0.7, legW, look.bottom, Rgba::hex(0x4a2a14), s);
+    }
+    if (who == "girl" || who == "witch") {
+        c.polygon({{hx - bw * 0.32, top}, {hx + bw * 0.32, top}, {hx + bw * 0.62, bodyBottom}, {hx - bw * 0.62, bodyBottom}}, look.top, kLine, s);
+    } else {
+        c.roundRect(hx - bw / 2, top, bw, bodyBottom - top, bw * 0.3, look.top, kLine, s);
+        if (legs) c.roundRect(hx - bw * 0.46, bodyBottom - r * 0.6, bw * 0.92, r * 0.6, r * 0.2, look.bottom, kLine, s);
+    }
+    c.rect(hx - bw * 0.07, top + r * 0.1, bw * 0.14, bodyBottom - top - r * (legs ? 0.7 : 0), look.accent.withAlpha(0.75));
+    limb(c, hx - bw * 0.42, top + r * 0.4, hx - bw * 0.7, top + r * 1.6, r * 0.4, look.top, look.skin, s);
+    head(c, who, hx, hy, r, face, true, s);
 }
 
 // The robot of the stage select: a round tin head on a square body.
@@ -149,13 +187,17 @@ void robot(Canvas& c, const Params& p) {
 void character(Canvas& c, const Params& p) {
     std::string who = p.str("who", "dide"), part = p.str("part", "full");
     std::string mood = p.str("mood", "normal"), pose = p.str("pose", "stand");
+    Face face{mood, p.num("look", 0), p.str("mouth", "mood")};
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.02);
     Look look = lookOf(who);
     if (part == "full") {
-        figure(c, who, pose, mood);
+        figure(c, who, pose, face);
     } else if (part == "head" || part == "face") {
-        double r = std::min(w, h) * 0.4;
-        head(c, who, w / 2, h * 0.55, r, mood, true, s);
+        double r = p.num("r", std::min(w, h) * 0.4);
+        head(c, who, p.num("hx", w / 2), p.num("hy", h * 0.55), r, face, true, s);
+    } else if (part == "bust") {
+        double r = p.num("r", w * 0.25);
+        bust(c, who, p.num("hx", w / 2), p.num("hy", r * 1.2), r, face, p.num("raise", 0) > 0);
     } else if (part == "mouth") {
         mouthShape(c, w / 2, h / 2, std::min(w, h) * 1.6, mood, strokeFor(c, 0.06));
     } else if (part == "body") {
@@ -178,7 +220,7 @@ void character(Canvas& c, const Params& p) {
         // Head and body without legs: busts for the cut-ins.
         double r = std::min(w * 0.3, h * 0.24);
         body(c, who, w / 2, h * 0.5, w * 0.7, h * 0.52, s);
-        head(c, who, w / 2, h * 0.3, r, mood, true, s);
+        head(c, who, w / 2, h * 0.3, r, face, true, s);
     }
 }
 

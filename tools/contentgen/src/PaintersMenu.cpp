@@ -116,6 +116,32 @@ void questionTile(Canvas& c, const Params& p) {
     comicText(c, p.str("text", "？"), w / 2, h / 2, w * 0.9, h * 0.8, ink::white, kLine, 200);
 }
 
+// The hint popup: a frame whose white card sits under the game's hint text box (270 x 165
+// with its top-left at (278, height - 225), origin bottom-left) and the mosaic that hides it,
+// Dide pondering on the left, and room for the two unlock buttons along the bottom.
+void hintPopup(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height();
+    Params frame;
+    frame.set("colour", "fff3d6");
+    frame.set("border", "e8742a");
+    frame.set("title", "ヒント");
+    frame.set("titleh", "0.16");
+    paintInto(c, "panel", frame, 0, 0, w, h);
+    double top = 225, left = 278;
+    c.roundRect(left - 22, top - 22, 270 + 44, 165 + 44, 18, ink::white, Rgba::hex(0xe0c8a0), 3);
+    Params dide;
+    dide.set("who", "dide");
+    dide.set("part", "bust");
+    dide.set("mood", "normal");
+    dide.set("hx", "110");
+    dide.set("hy", "95");
+    dide.set("r", "70");
+    dide.set("look", "0.3");
+    paintInto(c, "character", dide, 30, 100, 220, 300);
+    comicText(c, "？", 225, 150, 60, 70, Rgba::hex(0x3a8ad8), ink::white, 60);
+    c.line(40, h - 150, w - 40, h - 150, Rgba::hex(0xe0c8a0), 3);
+}
+
 }  // namespace
 
 void registerMenuPainters(PainterRegistry& r) {
@@ -127,6 +153,7 @@ void registerMenuPainters(PainterRegistry& r) {
     r.add("loupe", loupe);
     r.add("stage_base", stageBase);
     r.add("question_tile", questionTile);
+    r.add("hint_popup", hintPopup);
 }
 
 }  // namespace contentgen

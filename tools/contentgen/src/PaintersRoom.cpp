@@ -37,70 +37,164 @@ void window(Canvas& c, double x, double y, double w, double h) {
     c.line(x, y + h / 2, x + w, y + h / 2, kDarkWood, 8);
 }
 
-// The room, four screens of 640 side by side; the hot spots' pictures are drawn over it
-// by the game, so the room itself carries the furniture that never changes.
+// The room, four screens of 640 side by side. The game lays its hot spots, loose items and
+// the banquet dishes over it, so the furniture under them is drawn where they land: rx/ry
+// below are room coordinates (origin bottom-left, as the game places things).
 void room(Canvas& c, const Params&) {
     double w = c.width(), h = c.height();
-    double floorTop = h - 380;  // y of the floor line from the top (room y 380 upwards is wall)
-    planks(c, 0, 0, w, floorTop, kWall, 64);
-    c.verticalGradient(0, 0, w, 140, Rgba::hex(0x8a5a30), kWall.withAlpha(0));
-    planks(c, 0, floorTop, w, h - floorTop, kWood, 48);
-    c.rect(0, floorTop - 14, w, 18, kDarkWood);
-    // Screen 1: the door corner (door at x 210..360) with a coat rack and a rug.
-    c.ellipse(300, h - 150, 240, 60, Rgba::hex(0xb0413e), Rgba::hex(0x7d2a28), 6);
-    c.ellipse(300, h - 150, 170, 40, Rgba::hex(0xd9a441));
-    window(c, 450, 260, 140, 180);
-    // Screen 2: the banquet table stands at x 780..1082; shelves and the airship picture wall.
-    c.rect(960, 300, 240, 16, kDarkWood);
-    c.rect(1180, h - 870, 260, 14, kDarkWood);
-    window(c, 700, 230, 160, 200);
-    // Screen 3: stove and drum corner at x 1440..1800, the roof hatch above (x 1615..1773).
-    c.roundRect(1470, h - 720, 300, 330, 16, Rgba::hex(0x9a9a9a), kOutline, 5);
-    c.roundRect(1500, h - 690, 240, 120, 10, Rgba::hex(0x555555));
-    c.rect(1560, 0, 60, h - 720, Rgba::hex(0x777777));
-    c.roundRect(1600, 120, 190, 120, 10, Rgba::hex(0x4a3020), kOutline, 4);
-    for (int i = 0; i < 4; ++i) c.line(1610, 140 + i * 28, 1780, 140 + i * 28, Rgba::hex(0x6b4630), 4);
-    // Screen 4: bookshelf under the photo frame and the model aircraft (x 2140..2390).
-    c.roundRect(1860, h - 700, 220, 330, 8, kDarkWood, kOutline, 4);
+    auto Y = [h](double roomY) { return h - roomY; };
+    const double floorLine = 640;
+    Rgba floor = Rgba::hex(0xc89058), wall = kWall;
+    planks(c, 0, 0, w, Y(floorLine), wall, 72);
+    c.verticalGradient(0, 0, w, 200, Rgba::hex(0x7a4a24), wall.withAlpha(0));
+    for (double x = 40; x < w; x += 320) c.rect(x, 0, 36, 70, kDarkWood);  // ceiling beams
+    c.rect(0, 40, w, 30, kDarkWood);
+    planks(c, 0, Y(floorLine), w, floorLine, floor, 44);
+    c.verticalGradient(0, Y(floorLine), w, 120, Rgba::hex(0, 0.25), Rgba::hex(0, 0));
+    c.rect(0, Y(floorLine) - 22, w, 26, kDarkWood);  // skirting board
+
+    // Screen 1: the front door (area 9, centre (285, 863)) up two steps, a window, a rug.
+    c.roundRect(170, Y(733) - 6, 230, 40, 6, Rgba::hex(0xa8a8a8), kOutline, 4);
+    c.roundRect(150, Y(700), 270, 60, 6, Rgba::hex(0x9a9a9a), kOutline, 4);
+    c.roundRect(186, Y(1010), 198, 290, 90, kDarkWood.darker(0.2), kOutline, 5);  // door frame
+    window(c, 470, Y(1060), 130, 180);
+    c.ellipse(330, Y(300), 250, 70, Rgba::hex(0xb0413e), Rgba::hex(0x7d2a28), 6);
+    c.ellipse(330, Y(300), 180, 46, Rgba::hex(0xd9a441));
+    c.ellipse(330, Y(300), 90, 22, Rgba::hex(0xb0413e));
+
+    // Screen 2: the banquet table under the dishes (x 660..1110), the airship picture's nail
+    // (area 10), a cupboard under the floor switch at (1230, 540).
+    Rgba cloth = Rgba::hex(0xe8303a);
+    for (double lx : {700.0, 1060.0}) c.rect(lx - 14, Y(430), 28, 180, kDarkWood);
+    c.roundRect(650, Y(720), 470, 310, 30, Rgba::hex(0xf8f4ec), Rgba::hex(0xb0a890), 5);
+    c.polygon({{650, Y(460)}, {1120, Y(460)}, {1100, Y(360)}, {670, Y(360)}}, cloth, kOutline, 4);
+    for (double x = 690; x < 1100; x += 60) c.line(x, Y(455), x - 6, Y(365), cloth.darker(0.2), 3);
+    window(c, 700, Y(1120), 160, 200);
+    c.ellipse(1047, Y(985), 6, 6, kDarkWood);
+    c.roundRect(1170, Y(492), 120, 250, 10, kWood, kOutline, 5);
+    c.roundRect(1185, Y(470), 90, 90, 6, kWood.lighter(0.15), kOutline, 3);
+    c.roundRect(1185, Y(360), 90, 90, 6, kWood.lighter(0.15), kOutline, 3);
+    // The shelf for the honey pot and the slot box (area 5, from y 806).
+    c.rect(1170, Y(826), 260, 18, kDarkWood);
+    for (double bx : {1200.0, 1400.0}) c.polygon({{bx - 10, Y(808)}, {bx + 10, Y(808)}, {bx, Y(760)}}, kDarkWood);
+
+    // Screen 3: the stove (pan at (1518, 473), area 4 its front), the drum's place on the
+    // floor, the ladder and hatch to the roof above the up arrow (area 7).
+    c.rect(1455, Y(1240), 40, 780, Rgba::hex(0x6a6a6a));  // stove pipe
+    c.rect(1447, Y(1000), 56, 16, Rgba::hex(0x555555));
+    for (double lx : {1440.0, 1790.0}) c.rect(lx - 8, Y(300), 16, 60, Rgba::hex(0x3a3f46));
+    c.roundRect(1420, Y(460), 390, 170, 18, Rgba::hex(0x505862), kOutline, 6);
+    c.roundRect(1404, Y(476), 422, 28, 8, Rgba::hex(0x3a3f46), kOutline, 5);
+    c.roundRect(1600, Y(440), 150, 100, 12, Rgba::hex(0x2a2a2a), kOutline, 4);
+    for (int i = 0; i < 4; ++i) {
+        double fx = 1625 + i * 33;
+        c.polygon({{fx - 14, Y(348)}, {fx, Y(400 + (i % 2) * 18)}, {fx + 14, Y(348)}}, Rgba::hex(0xff6a1a));
+        c.polygon({{fx - 7, Y(348)}, {fx, Y(380 + (i % 2) * 10)}, {fx + 7, Y(348)}}, Rgba::hex(0xffd23a));
+    }
+    c.roundRect(1450, Y(440), 120, 14, 7, Rgba::hex(0x8a8a8a));  // oven handle
+    c.ellipse(1518, Y(482), 70, 16, Rgba::hex(0x2d2d2d), kOutline, 4);  // pan
+    c.line(1588, Y(484), 1660, Y(494), Rgba::hex(0x2d2d2d), 12);
+    // Hanging ladles and a spice shelf keep the kitchen wall busy.
+    c.rect(1300, Y(900), 120, 12, kDarkWood);
+    Rgba jars[] = {Rgba::hex(0xd94a3b), Rgba::hex(0xe6b422), Rgba::hex(0x3bb36a)};
+    for (int i = 0; i < 3; ++i) c.roundRect(1306 + i * 38, Y(950), 30, 50, 6, jars[i], kOutline, 3);
+    for (int i = 0; i < 3; ++i) {
+        double lx = 1830 + i * 30;
+        c.line(lx, Y(1000), lx, Y(880), Rgba::hex(0x8a8a8a), 5);
+        c.ellipse(lx, Y(870), 12, 10, Rgba::hex(0x8a8a8a), kOutline, 2);
+    }
+    for (double lx : {1650.0, 1745.0}) c.rect(lx, Y(1090), 16, 450, kDarkWood);
+    for (double ly = 680; ly < 1080; ly += 60) c.rect(1650, Y(ly), 110, 12, kDarkWood);
+    c.roundRect(1600, Y(1210), 190, 110, 10, Rgba::hex(0x4a3020), kOutline, 5);
+    for (int i = 0; i < 3; ++i) c.line(1612, Y(1180 - i * 30), 1778, Y(1180 - i * 30), Rgba::hex(0x6b4630), 4);
+
+    // Screen 4: the side table of the book (area 3, top at y 486), the mouse hole's wall
+    // (the hole itself is a button at (2000, 696)), the shelf of the model aircraft
+    // (area 2, from y 746) under the photo frame (area 1), a bookcase and a window.
+    c.rect(1900, Y(486), 14, 200, kDarkWood);
+    c.rect(2020, Y(486), 14, 200, kDarkWood);
+    c.roundRect(1870, Y(496), 190, 24, 6, kWood, kOutline, 4);
+    c.rect(2100, Y(746), 320, 18, kDarkWood);
+    for (double bx : {2130.0, 2390.0}) c.polygon({{bx - 12, Y(730)}, {bx + 12, Y(730)}, {bx, Y(680)}}, kDarkWood);
+    c.roundRect(2430, Y(1010), 120, 370, 8, kDarkWood, kOutline, 5);
     Rgba books[] = {Rgba::hex(0xd94a3b), Rgba::hex(0x3b7dd9), Rgba::hex(0x3bb36a), Rgba::hex(0xe6b422)};
-    for (int row = 0; row < 2; ++row)
-        for (int i = 0; i < 8; ++i)
-            c.rect(1875 + i * 25, h - 680 + row * 150, 20, 120, books[(i + row) % 4]);
-    c.rect(2120, h - 560, 300, 18, kDarkWood);
-    window(c, 2440, 300, 90, 200);
-    // The mouse hole wall skirting near x 2000 and a row of pegs keep the walls busy.
-    for (int i = 0; i < 24; ++i) c.ellipse(60 + i * 106, 70, 8, 8, kDarkWood);
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 4; ++i) c.rect(2442 + i * 25, Y(990 - row * 120), 20, 100, books[(i + row) % 4]);
+    window(c, 2290, Y(1220), 120, 130);
 }
 
-// A close-up backdrop: a wall and a table top in the colour of the scene.
+// Wallpaper of vertical stripes with a wainscot, for the walls of the close-ups.
+void wallpaper(Canvas& c, double bottom, Rgba colour) {
+    double w = c.width();
+    c.rect(0, 0, w, bottom, colour);
+    for (double x = 0; x < w; x += 64) c.rect(x, 0, 26, bottom, colour.darker(0.06));
+    c.rect(0, bottom - 180, w, 180, kWood.lighter(0.1));
+    for (double x = 20; x < w; x += 160) c.roundRect(x, bottom - 160, 120, 130, 8, kWood.lighter(0.2), kDarkWood, 3);
+    c.rect(0, bottom - 190, w, 14, kDarkWood);
+}
+
+void vignette(Canvas& c) {
+    double w = c.width(), h = c.height();
+    cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, w * 0.35, w / 2, h / 2, h * 0.75);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0.4);
+    cairo_rectangle(c.cr(), 0, 0, w, h);
+    cairo_set_source(c.cr(), g);
+    cairo_fill(c.cr());
+    cairo_pattern_destroy(g);
+}
+
+// A close-up backdrop; scene= sets what lies behind the puzzle, placed where the puzzle's
+// pieces land (positions in the comments are the game's, origin bottom-left).
 void closeupBg(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height();
+    auto Y = [h](double y) { return h - y; };
+    std::string scene = p.str("scene", "wall");
     Rgba wall = p.colour("wall", kWall), table = p.colour("table", kWood);
-    double split = h * p.num("split", 0.38);
-    planks(c, 0, 0, w, h - split, wall, 80);
+    if (scene == "stove") {
+        // The pan the egg is dragged into (around (345, 470)) on a stove top, tiles above.
+        c.rect(0, 0, w, Y(560), Rgba::hex(0xf4efe6));
+        for (double y = 0; y < Y(560); y += 80)
+            for (double x = (static_cast<int>(y / 80) % 2) * 40; x < w; x += 80) c.rect(x + 2, y + 2, 76, 76, Rgba::hex(0xe6ddd0));
+        c.verticalGradient(0, Y(560), w, 560, Rgba::hex(0x6a7078), Rgba::hex(0x3a3f46));
+        c.rect(0, Y(560), w, 14, Rgba::hex(0x2a2e33));
+        c.radialGlow(345, Y(440), 170, Rgba::hex(0xff6a1a, 0.7), Rgba::hex(0xff6a1a, 0));
+        c.ellipse(345, Y(462), 140, 70, Rgba::hex(0x222222), kOutline, 6);
+        c.ellipse(345, Y(470), 118, 56, Rgba::hex(0x3a3a3a));
+        c.line(480, Y(470), 630, Y(430), Rgba::hex(0x222222), 26);
+        c.ellipse(150, Y(440), 80, 34, Rgba::hex(0xf8f4ec), Rgba::hex(0xb0a890), 4);  // the egg's saucer
+        for (double x : {90.0, 550.0}) c.ellipse(x, Y(200), 36, 36, Rgba::hex(0x2a2e33), kOutline, 4);
+        vignette(c);
+        return;
+    }
+    if (scene == "cage") {
+        // Inside the cage: straw on the floor where the belt lies (320, 418), bars behind.
+        c.verticalGradient(0, 0, w, h, Rgba::hex(0x5a8ac8), Rgba::hex(0xbfe0f6));
+        c.ellipse(w / 2, Y(420), w * 0.7, 260, Rgba::hex(0xe8c870));
+        Rng rng(11);
+        for (int i = 0; i < 120; ++i) {
+            double x = rng.range(0, w), y = Y(rng.range(180, 600));
+            double a = rng.range(0, M_PI);
+            c.line(x, y, x + std::cos(a) * 40, y + std::sin(a) * 12, Rgba::hex(0xc8a040), 3);
+        }
+        for (double x = 30; x < w; x += 90) c.rect(x, 0, 16, h, Rgba::hex(0xd8a830));
+        c.rect(0, 80, w, 20, Rgba::hex(0xb8902a));
+        vignette(c);
+        return;
+    }
+    double split = h * p.num("split", 0.4);
+    wallpaper(c, h - split, wall);
     planks(c, 0, h - split, w, split, table, 56);
-    c.rect(0, h - split - 10, w, 14, table.darker(0.35));
-
-    {
-        cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, w * 0.3, w / 2, h / 2, h * 0.7);
-        cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0);
-        cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0.35);
-        cairo_rectangle(c.cr(), 0, 0, w, h);
-        cairo_set_source(c.cr(), g);
-        cairo_fill(c.cr());
-        cairo_pattern_destroy(g);
+    c.rect(0, h - split - 10, w, 16, table.darker(0.35));
+    c.verticalGradient(0, h - split + 6, w, 60, Rgba::hex(0, 0.3), Rgba::hex(0, 0));
+    if (scene == "frame") c.ellipse(w / 2, Y(760), 8, 8, kDarkWood);  // the frame's nail
+    if (scene == "display") c.radialGlow(w / 2, Y(600), 300, Rgba::hex(0xfff6c0, 0.55), Rgba::hex(0xfff6c0, 0));
+    if (scene == "desk") {
+        c.line(560, Y(560), 520, Y(980), Rgba::hex(0x3a3a3a), 10);
+        c.polygon({{440, Y(960)}, {600, Y(960)}, {560, Y(1040)}, {480, Y(1040)}}, Rgba::hex(0x3aa050), kOutline, 4);
+        c.radialGlow(520, Y(900), 220, Rgba::hex(0xfff2a0, 0.5), Rgba::hex(0xfff2a0, 0));
     }
-    std::string extra = p.str("extra");
-    if (extra == "stove") {
-        c.roundRect(w * 0.3, h * 0.52, w * 0.4, h * 0.14, 20, Rgba::hex(0x505050), kOutline, 4);
-        c.ellipse(w * 0.5, h * 0.5, 90, 34, Rgba::hex(0x2d2d2d), kOutline, 5);  // the pan
-        c.rect(w * 0.5 + 80, h * 0.49, 130, 16, Rgba::hex(0x2d2d2d));
-        for (int i = 0; i < 5; ++i) star(c, w * 0.38 + i * 30, h * 0.6, 18, 8, 5, Rgba::hex(0xff7a1a));
-    }
-    if (extra == "sky") {
-        c.verticalGradient(0, 0, w, h - split, Rgba::hex(0x6fb8ef), Rgba::hex(0xcdeafc));
-        for (int i = 0; i < 4; ++i) c.ellipse(100 + i * 150, 160 + (i % 2) * 90, 70, 28, ink::white.withAlpha(0.9));
-    }
+    vignette(c);
 }
 
 // The upper floor: sky through the roof beams, twice a screen wide.

@@ -283,11 +283,38 @@ void castle(Canvas& c, const Params& p) {
     drawCastle(c, 0, h * 0.15, w, h * 0.85, burning, strokeFor(c, 0.01));
 }
 
+// The castle wall on the right with Theta calling from its window; her mouth (hx, hy + r
+// * 0.55) is where the game lays her speaking mouth.
+void castleWindow(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.006);
+    double hx = p.num("hx", 430), hy = p.num("hy", 476), r = p.num("r", 80);
+    Rgba stone = Rgba::hex(0x7a6a6a);
+    c.polygon({{w * 0.48, 0}, {w, 0}, {w, h}, {w * 0.55, h}}, stone, kLine, s);
+    for (double y = 40; y < h; y += 90)
+        for (double x = w * 0.5 + (static_cast<int>(y / 90) % 2) * 45; x < w; x += 90)
+            c.roundRect(x, y, 84, 84, 6, stone.lighter(0.08), stone.darker(0.2), 2);
+    c.roundRect(hx - r * 1.6, hy - r * 1.6, r * 3.2, r * 3.4, r * 1.4, Rgba::hex(0x2a1010), kLine, s * 2);
+    c.radialGlow(hx, hy + r, r * 2.2, Rgba::hex(0xff8a2a, 0.8), Rgba::hex(0xff8a2a, 0));
+    Params girl;
+    girl.set("who", "girl");
+    girl.set("part", "bust");
+    girl.set("mood", "shout");
+    girl.set("mouth", "closed");
+    girl.set("raise", "1");
+    girl.set("hx", std::to_string(r * 1.6));
+    girl.set("hy", std::to_string(r * 1.6));
+    girl.set("r", std::to_string(r));
+    paintInto(c, "character", girl, hx - r * 1.6, hy - r * 1.6, r * 3.2, r * 3.6);
+    c.rect(hx - r * 1.7, hy + r * 1.9, r * 3.4, r * 0.3, stone.darker(0.3));
+    flames(c, w * 0.5, h, w * 0.5, h * 0.25, 21);
+}
+
 }  // namespace
 
 void registerScenePainters(PainterRegistry& r) {
     r.add("sky", sky);
     r.add("castle", castle);
+    r.add("castle_window", castleWindow);
     r.add("strip", strip);
     r.add("wave", wave);
     r.add("mountain", mountain);
