@@ -14,8 +14,8 @@ namespace {
 constexpr float kScreenHeight = 1136.0f;
 constexpr float kLetterLandY = 906.0f;
 constexpr float kLetterRestY = 956.0f;
-constexpr float kLetterGap = 6.0f;
-constexpr float kWordGap = 30.0f;
+constexpr float kLetterGap = 0.0f;
+constexpr float kWordGap = 24.0f;
 constexpr const char* kLetterFrames[escapeFinishLayer::kLetterCount] = {
     "finish_text_t.png", "finish_text_i.png", "finish_text_m.png", "finish_text_e.png",
     "finish_text_u.png", "finish_text_p.png", "finish_text_!.png", "finish_text_!.png"};
@@ -62,35 +62,37 @@ void escapeFinishLayer::createCharacters() {
     group->setPosition(engine::Vec2(0.0f, -500.0f));
     addChild(group, 2, kCharactersTag);
 
-    if (auto* body = addPart(group, "finish_chara1_body.png", {220.0f, 300.0f}, {0.5f, 0.0f}, 2)) {
+    // Character 1 on the left: legs, body, head from the ground up, smoke puffing behind.
+    if (auto* leg = addPart(group, "finish_chara1_leg_left.png", {172.0f, 200.0f}, {0.5f, 1.0f}, 1)) {
+        rock(leg, -15.0f, 15.0f, 0.2f);
+    }
+    if (auto* leg = addPart(group, "finish_chara1_leg_right.png", {228.0f, 200.0f}, {0.5f, 1.0f}, 1)) {
+        rock(leg, 15.0f, -15.0f, 0.2f);
+    }
+    if (auto* body = addPart(group, "finish_chara1_body.png", {200.0f, 190.0f}, {0.5f, 0.0f}, 2)) {
         rock(body, -1.0f, 1.0f, 0.4f);
+    }
+    if (auto* head = addPart(group, "finish_chara1_head.png", {200.0f, 345.0f}, {0.5f, 0.1f}, 3)) {
+        rock(head, -5.0f, 5.0f, 0.3f);
+    }
+    if (auto* puff = addPart(group, "finish_smoke_1.png", {105.0f, 210.0f}, {0.5f, 0.5f}, 0)) {
         auto* smoke = engine::Animation::create();
         smoke->addSpriteFrameWithName("finish_smoke_1.png");
         smoke->addSpriteFrameWithName("finish_smoke_2.png");
         smoke->setDelayPerUnit(0.2f);
-        if (auto* puff = addPart(group, "finish_smoke_1.png", {120.0f, 300.0f}, {0.5f, 0.0f}, 1)) {
-            puff->runAction(engine::RepeatForever::create(engine::Animate::create(smoke)));
-        }
+        puff->runAction(engine::RepeatForever::create(engine::Animate::create(smoke)));
     }
-    if (auto* head = addPart(group, "finish_chara1_head.png", {220.0f, 520.0f}, {0.5f, 0.1f}, 3)) {
-        rock(head, -5.0f, 5.0f, 0.3f);
-    }
-    if (auto* leg = addPart(group, "finish_chara1_leg_left.png", {190.0f, 310.0f}, {0.5f, 1.0f}, 1)) {
-        rock(leg, -15.0f, 15.0f, 0.2f);
-    }
-    if (auto* leg = addPart(group, "finish_chara1_leg_right.png", {250.0f, 310.0f}, {0.5f, 1.0f}, 1)) {
-        rock(leg, 15.0f, -15.0f, 0.2f);
-    }
-    if (auto* head = addPart(group, "finish_chara2_head.png", {430.0f, 470.0f}, {0.5f, 0.1f}, 3)) {
-        rock(head, 3.0f, -3.0f, 0.5f);
-    }
-    if (auto* leg = addPart(group, "finish_chara2_leg.png", {430.0f, 300.0f}, {0.5f, 0.0f}, 1)) {
+    // Character 2 on the right, waving both hands.
+    if (auto* leg = addPart(group, "finish_chara2_leg.png", {440.0f, 90.0f}, {0.5f, 0.0f}, 1)) {
         rock(leg, -1.0f, 1.0f, 0.25f);
     }
-    if (auto* hand = addPart(group, "finish_chara2_hand_right.png", {490.0f, 440.0f}, {0.0f, 0.5f}, 4)) {
+    if (auto* head = addPart(group, "finish_chara2_head.png", {440.0f, 190.0f}, {0.5f, 0.0f}, 2)) {
+        rock(head, 3.0f, -3.0f, 0.5f);
+    }
+    if (auto* hand = addPart(group, "finish_chara2_hand_right.png", {505.0f, 260.0f}, {0.0f, 0.5f}, 3)) {
         rock(hand, -10.0f, 10.0f, 0.3f);
     }
-    if (auto* hand = addPart(group, "finish_chara2_hand_left.png", {370.0f, 440.0f}, {1.0f, 0.5f}, 4)) {
+    if (auto* hand = addPart(group, "finish_chara2_hand_left.png", {375.0f, 260.0f}, {1.0f, 0.5f}, 3)) {
         rock(hand, 10.0f, -10.0f, 0.3f);
     }
     group->runAction(engine::MoveTo::create(1.5f, engine::Vec2(0.0f, 0.0f)));
