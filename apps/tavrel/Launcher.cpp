@@ -4,8 +4,11 @@
 #include "DataPaths.h"
 #include "DumpSections.h"
 #include "HeadlessDriverPlatform.h"
+#include "InputRecorder.h"
 #include "MusicLoopTracker.h"
 #include "StateDump.h"
+#include "WindowAlert.h"
+#include "WindowDriverPlatform.h"
 
 #include "DesktopJavaBridge.h"
 
@@ -17,6 +20,8 @@
 #include "engine/UserDefault.h"
 #include "engine/VirtualAudioBackend.h"
 #include "headless/HeadlessPlatform.h"
+#include "sdl/SdlMixerAudioBackend.h"
+#include "sdl/SdlPlatform.h"
 
 #include <filesystem>
 #include <iostream>
@@ -28,6 +33,40 @@ namespace {
 
 void complain(const std::string& message) {
     std::cerr << "tavrel: " << message << "\n";
+}
+
+ScriptTarget::TouchPhase scriptPhase(engine::TouchPhase phase) {
+    switch (phase) {
+    case engine::TouchPhase::BEGAN: return ScriptTarget::TouchPhase::Began;
+    case engine::TouchPhase::MOVED: return ScriptTarget::TouchPhase::Moved;
+    case engine::TouchPhase::ENDED: return ScriptTarget::TouchPhase::Ended;
+    case engine::TouchPhase::CANCELLED: return ScriptTarget::TouchPhase::Cancelled;
+    }
+    return ScriptTarget::TouchPhase::Cancelled;
+}
+
+void record(InputRecorder& recorder, const platform::WindowInput& input) {
+    using Kind = platform::WindowInput::Kind;
+    switch (input.kind) {
+    case Kind::Touches:
+        for (const auto& touch : input.touches) {
+            recorder.touch(input.time, scriptPhase(input.phase), touch.id, touch.location.x,
+                           touch.location.y);
+        }
+        break;
+    case Kind::Acceleration:
+        recorder.acceleration(input.time, input.acceleration.x, input.acceleration.y,
+                              input.acceleration.z);
+        break;
+    case Kind::Key:
+        // The back key is the only key the game knows; a press and its release make one "back".
+        if (input.key == engine::KeyCode::KEY_BACK && input.pressed) {
+            recorder.backKey(input.time);
+        }
+        break;
+    case Kind::Background: recorder.background(input.time); break;
+    case Kind::Foreground: recorder.foreground(input.time); break;
+    }
 }
 
 }  // namespace
@@ -105,9 +144,7 @@ int Launcher::runHeadless() {
         complain("the headless renderer could not start");
         return kExitFailed;
     }
-    auto tracker = std::make_unique<MusicLoopTracker>(std::make_unique<engine::VirtualAudioBackend>());
-    music_ = tracker.get();
-    engine::AudioEngine::getInstance()->setBackend(std::move(tracker));
+    installMusic(std::make_unique<engine::VirtualAudioBackend>());
 
     StateDump dump;
     buildDump(dump, [&platform] { return static_cast<long>(platform.getFrameCount()); },
@@ -123,14 +160,65 @@ int Launcher::runHeadless() {
         platform.step();
     }
     const int code = driver.finish();
-    engine::AudioEngine::getInstance()->setBackend(nullptr);
-    music_ = nullptr;
+    removeMusic();
     return code;
 }
 
+void Launcher::installMusic(std::unique_ptr<engine::AudioBackend> output) {
+    auto tracker = std::make_unique<MusicLoopTracker>(std::move(output));
+    music_ = tracker.get();
+    engine::AudioEngine::getInstance()->setBackend(std::move(tracker));
+}
+
+void Launcher::removeMusic() {
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
+    music_ = nullptr;
+}
+
 int Launcher::runWindow() {
-    complain("this build has no window; run with --headless");
-    return kExitFailed;
+    AppDelegate app;
+    platform::WindowConfig config;
+    config.sound = false;  // installed below, behind the loop tracker
+    platform::SdlPlatform window(config);
+    if (!window.isReady()) {
+        complain("no window could be opened (is a display available?); --headless runs without one");
+        return kExitFailed;
+    }
+    std::unique_ptr<engine::AudioBackend> speakers = platform::SdlMixerAudioBackend::create();
+    installMusic(speakers ? std::move(speakers) : std::make_unique<engine::VirtualAudioBackend>());
+    bridge_->setAlertPresenter([this, &window](const java::DesktopJavaBridge::Alert& alert) {
+        showAlertInWindow(window.getWindow(), *bridge_, alert);
+    });
+
+    std::unique_ptr<InputRecorder> recorder;
+    if (options_.recordFile) {
+        recorder = std::make_unique<InputRecorder>(*options_.recordFile);
+        if (!recorder->ok()) {
+            complain("cannot write the recording " + *options_.recordFile);
+            removeMusic();
+            return kExitUsage;
+        }
+        window.setInputHook([&recorder](const platform::WindowInput& input) { record(*recorder, input); });
+    }
+
+    StateDump dump;
+    buildDump(dump, [&window] { return static_cast<long>(window.getFrameCount()); },
+              [&window] { return window.getTime(); });
+    WindowDriverPlatform driverPlatform(window);
+    AutomationDriver driver({script_, options_.until, options_.shots, options_.dumpFile, false},
+                            driverPlatform, dump, *bridge_);
+    int code = kExitFailed;
+    if (window.launch(app)) {
+        while (!window.isFinished() && driver.beforeFrame()) {
+            window.step();
+        }
+        code = driver.finish();
+    } else {
+        complain("the game could not start");
+    }
+    bridge_->setAlertPresenter(nullptr);
+    removeMusic();
+    return code;
 }
 
 }  // namespace tavrel

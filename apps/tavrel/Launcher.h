@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class AudioBackend;
+}
+
 namespace java {
 class DesktopJavaBridge;
 }
@@ -35,6 +39,8 @@ private:
     bool prepare();
     int runHeadless();
     int runWindow();
+    void installMusic(std::unique_ptr<engine::AudioBackend> output);
+    void removeMusic();
     void buildDump(StateDump& dump, std::function<long()> frame, std::function<double()> time);
 
     Options options_;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ScriptTarget.h"
+
+#include <fstream>
+#include <string>
+
+namespace tavrel {
+
+// Writes what the player does in the window as an automation script (docs/AUTOMATION.md),
+// one line per input at its time since launch, so `--script` can play the session again.
+class InputRecorder {
+public:
+    // Opens (and truncates) the file; ok() tells whether that worked.
+    explicit InputRecorder(const std::string& file);
+    bool ok() const { return static_cast<bool>(out_); }
+
+    void touch(double time, ScriptTarget::TouchPhase phase, int id, float x, float y);
+    void acceleration(double time, double x, double y, double z);
+    void backKey(double time);
+    void background(double time);
+    void foreground(double time);
+
+private:
+    void line(double time, const std::string& command);
+
+    std::ofstream out_;
+};
+
+}  // namespace tavrel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "DesktopJavaBridge.h"
+
+struct SDL_Window;
+
+namespace tavrel {
+
+// Shows a Java-side alert dialog in the window as a native dialog box and reports the
+// button the player chose (0 for the first); closing the box counts as the last button.
+void showAlertInWindow(SDL_Window* window, java::DesktopJavaBridge& bridge,
+                       const java::DesktopJavaBridge::Alert& alert);
+
+}  // namespace tavrel
