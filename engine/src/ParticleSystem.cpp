@@ -49,7 +49,6 @@ ParticleSystem::~ParticleSystem() {
 bool ParticleSystem::initWithConfig(const ParticleConfig& config, Texture2D* texture) {
     if (!Node::init()) return false;
     _config = config;
-    _particles.reserve(static_cast<std::size_t>(std::max(0, config.totalParticles)));
     setPosition(config.sourcePosition);
     setTexture(texture);
     resetSystem();
@@ -218,6 +217,8 @@ void ParticleSystem::advanceParticle(Particle& p, float dt) const {
 
 void ParticleSystem::finishIfDone() {
     if (!isFinished()) return;
+    // Idle emitters are left in place by the dozen (one per trail step): keep them empty.
+    std::vector<Particle>().swap(_particles);
     stopUpdating();
     if (_autoRemoveOnFinish && getParent()) removeFromParentAndCleanup(true);
 }

@@ -69,6 +69,8 @@ std::shared_ptr<const CachedParticleFile> parseParticleFile(const std::string& p
     entry->valid = true;
     std::string fullPath = files->fullPathForFilename(plistFile);
     entry->texture = loadTexture(entry->config, fullPath.empty() ? plistFile : fullPath);
+    // Every emitter copies the settings; the embedded image has served its purpose.
+    std::string().swap(entry->config.textureImageData);
     return entry;
 }
 

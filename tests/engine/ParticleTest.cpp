@@ -103,6 +103,49 @@ TEST_F(ParticleTest, EmissionFollowsRateDurationCapAndTimeScale) {
     }
 }
 
+// One particle, born on the first quarter second and watched for a whole second.
+TEST_F(ParticleTest, GravityAndRadiusModesMoveParticles) {
+    struct Case {
+        const char* what;
+        void (*configure)(ParticleConfig&);
+        Vec2 expected;  // relative to the emitter after one second
+    };
+    const Case cases[] = {
+        {"gravity mode: speed along the angle",
+         [](ParticleConfig& c) {
+             c.angle = 90.0f;
+             c.gravityMode.speed = 50.0f;
+         },
+         Vec2(0, 50)},
+        {"radius mode: a quarter turn at a constant radius",
+         [](ParticleConfig& c) {
+             c.mode = engine::ParticleEmitterMode::RADIUS;
+             c.radiusMode.startRadius = c.radiusMode.endRadius = 50.0f;
+             c.radiusMode.rotatePerSecond = 90.0f;
+         },
+         Vec2(0, -50)},
+        {"radius mode: the radius shrinks towards the end radius",
+         [](ParticleConfig& c) {
+             c.mode = engine::ParticleEmitterMode::RADIUS;
+             c.life = 2.0f;
+             c.radiusMode.startRadius = 50.0f;
+             c.radiusMode.endRadius = 0.0f;
+         },
+         Vec2(-25, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleConfig config = stillConfig(4.0f, 100.0f, 1);
+        c.configure(config);
+        ParticleSystemQuad* emitter = addEmitter(config);
+        frames(4, 0.25f);
+        ASSERT_EQ(emitter->getParticleCount(), 1u);
+        const Vec2 pos = emitter->getParticles()[0].pos;
+        EXPECT_TRUE(pos.equals(c.expected, 1e-3f)) << pos.x << "," << pos.y;
+        emitter->removeFromParent();
+    }
+}
+
 TEST_F(ParticleTest, FinishedEmitterIsRemovedOrLeftIdle) {
     ParticleSystemQuad* kept = addEmitter(stillConfig(8.0f, 1.0f));
     ParticleSystemQuad* removed = addEmitter(stillConfig(8.0f, 1.0f));
