@@ -142,6 +142,40 @@ void hintPopup(Canvas& c, const Params&) {
     c.line(40, h - 150, w - 40, h - 150, Rgba::hex(0xe0c8a0), 3);
 }
 
+// The party cracker of the ending: part=cone (before the pop), open (popped, its mouth
+// frayed), ribbon (the streamers and confetti that fly out).
+void cracker(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), s = strokeFor(c, 0.03);
+    std::string part = p.str("part", "cone");
+    if (part == "ribbon") {
+        Rgba colours[] = {Rgba::hex(0xff5a9a), Rgba::hex(0xffd21f), Rgba::hex(0x3ab0f0), Rgba::hex(0x5ad05a)};
+        for (int i = 0; i < 4; ++i) {
+            cairo_new_path(c.cr());
+            cairo_move_to(c.cr(), w * 0.1, h * 0.9);
+            cairo_curve_to(c.cr(), w * (0.2 + i * 0.15), h * 0.3, w * (0.5 + i * 0.1), h * 0.8, w * (0.7 + i * 0.07), h * (0.1 + i * 0.08));
+            cairo_set_source_rgba(c.cr(), colours[i].r, colours[i].g, colours[i].b, 1);
+            cairo_set_line_width(c.cr(), s * 1.6);
+            cairo_stroke(c.cr());
+        }
+        Rng rng(5);
+        for (int i = 0; i < 24; ++i) c.rect(rng.range(0.2, 0.95) * w, rng.range(0.05, 0.7) * h, s * 2, s * 3, colours[i % 4]);
+        return;
+    }
+    bool open = part == "open";
+    std::vector<Pt> cone = {{w * 0.5, h * 0.97}, {w * 0.1, h * 0.2}, {w * 0.9, h * 0.2}};
+    c.polygon(cone, Rgba::hex(0xf2c230), kLine, s);
+    for (int i = 1; i < 4; ++i) {
+        double y = h * (0.2 + i * 0.19), half = w * 0.4 * (1 - i * 0.25);
+        c.line(w * 0.5 - half, y, w * 0.5 + half, y, Rgba::hex(0xe8302a), s * 2);
+    }
+    if (open) {
+        for (int i = 0; i < 7; ++i) star(c, w * (0.15 + i * 0.12), h * 0.17, w * 0.07, w * 0.03, 5, i % 2 ? Rgba::hex(0xff5a9a) : Rgba::hex(0x3ab0f0));
+    } else {
+        c.ellipse(w / 2, h * 0.2, w * 0.4, h * 0.05, Rgba::hex(0xfff0b0), kLine, s);
+        c.line(w / 2, h * 0.2, w * 0.6, h * 0.04, kLine, s);
+    }
+}
+
 }  // namespace
 
 void registerMenuPainters(PainterRegistry& r) {
@@ -154,6 +188,7 @@ void registerMenuPainters(PainterRegistry& r) {
     r.add("stage_base", stageBase);
     r.add("question_tile", questionTile);
     r.add("hint_popup", hintPopup);
+    r.add("cracker", cracker);
 }
 
 }  // namespace contentgen

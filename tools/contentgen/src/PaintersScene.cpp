@@ -5,6 +5,7 @@
 #include "Draw.h"
 #include "PainterRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace contentgen {
@@ -221,37 +222,118 @@ void flapper(Canvas& c, const Params& p) {
     c.rect(w * 0.2, h * 0.45, w * 0.6, h * 0.08, Rgba::hex(0xf2c230));
 }
 
-// The illustrated failure picture of pattern n (a framed comic panel with a caption).
+// One failure course as a comic panel: each of the twelve shows where its flight ended.
+struct FailureScene {
+    const char* sky;    // sky painter mode
+    const char* word;   // the sound word across the bottom
+    double craftTurn;   // degrees; the craft's attitude
+    double craftY;      // craft centre as a fraction of the picture's height
+};
+
+const FailureScene kFailureScenes[12] = {
+    {"day", "ビュオォ～", -35, 0.45},    // 1 no gear: blown away at take-off
+    {"day", "ヒュ～ン", 150, 0.5},       // 2 no stone: falls head first
+    {"dusk", "グゥ～…", 25, 0.55},       // 3 no food: hungry, going down
+    {"dusk", "プスン…", 15, 0.5},        // 4 engine stops: smoke
+    {"fire", "ビビビッ！", -10, 0.5},    // 5 hit by the beam
+    {"fire", "アチチ！", 0, 0.55},       // 6 the wall of fire
+    {"fire", "…しーん", 0, 0.62},        // 7 the call does not reach Theta
+    {"fire", "ドカーン！", 40, 0.5},     // 8 crashes into the castle
+    {"sea", "ザッパーン", 60, 0.62},     // 9 into the sea
+    {"sunset", "まってー！", 0, 0.6},    // 10 left behind
+    {"fire", "ブルブル…", 0, 0.62},      // 11 Theta too scared to jump
+    {"sunset", "ムギュッ！", 0, 0.55},   // 12 caught with the face
+};
+
+void paintCraft(Canvas& c, double cx, double cy, double width, double turn, const std::string& mood) {
+    Params craftParams;
+    craftParams.set("mood", mood);
+    craftParams.set("frame", "2");
+    double ch = width * 0.58;
+    c.save();
+    c.translate(cx, cy);
+    c.rotate(turn);
+    paintInto(c, "craft", craftParams, -width / 2, -ch / 2, width, ch);
+    c.restore();
+}
+
+void paintHead(Canvas& c, const std::string& who, const std::string& mood, double cx, double cy, double size) {
+    Params head;
+    head.set("who", who);
+    head.set("part", "head");
+    head.set("mood", mood);
+    paintInto(c, "character", head, cx - size / 2, cy - size / 2, size, size);
+}
+
+// The illustrated failure picture of pattern n (compact=1 drops the frame's number for
+// the small log tiles and the share card).
 void failurePicture(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.01);
-    int n = static_cast<int>(p.num("n", 1));
-    static const char* modes[] = {"day", "dusk", "fire", "fire", "day", "fire", "sea", "fire", "fire", "sunset", "sunset", "night"};
-    static const char* moods[] = {"surprised", "shout", "surprised", "shout", "surprised", "shout", "surprised", "shout", "surprised", "shout", "surprised", "shout"};
-    static const char* words[] = {"ドカーン！", "プスン…", "アチチ！", "ヒュ～", "ガシャーン", "モクモク…",
-                                  "ザッパーン", "ボカッ！", "しーん…", "ポキッ", "ドテッ", "デカッ！"};
+    int n = std::clamp(static_cast<int>(p.num("n", 1)), 1, 12);
+    const FailureScene& scene = kFailureScenes[n - 1];
     bool compact = p.num("compact", 0) > 0;
-    Params skyParams;
-    skyParams.set("mode", modes[(n - 1) % 12]);
-    skyParams.set("seed", std::to_string(n));
-    if (n == 7) skyParams.set("sea", "0.6");
-    if (n >= 10) skyParams.set("ground", "0.7");
-    if (n == 2 || n == 3) skyParams.set("castle", "2");
     double frame = compact ? s * 2 : s * 6;
     c.roundRect(0, 0, w, h, compact ? 8 : 24, Rgba::hex(0xfff8e8), kLine, s);
-    paintInto(c, "sky", skyParams, frame, frame, w - 2 * frame, h - 2 * frame);
-    Params craftParams;
-    craftParams.set("mood", moods[(n - 1) % 12]);
-    craftParams.set("frame", std::to_string(1 + n % 3));
-    double cw = w * 0.7, ch = cw * 0.58;
+    double iw = w - 2 * frame, ih = h - 2 * frame;
+    Params skyParams;
+    skyParams.set("mode", scene.sky);
+    skyParams.set("seed", std::to_string(n));
+    if (n == 9) skyParams.set("sea", "0.62");
+    if (n == 1 || n == 10 || n == 12) skyParams.set("ground", "0.78");
     c.save();
-    c.translate(w / 2, h * 0.5);
-    c.rotate(-25 + n * 17 % 60);
-    paintInto(c, "craft", craftParams, -cw / 2, -ch / 2, cw, ch);
+    cairo_rectangle(c.cr(), frame, frame, iw, ih);
+    cairo_clip(c.cr());
+    paintInto(c, "sky", skyParams, frame, frame, iw, ih);
+    double cw = w * 0.62, cx = w / 2, cy = h * scene.craftY;
+    switch (n) {
+        case 1:
+            for (int i = 0; i < 4; ++i) c.line(w * 0.05, h * (0.2 + i * 0.12), w * 0.6, h * (0.16 + i * 0.12), ink::white.withAlpha(0.8), s * 2);
+            break;
+        case 4:
+            for (int i = 0; i < 4; ++i) c.ellipse(w * (0.12 + i * 0.06), h * (0.45 - i * 0.07), w * (0.06 + i * 0.02), w * (0.06 + i * 0.02), Rgba::hex(0x555555, 0.8));
+            break;
+        case 5:
+            c.line(w, h * 0.1, cx, cy, Rgba::hex(0xfff27a), s * 8);
+            c.line(w, h * 0.1, cx, cy, ink::white, s * 3);
+            star(c, cx, cy, w * 0.2, w * 0.08, 12, Rgba::hex(0xffd21f, 0.9));
+            break;
+        case 6:
+        case 8:
+        case 11:
+            drawCastle(c, w * 0.45, h * 0.1, w * 0.6, h * 0.5, true, s);
+            break;
+        case 7:
+            drawCastle(c, w * 0.55, h * 0.12, w * 0.4, h * 0.35, true, s);
+            paintHead(c, "girl", "normal", w * 0.75, h * 0.3, w * 0.14);
+            break;
+        default:
+            break;
+    }
+    if (n == 6) flames(c, frame, h * 0.78, iw, h * 0.4, 66);
+    if (n == 10) {
+        Params wing;
+        wing.set("part", "wing");
+        wing.set("frame", "1");
+        paintInto(c, "flapper", wing, w * 0.6, h * 0.12, w * 0.3, w * 0.2);
+        paintHead(c, "reru", "happy", w * 0.72, h * 0.24, w * 0.14);
+        paintHead(c, "dide", "shout", w * 0.35, h * 0.62, w * 0.36);
+    } else if (n == 11) {
+        paintHead(c, "girl", "surprised", w * 0.68, h * 0.3, w * 0.22);
+        for (int i = 0; i < 3; ++i) c.line(w * (0.55 + i * 0.1), h * 0.15, w * (0.58 + i * 0.1), h * 0.2, ink::white, s * 1.5);
+        paintCraft(c, w * 0.35, h * 0.62, cw * 0.7, 0, "surprised");
+    } else if (n == 12) {
+        paintHead(c, "dide", "shout", w * 0.5, h * 0.55, w * 0.5);
+        paintHead(c, "girl", "surprised", w * 0.5, h * 0.36, w * 0.34);
+        star(c, w * 0.72, h * 0.42, w * 0.08, w * 0.03, 6, Rgba::hex(0xffd21f), kLine, s * 0.5);
+    } else {
+        paintCraft(c, cx, cy, cw, scene.craftTurn, n == 3 ? "surprised" : "shout");
+    }
+    if (n == 8) star(c, w * 0.62, h * 0.42, w * 0.2, w * 0.08, 11, Rgba::hex(0xffd21f, 0.9), kLine, s * 0.5);
+    if (n == 9)
+        for (int i = 0; i < 6; ++i) c.ellipse(w * (0.25 + i * 0.1), h * (0.62 - (i % 2) * 0.05), w * 0.05, h * 0.06, ink::white.withAlpha(0.9));
     c.restore();
-    star(c, w * 0.2, h * 0.25, w * 0.12, w * 0.05, 9, Rgba::hex(0xffe040, 0.9), kLine, s * 0.5);
-    if (n == 12) paintInto(c, "character", [] { Params g; g.set("who", "girl"); g.set("part", "head"); g.set("mood", "shout"); return g; }(), w * 0.1, h * 0.45, w * 0.8, w * 0.8);
-    comicText(c, words[(n - 1) % 12], w / 2, h * (compact ? 0.82 : 0.84), w * 0.9, h * 0.16, Rgba::hex(0xffffff), Rgba::hex(0xd8302a), 120);
-    if (!compact) comicText(c, "失敗 " + std::to_string(n), w / 2, h * 0.08, w * 0.5, h * 0.08, Rgba::hex(0xffe040), kLine, 60);
+    comicText(c, scene.word, w / 2, h * (compact ? 0.84 : 0.86), w * 0.9, h * 0.15, ink::white, Rgba::hex(0xd8302a), 120);
+    if (!compact) comicText(c, "しっぱい " + std::to_string(n), w / 2, h * 0.075, w * 0.5, h * 0.08, Rgba::hex(0xffe040), kLine, 60);
 }
 
 // The share card: the failure picture beside the game's name.
