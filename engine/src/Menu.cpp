@@ -19,7 +19,10 @@ Menu* Menu::createWithItem(MenuItem* item) { return create(item); }
 
 Menu::Menu() = default;
 
-Menu::~Menu() { unbindListener(_touchListener); }
+Menu::~Menu() {
+    unbindListener(_touchListener);
+    if (_selectedItem) _selectedItem->release();
+}
 
 bool Menu::init() { return initWithArray({}); }
 
@@ -44,11 +47,17 @@ MenuItem* Menu::itemAt(const Vec2& worldPoint) const {
     return nullptr;
 }
 
+// The selected item is held: the game may remove it from the menu mid-touch.
 void Menu::selectItem(MenuItem* item) {
     if (item == _selectedItem) return;
-    if (_selectedItem) _selectedItem->unselected();
+    MenuItem* previous = _selectedItem;
     _selectedItem = item;
-    if (_selectedItem) _selectedItem->selected();
+    if (item) item->retain();
+    if (previous) {
+        previous->unselected();
+        previous->release();
+    }
+    if (item) item->selected();
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
@@ -77,7 +86,7 @@ void Menu::onTouchEnded(Touch* touch, Event*) {
     retain();
     item->retain();
     selectItem(nullptr);
-    item->activate();
+    if (item->getParent() == this) item->activate();
     item->release();
     release();
 }

@@ -159,7 +159,8 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     retain();
     _touchEndPosition = touch->getLocation();
     propagateTouchEvent(TouchEventType::ENDED, touch);
-    const bool inside = _pressed && _highlighted && hitTest(_touchEndPosition);
+    // Disabled while held: the press no longer counts.
+    const bool inside = _pressed && _enabled && _highlighted && hitTest(_touchEndPosition);
     _pressed = false;
     setHighlighted(false);
     if (inside) {
