@@ -10,7 +10,7 @@ class InputQueue;
 namespace tavrel {
 
 // What the automation needs from the platform it runs on (the headless backend or the
-// window): its input queue, the lifecycle moves, the last drawn frame and a way out.
+// window): its input queue, the lifecycle moves, the last drawn frame and its clock.
 class DriverPlatform {
 public:
     virtual ~DriverPlatform() = default;
@@ -18,11 +18,28 @@ public:
     virtual engine::InputQueue& inputQueue() = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
-    // Frames drawn so far and the virtual time they reach.
+    // Frames drawn so far, and the time since launch they reach (virtual when headless).
     virtual uint64_t frameCount() const = 0;
     virtual double time() const = 0;
     // Writes the last drawn frame as a PNG; false when there is none or it cannot be written.
     virtual bool saveFrame(const std::string& pngPath) = 0;
+};
+
+// The headless and window platforms offer the same operations under the same names.
+template <typename Platform>
+class PlatformDriver : public DriverPlatform {
+public:
+    explicit PlatformDriver(Platform& platform) : platform_(platform) {}
+
+    engine::InputQueue& inputQueue() override { return platform_.getInputQueue(); }
+    void enterBackground() override { platform_.enterBackground(); }
+    void enterForeground() override { platform_.enterForeground(); }
+    uint64_t frameCount() const override { return platform_.getFrameCount(); }
+    double time() const override { return platform_.getTime(); }
+    bool saveFrame(const std::string& pngPath) override { return platform_.saveFrame(pngPath); }
+
+private:
+    Platform& platform_;
 };
 
 }  // namespace tavrel

@@ -2,13 +2,12 @@
 
 #include "AutomationDriver.h"
 #include "DataPaths.h"
+#include "DriverPlatform.h"
 #include "DumpSections.h"
-#include "HeadlessDriverPlatform.h"
 #include "InputRecorder.h"
 #include "MusicLoopTracker.h"
 #include "StateDump.h"
 #include "WindowAlert.h"
-#include "WindowDriverPlatform.h"
 
 #include "DesktopJavaBridge.h"
 
@@ -137,20 +136,13 @@ void Launcher::buildDump(StateDump& dump, std::function<long()> frame,
     addGameSections(dump);
 }
 
-int Launcher::runHeadless() {
-    AppDelegate app;
-    platform::HeadlessPlatform platform;
-    if (!platform.isReady()) {
-        complain("the headless renderer could not start");
-        return kExitFailed;
-    }
-    installMusic(std::make_unique<engine::VirtualAudioBackend>());
-
+template <typename Platform>
+int Launcher::drive(Platform& platform, engine::Application& app, bool endAfterScript) {
     StateDump dump;
     buildDump(dump, [&platform] { return static_cast<long>(platform.getFrameCount()); },
               [&platform] { return platform.getTime(); });
-    HeadlessDriverPlatform driverPlatform(platform);
-    AutomationDriver driver({script_, options_.until, options_.shots, options_.dumpFile, true},
+    PlatformDriver<Platform> driverPlatform(platform);
+    AutomationDriver driver({script_, options_.until, options_.shots, options_.dumpFile, endAfterScript},
                             driverPlatform, dump, *bridge_);
     if (!platform.launch(app)) {
         complain("the game could not start");
@@ -159,7 +151,18 @@ int Launcher::runHeadless() {
     while (!platform.isFinished() && driver.beforeFrame()) {
         platform.step();
     }
-    const int code = driver.finish();
+    return driver.finish();
+}
+
+int Launcher::runHeadless() {
+    AppDelegate app;
+    platform::HeadlessPlatform platform;
+    if (!platform.isReady()) {
+        complain("the headless renderer could not start");
+        return kExitFailed;
+    }
+    installMusic(std::make_unique<engine::VirtualAudioBackend>());
+    const int code = drive(platform, app, true);
     removeMusic();
     return code;
 }
@@ -176,6 +179,14 @@ void Launcher::removeMusic() {
 }
 
 int Launcher::runWindow() {
+    std::unique_ptr<InputRecorder> recorder;
+    if (options_.recordFile) {
+        recorder = std::make_unique<InputRecorder>(*options_.recordFile);
+        if (!recorder->ok()) {
+            complain("cannot write the recording " + *options_.recordFile);
+            return kExitUsage;
+        }
+    }
     AppDelegate app;
     platform::WindowConfig config;
     config.sound = false;  // installed below, behind the loop tracker
@@ -184,38 +195,15 @@ int Launcher::runWindow() {
         complain("no window could be opened (is a display available?); --headless runs without one");
         return kExitFailed;
     }
+    if (recorder) {
+        window.setInputHook([&recorder](const platform::WindowInput& input) { record(*recorder, input); });
+    }
     std::unique_ptr<engine::AudioBackend> speakers = platform::SdlMixerAudioBackend::create();
     installMusic(speakers ? std::move(speakers) : std::make_unique<engine::VirtualAudioBackend>());
     bridge_->setAlertPresenter([this, &window](const java::DesktopJavaBridge::Alert& alert) {
         showAlertInWindow(window.getWindow(), *bridge_, alert);
     });
-
-    std::unique_ptr<InputRecorder> recorder;
-    if (options_.recordFile) {
-        recorder = std::make_unique<InputRecorder>(*options_.recordFile);
-        if (!recorder->ok()) {
-            complain("cannot write the recording " + *options_.recordFile);
-            removeMusic();
-            return kExitUsage;
-        }
-        window.setInputHook([&recorder](const platform::WindowInput& input) { record(*recorder, input); });
-    }
-
-    StateDump dump;
-    buildDump(dump, [&window] { return static_cast<long>(window.getFrameCount()); },
-              [&window] { return window.getTime(); });
-    WindowDriverPlatform driverPlatform(window);
-    AutomationDriver driver({script_, options_.until, options_.shots, options_.dumpFile, false},
-                            driverPlatform, dump, *bridge_);
-    int code = kExitFailed;
-    if (window.launch(app)) {
-        while (!window.isFinished() && driver.beforeFrame()) {
-            window.step();
-        }
-        code = driver.finish();
-    } else {
-        complain("the game could not start");
-    }
+    const int code = drive(window, app, false);
     bridge_->setAlertPresenter(nullptr);
     removeMusic();
     return code;

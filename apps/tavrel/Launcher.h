@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace engine {
+class Application;
 class AudioBackend;
 }
 
@@ -39,6 +40,9 @@ private:
     bool prepare();
     int runHeadless();
     int runWindow();
+    // Launches the game on the platform and runs it under the automation driver.
+    template <typename Platform>
+    int drive(Platform& platform, engine::Application& app, bool endAfterScript);
     void installMusic(std::unique_ptr<engine::AudioBackend> output);
     void removeMusic();
     void buildDump(StateDump& dump, std::function<long()> frame, std::function<double()> time);
