@@ -93,6 +93,11 @@ protected:
     std::unique_ptr<platform::HeadlessPlatform> platform_;
 
 public:
+    static int effectCount(const std::string& file) {
+        int n = 0;
+        for (const auto& played : audio()->getEffectHistory()) n += played == file;
+        return n;
+    }
     static engine::Node* headerChild(stageScene* stage, int tag) {
         auto* header = stage->getChildByTag(stageScene::kHeaderTag);
         return header ? header->getChildByTag(tag) : nullptr;

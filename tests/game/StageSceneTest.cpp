@@ -19,12 +19,6 @@ std::string secondsText(stageScene* stage) {
     return label ? label->getString() : "<no label>";
 }
 
-int countEffect(const std::string& file) {
-    int n = 0;
-    for (const auto& played : engine::AudioEngine::getInstance()->getEffectHistory()) n += played == file;
-    return n;
-}
-
 TEST(StagePhases, RemainingTimeMapsToFivePhases) {
     struct Case {
         float remaining;
@@ -50,8 +44,8 @@ TEST_F(StageSceneTest, StartOverlayHoldsTheCountdownAt40UntilItEnds) {
     // The comic scene ends within about three seconds and hands over to the countdown.
     for (int frame = 0; frame < 300 && stage->getChildByTag(stageScene::kStartLayerTag); ++frame) step();
     EXPECT_EQ(stage->getChildByTag(stageScene::kStartLayerTag), nullptr);
-    EXPECT_EQ(countEffect("SE_CutRope.mp3"), 1);
-    EXPECT_EQ(countEffect("SE_StartEscape.mp3"), 1);
+    EXPECT_EQ(effectCount("SE_CutRope.mp3"), 1);
+    EXPECT_EQ(effectCount("SE_StartEscape.mp3"), 1);
     EXPECT_EQ(audio()->getCurrentBackgroundMusic(), "Escape_BGM.mp3");
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
     EXPECT_EQ(audio()->getBackgroundMusicVolume(), 1.0f);
@@ -110,7 +104,7 @@ TEST_F(StageSceneTest, TimeUpShowsTheFinishOverlayOnceAndFadesTheMusic) {
     ASSERT_NE(stage->getChildByTag(stageScene::kFinishLayerTag), nullptr);
 
     stepSeconds(1.2f);
-    EXPECT_EQ(countEffect("SE_FinishEscape.mp3"), 1);
+    EXPECT_EQ(effectCount("SE_FinishEscape.mp3"), 1);
     int finishLayers = 0;
     for (auto* child : stage->getChildren()) finishLayers += dynamic_cast<escapeFinishLayer*>(child) != nullptr;
     EXPECT_EQ(finishLayers, 1);
@@ -139,7 +133,7 @@ TEST_F(StageSceneTest, CancelButtonOpensThePopupWhileTheTimeRuns) {
     tap(kCancelButton);
     auto* popup = stage->getChildByTag(stageScene::kPauseLayerTag);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(countEffect("SE_button.mp3"), 1);
+    EXPECT_EQ(effectCount("SE_button.mp3"), 1);
     const float before = app()->remainingTime;
     stepSeconds(0.5f);
     EXPECT_LT(app()->remainingTime, before - 0.4f);
