@@ -12,28 +12,14 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Transition.h"
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_map>
 
 namespace engine {
 
 namespace {
-// Numbers nodes in draw order (children below zero, the node, the other children), the
-// way visit walks them; a higher number is drawn later, i.e. nearer the front.
-void numberInDrawOrder(Node* node, std::unordered_map<const Node*, std::size_t>& order, std::size_t& next) {
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i) {
-        numberInDrawOrder(children.at(i), order, next);
-    }
-    order[node] = next++;
-    for (; i < children.size(); ++i) {
-        numberInDrawOrder(children.at(i), order, next);
-    }
-}
-
 // RAII counter so listeners removed mid-dispatch stay valid until it ends.
 struct DispatchScope {
     int& depth;
@@ -58,7 +44,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     if (!listener || !node) return;
     assert(!listener->_registered && "the listener is already registered");
     if (listener->_registered) return;
-    if (!listener->checkAvailable()) log("engine: listener \"%s\" has no callback", listener->getListenerId().c_str());
+    if (!listener->checkAvailable()) log("event: listener \"%s\" has no callback", listener->getListenerId().c_str());
     listener->_node = node;
     listener->_fixedPriority = 0;
     addListener(listener);
@@ -137,7 +123,18 @@ bool EventDispatcher::isLive(const EventListener* listener) const {
     return listener->_node == nullptr || listener->_node->isRunning();
 }
 
-std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string& listenerId) const {
+// Numbers nodes in draw order (children below zero, the node, the other children), the way
+// visit walks them; a higher number is drawn later, i.e. nearer the front.
+void EventDispatcher::numberInDrawOrder(Node* node, std::size_t& next) {
+    const std::vector<Node*>& children = node->getChildren().data();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], next);
+    node->_eventWalk = _walk;
+    node->_eventRank = next++;
+    for (; i < children.size(); ++i) numberInDrawOrder(children[i], next);
+}
+
+std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string& listenerId) {
     std::vector<EventListener*> before, graph, after;
     for (EventListener* listener : _listeners) {
         if (listener->getListenerId() != listenerId) continue;
@@ -154,15 +151,22 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string&
     std::stable_sort(after.begin(), after.end(), byPriority);
 
     if (!graph.empty()) {
-        std::unordered_map<const Node*, std::size_t> order;
+        ++_walk;
         std::size_t next = 0;
         Director* director = Director::getInstance();
-        if (Scene* scene = director->getRunningScene()) numberInDrawOrder(scene, order, next);
-        if (Node* notification = director->getNotificationNode()) numberInDrawOrder(notification, order, next);
+        Scene* scene = director->getRunningScene();
+        if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
+            // Both scenes of a transition run; the outgoing one is drawn over the incoming.
+            numberInDrawOrder(transition->getInScene(), next);
+            if (Scene* out = transition->getOutScene()) numberInDrawOrder(out, next);
+        } else if (scene) {
+            numberInDrawOrder(scene, next);
+        }
+        if (Node* notification = director->getNotificationNode()) numberInDrawOrder(notification, next);
         // Only nodes in the running scene (or above it) hear anything.
-        std::erase_if(graph, [&](const EventListener* l) { return order.find(l->_node) == order.end(); });
-        std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
-            return order.at(a->_node) > order.at(b->_node);
+        std::erase_if(graph, [&](const EventListener* l) { return l->_node->_eventWalk != _walk; });
+        std::stable_sort(graph.begin(), graph.end(), [](const EventListener* a, const EventListener* b) {
+            return a->_node->_eventRank > b->_node->_eventRank;
         });
     }
 

@@ -57,7 +57,7 @@ void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder,
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
-        log("engine: addChild ignored a null child");
+        log("node: addChild ignored a null child");
         return;
     }
     assert(child->_parent == nullptr && "addChild: the child already has a parent");
@@ -116,7 +116,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* child = getChildByTag(tag)) {
         removeChild(child, cleanup);
     } else {
-        log("engine: removeChildByTag(%d) found no child", tag);
+        log("node: removeChildByTag(%d) found no child", tag);
     }
 }
 
@@ -422,14 +422,15 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
 
 void Node::visitChildren(Renderer* renderer, const AffineTransform& transform) {
     // Drawing never runs game code, so the children cannot change under this loop.
+    const std::vector<Node*>& children = _children.data();
     std::size_t i = 0;
-    const std::size_t count = _children.size();
-    for (; i < count && _children.at(i)->_localZOrder < 0; ++i) {
-        _children.at(i)->visit(renderer, transform);
+    const std::size_t count = children.size();
+    for (; i < count && children[i]->_localZOrder < 0; ++i) {
+        children[i]->visit(renderer, transform);
     }
     draw(renderer, transform);
     for (; i < count; ++i) {
-        _children.at(i)->visit(renderer, transform);
+        children[i]->visit(renderer, transform);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "CoreTestSupport.h"
 
+#include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
+#include "engine/EventListenerCustom.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/GLView.h"
 #include "engine/InputQueue.h"
@@ -136,10 +138,17 @@ TEST_F(DirectorTest, RadialTransitionEntersAtOnceBlocksInputAndFinishesAfterItsD
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, rescue);
     trace.clear();
 
+    int customEvents = 0;
+    auto* custom = EventListenerCustom::create("Event4", [&](EventCustom*) { ++customEvents; });
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(custom, rescue);
+
     director()->replaceScene(TransitionProgressRadialCCW::create(0.4f, rescue));
     frames(1);
     EXPECT_EQ(trace, (Trace{"rescue.enter"}));
     EXPECT_TRUE(director()->isInTransition());
+    // Only input waits: the incoming scene's own events flow from the start.
+    director()->getEventDispatcher()->dispatchCustomEvent("Event4");
+    EXPECT_EQ(customEvents, 1);
     director()->getInputQueue()->pushTouchBegan(1, Vec2(1, 1));
     director()->getInputQueue()->pushTouchEnded(1, Vec2(1, 1));
     renderer.clear();

@@ -10,6 +10,7 @@
 
 #include "engine/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ public:
 
 private:
     void addListener(EventListener* listener);
-    std::vector<EventListener*> listenersInOrder(const std::string& listenerId) const;
+    std::vector<EventListener*> listenersInOrder(const std::string& listenerId);
+    void numberInDrawOrder(Node* node, std::size_t& next);
     bool isLive(const EventListener* listener) const;
     void dispatchTouchEvent(EventTouch* event);
     void dispatchToOneByOne(EventTouch* event, const std::vector<EventListener*>& listeners,
@@ -65,6 +67,7 @@ private:
 
     std::vector<EventListener*> _listeners; // registration order
     std::vector<EventListener*> _removed;   // released once no dispatch is running
+    uint64_t _walk = 0;                      // stamps the nodes of each draw-order walk
     int _dispatching = 0;
     bool _enabled = true;
 };

@@ -42,6 +42,11 @@ public:
     void pushAcceleration(const Acceleration& acceleration);
     void pushKey(KeyCode key, bool pressed);
 
+    // Whether the game wants accelerometer readings; platforms start or stop the sensor by
+    // it. Readings pushed meanwhile are delivered either way.
+    void setAccelerometerEnabled(bool enabled) { _accelerometerEnabled = enabled; }
+    bool isAccelerometerEnabled() const { return _accelerometerEnabled; }
+
     std::size_t pendingCount() const;
     std::size_t activeTouchCount() const { return _active.size(); }
     // Delivers every queued item to the dispatcher, in the order pushed. While input is
@@ -66,6 +71,7 @@ private:
     mutable std::mutex _mutex;
     std::vector<Item> _pending;
     std::vector<Touch*> _active; // landing order
+    bool _accelerometerEnabled = false;
 };
 
 } // namespace engine

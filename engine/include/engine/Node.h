@@ -267,6 +267,12 @@ protected:
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
+
+private:
+    friend class EventDispatcher;
+    // The dispatcher's front-to-back numbering, valid for the walk it was stamped in.
+    uint64_t _eventWalk = 0;
+    std::size_t _eventRank = 0;
 };
 
 } // namespace engine
