@@ -19,7 +19,10 @@ SoundRecipe SoundRecipe::fromJson(const std::string& text) {
     recipe.output = stringAt(root, "output");
     recipe.sampleRate = static_cast<int>(numberOr(root, "sample_rate", recipe.sampleRate));
     recipe.bitrateKbps = static_cast<int>(numberOr(root, "bitrate_kbps", recipe.bitrateKbps));
-    recipe.loop = root.count("loop") && root.at("loop").evaluate_as_boolean();
+    if (auto loop = root.find("loop"); loop != root.end()) {
+        if (!loop->second.is<bool>()) throw std::runtime_error("\"loop\" must be true or false");
+        recipe.loop = loop->second.get<bool>();
+    }
     recipe.peak = numberOr(root, "peak", recipe.peak);
     recipe.fadeOutSeconds = numberOr(root, "fade_out_seconds", recipe.fadeOutSeconds);
 
