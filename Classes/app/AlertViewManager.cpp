@@ -9,10 +9,14 @@ AlertViewManager* AlertViewManager::getInstance() {
     return instance;
 }
 
+int AlertViewManager::idAfter(int id) {
+    // Compared before adding, so the increment never overflows.
+    return id >= std::numeric_limits<int32_t>::max() - 1 ? 0 : id + 1;
+}
+
 int AlertViewManager::takeId() {
     const int id = nextId_;
-    // Ids run from 0 to INT32_MAX - 1 and then wrap, so the increment never overflows.
-    nextId_ = (id + 1 == std::numeric_limits<int32_t>::max()) ? 0 : id + 1;
+    nextId_ = idAfter(id);
     return id;
 }
 

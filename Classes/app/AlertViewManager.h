@@ -23,6 +23,8 @@ public:
     void onClickCallback(ButtonType type, int id);
 
     int nextId() const { return nextId_; }
+    // The id after `id`: ids run from 0 to INT32_MAX - 1 and then wrap to 0.
+    static int idAfter(int id);
     size_t pendingCount() const { return callbacks_.size(); }
 
 private:

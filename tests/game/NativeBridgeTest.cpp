@@ -3,8 +3,10 @@
 
 #include "DesktopJavaBridge.h"
 #include "JavaBridge.h"
+#include "NativeEntryPoints.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/EventCustom.h"
 #include "engine/EventListenerCustom.h"
 #include "engine/MessageBoxDialog.h"
 
@@ -128,6 +130,38 @@ TEST_F(NativeBridgeTest, AlertCallbacksFireOnceByTheirId) {
     alerts->onClickCallback(AlertViewManager::Second, first + 1);
     EXPECT_EQ(clicks, (std::vector<std::string>{"A0", "B1"}));
     EXPECT_EQ(alerts->pendingCount(), 0u);
+}
+
+TEST_F(NativeBridgeTest, JavaCallbacksReachTheGameOnTheEngineThread) {
+    NativeCodeLauncher::installNativeEntryPoints();
+    std::vector<int> shareKinds;
+    engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        "share_end", [&shareKinds](engine::EventCustom* event) {
+            auto* kind = static_cast<int*>(event->getUserData());
+            shareKinds.push_back(kind ? *kind : -1);
+        });
+    int clicked = -1;
+    auto* alerts = AlertViewManager::getInstance();
+    const int id = alerts->nextId();
+    alerts->showAlertView("t", "m", [&clicked](AlertViewManager::ButtonType t) { clicked = t; }, AlertViewManager::Two,
+                          "a", "b");
+
+    Java_com_velko_qid_AppActivity_displaHintText(nullptr, nullptr);  // at once, on the caller's thread
+    EXPECT_EQ(shareKinds, (std::vector<int>{-1}));
+    Java_com_velko_qid_ShareUtils_shareEndTwitter(nullptr, nullptr);
+    Java_com_velko_qid_ShareUtils_shareEndFaceBook(nullptr, nullptr);
+    Java_com_velko_qid_AlertViewAndroid_onClickCallback(nullptr, nullptr, 1, id);
+    EXPECT_EQ(shareKinds.size(), 1u);  // posted: nothing runs before the next frame
+    EXPECT_EQ(clicked, -1);
+    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(shareKinds, (std::vector<int>{-1, 0, 1}));
+    EXPECT_EQ(clicked, 1);
+}
+
+TEST(AlertViewIds, WrapToZeroAfterTheLargestId) {
+    EXPECT_EQ(AlertViewManager::idAfter(0), 1);
+    EXPECT_EQ(AlertViewManager::idAfter(2147483645), 2147483646);
+    EXPECT_EQ(AlertViewManager::idAfter(2147483646), 0);
 }
 
 }  // namespace
