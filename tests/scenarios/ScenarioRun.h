@@ -32,7 +32,7 @@ public:
     int play(const std::string& script, const std::vector<std::string>& extraArguments = {});
     // Runs tavrel with exactly these arguments (after --headless --data-dir).
     int run(const std::vector<std::string>& arguments);
-    // What the run wrote to stderr.
+    // What the run wrote to stderr (its stdout goes to the file "stdout.txt").
     std::string errors() const;
 
     // A JSON file of the run's folder, parsed; fails the test when it does not parse.

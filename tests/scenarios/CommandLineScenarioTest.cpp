@@ -1,0 +1,59 @@
+// The executable's exit codes and messages.
+#include "ScenarioRun.h"
+
+#include <gtest/gtest.h>
+
+using namespace scenario;
+
+TEST(CommandLineScenario, BadArgumentsAndScriptsExitWithTwoAndSayWhy) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--speed", "3"}, "unknown option '--speed'"},
+        {{"--until", "soon"}, "--until"},
+        {{"--script", "/nonexistent/run.txt"}, "cannot read the script"},
+        {{"--resources", "/nonexistent/content"}, "no resources folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ScenarioRun run;
+        EXPECT_EQ(run.run(c.arguments), 2);
+        EXPECT_NE(run.errors().find(c.message), std::string::npos) << run.errors();
+    }
+}
+
+TEST(CommandLineScenario, AScriptWithABadLineNamesTheLineAndDoesNotRun) {
+    ScenarioRun run;
+    EXPECT_EQ(run.play("# fine\n1 tap 10 10\n2 tapp 10 10\n", {"--dump", run.path("end.json")}), 2);
+    EXPECT_NE(run.errors().find("line 3: unknown command 'tapp'"), std::string::npos) << run.errors();
+    EXPECT_FALSE(std::filesystem::exists(run.path("end.json")));
+}
+
+TEST(CommandLineScenario, AWaitThatTimesOutExitsWithThreeAndStillDumps) {
+    ScenarioRun run;
+    EXPECT_EQ(run.play("@scene nowhereScene 0.5\n+1 quit\n", {"--dump", run.path("end.json")}), 3);
+    EXPECT_NE(run.errors().find("line 1: @scene nowhereScene timed out"), std::string::npos)
+        << run.errors();
+    const auto end = run.json("end.json");
+    EXPECT_NEAR(number(end, "time"), 0.5, 0.02);
+}
+
+TEST(CommandLineScenario, AWaitForTheRunningScreenGoesOnAndQuitEndsTheRun) {
+    ScenarioRun run;
+    EXPECT_EQ(run.play("@scene stageScene 5\n+0.5 quit\n+5 dump never.json\n",
+                       {"--dump", run.path("end.json")}),
+              0)
+        << run.errors();
+    EXPECT_FALSE(std::filesystem::exists(run.path("never.json")));
+    EXPECT_EQ(member(run.json("end.json"), "running").to_str(), "stageScene");
+}
+
+TEST(CommandLineScenario, HelpAndVersionPrintAndExit) {
+    ScenarioRun run;
+    EXPECT_EQ(run.run({"--help"}), 0);
+    EXPECT_NE(run.text("stdout.txt").find("Usage: tavrel"), std::string::npos);
+    EXPECT_EQ(run.run({"--version"}), 0);
+    EXPECT_EQ(run.text("stdout.txt").rfind("tavrel ", 0), 0u);
+}
