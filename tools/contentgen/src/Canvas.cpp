@@ -40,10 +40,10 @@ Rgba Rgba::darker(double amount) const {
 
 Rgba Rgba::withAlpha(double alpha) const { return {r, g, b, alpha}; }
 
-Canvas::Canvas(int width, int height)
+Canvas::Canvas(int width, int height, bool opaque)
     : width_(width),
       height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      surface_(cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height)),
       cr_(cairo_create(surface_)) {
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);

@@ -26,7 +26,8 @@ struct Pt {
 // (one pixel is one design point in the game).
 class Canvas {
 public:
-    Canvas(int width, int height);
+    // opaque canvases have no alpha channel (smaller PNGs for pages meant to be looked at).
+    Canvas(int width, int height, bool opaque = false);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

@@ -10,10 +10,13 @@ namespace contentgen {
 namespace {
 
 void checkerboard(Canvas& page, double x, double y, double size) {
+    const int check = 18;
     page.rect(x, y, size, size, Rgba::hex(0xdddddd));
-    for (int cy = 0; cy < size / 10; ++cy)
-        for (int cx = 0; cx < size / 10; ++cx)
-            if ((cx + cy) % 2) page.rect(x + cx * 10, y + cy * 10, 10, 10, Rgba::hex(0xbbbbbb));
+    for (int cy = 0; cy * check < size; ++cy)
+        for (int cx = 0; cx * check < size; ++cx)
+            if ((cx + cy) % 2)
+                page.rect(x + cx * check, y + cy * check, std::min<double>(check, size - cx * check),
+                          std::min<double>(check, size - cy * check), Rgba::hex(0xc4c4c4));
 }
 
 void drawCell(Canvas& page, const ImageRecipe& recipe, int column, int row) {
@@ -28,7 +31,7 @@ void drawCell(Canvas& page, const ImageRecipe& recipe, int column, int row) {
     page.blit(*picture, 0, 0);
     page.restore();
     std::string label = recipe.name;
-    if (label.size() > 30) label = label.substr(0, 30);
+    if (label.size() > 26) label = label.substr(0, 26);
     double size = page.fitTextSize(label, cell - 4, ContactSheet::kLabel - 8, 12, false);
     page.text(label, x + cell / 2, y + cell + ContactSheet::kLabel / 2.0 - 2, size,
               Rgba::hex(0x222222), {}, 0, false);
@@ -42,7 +45,7 @@ int ContactSheet::write(const std::vector<ImageRecipe>& recipes, const std::stri
     const size_t perPage = kColumns * kRows;
     size_t pages = (recipes.size() + perPage - 1) / perPage;
     parallelFor(pages, jobs, [&](size_t p) {
-        Canvas page(kColumns * kCell, kRows * (kCell + kLabel));
+        Canvas page(kColumns * kCell, kRows * (kCell + kLabel), true);
         page.rect(0, 0, page.width(), page.height(), Rgba::hex(0xffffff));
         for (size_t i = 0; i < perPage && p * perPage + i < recipes.size(); ++i)
             drawCell(page, recipes[p * perPage + i], static_cast<int>(i % kColumns),

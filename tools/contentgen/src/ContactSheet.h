@@ -11,10 +11,10 @@ namespace contentgen {
 // transparency and proportions can be judged at a glance.
 class ContactSheet {
 public:
-    static constexpr int kColumns = 8;
-    static constexpr int kRows = 6;
-    static constexpr int kCell = 150;
-    static constexpr int kLabel = 26;
+    static constexpr int kColumns = 10;
+    static constexpr int kRows = 8;
+    static constexpr int kCell = 110;
+    static constexpr int kLabel = 22;
 
     // Writes contact-sheet-1.png, -2.png ... into dir; returns the number of pages.
     static int write(const std::vector<ImageRecipe>& recipes, const std::string& dir,

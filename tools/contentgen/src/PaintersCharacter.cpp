@@ -214,8 +214,12 @@ void character(Canvas& c, const Params& p) {
             }
         }
     } else if (part == "leg" || part == "legs") {
-        limb(c, w * 0.35, s, w * 0.3, h * 0.85, w * 0.22, look.bottom, Rgba::hex(0x4a2a14), s);
-        if (part == "legs" || p.num("pair", 0) > 0) limb(c, w * 0.65, s, w * 0.7, h * 0.85, w * 0.22, look.bottom, Rgba::hex(0x4a2a14), s);
+        if (part == "leg") {
+            limb(c, w * 0.5, s, w * 0.5, h * 0.82, w * 0.42, look.bottom, Rgba::hex(0x4a2a14), s);
+        } else {
+            limb(c, w * 0.3, s, w * 0.27, h * 0.85, w * 0.26, look.bottom, Rgba::hex(0x4a2a14), s);
+            limb(c, w * 0.7, s, w * 0.73, h * 0.85, w * 0.26, look.bottom, Rgba::hex(0x4a2a14), s);
+        }
     } else if (part == "upper") {
         // Head and body without legs: busts for the cut-ins.
         double r = std::min(w * 0.3, h * 0.24);

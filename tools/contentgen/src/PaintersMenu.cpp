@@ -11,25 +11,42 @@ namespace {
 
 const Rgba kLine = ink::outline;
 
-// The title illustration: the heroes' craft over the floating castle.
+// The title illustration, the whole screen: the floating castle in a sunset sky, the
+// heroes' craft setting off from their cabin on the hill; the logo sits over the top and
+// the start prompt over the hill at the bottom.
 void titleIllust(Canvas& c, const Params&) {
     double w = c.width(), h = c.height();
     Params skyP;
     skyP.set("mode", "sunset");
-    skyP.set("clouds", "7");
+    skyP.set("clouds", "8");
     skyP.set("seed", "4");
     paintInto(c, "sky", skyP, 0, 0, w, h);
+    c.radialGlow(w * 0.5, h * 0.42, w * 0.6, Rgba::hex(0xfff2c0, 0.6), Rgba::hex(0xfff2c0, 0));
+    // The island with its castle.
+    double iy = h * 0.42;
+    c.polygon({{w * 0.12, iy}, {w * 0.88, iy}, {w * 0.62, iy + h * 0.16}, {w * 0.5, iy + h * 0.22}, {w * 0.38, iy + h * 0.15}}, Rgba::hex(0x8a6a4a), kLine, 4);
+    c.ellipse(w / 2, iy, w * 0.39, h * 0.03, Rgba::hex(0x6ab04a), kLine, 4);
     Params castleP;
-    paintInto(c, "castle", castleP, w * 0.15, h * 0.3, w * 0.7, h * 0.35);
-    c.ellipse(w / 2, h * 0.66, w * 0.36, h * 0.05, Rgba::hex(0x6a8a4a));
-    c.polygon({{w * 0.14, h * 0.66}, {w * 0.86, h * 0.66}, {w / 2, h * 0.9}}, Rgba::hex(0x7a6a5a));
+    paintInto(c, "castle", castleP, w * 0.22, iy - h * 0.24, w * 0.56, h * 0.25);
+    for (double x : {0.2, 0.45, 0.75}) c.ellipse(w * x, iy + h * 0.05, 40, 14, ink::white.withAlpha(0.85));
+    // The hill with the cabin.
+    c.ellipse(w * 0.3, h * 0.98, w * 0.8, h * 0.2, Rgba::hex(0x5aa84a), kLine, 4);
+    c.ellipse(w * 0.9, h, w * 0.5, h * 0.16, Rgba::hex(0x4a9a3a), kLine, 4);
+    double cx = w * 0.22, cy = h * 0.8;
+    c.rect(cx - 70, cy, 140, 90, Rgba::hex(0xb87a45));
+    c.polygon({{cx - 90, cy}, {cx + 90, cy}, {cx, cy - 70}}, Rgba::hex(0xd8302a), kLine, 4);
+    c.roundRect(cx - 20, cy + 30, 40, 60, 20, Rgba::hex(0x7a4a24), kLine, 3);
+    c.rect(cx + 30, cy + 20, 28, 28, Rgba::hex(0xffe08a));
+    // The craft climbing away to the right.
     Params craftP;
     craftP.set("frame", "1");
+    craftP.set("mood", "happy");
     c.save();
-    c.translate(w * 0.5, h * 0.78);
-    c.rotate(-8);
-    paintInto(c, "craft", craftP, -w * 0.3, -w * 0.17, w * 0.6, w * 0.34);
+    c.translate(w * 0.62, h * 0.68);
+    c.rotate(-12);
+    paintInto(c, "craft", craftP, -w * 0.27, -w * 0.16, w * 0.54, w * 0.31);
     c.restore();
+    for (int i = 0; i < 3; ++i) c.line(w * (0.2 + i * 0.04), h * (0.72 + i * 0.02), w * 0.34, h * (0.7 + i * 0.015), ink::white.withAlpha(0.7), 5);
 }
 
 // The title logo: the game's name in big letters on a ribbon.
@@ -176,6 +193,27 @@ void cracker(Canvas& c, const Params& p) {
     }
 }
 
+// The failure log's page: a dark notebook with its title, room above for the return
+// button (top left) and the "found / 12" count (top right).
+void logBackground(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height();
+    c.verticalGradient(0, 0, w, h, Rgba::hex(0x3a2a5a), Rgba::hex(0x1a1230));
+    c.roundRect(24, 130, w - 48, h - 300, 24, Rgba::hex(0xf6ecd6), kLine, 5);
+    for (double y = 190; y < h - 180; y += 48) c.line(50, y, w - 50, y, Rgba::hex(0xd8c8a8), 2);
+    for (double y = 160; y < h - 190; y += 70) c.ellipse(24, y, 10, 10, Rgba::hex(0x8a8a9a), kLine, 2);
+    comicText(c, "黒歴史ノート", 370, 52, 300, 70, Rgba::hex(0xffd21f), Rgba::hex(0x5a2d0c), 60);
+    Rng rng(3);
+    for (int i = 0; i < 30; ++i) star(c, rng.range(0, w), rng.range(0, 120), 4, 1.5, 4, ink::white.withAlpha(0.7));
+}
+
+// One row of the failure log: three framed places for the 174 x 101 tiles.
+void logCell(Canvas& c, const Params&) {
+    double w = c.width(), h = c.height();
+    c.roundRect(2, 2, w - 4, h - 4, 16, Rgba::hex(0xfff3d6), Rgba::hex(0x8a4b1c), 4);
+    for (int i = 0; i < 3; ++i)
+        c.roundRect(2 + 186 * i, h - 123, 178, 105, 8, Rgba::hex(0x8a4b1c, 0.25), Rgba::hex(0x8a4b1c), 2);
+}
+
 }  // namespace
 
 void registerMenuPainters(PainterRegistry& r) {
@@ -189,6 +227,8 @@ void registerMenuPainters(PainterRegistry& r) {
     r.add("question_tile", questionTile);
     r.add("hint_popup", hintPopup);
     r.add("cracker", cracker);
+    r.add("log_background", logBackground);
+    r.add("log_cell", logCell);
 }
 
 }  // namespace contentgen

@@ -176,6 +176,7 @@ void craft(Canvas& c, const Params& p) {
     double wingY = frame == 1 ? h * 0.05 : frame == 2 ? h * 0.25 : h * 0.45;
     Rgba wing = Rgba::hex(0xf4f0e0), body = Rgba::hex(0xd8a040);
     c.polygon({{w * 0.35, h * 0.5}, {w * 0.6, h * 0.5}, {w * 0.3, wingY}, {w * 0.15, wingY + h * 0.05}}, wing, kLine, s);
+    c.polygon({{w * 0.62, h * 0.5}, {w * 0.8, h * 0.5}, {w * 0.72, wingY + h * 0.1}, {w * 0.6, wingY + h * 0.12}}, wing.darker(0.05), kLine, s);
     if (crew) {
         Params dide, reru;
         dide.set("who", "dide"); dide.set("part", "head"); dide.set("mood", p.str("mood", "happy"));
@@ -188,7 +189,6 @@ void craft(Canvas& c, const Params& p) {
     c.polygon({{w * 0.05, h * 0.45}, {0, h * 0.25}, {w * 0.12, h * 0.3}, {w * 0.16, h * 0.45}}, body.darker(0.2), kLine, s);
     double prop = frame == 2 ? h * 0.1 : h * 0.22;
     c.ellipse(w * 0.98, h * 0.6, w * 0.02, prop, Rgba::hex(0x9a9a9a, 0.8), kLine, s * 0.6);
-    c.polygon({{w * 0.5, h * 0.5}, {w * 0.75, h * 0.5}, {w * 0.62, wingY + h * 0.1}, {w * 0.45, wingY + h * 0.12}}, wing.darker(0.05), kLine, s);
 }
 
 void groundShadow(Canvas& c, const Params&) {
