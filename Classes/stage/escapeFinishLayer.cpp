@@ -21,7 +21,7 @@ constexpr const char* kLetterFrames[escapeFinishLayer::kLetterCount] = {
     "finish_text_u.png", "finish_text_p.png", "finish_text_!.png", "finish_text_!.png"};
 
 engine::ActionInterval* spin(float duration) {
-    return engine::OrbitCamera::create(duration, 1.0f, 0.0f, 0.0f, 360.0f, 0.0f, 0.0f);
+    return engine::OrbitCamera::create(duration, 0.0f, 360.0f);
 }
 
 // A part that swings for ever between two angles, `period` seconds per swing.

@@ -37,7 +37,7 @@ void layOutRow(const std::vector<engine::Sprite*>& glyphs, const std::vector<flo
 }
 
 engine::ActionInterval* spin(float duration) {
-    return engine::OrbitCamera::create(duration, 1.0f, 0.0f, 0.0f, 360.0f, 0.0f, 0.0f);
+    return engine::OrbitCamera::create(duration, 0.0f, 360.0f);
 }
 
 engine::Sprite* addPart(engine::Node* parent, const char* file, int tag, int z = 0) {

@@ -7,7 +7,6 @@
 #include "escapeStartLayer.h"
 #include "pauseLayer.h"
 
-#include "engine/ActionsCamera.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 #include "engine/AudioEngine.h"
@@ -32,10 +31,6 @@ constexpr float kRoofScreenOffsetX = -584.0f;
 constexpr float kLabelWidth = 140.0f;
 constexpr float kTimerInterval = 0.01f;
 constexpr float kRescueDelay = 1.5f;
-
-constexpr const char* kCountTimerKey = "countTimer";
-constexpr const char* kFadeOutAudioKey = "fadeOutAudio";
-constexpr const char* kGotoRescueKey = "gotoRescue";
 
 const engine::Size kScreenSize{kScreenWidth, kScreenHeight};
 
@@ -174,7 +169,7 @@ void stageScene::createParticleLayer() {
 void stageScene::finishEscapeStartAnimation() {
     removeChildByTag(kStartLayerTag, true);
     if (!AppCommon::shareAppCommon()->checkedTutorial()) showTutorialLayer();
-    schedule([this](float dt) { countTimer(dt); }, kTimerInterval, kCountTimerKey);
+    schedule(&stageScene::countTimer, kTimerInterval);
     audio()->playBackgroundMusic("Escape_BGM.mp3", false);
     audio()->setBackgroundMusicVolume(1.0f);
 }
@@ -189,7 +184,7 @@ void stageScene::countTimer(float dt) {
     advanceClockHands(dt);
     const bool endsNow = app->remainingTime <= 0.0f;
     if (endsNow) {
-        unschedule(kCountTimerKey);
+        unschedule(&stageScene::countTimer);
         showGameEndLayer();
         // The room map stops taking touches here once it exists.
     }
@@ -262,8 +257,8 @@ void stageScene::showGameEndLayer() {
         placeFullScreen(finish);
         addChild(finish, 13, kFinishLayerTag);
     }
-    scheduleOnce([this](float dt) { gotoRescue(dt); }, kRescueDelay, kGotoRescueKey);
-    schedule([this](float dt) { fadeOutAudio(dt); }, kTimerInterval, kFadeOutAudioKey);
+    scheduleOnce(&stageScene::gotoRescue, kRescueDelay);
+    schedule(&stageScene::fadeOutAudio, kTimerInterval);
 }
 
 // The rescue scene replaces this stage's scene here, through a 0.4 s counter-clockwise
@@ -272,7 +267,7 @@ void stageScene::gotoRescue(float) {}
 
 void stageScene::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
-    unschedule(kFadeOutAudioKey);
+    unschedule(&stageScene::fadeOutAudio);
     audio()->stopBackgroundMusic(true);
 }
 

@@ -1,0 +1,100 @@
+#include "detailItem.h"
+
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/ParticleSystemQuad.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr float kStepSeconds = 0.08f;
+constexpr float kPulseScale = 1.2f;
+constexpr float kGearTurn = -45.0f;
+constexpr float kBadgeInset = 10.0f;
+constexpr float kBurstScale = 0.8f;
+const engine::Vec2 kIconPosition(61.0f, 65.0f);
+
+std::string numberPicture(int level) { return "escape_badge_number_" + std::to_string(level) + ".png"; }
+
+}  // namespace
+
+detailItem* detailItem::create(int slotIndex, const std::string& iconFrameName) {
+    return engine::createAutoreleased<detailItem>(slotIndex, iconFrameName);
+}
+
+bool detailItem::init(int slotIndex, const std::string& iconFrameName) {
+    if (!Sprite::init()) return false;
+    slotIndex_ = slotIndex;
+    auto* icon = engine::Sprite::createWithSpriteFrameName(iconFrameName);
+    if (!icon) icon = engine::Sprite::create();
+    icon->setPosition(kIconPosition);
+    addChild(icon, 0, kIconTag);
+    addBadge(icon);
+    return true;
+}
+
+void detailItem::addBadge(engine::Node* icon) {
+    const engine::Size size = icon->getContentSize();
+    const engine::Vec2 corner(size.width - kBadgeInset, size.height - kBadgeInset);
+    if (auto* gear = engine::Sprite::createWithSpriteFrameName("escape_badge_gear.png")) {
+        gear->setPosition(corner);
+        icon->addChild(gear, 1, kGearTag);
+    }
+    if (auto* circle = engine::Sprite::createWithSpriteFrameName("escape_badge_circle.png")) {
+        circle->setPosition(corner);
+        icon->addChild(circle, 2, kCircleTag);
+    }
+    if (auto* number = engine::Sprite::create(numberPicture(0))) {
+        number->setPosition(engine::Vec2(corner.x, corner.y - 1.0f));
+        icon->addChild(number, 3, kNumberTag);
+    }
+}
+
+void detailItem::startLevelAnimation(int) {
+    auto* slotIcon = icon();
+    addParticles("escape_light_ring.plist", this, slotIcon->getPosition(), 1.0f, 0, engine::Node::INVALID_TAG);
+    slotIcon->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(kStepSeconds, kPulseScale), engine::CallFunc::create(this, &detailItem::turnGear),
+        engine::DelayTime::create(kStepSeconds), engine::CallFunc::create(this, &detailItem::raiseLevel),
+        engine::ScaleTo::create(kStepSeconds, 1.0f)));
+}
+
+void detailItem::turnGear() {
+    if (auto* gear = iconChild(kGearTag)) gear->runAction(engine::RotateBy::create(kStepSeconds, kGearTurn));
+}
+
+void detailItem::raiseLevel() {
+    setLevel(level_ + 1);
+    auto* slotIcon = icon();
+    const engine::Size size = slotIcon->getContentSize();
+    addParticles("itemList_particle.plist", slotIcon, engine::Vec2(size.width / 2.0f, size.height / 2.0f), kBurstScale,
+                 4, kBurstTag);
+}
+
+void detailItem::addParticles(const std::string& file, engine::Node* parent, const engine::Vec2& position, float scale,
+                              int z, int tag) {
+    auto* particles = engine::ParticleSystemQuad::create(file);
+    if (!particles) return;
+    particles->setAutoRemoveOnFinish(true);
+    particles->setPosition(position);
+    particles->setScale(scale);
+    parent->addChild(particles, z, tag);
+}
+
+void detailItem::initializeBudge() {
+    auto* slotIcon = icon();
+    slotIcon->stopAllActions();
+    slotIcon->setScale(1.0f);
+    setLevel(0);
+}
+
+void detailItem::setLevel(int level) {
+    level_ = std::clamp(level, 0, kMaxLevel);
+    if (auto* number = dynamic_cast<engine::Sprite*>(iconChild(kNumberTag))) number->setTexture(numberPicture(level_));
+}
+
+engine::Node* detailItem::icon() const { return getChildByTag(kIconTag); }
+
+engine::Node* detailItem::iconChild(int tag) const { return icon()->getChildByTag(tag); }
