@@ -1,5 +1,7 @@
 #include "engine/MenuItem.h"
 
+#include "NodeHitTest.h"
+
 namespace engine {
 
 MenuItem* MenuItem::create() { return create(nullptr); }
@@ -35,7 +37,7 @@ void MenuItem::activate() {
 }
 
 bool MenuItem::containsWorldPoint(const Vec2& worldPoint) const {
-    return Rect(Vec2::ZERO, getContentSize()).containsPoint(convertToNodeSpace(worldPoint));
+    return nodeContainsWorldPoint(*this, Rect(Vec2::ZERO, getContentSize()), worldPoint);
 }
 
 } // namespace engine

@@ -89,6 +89,7 @@ TEST_F(ButtonTest, HitTestFollowsTransformsAndVisibility) {
         {"opacity 0 still touchable", [](Button* b, engine::Node*) { b->setOpacity(0); }, Vec2(320, 568), true},
         {"hidden", [](Button* b, engine::Node*) { b->setVisible(false); }, Vec2(320, 568), false},
         {"hidden ancestor", [](Button*, engine::Node* p) { p->setVisible(false); }, Vec2(320, 568), false},
+        {"ancestor scaled to 0", [](Button*, engine::Node* p) { p->setScale(0); }, Vec2(0, 0), false},
         {"disabled", [](Button* b, engine::Node*) { b->setEnabled(false); }, Vec2(320, 568), false},
         {"touch off", [](Button* b, engine::Node*) { b->setTouchEnabled(false); }, Vec2(320, 568), false},
     };

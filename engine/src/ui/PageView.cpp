@@ -1,5 +1,6 @@
 #include "engine/ui/PageView.h"
 
+#include "../NodeHitTest.h"
 #include "engine/Touch.h"
 
 #include <algorithm>
@@ -141,7 +142,7 @@ bool PageView::hitTest(const Vec2& worldPoint) const {
         area.width = getPageWidth();
         for (Layout* page : _pages) area.height = std::max(area.height, page->getContentSize().height);
     }
-    return Rect(Vec2::ZERO, area).containsPoint(convertToNodeSpace(worldPoint));
+    return nodeContainsWorldPoint(*this, Rect(Vec2::ZERO, area), worldPoint);
 }
 
 void PageView::beginDrag(Touch* touch) {

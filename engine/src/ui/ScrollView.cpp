@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollView.h"
 
+#include "../NodeHitTest.h"
 #include "../TouchListenerBinding.h"
 #include "engine/Renderer.h"
 #include "engine/Touch.h"
@@ -93,6 +94,10 @@ const Size& ScrollView::getContentSize() const {
 
 Rect ScrollView::getViewRectInWorld() const {
     return getNodeToWorldTransform().applyToRect(Rect(Vec2::ZERO, _viewSize));
+}
+
+bool ScrollView::viewContainsWorldPoint(const Vec2& worldPoint) const {
+    return nodeContainsWorldPoint(*this, Rect(Vec2::ZERO, _viewSize), worldPoint);
 }
 
 bool ScrollView::isNodeVisible(const Node* node) const {
@@ -190,7 +195,7 @@ Vec2 ScrollView::restrictToDirection(const Vec2& delta) const {
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     if (!_touchEnabled || _touchId != -1 || !visibleUpTheTree(this)) return false;
-    if (!getViewRectInWorld().containsPoint(touch->getLocation())) return false;
+    if (!viewContainsWorldPoint(touch->getLocation())) return false;
     stopGliding();
     unschedule(kCoastKey);
     _touchId = touch->getId();

@@ -157,7 +157,7 @@ void TableView::onScrolled() {
 // ---- Touch ----
 
 TableViewCell* TableView::cellAtWorldPoint(const Vec2& worldPoint) const {
-    if (numberOfCells() <= 0 || !getViewRectInWorld().containsPoint(worldPoint)) return nullptr;
+    if (numberOfCells() <= 0 || !viewContainsWorldPoint(worldPoint)) return nullptr;
     const float distance = distanceFromStart(_container->convertToNodeSpace(worldPoint));
     if (distance < 0.0f || distance > _cellStarts.back()) return nullptr;
     return cellAtIndex(indexAtDistance(distance));

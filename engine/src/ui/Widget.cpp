@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include "../NodeHitTest.h"
 #include "../TouchListenerBinding.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -12,10 +13,9 @@ namespace {
 
 // A node of the chain above that cuts off what lies outside its rectangle, as a world rect.
 bool clipsAway(const Node* node, const Vec2& worldPoint) {
-    if (auto* scroll = dynamic_cast<const ScrollView*>(node)) return !scroll->getViewRectInWorld().containsPoint(worldPoint);
+    if (auto* scroll = dynamic_cast<const ScrollView*>(node)) return !scroll->viewContainsWorldPoint(worldPoint);
     if (auto* layout = dynamic_cast<const Layout*>(node); layout && layout->isClippingEnabled()) {
-        Vec2 local = layout->convertToNodeSpace(worldPoint);
-        return !Rect(Vec2::ZERO, layout->getContentSize()).containsPoint(local);
+        return !nodeContainsWorldPoint(*layout, Rect(Vec2::ZERO, layout->getContentSize()), worldPoint);
     }
     return false;
 }
@@ -91,8 +91,7 @@ void Widget::setFlippedY(bool flipped) { _flippedY = flipped; }
 // ---- Hit testing ----
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    Vec2 local = convertToNodeSpace(worldPoint);
-    return Rect(Vec2::ZERO, getContentSize()).containsPoint(local);
+    return nodeContainsWorldPoint(*this, Rect(Vec2::ZERO, getContentSize()), worldPoint);
 }
 
 bool Widget::isAncestorsVisible() const {
@@ -209,7 +208,8 @@ Sprite* Widget::loadImage(const std::string& name, TextureResType type) {
 }
 
 void Widget::drawImage(Sprite* image, Renderer* renderer, const AffineTransform& transform) {
-    if (!image) return;
+    // A transparent widget is a touch area only (an invisible page button over a book).
+    if (!image || getDisplayedOpacity() == 0) return;
     const Size& size = getContentSize();
     image->setPosition(size.width * 0.5f, size.height * 0.5f);
     image->setOpacity(getDisplayedOpacity());

@@ -42,6 +42,8 @@ public:
     const Size& getContentSize() const;
     // The view rectangle in design points, as it is on screen now.
     Rect getViewRectInWorld() const;
+    // Whether a design point lies inside the view (nothing does while it is scaled to 0).
+    bool viewContainsWorldPoint(const Vec2& worldPoint) const;
     // Whether a node of the container intersects the view.
     bool isNodeVisible(const Node* node) const;
 

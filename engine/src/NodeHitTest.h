@@ -1,0 +1,16 @@
+#pragma once
+// Whether a design point lies on a rectangle of a node's content space.
+
+#include "engine/Node.h"
+
+namespace engine {
+
+// A node collapsed by a zero scale (a close-up hidden by scaling it to 0) covers nothing;
+// without this check its inverse transform would map every point onto its origin.
+inline bool nodeContainsWorldPoint(const Node& node, const Rect& localRect, const Vec2& worldPoint) {
+    const AffineTransform toWorld = node.getNodeToWorldTransform();
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0.0f) return false;
+    return localRect.containsPoint(toWorld.invert().apply(worldPoint));
+}
+
+} // namespace engine
