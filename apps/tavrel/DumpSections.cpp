@@ -15,6 +15,8 @@
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 
+#include <charconv>
+#include <cmath>
 #include <string>
 
 namespace tavrel {
@@ -23,7 +25,13 @@ namespace {
 
 picojson::value storedValue(const engine::UserDefault::Entry& entry) {
     if (entry.type == "integer" || entry.type == "float" || entry.type == "double") {
-        return picojson::value(std::stod(entry.value));
+        double number = 0;
+        const char* end = entry.value.data() + entry.value.size();
+        const auto [ptr, error] = std::from_chars(entry.value.data(), end, number);
+        // A number JSON cannot hold is shown as the text the store holds.
+        if (error == std::errc() && ptr == end && std::isfinite(number)) {
+            return picojson::value(number);
+        }
     }
     if (entry.type == "bool") {
         return picojson::value(entry.value != "0" && entry.value != "false");
@@ -63,7 +71,7 @@ picojson::value music(const MusicLoopTracker* tracker) {
     const std::string& file = audio->getCurrentBackgroundMusic();
     object["file"] = file.empty() ? picojson::value() : picojson::value(file);
     object["playing"] = picojson::value(audio->isBackgroundMusicPlaying());
-    object["volume"] = picojson::value(jsonNumber(audio->getBackgroundMusicVolume()));
+    object["volume"] = jsonNumber(audio->getBackgroundMusicVolume());
     object["loop"] = picojson::value(tracker && tracker->musicLoops());
     return picojson::value(std::move(object));
 }
@@ -94,10 +102,10 @@ picojson::value alert(const java::DesktopJavaBridge::Alert& open) {
 picojson::value messageBox(const engine::MessageBoxDialog& box) {
     const engine::Rect ok = box.getOkButtonRect();
     picojson::object button;
-    button["x"] = picojson::value(jsonNumber(ok.origin.x));
-    button["y"] = picojson::value(jsonNumber(ok.origin.y));
-    button["width"] = picojson::value(jsonNumber(ok.size.width));
-    button["height"] = picojson::value(jsonNumber(ok.size.height));
+    button["x"] = jsonNumber(ok.origin.x);
+    button["y"] = jsonNumber(ok.origin.y);
+    button["width"] = jsonNumber(ok.size.width);
+    button["height"] = jsonNumber(ok.size.height);
     picojson::object object;
     object["kind"] = picojson::value("messageBox");
     object["title"] = picojson::value(box.getTitle());
@@ -126,7 +134,7 @@ void addEngineSections(StateDump& dump, RunClock clock, const MusicLoopTracker* 
     dump.add("running", runningScene);
     dump.add("transition", [director] { return picojson::value(director->isInTransition()); });
     dump.add("timeScale", [director] {
-        return picojson::value(jsonNumber(director->getScheduler()->getTimeScale()));
+        return jsonNumber(director->getScheduler()->getTimeScale());
     });
     dump.add("store", store);
     dump.add("music", [tracker] { return music(tracker); });

@@ -16,7 +16,7 @@ picojson::value fieldValue(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         return picojson::value(value);
     } else if constexpr (std::is_same_v<T, float>) {
-        return picojson::value(jsonNumber(value));
+        return jsonNumber(value);
     } else if constexpr (std::is_arithmetic_v<T>) {
         return picojson::value(static_cast<double>(value));
     } else {

@@ -9,10 +9,6 @@ namespace tavrel {
 namespace {
 
 void appendNumber(std::string& out, double number) {
-    if (!std::isfinite(number)) {
-        out += "null";  // JSON has no infinities; a broken value must not break the file
-        return;
-    }
     if (number == 0) {
         number = 0;  // no "-0"
     }
@@ -100,12 +96,15 @@ std::string toJsonText(const picojson::value& value) {
     return out;
 }
 
-double jsonNumber(float value) {
+picojson::value jsonNumber(float value) {
+    if (!std::isfinite(value)) {
+        return picojson::value();
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     double exact = 0;
     std::from_chars(buffer, result.ptr, exact);
-    return exact;
+    return picojson::value(exact);
 }
 
 }  // namespace tavrel

@@ -10,7 +10,8 @@ namespace tavrel {
 // 0.1f reads "0.1", not "0.10000000149011612"). The same value always gives the same text.
 std::string toJsonText(const picojson::value& value);
 
-// The double that prints as the float's shortest decimal form.
-double jsonNumber(float value);
+// A float as the number that prints in its shortest decimal form. A value JSON cannot hold
+// (NaN, infinity: a bug somewhere in the game) becomes null, so the dump still gets written.
+picojson::value jsonNumber(float value);
 
 }  // namespace tavrel

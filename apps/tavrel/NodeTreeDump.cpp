@@ -33,10 +33,6 @@ std::optional<std::string> imageOf(const engine::Node& node) {
     return std::nullopt;
 }
 
-picojson::value number(float value) {
-    return picojson::value(jsonNumber(value));
-}
-
 }  // namespace
 
 picojson::value nodeTreeToJson(const engine::Node& node) {
@@ -44,11 +40,11 @@ picojson::value nodeTreeToJson(const engine::Node& node) {
     object["class"] = picojson::value(classNameOf(node));
     object["tag"] = picojson::value(static_cast<double>(node.getTag()));
     object["z"] = picojson::value(static_cast<double>(node.getLocalZOrder()));
-    object["x"] = number(node.getPositionX());
-    object["y"] = number(node.getPositionY());
-    object["scaleX"] = number(node.getScaleX());
-    object["scaleY"] = number(node.getScaleY());
-    object["rotation"] = number(node.getRotation());
+    object["x"] = jsonNumber(node.getPositionX());
+    object["y"] = jsonNumber(node.getPositionY());
+    object["scaleX"] = jsonNumber(node.getScaleX());
+    object["scaleY"] = jsonNumber(node.getScaleY());
+    object["rotation"] = jsonNumber(node.getRotation());
     object["opacity"] = picojson::value(static_cast<double>(node.getOpacity()));
     object["visible"] = picojson::value(node.isVisible());
     if (const auto* label = dynamic_cast<const engine::Label*>(&node)) {
