@@ -732,8 +732,15 @@ void timeBar(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     std::string part = p.str("part", "bar");
     if (part == "bar") {
+        // The header plate: a groove where the gauge lies (gx, gy, gw, gh in this picture)
+        // and a light window on the right for the seconds.
         c.roundRect(s, s, w - 2 * s, h - 2 * s, h * 0.45, Rgba::hex(0x5a2d0c), ink::white, s);
         c.roundRect(s * 3, s * 3, w - 6 * s, (h - 6 * s) * 0.45, h * 0.3, Rgba::hex(0x7a4a24));
+        double gx = p.num("gx", 0), gy = p.num("gy", 0), gw = p.num("gw", 0), gh = p.num("gh", 0);
+        if (gw > 0) c.roundRect(gx - 4, gy - 4, gw + 8, gh + 8, (gh + 8) / 2, Rgba::hex(0x1a0c04), Rgba::hex(0xc89a5a), 2);
+        double tx = p.num("tx", 0);
+        if (tx > 0) c.roundRect(tx, h * 0.2, w - tx - h * 0.3, h * 0.6, h * 0.25, Rgba::hex(0xfff3d6), Rgba::hex(0xc89a5a), 2);
+        if (p.has("label")) comicText(c, p.str("label"), p.num("lx", w / 2), p.num("ly", h * 0.75), p.num("lw", w * 0.5), h * 0.35, ink::white, Rgba::hex(0x3a1a08), 30);
         return;
     }
     if (part == "gauge") {

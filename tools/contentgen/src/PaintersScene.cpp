@@ -113,15 +113,28 @@ void strip(Canvas& c, const Params& p) {
     c.save();
     cairo_new_path(c.cr());
     cairo_move_to(c.cr(), 0, h);
-    for (double x = 0; x <= w; x += w / 8) cairo_line_to(c.cr(), x, h * (0.35 + 0.2 * std::sin(x / w * 2 * M_PI * 2 + layer.size())));
+    // The skyline repeats after one width, so two copies side by side join seamlessly; the
+    // front strip keeps its top high because it must cover everything below the near one.
+    double base = layer == "front" ? 0.06 : 0.35, amp = layer == "front" ? 0.03 : 0.2;
+    auto edge = [&](double x) { return h * (base + amp * std::sin(x / w * 4 * M_PI + layer.size())); };
+    for (double x = 0; x <= w; x += w / 32) cairo_line_to(c.cr(), x, edge(x));
     cairo_line_to(c.cr(), w, h);
     cairo_close_path(c.cr());
     cairo_set_source_rgba(c.cr(), green.r, green.g, green.b, 1);
     cairo_fill(c.cr());
     c.restore();
+    if (layer == "front" && theme == "field")
+        for (int i = 0; i < 40; ++i) {
+            double fx = rng.range(0, w), fy = rng.range(h * 0.2, h);
+            c.ellipse(fx, fy, 6, 6, i % 3 ? Rgba::hex(0xffe14a) : Rgba::hex(0xff8ab0));
+            c.ellipse(fx, fy, 2.5, 2.5, Rgba::hex(0xffffff));
+        }
     int trees = layer == "front" ? 5 : 8;
     for (int i = 0; i < trees; ++i) {
-        double tx = (i + 0.5) * w / trees, ty = h * (0.3 + 0.2 * std::sin(tx / w * 4 * M_PI + layer.size()));
+        // Trees stand on the skyline but never poke out of the picture; in the front strip
+        // they stand in the field.
+        double tx = (i + 0.5) * w / trees;
+        double ty = layer == "front" ? edge(tx) + h * 0.3 : std::max(edge(tx) + h * 0.02, 95.0);
         if (theme == "town") {
             c.rect(tx - 3, ty - 60, 6, 60, Rgba::hex(0x4a4a4a));
             c.ellipse(tx, ty - 64, 10, 10, Rgba::hex(0xffe070));
