@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -89,11 +90,11 @@ AffineTransform AffineTransform::concat(const AffineTransform& o) const {
 AffineTransform AffineTransform::invert() const {
     const float det = a * d - b * c;
     if (det == 0.0f) {
-        // A node scaled to zero has no inverse; map everything to its origin rather than
-        // producing infinities.
+        // A node scaled to zero covers no area, so no point maps into it: everything goes
+        // to infinity, which lies in no rectangle (and no hit test succeeds).
         AffineTransform t;
         t.a = t.b = t.c = t.d = 0.0f;
-        t.tx = t.ty = 0.0f;
+        t.tx = t.ty = std::numeric_limits<float>::infinity();
         return t;
     }
     const float inv = 1.0f / det;

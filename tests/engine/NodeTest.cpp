@@ -150,6 +150,12 @@ TEST_F(NodeTest, ConversionGoesThroughScaledAndOffsetAncestors) {
     const Vec2 world = leaf->convertToWorldSpace(Vec2(5, 5));
     EXPECT_TRUE(world.equals(Vec2(-1280 + 2 * 705, -100 + 2 * 105)));
     EXPECT_TRUE(leaf->convertToNodeSpace(world).equals(Vec2(5, 5), 1e-3f));
+
+    // Scaled to zero, the node covers nothing: no world point lands inside it.
+    scaled->setScale(0);
+    leaf->setContentSize(Size(10, 10));
+    const Rect area(Vec2::ZERO, leaf->getContentSize());
+    EXPECT_FALSE(area.containsPoint(leaf->convertToNodeSpace(Vec2(-1280, -100))));
 }
 
 TEST_F(NodeTest, LayersIgnoreTheirAnchorForPlacementUnlessToldOtherwise) {
