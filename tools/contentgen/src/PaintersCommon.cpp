@@ -18,7 +18,11 @@ void glyph(Canvas& c, const Params& p) {
     Rgba fill = p.colour("fill", kYellow), outline = p.colour("outline", kBrown);
     double w = c.width(), h = c.height();
     std::string t = p.str("text", "?");
-    double size = c.fitTextSize(t, w * 0.8, h * 0.8, h);
+    // fit < 0.8 leaves side room for rows whose letters overlap by a fixed amount.
+    // size= fixes the letter height (a fraction of the picture's) so that a word made of
+    // several pictures has letters of one size.
+    double fit = p.num("fit", 0.8);
+    double size = c.fitTextSize(t, w * fit, h * 0.8, p.has("size") ? h * p.num("size") : h);
     double ow = std::max(3.0, size * 0.1);
     c.text(t, w / 2 + ow * 0.5, h / 2 + ow * 0.7, size, Rgba::hex(0, 0.4), Rgba::hex(0, 0.4), ow);
     c.text(t, w / 2, h / 2, size, fill, outline, ow);

@@ -345,7 +345,8 @@ void failurePicture(Canvas& c, const Params& p) {
     if (n == 9)
         for (int i = 0; i < 6; ++i) c.ellipse(w * (0.25 + i * 0.1), h * (0.62 - (i % 2) * 0.05), w * 0.05, h * 0.06, ink::white.withAlpha(0.9));
     c.restore();
-    comicText(c, scene.word, w / 2, h * (compact ? 0.84 : 0.86), w * 0.9, h * 0.15, ink::white, Rgba::hex(0xd8302a), 120);
+    // On the game-over screen the text plate covers the lowest tenth of the picture.
+    comicText(c, scene.word, w / 2, h * (compact ? 0.84 : 0.8), w * 0.9, h * 0.14, ink::white, Rgba::hex(0xd8302a), 120);
     if (!compact) comicText(c, "しっぱい " + std::to_string(n), w / 2, h * 0.075, w * 0.5, h * 0.08, Rgba::hex(0xffe040), kLine, 60);
 }
 
