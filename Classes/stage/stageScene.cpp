@@ -5,6 +5,8 @@
 #include "escapeFinishLayer.h"
 #include "escapeParticleLayer.h"
 #include "escapeStartLayer.h"
+#include "itemListLayer.h"
+#include "mouseMoveLayer.h"
 #include "pauseLayer.h"
 
 #include "engine/ActionsInstant.h"
@@ -83,14 +85,21 @@ void stageScene::createScrollView() {
     addChild(view, 0, kScrollViewTag);
 }
 
-// The room's mouse hole joins the scroll view's container here (z 3).
-void stageScene::createMouseCounter() {}
+// The room's mouse hole, above the room picture and below the room map.
+void stageScene::createMouseCounter() {
+    auto* mice = mouseMoveLayer::create();
+    mice->setContentSize(scrollView()->getContentSize());
+    scrollView()->getContainer()->addChild(mice, 3);
+}
 
 // The room map joins the scroll view's container here (z 4), with this stage as its owner.
 void stageScene::createRoomMap() {}
 
-// The item list singleton joins the stage here (z 2).
-void stageScene::createItemList() {}
+void stageScene::createItemList() {
+    auto* itemList = itemListLayer::shareItemListManager();
+    placeFullScreen(itemList);
+    addChild(itemList, 2);
+}
 
 void stageScene::createHeader() {
     auto* header = engine::Sprite::create();
@@ -299,7 +308,10 @@ void stageScene::gameRestart() {
     auto* director = engine::Director::getInstance();
     director->popScene();
     AppCommon::shareAppCommon()->resetRunState();
-    // The item list singleton is reset and detached here, so the next stage can add it again.
+    // The item list outlives this stage; the next one adds it again.
+    auto* itemList = itemListLayer::shareItemListManager();
+    itemList->initializeBudge();
+    itemList->removeFromParentAndCleanup(true);
     auto* events = director->getEventDispatcher();
     for (const char* name : {"Event4", "Event8", "share_end", "call_UnityAds"}) {
         events->removeCustomEventListeners(name);

@@ -3,6 +3,8 @@
 #include "ClassName.h"
 
 #include "DesktopJavaBridge.h"
+#include "itemListLayer.h"
+#include "itemManager.h"
 
 #include "engine/Director.h"
 #include "engine/InputQueue.h"
@@ -147,6 +149,20 @@ void AutomationDriver::saveDump(const std::string& file) {
 
 void AutomationDriver::answerAlert(int button) {
     bridge_.answerAlert(button);
+}
+
+// The path a close-up takes when it hands out an item: the registry first, then the flight
+// into the item list, here from the middle of the screen.
+void AutomationDriver::recordItem(int itemNumber) {
+    auto* itemList = itemListLayer::shareItemListManager();
+    const auto* item = itemList->findEventItem(itemNumber);
+    if (!item) {
+        std::cerr << "tavrel: script: there is no item " << itemNumber << " (items are 1 to 12)\n";
+        return;
+    }
+    itemManager::shareItemManager()->getEventItem(itemNumber, static_cast<EventGetItemType>(item->slot));
+    const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
+    itemList->updateEventItem(itemNumber, engine::Vec2(screen.width / 2.0f, screen.height / 2.0f));
 }
 
 void AutomationDriver::quit() {

@@ -52,6 +52,7 @@ public:
     void saveShot(const std::string& file) override;
     void saveDump(const std::string& file) override;
     void answerAlert(int button) override;
+    void recordItem(int itemNumber) override;
     void quit() override;
     bool showsScene(const std::string& className) override;
 

@@ -3,6 +3,8 @@
 #include "JsonText.h"
 
 #include "AppCommon.h"
+#include "itemListLayer.h"
+#include "itemManager.h"
 
 #include <string>
 #include <type_traits>
@@ -31,10 +33,28 @@ picojson::value appCommon() {
     return picojson::value(std::move(object));
 }
 
+picojson::value numbers(const auto& values) {
+    picojson::array array;
+    for (const int value : values) array.emplace_back(static_cast<double>(value));
+    return picojson::value(std::move(array));
+}
+
+// The items taken in this run, the four slot levels and the slot the last failure blamed.
+// Before the item list exists its slots are all at level 0.
+picojson::value items() {
+    const auto* itemList = itemListLayer::existingItemListManager();
+    picojson::object object;
+    object["taken"] = numbers(itemManager::shareItemManager()->takenItems());
+    object["levels"] = numbers(itemList ? itemList->slotLevels() : itemListLayer::Levels{});
+    object["hintSlot"] = picojson::value(static_cast<double>(itemList ? itemList->getHintSlot() : 0));
+    return picojson::value(std::move(object));
+}
+
 }  // namespace
 
 void addGameSections(StateDump& dump) {
     dump.add("appCommon", appCommon);
+    dump.add("items", items);
 }
 
 }  // namespace tavrel

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -13,7 +14,7 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 // What each command takes after its name.
-enum class Shape { Nothing, Point, IdPoint, Id, Drag, Vector3, File, Button };
+enum class Shape { Nothing, Point, IdPoint, Id, Drag, Vector3, File, Button, Item };
 
 struct CommandSpec {
     Kind kind;
@@ -37,6 +38,7 @@ const std::map<std::string, CommandSpec>& commandSpecs() {
         {"dump", {Kind::Dump, Shape::File, "dump FILE"}},
         {"quit", {Kind::Quit, Shape::Nothing, "quit"}},
         {"alert", {Kind::Alert, Shape::Button, "alert BUTTON"}},
+        {"item", {Kind::Item, Shape::Item, "item N"}},
     };
     return specs;
 }
@@ -187,6 +189,7 @@ private:
         case Shape::Vector3: return 3;
         case Shape::File: return 1;
         case Shape::Button: return 1;
+        case Shape::Item: return 1;
         }
         return 0;
     }
@@ -213,6 +216,12 @@ private:
             const double button = command.numbers[0];
             if (button < 0 || button != std::floor(button)) {
                 fail("a button is a whole number, 0 for the first");
+            }
+        }
+        if (spec.shape == Shape::Item) {
+            const double item = command.numbers[0];
+            if (item < 0 || item > std::numeric_limits<int>::max() || item != std::floor(item)) {
+                fail("an item number is a whole number, 1 to 12");
             }
         }
     }

@@ -10,11 +10,12 @@ namespace tavrel {
 struct ScriptCommand {
     enum class Kind {
         Tap, Down, Move, Up, Cancel, Drag, Accel,
-        Background, Foreground, Back, Shot, Dump, Quit, Alert,
+        Background, Foreground, Back, Shot, Dump, Quit, Alert, Item,
     };
     Kind kind = Kind::Quit;
     int touchId = 0;
     // Tap/Down/Move/Up: x, y. Drag: x1, y1, x2, y2, seconds. Accel: x, y, z. Alert: button.
+    // Item: the item number.
     std::vector<double> numbers;
     std::string file;  // Shot, Dump
 };

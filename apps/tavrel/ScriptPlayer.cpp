@@ -95,6 +95,7 @@ void ScriptPlayer::execute(const ScriptCommand& command, long frame) {
     case Kind::Shot: target_.saveShot(command.file); break;
     case Kind::Dump: target_.saveDump(command.file); break;
     case Kind::Alert: target_.answerAlert(static_cast<int>(n[0])); break;
+    case Kind::Item: target_.recordItem(static_cast<int>(n[0])); break;
     case Kind::Quit: target_.quit(); break;
     }
 }

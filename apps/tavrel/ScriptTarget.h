@@ -21,6 +21,9 @@ public:
     virtual void saveDump(const std::string& file) = 0;
     // Presses a button (0 = first) of the open alert dialog.
     virtual void answerAlert(int button) = 0;
+    // A testing aid: takes item N as a close-up hands it out. Targets without the game
+    // ignore it.
+    virtual void recordItem(int /*itemNumber*/) {}
     virtual void quit() = 0;
     // True when the running scene's screen layer is of that class and no transition runs.
     virtual bool showsScene(const std::string& className) = 0;
