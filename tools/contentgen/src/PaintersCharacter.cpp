@@ -129,8 +129,10 @@ void figure(Canvas& c, const std::string& who, const std::string& pose, const Fa
     body(c, who, cx, bodyTop, bw, bodyH, s);
     double handY = pose == "cheer" || pose == "fall" || pose == "wave" ? headY - r * 0.4 : bodyTop + bodyH * 0.55;
     double armW = r * 0.36;
-    limb(c, cx - bw * 0.45, bodyTop + r * 0.3, cx - bw * 1.05, handY, armW, look.top, look.skin, s);
-    limb(c, cx + bw * 0.45, bodyTop + r * 0.3, cx + bw * 1.05, pose == "wave" ? bodyTop + bodyH * 0.5 : handY, armW, look.top, look.skin, s);
+    if (pose != "noarms") {
+        limb(c, cx - bw * 0.45, bodyTop + r * 0.3, cx - bw * 1.05, handY, armW, look.top, look.skin, s);
+        limb(c, cx + bw * 0.45, bodyTop + r * 0.3, cx + bw * 1.05, pose == "wave" ? bodyTop + bodyH * 0.5 : handY, armW, look.top, look.skin, s);
+    }
     head(c, who, cx, headY, r, face, true, s);
 }
 
@@ -203,7 +205,11 @@ void character(Canvas& c, const Params& p) {
     } else if (part == "body") {
         body(c, who, w / 2, s, w * 0.7, h - 2 * s, s);
     } else if (part == "hand" || part == "arm") {
-        // Anchored at the shoulder at the left, the hand at the right.
+        // The shoulder at the left, the hand at the right (flip=1 the other way round).
+        if (p.num("flip", 0) > 0) {
+            c.translate(w, 0);
+            c.scale(-1, 1);
+        }
         limb(c, w * 0.1, h * 0.5, w * 0.85, h * 0.5, h * 0.3, look.top, look.skin, s);
         if (p.has("holds")) {
             std::string holds = p.str("holds");

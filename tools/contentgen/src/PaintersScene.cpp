@@ -195,7 +195,12 @@ void craft(Canvas& c, const Params& p) {
         dide.set("who", "dide"); dide.set("part", "head"); dide.set("mood", p.str("mood", "happy"));
         reru.set("who", "reru"); reru.set("part", "head"); reru.set("mood", p.str("mood", "happy"));
         paintInto(c, "character", reru, w * 0.22, h * 0.12, w * 0.24, h * 0.42);
-        paintInto(c, "character", dide, w * 0.48, h * 0.16, w * 0.22, h * 0.38);
+        paintInto(c, "character", dide, w * 0.44, h * 0.16, w * 0.22, h * 0.38);
+        if (p.num("girl", 0) > 0) {
+            Params girl;
+            girl.set("who", "girl"); girl.set("part", "head"); girl.set("mood", "happy");
+            paintInto(c, "character", girl, w * 0.62, h * 0.16, w * 0.19, h * 0.36);
+        }
     }
     c.polygon({{w * 0.05, h * 0.45}, {w * 0.85, h * 0.45}, {w * 0.98, h * 0.6}, {w * 0.8, h * 0.8}, {w * 0.15, h * 0.78}}, body, kLine, s);
     c.rect(w * 0.1, h * 0.6, w * 0.8, h * 0.05, Rgba::hex(0xe8302a));
