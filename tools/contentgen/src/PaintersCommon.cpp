@@ -54,7 +54,7 @@ void button(Canvas& c, const Params& p) {
     c.roundRect(s, s, w - 2 * s, h - 2 * s - h * 0.1, r, face, ink::outline, s);
     c.roundRect(s * 2.5, s * 2, w - 5 * s, (h - 2 * s) * 0.35, r * 0.6, face.lighter(0.35));
     if (p.has("text"))
-        comicText(c, p.str("text"), w / 2, h * 0.46, w - 4 * s, h * 0.8,
+        comicText(c, p.str("text"), w / 2, h * 0.46, w - 6 * s, h * 0.66,
                   p.colour("textcolour", ink::white), p.colour("textoutline", ink::outline));
 }
 

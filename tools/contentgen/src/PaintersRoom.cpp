@@ -278,11 +278,18 @@ void toyPlane(Canvas& c, const Params& p) {
         c.ellipse(x + pw * 0.97, y + ph * 0.49, pw * 0.03, ph * 0.24, Rgba::hex(0x8a8a8a), kOutline, s * 0.7);
         c.ellipse(x + pw * 0.6, y + ph * 0.44, pw * 0.06, ph * 0.06, Rgba::hex(0x9be6ff), kOutline, s * 0.6);
     };
-    if (variant != "box") plane(w * 0.08, h * (variant == "boxed" ? 0.2 : 0.1), w * 0.84, h * (variant == "boxed" ? 0.55 : 0.8));
+    if (variant != "box" && variant != "case") plane(w * 0.08, h * (variant == "boxed" ? 0.2 : 0.1), w * 0.84, h * (variant == "boxed" ? 0.55 : 0.8));
     if (variant == "boxed" || variant == "box") {
         c.roundRect(s, s, w - 2 * s, h * 0.86, 10, Rgba::hex(0xbfe8ff, 0.35), Rgba::hex(0x6a8fa8), s);
         c.line(w * 0.15, h * 0.1, w * 0.35, h * 0.5, ink::white.withAlpha(0.7), s * 2);
         c.roundRect(0, h * 0.84, w, h * 0.16, 6, kDarkWood, kOutline, s);
+    }
+    if (variant == "case") {
+        // The glass cover alone: it stands on the display base and flies off when solved.
+        c.roundRect(s, s, w - 2 * s, h - 2 * s, 14, Rgba::hex(0xbfe8ff, 0.3), Rgba::hex(0x6a8fa8), s);
+        c.line(w * 0.12, h * 0.12, w * 0.24, h * 0.6, ink::white.withAlpha(0.7), s * 2);
+        c.line(w * 0.2, h * 0.12, w * 0.28, h * 0.4, ink::white.withAlpha(0.5), s);
+        c.rect(s * 2, s * 2, w - 4 * s, h * 0.08, Rgba::hex(0x6a8fa8, 0.6));
     }
 }
 
@@ -679,9 +686,9 @@ void dial(Canvas& c, const Params& p) {
 // A checkered display base or wooden stand.
 void displayBase(Canvas& c, const Params&) {
     double w = c.width(), h = c.height(), s = S(c);
-    c.roundRect(s, h * 0.3, w - 2 * s, h * 0.6, 10, kDarkWood, kOutline, s);
-    c.roundRect(w * 0.04, h * 0.1, w * 0.92, h * 0.35, 8, kWood, kOutline, s);
-    comicText(c, "MODEL", w / 2, h * 0.68, w * 0.3, h * 0.3, Rgba::hex(0xf2c230), kOutline, 30);
+    c.roundRect(s, h * 0.3, w - 2 * s, h * 0.65, 10, kDarkWood, kOutline, s);
+    c.roundRect(w * 0.04, h * 0.05, w * 0.92, h * 0.4, 8, kWood, kOutline, s);
+    c.roundRect(w * 0.7, h * 0.45, w * 0.2, h * 0.4, 4, Rgba::hex(0xf2c230), kOutline, s * 0.6);
 }
 
 // The 3 x 3 grid square buttons; on=1 lit.
