@@ -182,7 +182,12 @@ void SdlRenderBackend::copy(const CopyCommand& command)
     const SDL_FRect destination{command.destination.x, command.destination.y, command.destination.w,
                                 command.destination.h};
     const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (command.angleDegrees == 0.0 && flip == 0)
+    const bool turned = command.angleDegrees != 0.0;
+    // SDL's software rotation is several times slower when it smooths, and its triangle
+    // path never smooths either; straight copies keep smooth scaling, which is cheap.
+    if (_software)
+        SDL_SetTextureScaleMode(texture, turned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (!turned && flip == 0)
         SDL_RenderCopyF(_renderer, texture, &source, &destination);
     else
         SDL_RenderCopyExF(_renderer, texture, &source, &destination, command.angleDegrees, nullptr,
