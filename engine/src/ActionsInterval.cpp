@@ -215,7 +215,9 @@ void Spawn::update(float progress) {
         if (childDuration < _duration) local = std::min(local, 1.0f);
         child->update(local);
         if (!_target) return;
-        if (local >= 1.0f && (childDuration < _duration || progress >= 1.0f)) {
+        // The longest members keep following an overshooting ease back to 1; stop() ends
+        // them.
+        if (local >= 1.0f && childDuration < _duration) {
             _finished[i] = true;
             child->stop();
         }

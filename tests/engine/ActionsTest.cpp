@@ -12,6 +12,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -125,6 +126,18 @@ TEST_F(ActionsTest, BackOutOverAWholeSequenceEndsExactAndCallsOnce) {
     for (int i = 0; i < 60; ++i) step(coretest::kFrame);
     EXPECT_EQ(done, 1);
     EXPECT_FLOAT_EQ(node->getRotation(), 0);
+}
+
+TEST_F(ActionsTest, EasedSpawnFollowsTheOvershootBackToItsEnd) {
+    Node* node = addNode();
+    node->runAction(EaseBackOut::create(Spawn::create(MoveTo::create(0.5f, Vec2(100, 0)), DelayTime::create(0.1f), nullptr)));
+    float furthest = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        step(coretest::kFrame);
+        furthest = std::max(furthest, node->getPositionX());
+    }
+    EXPECT_GT(furthest, 100.0f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
 }
 
 TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestMember) {
