@@ -98,6 +98,12 @@ void panel(Canvas& c, const Params& p) {
     Rgba colour = p.colour("colour", Rgba::hex(0xfff3d6));
     Rgba border = p.colour("border", Rgba::hex(0x8a4b1c));
     double r = p.num("round", 0.08) * std::min(w, h);
+    if (p.str("tail") == "left") {
+        // A speech-balloon tail from the lower left, towards a speaker below it.
+        double tw = w * 0.12;
+        h -= h * 0.08;
+        c.polygon({{w * 0.1, h - s * 4}, {w * 0.1 + tw, h - s * 4}, {w * 0.04, h + h * 0.08}}, border, ink::outline, s);
+    }
     c.roundRect(s, s * 2, w - 2 * s, h - 3 * s, r, Rgba::hex(0, 0.25));
     c.roundRect(s, s, w - 2 * s, h - 3 * s, r, border, ink::outline, s);
     double m = s * 4;
