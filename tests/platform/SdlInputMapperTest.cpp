@@ -1,0 +1,133 @@
+#include "sdl/SdlInputMapper.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using engine::TouchPhase;
+using engine::Vec2;
+using platform::WindowInput;
+
+SDL_Event mouse(Uint32 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+class SdlInputMapperTest : public ::testing::Test {
+protected:
+    void TearDown() override { SDL_SetModState(KMOD_NONE); }
+
+    std::vector<WindowInput> seen;
+    // Window pixels are design points here, y turned over.
+    platform::SdlInputMapper mapper{[this](WindowInput& input) { seen.push_back(input); },
+                                    [](int x, int y) { return Vec2(float(x), float(1136 - y)); }};
+};
+
+TEST_F(SdlInputMapperTest, TheMouseIsFingerZero)
+{
+    mapper.handle(mouse(SDL_MOUSEMOTION, 5, 5));  // not pressed: nothing
+    mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 136));
+    mapper.handle(mouse(SDL_MOUSEMOTION, 110, 140));
+    mapper.handle(mouse(SDL_MOUSEBUTTONUP, 120, 150));
+    mapper.handle(mouse(SDL_MOUSEMOTION, 5, 5));
+    ASSERT_EQ(seen.size(), 3u);
+    const TouchPhase phases[] = {TouchPhase::BEGAN, TouchPhase::MOVED, TouchPhase::ENDED};
+    const Vec2 points[] = {Vec2(100, 1000), Vec2(110, 996), Vec2(120, 986)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[i].kind, WindowInput::Kind::Touches);
+        EXPECT_EQ(seen[i].phase, phases[i]);
+        ASSERT_EQ(seen[i].touches.size(), 1u);
+        EXPECT_EQ(seen[i].touches[0].id, 0);
+        EXPECT_EQ(seen[i].touches[0].location, points[i]);
+    }
+}
+
+TEST_F(SdlInputMapperTest, CtrlClicksPinFingersUntilCtrlIsReleased)
+{
+    SDL_SetModState(KMOD_LCTRL);
+    mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    mapper.handle(mouse(SDL_MOUSEBUTTONUP, 10, 10));
+    mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 20, 20));
+    mapper.handle(mouse(SDL_MOUSEBUTTONUP, 20, 20));
+    EXPECT_EQ(mapper.activeFingers(), 2u);
+    SDL_SetModState(KMOD_NONE);
+    mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 30, 30));  // the moving finger joins them
+    mapper.handle(key(SDL_KEYUP, SDLK_LCTRL));
+    mapper.handle(mouse(SDL_MOUSEBUTTONUP, 30, 30));
+
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].touches[0].id, 1);
+    EXPECT_EQ(seen[1].touches[0].id, 2);
+    EXPECT_EQ(seen[2].touches[0].id, 0);
+    EXPECT_EQ(seen[3].phase, TouchPhase::ENDED);
+    ASSERT_EQ(seen[3].touches.size(), 2u);  // both held fingers lift together
+    EXPECT_EQ(seen[3].touches[1].location, Vec2(20, 1116));
+    EXPECT_EQ(seen[4].touches[0].id, 0);
+    EXPECT_EQ(mapper.activeFingers(), 0u);
+}
+
+TEST_F(SdlInputMapperTest, ArrowsTiltAndSShakesInG)
+{
+    mapper.handle(key(SDL_KEYDOWN, SDLK_LEFT));
+    mapper.handle(key(SDL_KEYDOWN, SDLK_LEFT, true));  // auto-repeat changes nothing
+    mapper.handle(key(SDL_KEYDOWN, SDLK_UP));
+    mapper.handle(key(SDL_KEYUP, SDLK_LEFT));
+    mapper.handle(key(SDL_KEYUP, SDLK_UP));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_DOUBLE_EQ(seen[0].acceleration.x, -0.5);
+    EXPECT_NEAR(seen[0].acceleration.z, -std::sqrt(0.75), 1e-12);
+    EXPECT_DOUBLE_EQ(seen[1].acceleration.y, 0.5);
+    EXPECT_DOUBLE_EQ(seen[3].acceleration.z, -1.0);
+
+    seen.clear();
+    mapper.handle(key(SDL_KEYDOWN, SDLK_s));
+    for (int i = 0; i < 40; ++i)
+        mapper.frame();
+    ASSERT_GE(seen.size(), 20u);
+    EXPECT_DOUBLE_EQ(std::abs(seen[0].acceleration.x), 1.5);
+    EXPECT_DOUBLE_EQ(seen[0].acceleration.x, -seen[1].acceleration.x);
+    EXPECT_DOUBLE_EQ(seen.back().acceleration.x, 0.0);  // back at rest
+    EXPECT_DOUBLE_EQ(seen.back().acceleration.z, -1.0);
+}
+
+TEST_F(SdlInputMapperTest, EscapeIsBackAndLosingFocusCancelsFingers)
+{
+    mapper.handle(key(SDL_KEYDOWN, SDLK_ESCAPE));
+    mapper.handle(key(SDL_KEYUP, SDLK_BACKSPACE));
+    mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 50, 50));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    mapper.handle(focus);
+    mapper.handle(mouse(SDL_MOUSEBUTTONUP, 50, 50));  // already cancelled
+
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].key, engine::KeyCode::KEY_BACK);
+    EXPECT_TRUE(seen[0].pressed);
+    EXPECT_FALSE(seen[1].pressed);
+    EXPECT_EQ(seen[3].phase, TouchPhase::CANCELLED);
+}
+
+} // namespace
