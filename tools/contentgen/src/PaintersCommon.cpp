@@ -237,6 +237,16 @@ void exclaim(Canvas& c, const Params& p) {
               p.colour("outline", ink::white), 400);
 }
 
+// A soft rounded halo that pulses behind a button.
+void halo(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height();
+    Rgba colour = p.colour("colour", Rgba::hex(0xfff27a));
+    for (int i = 0; i < 8; ++i) {
+        double m = i * std::min(w, h) * 0.04;
+        c.roundRect(m, m, w - 2 * m, h - 2 * m, (h - 2 * m) / 2, colour.withAlpha(0.12));
+    }
+}
+
 }  // namespace
 
 void registerCommonPainters(PainterRegistry& r) {
@@ -253,6 +263,7 @@ void registerCommonPainters(PainterRegistry& r) {
     r.add("fog", fog);
     r.add("burst", burst);
     r.add("exclaim", exclaim);
+    r.add("halo", halo);
 }
 
 }  // namespace contentgen

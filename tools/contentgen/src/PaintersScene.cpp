@@ -65,6 +65,11 @@ void sky(Canvas& c, const Params& p) {
     int clouds = static_cast<int>(p.num("clouds", 5));
     Rgba cc = p.str("mode") == "fire" ? Rgba::hex(0x8a3a2a, 0.8) : ink::white.withAlpha(0.9);
     for (int i = 0; i < clouds; ++i) cloud(c, rng.range(0, w), rng.range(0.08, 0.6) * h, rng.range(30, 70), cc);
+    if (p.num("embers", 0) > 0)
+        for (int i = 0; i < 60; ++i) {
+            double ex = rng.range(0, w), ey = rng.range(0.1, 1.0) * h, er = rng.range(2, 6);
+            c.ellipse(ex, ey, er, er, Rgba::hex(0xffc040, rng.range(0.5, 0.95)));
+        }
     if (p.str("mode") == "night")
         for (int i = 0; i < 40; ++i) star(c, rng.range(0, w), rng.range(0, h * 0.7), 4, 1.5, 4, ink::white);
     if (p.has("castle")) drawCastle(c, w * 0.2, h * 0.35, w * 0.6, h * 0.35, p.num("castle") > 1, strokeFor(c, 0.01));
