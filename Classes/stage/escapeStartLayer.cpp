@@ -224,7 +224,8 @@ void escapeStartLayer::rebuildChara2() {
         arm->setAnchorPoint(engine::Vec2(0.89f, 0.24f));
         arm->setPosition(engine::Vec2(-20.0f, 40.0f + torsoHeight * 0.4f));
         arm->setRotation(-30.0f);
-        arm->runAction(engine::RotateTo::create(0.2f, -30.0f));
+        arm->runAction(
+            engine::Sequence::create(engine::RotateTo::create(0.1f, -2.0f), engine::RotateTo::create(0.1f, -30.0f)));
     }
     auto* bounce = engine::Spawn::create(engine::RotateTo::create(0.2f, -50.0f),
                                          engine::MoveTo::create(0.2f, engine::Vec2(chara2->getPositionX(), 170.0f)));
