@@ -722,9 +722,10 @@ void watch(Canvas& c, const Params& p) {
         c.ellipse(w / 2, h * 0.8, w * 0.45, w * 0.45, Rgba::hex(0x303030));
         return;
     }
-    double r = std::min(w, h * 0.88) / 2 - s;
-    double cy = h - r - s;
-    c.roundRect(w / 2 - w * 0.1, s, w * 0.2, h * 0.16, 4, Rgba::hex(0xc0c0c8), kOutline, s);
+    // The hands turn about (w / 2, h / 2 + 3) counted from the bottom: the dial is centred there.
+    double cy = h / 2 - 3;
+    double r = std::min(w / 2, h - cy) - s * 1.5 - h * 0.06;
+    c.roundRect(w / 2 - w * 0.1, 0, w * 0.2, h * 0.12, 4, Rgba::hex(0xc0c0c8), kOutline, s);
     c.ellipse(w / 2, cy, r, r, Rgba::hex(0xd8d8e0), kOutline, s);
     c.ellipse(w / 2, cy, r * 0.82, r * 0.82, ink::white, Rgba::hex(0x8a8a96), s * 0.6);
     for (int i = 0; i < 12; ++i) {
