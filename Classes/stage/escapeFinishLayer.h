@@ -24,7 +24,8 @@ public:
     void startFadeOutAnimation(float dt);
     void startFadeOutMoziAnimation(float dt);
 
-    size_t lettersArrived() const { return arrived_.size(); }
+    // The letters that have landed, in the order they arrived.
+    const std::vector<engine::Sprite*>& arrivedLetters() const { return arrived_; }
 
 private:
     void createCharacters();

@@ -1,12 +1,14 @@
 #include "StageFixture.h"
 
 #include "customButton.h"
+#include "escapeFinishLayer.h"
 #include "escapeParticleLayer.h"
 #include "pauseLayer.h"
 
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/Layer.h"
+#include "engine/Sprite.h"
 
 #include <vector>
 
@@ -98,6 +100,26 @@ TEST_F(OverlayTest, PopupButtonsAnswerOnTouchEndAndPlayTheButtonSound) {
     // Leaving runs the engine's own pausing on exit, never the stage's cancel operation.
     EXPECT_EQ(stage->getChildByTag(stageScene::kPauseLayerTag), nullptr);
     leaving->release();
+}
+
+TEST_F(OverlayTest, TimeUpLettersLandFromRightToLeftAndFlyOutBeforeTheHandOver) {
+    auto* scene = engine::Scene::create();
+    director()->runWithScene(scene);
+    auto* finish = escapeFinishLayer::create();
+    scene->addChild(finish);
+    EXPECT_EQ(effectCount("SE_FinishEscape.mp3"), 1);
+    stepSeconds(0.75f);
+    const auto& letters = finish->arrivedLetters();
+    ASSERT_EQ(letters.size(), 8u);
+    for (size_t i = 1; i < letters.size(); ++i) {
+        EXPECT_LT(letters[i]->getPositionX(), letters[i - 1]->getPositionX()) << i;
+    }
+    for (auto* letter : letters) {
+        EXPECT_EQ(letter->getPositionY(), 956.0f);
+        EXPECT_EQ(letter->getScale(), 1.0f);
+    }
+    stepSeconds(0.7f);  // about 1.45 s after the overlay appeared: before the 1.5 s hand-over
+    for (auto* letter : letters) EXPECT_GT(letter->getPositionY(), 1136.0f);
 }
 
 TEST_F(OverlayTest, CustomButtonKeepsItsTypeAndSoundsOncePerClick) {
