@@ -24,13 +24,6 @@ std::set<std::string> splitKinds(const std::string& csv) {
     return out;
 }
 
-bool satisfied(const contentcheck::ManifestEntry& e, const contentcheck::ContentIndex& index) {
-    bool needFile = e.kind != "frame", needFrame = e.kind == "frame" || e.kind == "both";
-    if (needFile && !index.hasFile(e.name)) return false;
-    if (needFrame && !index.hasFrame(e.name, e.atlas)) return false;
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +52,7 @@ int main(int argc, char** argv) {
         std::set<std::string> warnOnly = splitKinds(warn);
         int warned = 0;
         for (const auto& entry : manifest.entries) {
-            if (satisfied(entry, index)) continue;
+            if (index.provides(entry)) continue;
             bool fatal = !warnOnly.count(entry.kind);
             std::printf("%s: %s %s%s\n", fatal ? "missing" : "warning, missing", entry.kind.c_str(),
                         entry.name.c_str(), entry.atlas.empty() ? "" : (" in " + entry.atlas).c_str());

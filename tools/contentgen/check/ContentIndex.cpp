@@ -45,4 +45,10 @@ bool ContentIndex::hasFrame(const std::string& name, const std::string& atlas) c
     return false;
 }
 
+bool ContentIndex::provides(const ManifestEntry& entry) const {
+    bool needFile = entry.kind != "frame";
+    bool needFrame = entry.kind == "frame" || entry.kind == "both";
+    return (!needFile || hasFile(entry.name)) && (!needFrame || hasFrame(entry.name, entry.atlas));
+}
+
 }  // namespace contentcheck

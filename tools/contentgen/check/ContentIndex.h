@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Manifest.h"
+
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +21,8 @@ public:
     std::string loadAtlas(const std::string& atlas);
     // Whether the frame is in that atlas, or in any loaded atlas when atlas is empty.
     bool hasFrame(const std::string& name, const std::string& atlas) const;
+    // Whether the game finds the entry the way its kind says it is asked for.
+    bool provides(const ManifestEntry& entry) const;
 
 private:
     std::map<std::string, std::set<std::string>> framesByAtlas_;
