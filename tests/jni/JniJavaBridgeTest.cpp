@@ -1,0 +1,117 @@
+#include "JniJavaBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// The JVM catches its own segmentation faults (null checks); the sanitizer must leave them.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
+
+namespace {
+
+const char* kActivity = "com/velko/qid/AppActivity";
+const char* kAdUtils = "com/velko/qid/AdUtils";
+const char* kAlert = "com/velko/qid/AlertViewAndroid";
+
+JavaVM* startJvm() {
+    static JavaVM* vm = nullptr;
+    if (vm) {
+        return vm;
+    }
+    std::string classPath = std::string("-Djava.class.path=") + TAVREL_JNI_CLASSES;
+    JavaVMOption options[] = {{classPath.data(), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
+    JavaVMInitArgs args{JNI_VERSION_1_6, 2, options, JNI_FALSE};
+    JNIEnv* env = nullptr;
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+        vm = nullptr;
+    }
+    return vm;
+}
+
+class JniJavaBridgeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        vm_ = startJvm();
+        ASSERT_NE(vm_, nullptr);
+        ASSERT_EQ(vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_6), JNI_OK);
+    }
+
+    // A static field of a stand-in, as UTF-16.
+    std::u16string stringField(const char* className, const char* field) {
+        jclass owner = env_->FindClass(className);
+        jfieldID id = env_->GetStaticFieldID(owner, field, "Ljava/lang/String;");
+        auto text = static_cast<jstring>(env_->GetStaticObjectField(owner, id));
+        std::u16string result;
+        if (text) {
+            const jchar* chars = env_->GetStringChars(text, nullptr);
+            result.assign(chars, chars + env_->GetStringLength(text));
+            env_->ReleaseStringChars(text, chars);
+        }
+        return result;
+    }
+    int intField(const char* className, const char* field) {
+        jclass owner = env_->FindClass(className);
+        return env_->GetStaticIntField(owner, env_->GetStaticFieldID(owner, field, "I"));
+    }
+
+    JavaVM* vm_ = nullptr;
+    JNIEnv* env_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(JniJavaBridgeTest, PassesStringsBeyondTheBasicPlaneAndIntegers) {
+    java::JniJavaBridge bridge(vm_);
+    bridge.callStaticVoid(kActivity, "sendScreenName", "(Ljava/lang/String;)V",
+                          {std::string("ヒント\xF0\x9F\x98\x80!")});
+    EXPECT_EQ(stringField(kActivity, "lastScreenName"), u"ヒント\U0001F600!");
+
+    // Broken UTF-8 from a downloaded text becomes replacement characters, not a crash.
+    bridge.callStaticVoid(kActivity, "showLocalNotification", "(Ljava/lang/String;II)V",
+                          {std::string("a\xFF" "b\xE3\x81"), 86400, 2});
+    EXPECT_EQ(stringField(kActivity, "lastNotification"), u"a\uFFFDb\uFFFD");
+    EXPECT_EQ(intField(kActivity, "lastNotificationDelay"), 86400);
+    EXPECT_EQ(intField(kActivity, "lastNotificationId"), 2);
+}
+
+TEST_F(JniJavaBridgeTest, ReturnsResultsAndCallsInstanceMethodsOnReturnedObjects) {
+    java::JniJavaBridge bridge(vm_);
+    EXPECT_TRUE(bridge.callStaticBool(kAdUtils, "showUnityAdsMovie", "()Z"));
+    EXPECT_EQ(bridge.callStaticInt(kAdUtils, "getBannerWidth", "()I"), 720);
+
+    const auto dialog = bridge.callStaticObject(kAlert, "createInstance", "()Ljava/lang/Object;");
+    ASSERT_NE(dialog, nullptr);
+    bridge.callVoid(dialog, "showAlertView",
+                    "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V",
+                    {std::string(""), std::string("失敗"), 2, std::string("再試行"),
+                     std::string("キャンセル"), -1});
+    EXPECT_EQ(stringField(kAlert, "lastMessage"), u"失敗|2|再試行|キャンセル");
+    EXPECT_EQ(intField(kAlert, "lastId"), -1);
+}
+
+TEST_F(JniJavaBridgeTest, WhatCannotBeFoundOrThrowsIsASilentNoOp) {
+    java::JniJavaBridge bridge(vm_);
+    struct Case {
+        const char* className;
+        const char* method;
+        const char* signature;
+    };
+    const Case missing[] = {
+        {"com/velko/qid/NoSuchClass", "initAd", "()V"},
+        {kAdUtils, "noSuchMethod", "()V"},
+        {kAdUtils, "getBannerWidth", "()Z"},  // wrong signature
+    };
+    for (const Case& c : missing) {
+        SCOPED_TRACE(std::string(c.className) + "." + c.method + c.signature);
+        EXPECT_FALSE(bridge.hasStaticMethod(c.className, c.method, c.signature));
+        EXPECT_FALSE(bridge.callStaticBool(c.className, c.method, c.signature));
+        EXPECT_EQ(bridge.callStaticInt(c.className, c.method, c.signature), 0);
+        EXPECT_FALSE(env_->ExceptionCheck());
+    }
+    EXPECT_TRUE(bridge.hasStaticMethod(kAdUtils, "initAd", "()V"));
+    bridge.callStaticVoid(kAdUtils, "initAd", "()V");  // throws in Java
+    EXPECT_FALSE(env_->ExceptionCheck());
+    EXPECT_TRUE(bridge.callStaticBool(kAdUtils, "showUnityAdsMovie", "()Z")) << "still usable";
+}
