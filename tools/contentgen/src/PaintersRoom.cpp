@@ -75,7 +75,7 @@ void room(Canvas& c, const Params&) {
     c.roundRect(1185, Y(470), 90, 90, 6, kWood.lighter(0.15), kOutline, 3);
     c.roundRect(1185, Y(360), 90, 90, 6, kWood.lighter(0.15), kOutline, 3);
     // The shelf for the honey pot and the slot box (area 5, from y 806).
-    c.rect(1170, Y(826), 260, 18, kDarkWood);
+    c.rect(1170, Y(834), 260, 18, kDarkWood);
     for (double bx : {1200.0, 1400.0}) c.polygon({{bx - 10, Y(808)}, {bx + 10, Y(808)}, {bx, Y(760)}}, kDarkWood);
 
     // Screen 3: the stove (pan at (1518, 473), area 4 its front), the drum's place on the
@@ -95,9 +95,9 @@ void room(Canvas& c, const Params&) {
     c.ellipse(1518, Y(482), 70, 16, Rgba::hex(0x2d2d2d), kOutline, 4);  // pan
     c.line(1588, Y(484), 1660, Y(494), Rgba::hex(0x2d2d2d), 12);
     // Hanging ladles and a spice shelf keep the kitchen wall busy.
-    c.rect(1300, Y(900), 120, 12, kDarkWood);
+    c.rect(1515, Y(880), 120, 12, kDarkWood);
     Rgba jars[] = {Rgba::hex(0xd94a3b), Rgba::hex(0xe6b422), Rgba::hex(0x3bb36a)};
-    for (int i = 0; i < 3; ++i) c.roundRect(1306 + i * 38, Y(950), 30, 50, 6, jars[i], kOutline, 3);
+    for (int i = 0; i < 3; ++i) c.roundRect(1521 + i * 38, Y(930), 30, 50, 6, jars[i], kOutline, 3);
     for (int i = 0; i < 3; ++i) {
         double lx = 1830 + i * 30;
         c.line(lx, Y(1000), lx, Y(880), Rgba::hex(0x8a8a8a), 5);
