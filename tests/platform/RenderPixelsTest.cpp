@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "engine/Transition.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,23 @@ TEST_F(RenderPixelsTest, ASectorMaskShowsOnlyItsSweep)
     EXPECT_EQ(at(image, 540, 1000).r, 0);
     EXPECT_EQ(at(image, 100, 100).r, 0);
     EXPECT_EQ(at(image, 540, 100).r, 0);
+}
+
+TEST_F(RenderPixelsTest, TheRadialWipeUncoversTheNewSceneCounterClockwise)
+{
+    scene->addChild(engine::LayerColor::create(Color4B(255, 0, 0, 255)));
+    frame();
+    engine::Scene* next = engine::Scene::create();
+    next->addChild(engine::LayerColor::create(Color4B(0, 0, 255, 255)));
+    engine::Director::getInstance()->replaceScene(engine::TransitionProgressRadialCCW::create(0.4f, next));
+    platform.runFrames(12);  // about half way
+    const Image image = frame();
+    EXPECT_PIXEL(image, 40, 568, 0, 0, 255, 0);   // nine o'clock: uncovered
+    EXPECT_PIXEL(image, 300, 1100, 0, 0, 255, 0); // just past twelve: uncovered first
+    EXPECT_PIXEL(image, 600, 568, 255, 0, 0, 0);  // three o'clock: still the old scene
+    EXPECT_PIXEL(image, 340, 1100, 255, 0, 0, 0); // just before twelve: uncovered last
+    platform.runFrames(20);
+    EXPECT_PIXEL(frame(), 600, 568, 0, 0, 255, 0);
 }
 
 TEST_F(RenderPixelsTest, SegmentsAndColourLayersDraw)
