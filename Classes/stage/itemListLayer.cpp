@@ -134,13 +134,6 @@ itemListLayer* itemListLayer::shareItemListManager() {
 
 itemListLayer* itemListLayer::existingItemListManager() { return gInstance; }
 
-void itemListLayer::destroyInstance() {
-    if (!gInstance) return;
-    gInstance->removeFromParentAndCleanup(true);
-    gInstance->release();
-    gInstance = nullptr;
-}
-
 itemListLayer::itemListLayer()
     : eventItems_{
           {3, "hikouseki@2x.png", 1},

@@ -39,8 +39,6 @@ public:
     static itemListLayer* shareItemListManager();
     // The instance if it has been built, else null; never builds it.
     static itemListLayer* existingItemListManager();
-    // Frees the instance; only for tests that start over with a new Director.
-    static void destroyInstance();
 
     // Starts the flight of a taken item from `from` (screen space) into its slot. An item
     // number not in the list does nothing.
