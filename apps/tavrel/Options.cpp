@@ -141,7 +141,8 @@ Without options tavrel opens the game in a window, with sound.
   --help              show this text
   --version           show the version
 
-Exit codes: 0 normal end, 2 bad arguments or script, 3 a script's wait timed out.
+Exit codes: 0 normal end, 1 the window or the game could not start, 2 bad arguments,
+content or data folder, or a bad script line, 3 a script's @scene wait timed out.
 )";
 }
 
