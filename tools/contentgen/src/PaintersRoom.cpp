@@ -197,21 +197,29 @@ void closeupBg(Canvas& c, const Params& p) {
     vignette(c);
 }
 
-// The upper floor: sky through the roof beams, twice a screen wide.
+// The upper floor: sky through the roof beams, two screens wide. The right half is what the
+// roof close-up shows first (its hatch down to the room under the roof panel's place, at
+// screen (110..310, 80..210)); the left half, shown by the two-finger shortcut, holds the
+// secret ladder down at screen (400, 568) where the game puts its arrow.
 void roofBg(Canvas& c, const Params&) {
     double w = c.width(), h = c.height();
+    auto Y = [h](double y) { return h - y; };
     c.verticalGradient(0, 0, w, h, Rgba::hex(0x4f9be0), Rgba::hex(0xc3e6fb));
     for (int i = 0; i < 6; ++i) c.ellipse(120 + i * 220, 180 + (i % 3) * 70, 90, 30, ink::white.withAlpha(0.9));
-    planks(c, 0, h - 260, w, 260, kWood, 40);
-    for (double x = 0; x < w; x += 160) {
-        c.polygon({{x, h - 260}, {x + 20, h - 260}, {x + 100, 380}, {x + 80, 380}}, kDarkWood);
-    }
-    c.rect(0, 360, w, 30, kDarkWood);
-    // Left half: the way out, a ladder down to the room.
-    c.rect(200, h - 560, 20, 300, kDarkWood);
-    c.rect(320, h - 560, 20, 300, kDarkWood);
-    for (int i = 0; i < 6; ++i) c.rect(200, h - 540 + i * 48, 140, 12, kDarkWood);
-    comicText(c, "ぬけみち", 270, h - 610, 260, 70, ink::white, kOutline, 50);
+    planks(c, 0, Y(330), w, 330, kWood, 40);
+    for (double x = 0; x < w; x += 160) c.polygon({{x, Y(330)}, {x + 20, Y(330)}, {x + 100, Y(760)}, {x + 80, Y(760)}}, kDarkWood);
+    c.rect(0, Y(776), w, 30, kDarkWood);
+    // The hook the cage hangs from (the cage is at screen (195, 568) until it falls open).
+    for (double y = 690; y < 776; y += 14) c.ellipse(640 + 195, Y(y), 5, 8, Rgba(), Rgba::hex(0x8a8a8a), 3);
+    // The hatch to the room (right half).
+    c.roundRect(640 + 100, Y(220), 220, 150, 10, Rgba::hex(0x2a1a10), kOutline, 5);
+    c.rect(640 + 120, Y(200), 180, 16, Rgba::hex(0x4a3020));
+    // The secret way down (left half).
+    c.roundRect(320, Y(700), 160, 330, 12, Rgba::hex(0x2a1a10), kOutline, 5);
+    c.rect(340, Y(690), 16, 310, kDarkWood);
+    c.rect(444, Y(690), 16, 310, kDarkWood);
+    for (double y = 420; y < 680; y += 50) c.rect(340, Y(y), 120, 12, kDarkWood);
+    comicText(c, "ぬけみち", 400, Y(760), 240, 70, ink::white, kOutline, 50);
 }
 
 // The blue glowing stone.
@@ -700,17 +708,17 @@ void gridButton(Canvas& c, const Params& p) {
     if (on) star(c, w / 2, h * 0.55, w * 0.2, w * 0.08, 5, Rgba::hex(0xfff060));
 }
 
-// The roof panel: open (folded aside) or close (a plank panel).
+// The roof panel, a plank lid that slides over the hatch: open (at rest aside) or close
+// (shut over the hatch, barred while the trap runs).
 void roofPanel(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     bool closed = p.str("state") == "close";
-    c.roundRect(s, s, w - 2 * s, h - 2 * s, 6, closed ? kWood : Rgba::hex(0x5a3a1a), kOutline, s);
+    c.roundRect(s, s, w - 2 * s, h - 2 * s, 8, kWood, kOutline, s);
+    for (int i = 1; i < 5; ++i) c.line(w * i / 5.0, s * 2, w * i / 5.0, h - s * 2, kDarkWood, s);
+    c.roundRect(w * 0.42, h * 0.4, w * 0.16, h * 0.2, 4, Rgba::hex(0xb0b0b8), kOutline, s * 0.6);
     if (closed) {
-        for (int i = 1; i < 5; ++i) c.line(w * i / 5.0, s, w * i / 5.0, h - s, kDarkWood, s);
-        c.line(s, h * 0.2, w - s, h * 0.8, kDarkWood, s * 1.5);
-    } else {
-        c.verticalGradient(s * 3, s * 3, w - 6 * s, h - 6 * s, Rgba::hex(0x5aa8e8), Rgba::hex(0xbfe4fa));
-        comicText(c, "でぐち", w / 2, h / 2, w * 0.8, h * 0.5, ink::white, kOutline, 40);
+        c.line(s * 2, h * 0.25, w - s * 2, h * 0.25, Rgba::hex(0x6a6a72), s * 2.5);
+        c.line(s * 2, h * 0.75, w - s * 2, h * 0.75, Rgba::hex(0x6a6a72), s * 2.5);
     }
 }
 
