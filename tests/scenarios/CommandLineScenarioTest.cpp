@@ -57,3 +57,16 @@ TEST(CommandLineScenario, HelpAndVersionPrintAndExit) {
     EXPECT_EQ(run.run({"--version"}), 0);
     EXPECT_EQ(run.text("stdout.txt").rfind("tavrel ", 0), 0u);
 }
+
+TEST(CommandLineScenario, TheWindowRunsTheSameGameAndRecordsInput) {
+    ScenarioRun run;
+    ASSERT_EQ(run.runInWindow({"--until", "2", "--record", run.path("input.txt"), "--dump",
+                               run.path("end.json"), "--shot", "1:" + run.path("one.png")}),
+              0)
+        << run.errors();
+    const auto end = run.json("end.json");
+    EXPECT_EQ(member(end, "running").to_str(), "stageScene");
+    EXPECT_GE(number(end, "time"), 2.0);
+    EXPECT_TRUE(std::filesystem::exists(run.path("one.png")));
+    EXPECT_EQ(run.text("input.txt").rfind("# tavrel input", 0), 0u);
+}

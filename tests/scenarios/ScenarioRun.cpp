@@ -28,7 +28,7 @@ std::string readFile(const std::filesystem::path& file) {
 
 // Runs the command in `folder`, so the relative file names of a script land there.
 int spawnAndWait(const std::vector<std::string>& command, const std::filesystem::path& folder,
-                 const std::string& stderrFile) {
+                 const std::string& stderrFile, char** environment = environ) {
     std::vector<char*> argv;
     for (const auto& part : command) {
         argv.push_back(const_cast<char*>(part.c_str()));
@@ -42,7 +42,7 @@ int spawnAndWait(const std::vector<std::string>& command, const std::filesystem:
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         return -1;
@@ -91,6 +91,24 @@ int ScenarioRun::run(const std::vector<std::string>& arguments) {
                                         dataDir().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return spawnAndWait(command, dir_, (dir_ / "stderr.txt").string());
+}
+
+int ScenarioRun::runInWindow(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {TAVREL_EXECUTABLE, "--data-dir", dataDir().string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string entry = *variable;
+        if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER=")) {
+            variables.push_back(entry);
+        }
+    }
+    std::vector<char*> environment;
+    for (auto& variable : variables) {
+        environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
+    return spawnAndWait(command, dir_, (dir_ / "stderr.txt").string(), environment.data());
 }
 
 std::string ScenarioRun::errors() const {

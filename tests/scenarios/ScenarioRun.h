@@ -32,6 +32,8 @@ public:
     int play(const std::string& script, const std::vector<std::string>& extraArguments = {});
     // Runs tavrel with exactly these arguments (after --headless --data-dir).
     int run(const std::vector<std::string>& arguments);
+    // The same in a window, on SDL's dummy video and audio drivers (no display needed).
+    int runInWindow(const std::vector<std::string>& arguments);
     // What the run wrote to stderr (its stdout goes to the file "stdout.txt").
     std::string errors() const;
 
