@@ -679,7 +679,7 @@ void slotBox(Canvas& c, const Params& p) {
         c.polygon({{w * 0.1, h * 0.2}, {w * 0.9, h * 0.2}, {w * 0.8, 0}, {w * 0.2, 0}}, body.lighter(0.2), dark, s);
     } else {
         c.roundRect(w * 0.1, h * 0.2, w * 0.8, h * 0.32, 8, body.lighter(0.15), dark, s);
-        comicText(c, "？", w / 2, h * 0.36, w * 0.5, h * 0.26, Rgba::hex(0xffe040), dark, 80);
+        comicText(c, "？", w * 0.3, h * 0.36, w * 0.3, h * 0.26, Rgba::hex(0xffe040), dark, 80);  // the stop button sits on the right
     }
 }
 
