@@ -169,10 +169,17 @@ void robot(Canvas& c, const Params& p) {
     std::string part = p.str("part", "full");
     Rgba tin = Rgba::hex(0xb8c4d0), dark = Rgba::hex(0x4a5868);
     if (part == "hands") {
-        for (double x : {w * 0.15, w * 0.85}) {
-            c.ellipse(x, h * 0.5, w * 0.12, h * 0.4, tin, dark, s);
-            c.line(x - w * 0.06, h * 0.2, x - w * 0.06, h * 0.05, dark, s * 2);
-            c.line(x + w * 0.06, h * 0.2, x + w * 0.06, h * 0.05, dark, s * 2);
+        // Two tin hands at the ends, fingers up, as if holding up what lies between them.
+        for (int side = 0; side < 2; ++side) {
+            double x = side == 0 ? w * 0.1 : w * 0.9;
+            c.roundRect(x - w * 0.07, h * 0.45, w * 0.14, h * 0.5, w * 0.04, tin, dark, s * 2);
+            for (int f = 0; f < 3; ++f) {
+                double fx = x - w * 0.05 + f * w * 0.05;
+                c.roundRect(fx - w * 0.018, h * 0.08, w * 0.036, h * 0.45, w * 0.018, tin.lighter(0.15), dark, s * 2);
+            }
+            double tx = side == 0 ? x + w * 0.08 : x - w * 0.08;
+            c.roundRect(std::min(tx, x) - w * 0.01, h * 0.5, w * 0.09, h * 0.14, h * 0.07, tin, dark, s * 2);
+            c.ellipse(x, h * 0.75, w * 0.025, w * 0.025, Rgba::hex(0xd8302a));
         }
         return;
     }
