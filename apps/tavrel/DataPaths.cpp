@@ -1,6 +1,7 @@
 #include "DataPaths.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -40,17 +41,19 @@ std::optional<std::filesystem::path> DataPaths::findResources(
         return isFolder(*requested) ? std::optional(std::filesystem::absolute(*requested))
                                     : std::nullopt;
     }
+    std::vector<std::filesystem::path> candidates;
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        const auto beside = program.parent_path().parent_path() / "Resources";
-        if (isFolder(beside)) {
-            return beside;
-        }
+        const auto prefix = program.parent_path().parent_path();
+        candidates.push_back(prefix / "Resources");                    // the build tree
+        candidates.push_back(prefix / "share" / "tavrel" / "Resources");  // an installed copy
     }
-    const std::filesystem::path installed = TAVREL_INSTALLED_RESOURCES_DIR;
-    if (isFolder(installed)) {
-        return installed;
+    candidates.emplace_back(TAVREL_INSTALLED_RESOURCES_DIR);
+    for (const auto& candidate : candidates) {
+        if (isFolder(candidate)) {
+            return candidate;
+        }
     }
     return std::nullopt;
 }

@@ -12,7 +12,8 @@ public:
     // The saved record and the Java-side records live here.
     static std::filesystem::path defaultDataDir();
     // --resources, else <program folder>/../Resources (the build tree), else the installed
-    // content; nullopt when none of them exists.
+    // content (<program folder>/../share/tavrel/Resources, wherever the prefix was moved, or
+    // the configured prefix's); nullopt when none of them exists.
     static std::optional<std::filesystem::path> findResources(
         const std::optional<std::string>& requested);
 
