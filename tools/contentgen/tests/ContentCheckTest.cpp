@@ -8,6 +8,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using contentcheck::ContentIndex;
 using contentcheck::Manifest;
@@ -20,7 +22,8 @@ namespace {
 class ContentCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / "contentcheck_test";
+        // Test cases run as parallel processes: each needs a folder of its own.
+        root_ = fs::temp_directory_path() / ("contentcheck_test_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         write("fonts/game.ttf", "font");
         write("top.png", "png");
