@@ -49,10 +49,13 @@ Texture2D* TextureCache::addImage(const std::string& filename)
 {
     if (filename.empty())
         return nullptr;
+    if (_failedFiles.count(filename))
+        return nullptr;
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(filename);
     if (fullPath.empty()) {
         log("texture: no image file \"%s\"", filename.c_str());
+        _failedFiles.insert(filename);
         return nullptr;
     }
     if (Texture2D* cached = getTextureForKey(fullPath))
@@ -64,6 +67,7 @@ Texture2D* TextureCache::addImage(const std::string& filename)
     backend::Image image;
     if (!_link->backend->decodeImage(files->getDataFromFile(fullPath), image)) {
         log("texture: cannot decode \"%s\"", fullPath.c_str());
+        _failedFiles.insert(filename);
         return nullptr;
     }
     return store(fullPath, makeTexture(image, fullPath));
@@ -172,6 +176,7 @@ void TextureCache::removeAllTextures()
     for (auto& [key, texture] : _textures)
         texture->release();
     _textures.clear();
+    _failedFiles.clear();
 }
 
 } // namespace engine

@@ -112,4 +112,18 @@ TEST_F(AtlasTest, AMissingFrameIsNullAndLoggedOnce)
     EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1);
 }
 
+TEST_F(AtlasTest, ImagesThatCannotLoadAreNullAndLoggedOnce)
+{
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    for (const char* file : {"absent.png", "garbage.plist"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(textures->addImage(file), nullptr) << file;
+        EXPECT_EQ(textures->addImage(file), nullptr) << file;
+        EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1) << file;
+    }
+    EXPECT_EQ(backend.decodes, 1);
+    ASSERT_NE(textures->addImage("sheet_texture.png"), nullptr);
+    EXPECT_EQ(textures->addImage("sheet_texture.png"), textures->addImage(TAVREL_TEST_DATA_DIR "/render/atlas/sheet_texture.png"));
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -26,7 +27,8 @@ public:
     void setBackend(backend::RenderBackend* backend);
     backend::RenderBackend* getBackend() const;
 
-    // A file by name (search paths apply) or full path.
+    // A file by name (search paths apply) or full path. A name that failed once fails
+    // again quietly (games ask for the same missing picture every frame).
     Texture2D* addImage(const std::string& filename);
     // An encoded image file already in memory (PNG, JPEG ...), cached under `key`.
     Texture2D* addImageFromData(const std::vector<uint8_t>& encoded, const std::string& key);
@@ -55,6 +57,7 @@ private:
 
     std::shared_ptr<BackendLink> _link;
     std::unordered_map<std::string, Texture2D*> _textures;  // retained
+    std::unordered_set<std::string> _failedFiles;
 };
 
 } // namespace engine
