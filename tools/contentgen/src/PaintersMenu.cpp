@@ -120,10 +120,26 @@ void stageBase(Canvas& c, const Params& p) {
         comicText(c, "？", w / 2, h * 0.5, w * 0.5, h * 0.6, ink::white, col.darker(0.4), 300);
         return;
     }
-    Params room;
-    paintInto(c, "closeup_bg", room, w * 0.14, h * 0.08, w * 0.72, h * 0.84);
+    // Normal: the cabin under a day sky with the craft; hard: the burning castle at night.
+    double x = w * 0.14, y = h * 0.08, iw = w * 0.72, ih = h * 0.84;
+    c.save();
+    cairo_new_path(c.cr());
+    cairo_rectangle(c.cr(), x, y, iw, ih);
+    cairo_clip(c.cr());
+    Params sky;
+    sky.set("mode", page == 1 ? "day" : "night");
+    sky.set("seed", page == 1 ? "3" : "8");
+    sky.set("clouds", "4");
+    if (page == 2) sky.set("castle", "2");
+    sky.set("ground", "0.8");
+    paintInto(c, "sky", sky, x, y, iw, ih);
+    Params craft;
+    craft.set("frame", "1");
+    craft.set("mood", page == 1 ? "happy" : "shout");
+    paintInto(c, "craft", craft, x + iw * 0.3, y + ih * (page == 1 ? 0.25 : 0.5), iw * 0.45, iw * 0.26);
+    c.restore();
     if (page == 2)
-        for (int i = 0; i < 3; ++i) star(c, w * (0.3 + i * 0.2), h * 0.2, 30, 13, 5, Rgba::hex(0xffd21f), kLine, s);
+        for (int i = 0; i < 3; ++i) star(c, w * (0.3 + i * 0.2), h * 0.14, 30, 13, 5, Rgba::hex(0xffd21f), kLine, s);
 }
 
 // A question-mark tile for a failure not yet met.

@@ -63,7 +63,9 @@ void sky(Canvas& c, const Params& p) {
     c.verticalGradient(0, 0, w, h, sc.top, sc.bottom);
     Rng rng(static_cast<uint64_t>(p.num("seed", 1)));
     int clouds = static_cast<int>(p.num("clouds", 5));
-    Rgba cc = p.str("mode") == "fire" ? Rgba::hex(0x8a3a2a, 0.8) : ink::white.withAlpha(0.9);
+    Rgba cc = p.str("mode") == "fire"    ? Rgba::hex(0x8a3a2a, 0.8)
+              : p.str("mode") == "night" ? Rgba::hex(0x3a4a7a, 0.85)
+                                         : ink::white.withAlpha(0.9);
     for (int i = 0; i < clouds; ++i) cloud(c, rng.range(0, w), rng.range(0.08, 0.6) * h, rng.range(30, 70), cc);
     if (p.num("embers", 0) > 0)
         for (int i = 0; i < 60; ++i) {
