@@ -15,6 +15,7 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/UserDefault.h"
 #include "engine/VirtualAudioBackend.h"
@@ -32,6 +33,13 @@ namespace {
 
 void complain(const std::string& message) {
     std::cerr << "tavrel: " << message << "\n";
+}
+
+// The platform's start hook, as on a device: one line under the tag "main" naming itself,
+// then the game's application object.
+std::unique_ptr<AppDelegate> startApplication() {
+    engine::log("main: startApplication");
+    return std::make_unique<AppDelegate>();
 }
 
 ScriptTarget::TouchPhase scriptPhase(engine::TouchPhase phase) {
@@ -155,14 +163,14 @@ int Launcher::drive(Platform& platform, engine::Application& app, bool endAfterS
 }
 
 int Launcher::runHeadless() {
-    AppDelegate app;
+    const auto app = startApplication();
     platform::HeadlessPlatform platform;
     if (!platform.isReady()) {
         complain("the headless renderer could not start");
         return kExitFailed;
     }
     installMusic(std::make_unique<engine::VirtualAudioBackend>());
-    const int code = drive(platform, app, true);
+    const int code = drive(platform, *app, true);
     removeMusic();
     return code;
 }
@@ -187,7 +195,7 @@ int Launcher::runWindow() {
             return kExitUsage;
         }
     }
-    AppDelegate app;
+    const auto app = startApplication();
     platform::WindowConfig config;
     config.sound = false;  // installed below, behind the loop tracker
     platform::SdlPlatform window(config);
@@ -203,7 +211,7 @@ int Launcher::runWindow() {
     bridge_->setAlertPresenter([this, &window](const java::DesktopJavaBridge::Alert& alert) {
         showAlertInWindow(window.getWindow(), *bridge_, alert);
     });
-    const int code = drive(window, app, false);
+    const int code = drive(window, *app, false);
     bridge_->setAlertPresenter(nullptr);
     removeMusic();
     return code;
