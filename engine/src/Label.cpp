@@ -48,6 +48,14 @@ bool isCjk(char32_t cp)
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF) || cp == 0x2026;
 }
 
+// Closing punctuation, small kana and the prolonged sound mark never start a line in
+// Japanese typesetting; a break before them moves back by one character.
+bool mayNotStartLine(char32_t cp)
+{
+    static const std::u32string closers = U"、。，．・：；？！ー…‥」』）〕］｝〉》】〙〗ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ)]},.!?:;";
+    return closers.find(cp) != std::u32string::npos;
+}
+
 } // namespace
 
 Label* Label::create() { return createAutoreleased<Label>(); }
@@ -229,7 +237,9 @@ std::vector<std::vector<Label::LineGlyph>> Label::breakLines(const std::u32strin
         if (i == 0)
             return false;
         const char32_t prev = line[i - 1].codePoint;
-        return isSpace(prev) || isCjk(prev) || isCjk(next);
+        if (isSpace(prev))
+            return true;
+        return (isCjk(prev) || isCjk(next)) && !mayNotStartLine(next);
     };
     auto trimTrailingSpaces = [](std::vector<LineGlyph>& line) {
         while (!line.empty() && isSpace(line.back().codePoint))
@@ -253,11 +263,11 @@ std::vector<std::vector<Label::LineGlyph>> Label::breakLines(const std::u32strin
             std::size_t split = line->size();
             while (split > 0 && !canBreakBefore(*line, split, split < line->size() ? (*line)[split].codePoint : cp))
                 --split;
-            std::vector<LineGlyph> carried;
-            if (split > 0) {
-                carried.assign(line->begin() + long(split), line->end());
-                line->resize(split);
-            }
+            // Nowhere to break: cut before the glyph that overflows.
+            if (split == 0)
+                split = line->size();
+            std::vector<LineGlyph> carried(line->begin() + long(split), line->end());
+            line->resize(split);
             trimTrailingSpaces(*line);
             while (!carried.empty() && isSpace(carried.front().codePoint))
                 carried.erase(carried.begin());

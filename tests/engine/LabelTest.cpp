@@ -159,6 +159,9 @@ TEST_F(LabelTest, JapaneseWrapsBetweenCharactersWithLineHeightAndKerning)
         {"あいう\nえお", 0, 40, 0, 2, Size(30, 80)},
         {"あ…しまっ…", 0, 0, -4, 1, Size(40, 12)},
         {"AV", 0, 0, 0, 1, Size(18, 12)},
+        // "。" may not start a line: "う" goes down with it (else two lines).
+        {"あいう。えお", 30, 0, 0, 3, Size(30, 36)},
+        {"WWWWW", 30, 0, 0, 5, Size(30, 60)},  // no break anywhere: cut where it overflows
     };
     for (const auto& c : cases) {
         Label* label = Label::createWithTTF(c.text, "fake.ttf", 30, Size(c.boxWidth, 0));
