@@ -748,14 +748,36 @@ void timeBar(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     std::string part = p.str("part", "bar");
     if (part == "bar") {
-        // The header plate: a groove where the gauge lies (gx, gy, gw, gh in this picture)
-        // and a light window on the right for the seconds.
+        // The header plate: a groove where the gauge lies (gx, gy, gw, gh in this picture).
+        // The plate is drawn above the seconds label and the cancel button, so where they
+        // sit it has see-through windows (the seconds from tx on; the button as a circle at
+        // hx, hy with radius hr) with a rim, instead of covering them.
         c.roundRect(s, s, w - 2 * s, h - 2 * s, h * 0.45, Rgba::hex(0x5a2d0c), ink::white, s);
         c.roundRect(s * 3, s * 3, w - 6 * s, (h - 6 * s) * 0.45, h * 0.3, Rgba::hex(0x7a4a24));
         double gx = p.num("gx", 0), gy = p.num("gy", 0), gw = p.num("gw", 0), gh = p.num("gh", 0);
         if (gw > 0) c.roundRect(gx - 4, gy - 4, gw + 8, gh + 8, (gh + 8) / 2, Rgba::hex(0x1a0c04), Rgba::hex(0xc89a5a), 2);
         double tx = p.num("tx", 0);
-        if (tx > 0) c.roundRect(tx, h * 0.2, w - tx - h * 0.3, h * 0.6, h * 0.25, Rgba::hex(0xfff3d6), Rgba::hex(0xc89a5a), 2);
+        if (tx > 0) {
+            double ww = w - tx - s * 2, wy = h * 0.1, wh = h * 0.8;
+            cairo_save(c.cr());
+            cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
+            c.roundRect(tx, wy, ww, wh, h * 0.25, ink::black);
+            cairo_restore(c.cr());
+            c.roundRect(tx, wy, ww, wh, h * 0.25, Rgba::hex(0, 0), Rgba::hex(0xc89a5a), 3);
+        }
+        double hr = p.num("hr", 0);
+        if (hr > 0) {
+            double hx = p.num("hx", 0), hy = p.num("hy", h / 2);
+            cairo_save(c.cr());
+            cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
+            cairo_arc(c.cr(), hx, hy, hr, 0, 2 * M_PI);
+            cairo_fill(c.cr());
+            cairo_restore(c.cr());
+            cairo_arc(c.cr(), hx, hy, hr, 0, 2 * M_PI);
+            cairo_set_source_rgb(c.cr(), 0xc8 / 255.0, 0x9a / 255.0, 0x5a / 255.0);
+            cairo_set_line_width(c.cr(), 3);
+            cairo_stroke(c.cr());
+        }
         if (p.has("label")) comicText(c, p.str("label"), p.num("lx", w / 2), p.num("ly", h * 0.75), p.num("lw", w * 0.5), h * 0.35, ink::white, Rgba::hex(0x3a1a08), 30);
         return;
     }
