@@ -83,6 +83,15 @@ std::vector<Point> clipToRect(std::vector<Point> polygon, float width, float hei
     return polygon;
 }
 
+// A quad scaled to nothing along one side (scale 0 is common: gauges, pop-ins) covers no
+// pixel; the area of its parallelogram says so cheaply.
+bool isFlat(const QuadCommand& quad)
+{
+    const Vec2 e1 = quad.vertices[1].position - quad.vertices[0].position;
+    const Vec2 e2 = quad.vertices[2].position - quad.vertices[0].position;
+    return std::abs(e1.x * e2.y - e1.y * e2.x) < 1e-6f;
+}
+
 } // namespace
 
 BatchRenderer::BatchRenderer(backend::RenderBackend* renderBackend, const Size& designSize)
@@ -139,7 +148,7 @@ void BatchRenderer::endFrame()
 void BatchRenderer::addQuad(const QuadCommand& quad)
 {
     ++_stats.quads;
-    if (_clipEmpty)
+    if (_clipEmpty || isFlat(quad))
         return;
     const bool wholeShapeStencil = !_stencils.empty() && _stencils.back().drawingStencil &&
                                    _stencils.back().threshold >= 1.0f;

@@ -245,6 +245,8 @@ TEST_F(RenderTest, NothingIsSentForInvisibleWork)
     EXPECT_TRUE(drawOne(unloadedQuad).empty());
     EXPECT_TRUE(drawOne(quad(transformOf(0, 1, 1, Vec2(2000, 10)))).empty());
     EXPECT_TRUE(drawOne(quad(transformOf(0, 1, 1, Vec2(-500, 10)))).empty());
+    EXPECT_TRUE(drawOne(quad(transformOf(0, 0, 1, Vec2(100, 10)))).empty());  // scaled to 0
+    EXPECT_TRUE(drawOne(quad(transformOf(30, 1, 0, Vec2(100, 10)))).empty());
 }
 
 } // namespace
