@@ -17,6 +17,9 @@ namespace platform {
 HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& config)
     : _config(config), _clock(config.step)
 {
+    // A software surface has no depth or stencil buffer to size; the application is still
+    // asked at the moment it expects.
+    EngineBinding::surfaceAttributes();
     _backend = SdlRenderBackend::createSoftware(config.width, config.height);
     if (!_backend)
         return;

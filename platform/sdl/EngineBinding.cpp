@@ -9,6 +9,20 @@
 
 namespace platform {
 
+namespace {
+// The application whose surface attributes were asked for before its surface was made.
+const engine::Application* askedForAttributes = nullptr;
+}
+
+const engine::GLContextAttrs& EngineBinding::surfaceAttributes()
+{
+    if (engine::Application* app = engine::Application::getInstance()) {
+        app->initGLContextAttrs();
+        askedForAttributes = app;
+    }
+    return engine::GLView::getGLContextAttrs();
+}
+
 EngineBinding::EngineBinding(engine::backend::RenderBackend& render, engine::backend::FontBackend& fonts)
     : _renderer(&render, engine::Size(engine::Director::DESIGN_WIDTH, engine::Director::DESIGN_HEIGHT))
 {
@@ -30,7 +44,9 @@ EngineBinding::~EngineBinding()
 
 bool EngineBinding::launch(engine::Application& app, float frameWidth, float frameHeight)
 {
-    app.initGLContextAttrs();
+    if (askedForAttributes != &app)
+        app.initGLContextAttrs();
+    askedForAttributes = nullptr;
     if (!app.applicationDidFinishLaunching())
         return false;
     engine::Director* director = engine::Director::getInstance();

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Application;
+struct GLContextAttrs;
 }
 
 namespace platform {
@@ -23,9 +24,12 @@ public:
     EngineBinding& operator=(const EngineBinding&) = delete;
 
     engine::BatchRenderer& renderer() { return _renderer; }
-    // Runs the application's start-up: surface attributes, then launch; installs a view
-    // of the given frame size if the application did not make one. False when the game
-    // says it cannot start.
+    // Platforms call this before they make their surface: the application that already
+    // exists (if any) states its surface attributes now, as it expects to.
+    static const engine::GLContextAttrs& surfaceAttributes();
+    // Runs the application's start-up: surface attributes (unless given already), then
+    // launch; installs a view of the given frame size if the application did not make
+    // one. False when the game says it cannot start.
     bool launch(engine::Application& app, float frameWidth, float frameHeight);
     // Keeps the renderer's design size equal to the view's (the game may change it).
     void syncDesignSize();

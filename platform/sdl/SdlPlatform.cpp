@@ -70,6 +70,14 @@ SdlPlatform::SdlPlatform(const WindowConfig& config)
 
 void SdlPlatform::openWindow(const WindowConfig& config)
 {
+    // Only an OpenGL renderer uses these; stencil clipping itself never needs them.
+    const engine::GLContextAttrs& attributes = EngineBinding::surfaceAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencilBits);
     int width = config.width, height = config.height;
     if (width <= 0 || height <= 0)
         fittingSize(width, height);

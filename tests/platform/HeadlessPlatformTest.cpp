@@ -25,10 +25,15 @@ using engine::Vec2;
 class TestApp : public engine::Application {
 public:
     bool launches = true;
-    int launched = 0, backgrounds = 0, foregrounds = 0;
+    int launched = 0, backgrounds = 0, foregrounds = 0, attributesAsked = 0;
     std::vector<uint64_t> touchFrames;
     std::vector<Vec2> touchPoints;
 
+    void initGLContextAttrs() override
+    {
+        ++attributesAsked;
+        engine::Application::initGLContextAttrs();
+    }
     bool applicationDidFinishLaunching() override
     {
         ++launched;
@@ -69,6 +74,21 @@ TEST(HeadlessPlatform, LaunchesTheApplicationOnADesignSizedView)
     ASSERT_NE(Director::getInstance()->getOpenGLView(), nullptr);
     EXPECT_EQ(Director::getInstance()->getOpenGLView()->getFrameSize(), engine::Size(640, 1136));
     EXPECT_NE(dynamic_cast<engine::VirtualAudioBackend*>(engine::AudioEngine::getInstance()->getBackend()), nullptr);
+}
+
+TEST(HeadlessPlatform, SurfaceAttributesAreAskedOnceBeforeTheSurfaceWhenTheAppExists)
+{
+    {
+        TestApp app;
+        platform::HeadlessPlatform platform;
+        EXPECT_EQ(app.attributesAsked, 1);
+        ASSERT_TRUE(platform.launch(app));
+        EXPECT_EQ(app.attributesAsked, 1);
+    }
+    platform::HeadlessPlatform platform;
+    TestApp app;
+    ASSERT_TRUE(platform.launch(app));
+    EXPECT_EQ(app.attributesAsked, 1);
 }
 
 TEST(HeadlessPlatform, AnApplicationThatCannotStartIsReported)
