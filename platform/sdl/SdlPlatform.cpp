@@ -186,12 +186,11 @@ void SdlPlatform::pollEvents()
 void SdlPlatform::handleWindowEvent(int event)
 {
     switch (event) {
+    // Only minimising counts: windows are also hidden and shown while they are set up.
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
         enterBackground();
         break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
         enterForeground();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -278,8 +277,9 @@ void SdlPlatform::updateFrameSize()
 void SdlPlatform::waitForFrameSlot()
 {
     if (_inBackground) {
-        // Hidden: nothing to draw, so sleep until something happens.
-        SDL_WaitEventTimeout(nullptr, 100);
+        // Minimised: nothing to draw, so idle. (Peeking with SDL_WaitEventTimeout would
+        // leave SDL's poll sentinel queued and hold back the next events by a frame.)
+        SDL_Delay(20);
         return;
     }
     const double interval = engine::Director::getInstance()->getAnimationInterval();
