@@ -184,16 +184,15 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile)
 {
-    FileUtils* files = FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(plist);
-    if (fullPath.empty()) {
-        log("atlas: no file \"%s\"", plist.c_str());
-        return;
-    }
-    addFrames(plist, files->getValueMapFromFile(fullPath), fullPath, nullptr, textureFile);
+    addFramesFromFile(plist, nullptr, textureFile);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)
+{
+    addFramesFromFile(plist, texture, "");
+}
+
+void SpriteFrameCache::addFramesFromFile(const std::string& plist, Texture2D* texture, const std::string& textureFile)
 {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(plist);
@@ -201,7 +200,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         log("atlas: no file \"%s\"", plist.c_str());
         return;
     }
-    addFrames(plist, files->getValueMapFromFile(fullPath), fullPath, texture, "");
+    addFrames(plist, files->getValueMapFromFile(fullPath), fullPath, texture, textureFile);
 }
 
 void SpriteFrameCache::addFrames(const std::string& plist, const ValueMap& dictionary,

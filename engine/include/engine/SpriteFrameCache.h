@@ -56,6 +56,7 @@ public:
 private:
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
+    void addFramesFromFile(const std::string& plist, Texture2D* texture, const std::string& textureFile);
     void addFrames(const std::string& plist, const ValueMap& dictionary, const std::string& fullPlistPath,
                    Texture2D* texture, const std::string& textureFile);
 
