@@ -69,6 +69,37 @@ void AutomationDriver::takeDueShots(double now) {
     if (platform_.frameCount() == 0) {
         return;
     }
+    for (const auto& file : shotsAwaitingAFrame_) {
+        saveShot(file);
+    }
+    shotsAwaitingAFrame_.clear();
+    auto& shots = settings_.shots;
+    while (!shots.empty() && shots.front().time <= now + kTimeSlack) {
+        saveShot(shots.front().file);
+        shots.erase(shots.begin());
+    }
+}
+
+bool AutomationDriver::runIsOver(double now) const {
+    if (quit_) {
+        return true;
+    }
+    if (settings_.until) {
+        return now + kTimeSlack >= *settings_.until;
+    }
+    if (!settings_.endAfterScript) {
+        return false;
+    }
+    if (!player_) {
+        return now + kTimeSlack >= kTailSeconds;
+    }
+    return player_->finished() && now + kTimeSlack >= player_->lastActivity() + kTailSeconds;
+}
+
+int AutomationDriver::finish() {
+    if (player_ && player_->timeout()) {
+        std::cerr << "tavrel: script: " << *player_->timeout() << "\n";
+    }
     std::vector<std::string> missed = shotsAwaitingAFrame_;
     for (const auto& shot : settings_.shots) {
         missed.push_back(shot.file);
