@@ -208,11 +208,7 @@ void SdlPlatform::enterBackground()
         return;
     _input->cancelAll();
     _inBackground = true;
-    WindowInput input;
-    input.kind = WindowInput::Kind::Background;
-    input.time = _time;
-    if (_inputHook)
-        _inputHook(input);
+    reportLifecycle(WindowInput::Kind::Background);
     if (_app)
         _app->applicationDidEnterBackground();
 }
@@ -222,13 +218,18 @@ void SdlPlatform::enterForeground()
     if (!_inBackground)
         return;
     _inBackground = false;
+    reportLifecycle(WindowInput::Kind::Foreground);
+    if (_app)
+        _app->applicationWillEnterForeground();
+}
+
+void SdlPlatform::reportLifecycle(WindowInput::Kind kind)
+{
     WindowInput input;
-    input.kind = WindowInput::Kind::Foreground;
+    input.kind = kind;
     input.time = _time;
     if (_inputHook)
         _inputHook(input);
-    if (_app)
-        _app->applicationWillEnterForeground();
 }
 
 void SdlPlatform::deliver(WindowInput& input)

@@ -81,6 +81,7 @@ private:
     void pollEvents();
     void handleWindowEvent(int event);
     void deliver(WindowInput& input);
+    void reportLifecycle(WindowInput::Kind kind);
     engine::Vec2 toDesign(int x, int y) const;
     void updateFrameSize();
     void waitForFrameSlot();

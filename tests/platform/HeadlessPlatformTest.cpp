@@ -1,14 +1,11 @@
+#include "LifecycleTestApp.h"
+
 #include "headless/HeadlessPlatform.h"
 
-#include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
 #include "engine/GLView.h"
 #include "engine/InputQueue.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
 #include "engine/VirtualAudioBackend.h"
 
 #include <gtest/gtest.h>
@@ -21,49 +18,7 @@ namespace {
 using engine::Director;
 using engine::Vec2;
 
-// Launches into an empty scene whose touch listener notes the frame each touch lands in.
-class TestApp : public engine::Application {
-public:
-    bool launches = true;
-    int launched = 0, backgrounds = 0, foregrounds = 0, attributesAsked = 0;
-    std::vector<uint64_t> touchFrames;
-    std::vector<Vec2> touchPoints;
-
-    void initGLContextAttrs() override
-    {
-        ++attributesAsked;
-        engine::Application::initGLContextAttrs();
-    }
-    bool applicationDidFinishLaunching() override
-    {
-        ++launched;
-        if (!launches)
-            return false;
-        Director* director = Director::getInstance();
-        director->setOpenGLView(engine::GLView::create("My Game"));
-        director->getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);
-        engine::Scene* scene = engine::Scene::create();
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-            touchFrames.push_back(Director::getInstance()->getTotalFrames());
-            touchPoints.push_back(touch->getLocation());
-            return true;
-        };
-        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
-        director->runWithScene(scene);
-        return true;
-    }
-    void applicationDidEnterBackground() override
-    {
-        ++backgrounds;
-        Director::getInstance()->stopAnimation();
-    }
-    void applicationWillEnterForeground() override
-    {
-        ++foregrounds;
-        Director::getInstance()->startAnimation();
-    }
-};
+using TestApp = LifecycleTestApp;
 
 TEST(HeadlessPlatform, LaunchesTheApplicationOnADesignSizedView)
 {
@@ -117,7 +72,7 @@ TEST(HeadlessPlatform, TheFrameHookSeesVirtualTimeAndItsInputLandsThatFrame)
     EXPECT_NEAR(platform.getTime(), 0.1, 1e-9);
     ASSERT_EQ(app.touchFrames.size(), 1u);
     EXPECT_EQ(app.touchFrames[0], 2u);  // the third frame, counted from 0
-    EXPECT_EQ(app.touchPoints[0], Vec2(10, 20));
+    EXPECT_EQ(app.touches[0], Vec2(10, 20));
 }
 
 TEST(HeadlessPlatform, BackgroundCallsTheHooksOnceAndFreezesTime)

@@ -1,14 +1,10 @@
 // The window platform on SDL's dummy video driver: no display needed.
 
+#include "LifecycleTestApp.h"
+
 #include "sdl/SdlPlatform.h"
 
-#include "engine/Application.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/GLView.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,37 +17,7 @@ namespace {
 using engine::Director;
 using engine::Vec2;
 
-class WindowApp : public engine::Application {
-public:
-    int backgrounds = 0, foregrounds = 0;
-    std::vector<Vec2> touches;
-
-    bool applicationDidFinishLaunching() override
-    {
-        Director* director = Director::getInstance();
-        director->setOpenGLView(engine::GLView::create("My Game"));
-        director->getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);
-        engine::Scene* scene = engine::Scene::create();
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-            touches.push_back(touch->getLocation());
-            return true;
-        };
-        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
-        director->runWithScene(scene);
-        return true;
-    }
-    void applicationDidEnterBackground() override
-    {
-        ++backgrounds;
-        Director::getInstance()->stopAnimation();
-    }
-    void applicationWillEnterForeground() override
-    {
-        ++foregrounds;
-        Director::getInstance()->startAnimation();
-    }
-};
+using WindowApp = LifecycleTestApp;
 
 void push(const SDL_Event& event)
 {
