@@ -11,6 +11,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Transition.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine {
@@ -65,7 +66,6 @@ void Director::pushScene(Scene* scene) {
     scene->retain();
     _sceneStack.push_back(scene);
     _nextScene = scene;
-    _cleanupRunningScene = false;
 }
 
 void Director::popScene() {
@@ -80,7 +80,6 @@ void Director::popScene() {
         return;
     }
     _nextScene = _sceneStack.back();
-    _cleanupRunningScene = true;
 }
 
 void Director::popToRootScene() {
@@ -92,7 +91,6 @@ void Director::popToRootScene() {
     }
     if (_sceneStack.empty()) return;
     _nextScene = _sceneStack.back();
-    _cleanupRunningScene = true;
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -108,7 +106,10 @@ void Director::replaceScene(Scene* scene) {
     if (old != _runningScene) old->cleanup();
     old->release();
     _nextScene = scene;
-    _cleanupRunningScene = true;
+}
+
+bool Director::isOnStack(const Scene* scene) const {
+    return std::find(_sceneStack.begin(), _sceneStack.end(), scene) != _sceneStack.end();
 }
 
 bool Director::isInTransition() const { return isTransition(_runningScene) || isTransition(_nextScene); }
@@ -135,13 +136,14 @@ void Director::setNextScene() {
     const bool runningIsTransition = isTransition(_runningScene);
     const bool nextIsTransition = isTransition(next);
 
-    // A transition takes the outgoing scene over and exits it when it ends.
+    // A transition takes the outgoing scene over and exits it when it ends. A scene that
+    // left the stack (popped or replaced, whatever came after in the same frame) is done
+    // for: its timers and actions go with it.
     if (_runningScene && !nextIsTransition) {
         _runningScene->onExitTransitionDidStart();
         _runningScene->onExit();
-        if (_cleanupRunningScene) _runningScene->cleanup();
+        if (!isOnStack(_runningScene)) _runningScene->cleanup();
     }
-    _cleanupRunningScene = false;
     Scene* previous = _runningScene;
     _runningScene = next;
     next->retain();

@@ -94,18 +94,33 @@ TEST_F(DirectorTest, SceneChangesWaitForTheNextFrameAndTheCallerKeepsRunning) {
 }
 
 TEST_F(DirectorTest, PoppedSceneIsCleanedUpAndFreed) {
-    runScene();
-    Scene* top = Scene::create();
-    top->retain();
-    int ticks = 0;
-    top->schedule([&](float) { ++ticks; }, 0.0f, "tick");
-    director()->pushScene(top);
-    frames(2);
-    director()->popScene();
-    frames(3);
-    EXPECT_EQ(ticks, 2); // its two frames on top; then cleanup stopped the timer
-    EXPECT_EQ(top->getReferenceCount(), 1u);
-    top->release();
+    // Whatever follows the pop in the same frame, the scene that left the stack must lose
+    // its timers (which otherwise keep it alive for ever).
+    const struct {
+        const char* name;
+        void (*afterPop)(Director*);
+    } cases[] = {
+        {"pop alone", [](Director*) {}},
+        {"pop then push", [](Director* d) { d->pushScene(Scene::create()); }},
+        {"pop then replace", [](Director* d) { d->replaceScene(Scene::create()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::reset();
+        runScene();
+        Scene* top = Scene::create();
+        top->retain();
+        int ticks = 0;
+        top->schedule([&](float) { ++ticks; }, 0.0f, "tick");
+        director()->pushScene(top);
+        frames(2);
+        director()->popScene();
+        c.afterPop(director());
+        frames(3);
+        EXPECT_EQ(ticks, 2); // its two frames on top; then cleanup stopped the timer
+        EXPECT_EQ(top->getReferenceCount(), 1u);
+        top->release();
+    }
 }
 
 TEST_F(DirectorTest, StoppedAnimationRunsNothingAndRestartSeesNoTimeJump) {

@@ -83,13 +83,13 @@ private:
     Director();
     ~Director() = delete;
     void setNextScene();
+    bool isOnStack(const Scene* scene) const;
     void drawScene();
     void purge();
 
     std::vector<Scene*> _sceneStack; // each retained
     Scene* _runningScene = nullptr;  // retained
     Scene* _nextScene = nullptr;     // on the stack
-    bool _cleanupRunningScene = false;
     Node* _notificationNode = nullptr;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
