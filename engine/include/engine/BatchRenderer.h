@@ -3,7 +3,7 @@
 // commands into backend pixels (exact-fit stretch), merges consecutive commands that share
 // a texture and blend into one triangle batch, and on software backends sends every quad
 // that a texture copy draws exactly (any rotation, scale, mirror, colour and alpha) as a
-// copy, which a software rasteriser draws about three times faster than triangles.
+// copy, which a software rasteriser draws several times faster than triangles.
 // Stencil clips, sector masks (the radial wipe) and scissors are done with render targets
 // and read-back, so any backend that can copy, fill, draw triangles and read pixels works.
 
