@@ -1,4 +1,5 @@
 #include "JniJavaBridge.h"
+#include "NativeEntryPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +115,52 @@ TEST_F(JniJavaBridgeTest, WhatCannotBeFoundOrThrowsIsASilentNoOp) {
     bridge.callStaticVoid(kAdUtils, "initAd", "()V");  // throws in Java
     EXPECT_FALSE(env_->ExceptionCheck());
     EXPECT_TRUE(bridge.callStaticBool(kAdUtils, "showUnityAdsMovie", "()Z")) << "still usable";
+}
+
+namespace {
+
+// The exported entry points, bound to the Java classes' native methods as a JVM binds them
+// when the game's library is loaded.
+void bindNatives(JNIEnv* env) {
+    const auto bind = [env](const char* className, const char* name, const char* signature,
+                            void* function) {
+        JNINativeMethod method{const_cast<char*>(name), const_cast<char*>(signature), function};
+        ASSERT_EQ(env->RegisterNatives(env->FindClass(className), &method, 1), JNI_OK) << name;
+    };
+    bind(kActivity, "displaHintText", "()V",
+         reinterpret_cast<void*>(&Java_com_velko_qid_AppActivity_displaHintText));
+    bind(kAlert, "onClickCallback", "(II)V",
+         reinterpret_cast<void*>(&Java_com_velko_qid_AlertViewAndroid_onClickCallback));
+    bind("com/velko/qid/ShareUtils", "shareEndTwitter", "()V",
+         reinterpret_cast<void*>(&Java_com_velko_qid_ShareUtils_shareEndTwitter));
+    bind("com/velko/qid/ShareUtils", "shareEndFaceBook", "()V",
+         reinterpret_cast<void*>(&Java_com_velko_qid_ShareUtils_shareEndFaceBook));
+}
+
+}  // namespace
+
+TEST_F(JniJavaBridgeTest, JavaReachesTheEntryPointsTheGameInstalled) {
+    std::vector<std::string> heard;
+    java::NativeEntryPoints entries;
+    entries.displayHintText = [&] { heard.push_back("hint"); };
+    entries.alertClicked = [&](int button, int id) {
+        heard.push_back("click " + std::to_string(button) + " " + std::to_string(id));
+    };
+    entries.shareEndTwitter = [&] { heard.push_back("twitter"); };
+    entries.shareEndFaceBook = [&] { heard.push_back("facebook"); };
+    java::installNativeEntryPoints(entries);
+    bindNatives(env_);
+
+    java::JniJavaBridge bridge(vm_);
+    bridge.callStaticVoid(kActivity, "finishHintShare", "()V");
+    const auto dialog = bridge.callStaticObject(kAlert, "createInstance", "()Ljava/lang/Object;");
+    bridge.callVoid(dialog, "showAlertView",
+                    "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V",
+                    {std::string(""), std::string("m"), 2, std::string("a"), std::string("b"), 7});
+    bridge.callVoid(dialog, "press", "(I)V", {1});
+    bridge.callStaticVoid("com/velko/qid/ShareUtils", "finishTwitter", "()V");
+    bridge.callStaticVoid("com/velko/qid/ShareUtils", "finishFaceBook", "()V");
+    java::installNativeEntryPoints({});
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"hint", "click 1 7", "twitter", "facebook"}));
 }

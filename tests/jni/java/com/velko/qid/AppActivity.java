@@ -9,6 +9,10 @@ public class AppActivity {
 
     public static void sendScreenName(String name) { lastScreenName = name; }
 
+    // A share of kind 1 has ended: the activity tells the native side.
+    public static native void displaHintText();
+    public static void finishHintShare() { displaHintText(); }
+
     public static void showLocalNotification(String text, int delay, int id) {
         lastNotification = text;
         lastNotificationDelay = delay;
