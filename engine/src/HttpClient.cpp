@@ -224,10 +224,12 @@ void HttpClient::workerLoop() {
         _queue.pop_front();
         lock.unlock();
 
-        auto response = std::make_unique<HttpResponse>(job.request);
+        // Moved, never copied: the request carries the game's callback, whose captures may
+        // only be copied or destroyed on the main thread, where the response ends.
+        auto response = std::make_unique<HttpResponse>(std::move(job.request));
         if (curl) {
             curl_easy_reset(curl);
-            performTransfer(curl, job.request, job.options, *response);
+            performTransfer(curl, *response->getHttpRequest(), job.options, *response);
         } else {
             response->setErrorBuffer("could not start a transfer");
         }
@@ -244,9 +246,9 @@ void HttpClient::deliver(std::unique_ptr<HttpResponse> response) {
     MainThreadPoster poster = _poster;
     lock.unlock();
     // The callback may outlive neither the response nor the client: it owns the first and
-    // finds the second again when it runs.
-    std::shared_ptr<HttpResponse> owned(std::move(response));
-    poster([owned] {
+    // finds the second again when it runs. The response is moved into the queued work, so
+    // no reference to it stays behind here and it is freed on the main thread.
+    poster([owned = std::shared_ptr<HttpResponse>(std::move(response))] {
         HttpClient* client = instanceSlot();
         const HttpRequest::Callback& callback = owned->getHttpRequest()->getResponseCallback();
         if (client && callback)

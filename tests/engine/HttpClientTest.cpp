@@ -234,6 +234,47 @@ TEST_F(HttpClientTest, FileUrlsReport200WhenRead) {
     EXPECT_FALSE(missing.succeed);
 }
 
+// What a callback captures belongs to the game's thread: the worker may neither copy nor
+// destroy it, or a captured reference count would be changed from two threads at once.
+TEST_F(HttpClientTest, WhatACallbackCapturesIsCopiedAndFreedOnlyOnTheMainThread) {
+    struct ThreadLog {
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+        void note() {
+            std::lock_guard lock(mutex);
+            threads.push_back(std::this_thread::get_id());
+        }
+    };
+    struct Capture {
+        ThreadLog* log;
+        explicit Capture(ThreadLog* l) : log(l) {}
+        Capture(const Capture& other) : log(other.log) { log->note(); }
+        ~Capture() { log->note(); }
+    };
+    ThreadLog log;
+    bool called = false;
+    {
+        const std::string path = testing::TempDir() + "http_capture.json";
+        std::ofstream(path) << "{}";
+        HttpRequest request;
+        request.setUrl("file://" + path);
+        request.setResponseCallback([capture = Capture(&log), &called](HttpClient*, HttpResponse*) {
+            (void)capture;
+            called = true;
+        });
+        client->send(request);
+        client->waitForInFlight();
+        engine::Director::getInstance()->getScheduler()->runFunctionsFromMainThread();
+        std::filesystem::remove(path);
+    }
+    HttpClient::destroyInstance(); // the worker is done with everything it held
+    EXPECT_TRUE(called);
+    std::lock_guard lock(log.mutex);
+    EXPECT_FALSE(log.threads.empty());
+    for (const std::thread::id& thread : log.threads)
+        EXPECT_EQ(thread, std::this_thread::get_id());
+}
+
 TEST_F(HttpClientTest, DefaultsAndCallbacksRunInSendingOrder) {
     HttpClient::destroyInstance();
     client = HttpClient::getInstance();
