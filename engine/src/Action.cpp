@@ -66,12 +66,7 @@ void ActionInstant::step(float) {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     auto* repeat = new RepeatForever();
-    if (repeat->initWithAction(action)) {
-        repeat->autorelease();
-        return repeat;
-    }
-    delete repeat;
-    return nullptr;
+    return autoreleaseOrDelete(repeat, repeat->initWithAction(action));
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
@@ -122,12 +117,7 @@ void RepeatForever::step(float dt) {
 
 Speed* Speed::create(ActionInterval* action, float speed) {
     auto* result = new Speed();
-    if (result->initWithAction(action, speed)) {
-        result->autorelease();
-        return result;
-    }
-    delete result;
-    return nullptr;
+    return autoreleaseOrDelete(result, result->initWithAction(action, speed));
 }
 
 bool Speed::initWithAction(ActionInterval* action, float speed) {

@@ -26,12 +26,7 @@ Animation* Animation::create() { return createAutoreleased<Animation>(); }
 Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned int loops) {
     auto* animation = new Animation();
-    if (animation->initWithSpriteFrames(frames, delayPerUnit, loops)) {
-        animation->autorelease();
-        return animation;
-    }
-    delete animation;
-    return nullptr;
+    return autoreleaseOrDelete(animation, animation->initWithSpriteFrames(frames, delayPerUnit, loops));
 }
 
 bool Animation::initWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delayPerUnit, unsigned int loops) {

@@ -8,12 +8,7 @@ ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>()
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     auto* node = new ClippingNode();
-    if (node->init(stencil)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseOrDelete(node, node->init(stencil));
 }
 
 bool ClippingNode::init() { return init(nullptr); }

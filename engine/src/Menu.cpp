@@ -7,12 +7,7 @@ namespace engine {
 
 Menu* Menu::createWithArray(const Vector<MenuItem*>& items) {
     auto* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return autoreleaseOrDelete(menu, menu->initWithArray(items));
 }
 
 Menu* Menu::createWithItem(MenuItem* item) { return create(item); }

@@ -8,12 +8,7 @@ MenuItem* MenuItem::create() { return create(nullptr); }
 
 MenuItem* MenuItem::create(const ccMenuCallback& callback) {
     auto* item = new MenuItem();
-    if (!item->initWithCallback(callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return autoreleaseOrDelete(item, item->initWithCallback(callback));
 }
 
 bool MenuItem::init() { return initWithCallback(nullptr); }

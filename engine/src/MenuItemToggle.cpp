@@ -4,12 +4,7 @@ namespace engine {
 
 MenuItemToggle* MenuItemToggle::createWithCallback(const ccMenuCallback& callback, const Vector<MenuItem*>& items) {
     auto* toggle = new MenuItemToggle();
-    if (!toggle->initWithCallback(callback, items)) {
-        delete toggle;
-        return nullptr;
-    }
-    toggle->autorelease();
-    return toggle;
+    return autoreleaseOrDelete(toggle, toggle->initWithCallback(callback, items));
 }
 
 MenuItemToggle* MenuItemToggle::create(MenuItem* item) { return createWithCallback(nullptr, item); }

@@ -60,11 +60,7 @@ const std::string& MessageBoxDialog::getFontFile() { return fontFile(); }
 
 MessageBoxDialog* MessageBoxDialog::show(const std::string& message, const std::string& title) {
     auto* dialog = new MessageBoxDialog();
-    if (!dialog->init(message, title)) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
+    if (!autoreleaseOrDelete(dialog, dialog->init(message, title))) return nullptr;
     notificationNode()->addChild(dialog, static_cast<int>(openDialogs().size()));
     return dialog;
 }

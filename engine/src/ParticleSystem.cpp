@@ -32,12 +32,7 @@ Color4F colorStep(const Color4F& from, const Color4F& to, float seconds) {
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture2D* texture) {
     auto* system = new ParticleSystem();
-    if (!system->initWithConfig(config, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return autoreleaseOrDelete(system, system->initWithConfig(config, texture));
 }
 
 ParticleSystem::ParticleSystem() = default;

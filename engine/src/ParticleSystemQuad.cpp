@@ -96,12 +96,7 @@ ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
 
 ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& config, Texture2D* texture) {
     auto* system = new ParticleSystemQuad();
-    if (!system->initWithConfig(config, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return autoreleaseOrDelete(system, system->initWithConfig(config, texture));
 }
 
 bool ParticleSystemQuad::init(const std::string& plistFile) { return initWithFile(plistFile); }

@@ -13,12 +13,7 @@ namespace {
 template <typename Init>
 Sprite* createSprite(Init&& init) {
     auto* sprite = new Sprite();
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return autoreleaseOrDelete(sprite, init(sprite));
 }
 } // namespace
 

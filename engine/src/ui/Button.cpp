@@ -9,12 +9,7 @@ Button* Button::create() { return createAutoreleased<Button>(); }
 Button* Button::create(const std::string& normalImage, const std::string& pressedImage,
                        const std::string& disabledImage, TextureResType type) {
     auto* button = new Button();
-    if (!button->init(normalImage, pressedImage, disabledImage, type)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return autoreleaseOrDelete(button, button->init(normalImage, pressedImage, disabledImage, type));
 }
 
 Button::Button() = default;

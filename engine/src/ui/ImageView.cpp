@@ -8,12 +8,7 @@ ImageView* ImageView::create() { return createAutoreleased<ImageView>(); }
 
 ImageView* ImageView::create(const std::string& image, TextureResType type) {
     auto* view = new ImageView();
-    if (!view->init(image, type)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleaseOrDelete(view, view->init(image, type));
 }
 
 ImageView::ImageView() = default;

@@ -33,12 +33,7 @@ ScrollView* ScrollView::create() { return create(Size(200, 200)); }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleaseOrDelete(view, view->initWithViewSize(viewSize, container));
 }
 
 ScrollView::ScrollView() = default;

@@ -9,12 +9,7 @@ namespace engine::ui {
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize, Node* container) {
     auto* table = new TableView();
     table->_dataSource = dataSource;
-    if (!table->initWithViewSize(viewSize, container)) {
-        delete table;
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
+    return autoreleaseOrDelete(table, table->initWithViewSize(viewSize, container));
 }
 
 bool TableView::initWithViewSize(const Size& viewSize, Node* container) {
