@@ -1,5 +1,6 @@
 #include "engine/Menu.h"
 
+#include "NodeHitTest.h"
 #include "TouchListenerBinding.h"
 #include "engine/Touch.h"
 
@@ -56,10 +57,7 @@ void Menu::selectItem(MenuItem* item) {
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
-    if (!_enabled || _touchId != -1) return false;
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
+    if (!_enabled || _touchId != -1 || !isVisibleUpTheTree(*this)) return false;
     MenuItem* item = itemAt(touch->getLocation());
     if (!item) return false;
     _touchId = touch->getId();

@@ -1,10 +1,19 @@
 #pragma once
-// Whether a design point lies on a rectangle of a node's content space.
+// Hit-test helpers shared by the touchable nodes.
 
 #include "engine/Node.h"
 
 namespace engine {
 
+// Touchable nodes take no touches while they or any ancestor is hidden.
+inline bool isVisibleUpTheTree(const Node& node) {
+    for (const Node* n = &node; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return true;
+}
+
+// Whether a design point lies on a rectangle of a node's content space.
 // A node collapsed by a zero scale (a close-up hidden by scaling it to 0) covers nothing;
 // without this check its inverse transform would map every point onto its origin.
 inline bool nodeContainsWorldPoint(const Node& node, const Rect& localRect, const Vec2& worldPoint) {

@@ -20,13 +20,6 @@ constexpr float kAnimatedOffsetSeconds = 0.15f;
 constexpr float kCoastDecayPerFrame = 0.95f;
 constexpr float kCoastStopSpeed = 0.5f;
 
-bool visibleUpTheTree(const Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 ScrollView* ScrollView::create() { return create(Size(200, 200)); }
@@ -189,7 +182,7 @@ Vec2 ScrollView::restrictToDirection(const Vec2& delta) const {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
-    if (!_touchEnabled || _touchId != -1 || !visibleUpTheTree(this)) return false;
+    if (!_touchEnabled || _touchId != -1 || !isVisibleUpTheTree(*this)) return false;
     if (!viewContainsWorldPoint(touch->getLocation())) return false;
     stopGliding();
     unschedule(kCoastKey);

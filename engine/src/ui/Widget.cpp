@@ -47,10 +47,7 @@ void Widget::setTouchEnabled(bool enabled) {
     }
     unbindListener(_touchListener);
     // The press can no longer end; do not leave the pressed look behind.
-    if (_pressed) {
-        _pressed = false;
-        setHighlighted(false);
-    }
+    cancelPress();
 }
 
 void Widget::setSwallowTouches(bool swallow) {
@@ -94,12 +91,7 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
     return nodeContainsWorldPoint(*this, Rect(Vec2::ZERO, getContentSize()), worldPoint);
 }
 
-bool Widget::isAncestorsVisible() const {
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
+bool Widget::isAncestorsVisible() const { return isVisibleUpTheTree(*this); }
 
 bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
     for (const Node* node = getParent(); node; node = node->getParent()) {
