@@ -8,18 +8,19 @@ using namespace scenario;
 TEST(DeterminismScenario, ASecondRunHasTheSameDumpAndFrames) {
     const std::string script =
         "@scene stageScene\n"
-        "5 drag 1 600 500 100 520 0.5\n"
-        "7 tap 320 300\n"
-        "8 down 2 200 700\n"
+        "+3 shot c.png\n"
+        "+2 drag 1 600 500 100 520 0.5\n"
+        "+2 tap 320 300\n"
+        "+1 down 2 200 700\n"
         "+0.2 move 2 260 640\n"
         "+0.2 up 2 300 600\n"
-        "9 shot shots/a.png\n"
-        "20 shot shots/b.png\n";
+        "+0.6 shot shots/a.png\n"
+        "+11 shot shots/b.png\n";
     std::string dumps[2];
     std::string frames[2][2];
     for (int i = 0; i < 2; ++i) {
         ScenarioRun run;
-        ASSERT_EQ(run.play(script, {"--until", "21", "--shot", "3:c.png", "--dump", run.path("end.json")}), 0)
+        ASSERT_EQ(run.play(script, {"--dump", run.path("end.json")}), 0)
             << run.errors();
         dumps[i] = run.text("end.json");
         frames[i][0] = run.text("shots/a.png") + run.text("c.png");

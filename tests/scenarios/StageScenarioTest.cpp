@@ -43,12 +43,12 @@ protected:
     static void SetUpTestSuite() {
         run_ = std::make_unique<ScenarioRun>();
         std::ostringstream script;
-        for (int i = 0; i <= kSamples; ++i) {
-            script << i * kSampleStep << " dump d" << i << ".json\n";
+        script << "@scene stageScene\n";
+        for (int i = 0; i < kSamples; ++i) {
+            script << "+" << kSampleStep << " dump d" << i << ".json\n";
         }
-        ASSERT_EQ(run_->play(script.str(), {"--until", "47.2"}), 0) << run_->errors();
-        // At 0 the first scene is not running yet: it starts with the first frame.
-        for (int i = 1; i <= kSamples; ++i) {
+        ASSERT_EQ(run_->play(script.str()), 0) << run_->errors();
+        for (int i = 0; i < kSamples; ++i) {
             Sample sample;
             sample.dump = run_->json("d" + std::to_string(i) + ".json");
             sample.time = number(sample.dump, "time");
@@ -161,14 +161,17 @@ TEST_F(StageScenario, TheStopwatchPulsesAtThirtyTwentyTenAndFromFiveOn) {
 }
 
 TEST_F(StageScenario, TimeUpShowsTheFinishOverlayOnceAndFadesTheMusicOut) {
+    // The step that finds the time at or below 0 shows the overlay (the step before it may
+    // have taken the time below 0 already).
     const Sample* end = nullptr;
     for (const auto& sample : samples_) {
-        if (sample.remaining <= 0 && sample.time > 1) {
+        if (countChildrenWithTag(sample.stage(), kFinishOverlayTag) > 0) {
             end = &sample;
             break;
         }
     }
     ASSERT_NE(end, nullptr) << "the time never ran out";
+    EXPECT_EQ(end->remaining, 0.0);
     EXPECT_EQ(member(*end->headerChild(kSecondsLabelTag), "text").to_str(), "0.00");
 
     double lastVolume = 2;
