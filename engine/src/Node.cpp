@@ -15,9 +15,6 @@
 namespace engine {
 
 namespace {
-// Insertion counter that keeps equal z-orders in the order children were added.
-uint64_t s_nextOrderOfArrival = 1;
-
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 } // namespace
 
@@ -78,8 +75,8 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
-    child->_orderOfArrival = s_nextOrderOfArrival++;
     child->_parent = this;
+    // After every child of a lower or equal z, so equal z-orders keep the order of arrival.
     std::size_t index = _children.size();
     while (index > 0 && _children.at(index - 1)->_localZOrder > localZOrder) {
         --index;

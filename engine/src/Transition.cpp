@@ -68,8 +68,6 @@ void TransitionScene::onExit() {
     }
 }
 
-void TransitionScene::cleanup() { Scene::cleanup(); }
-
 void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentTransform) {
     if (!_visible) return;
     drawScenes(renderer, parentTransform);

@@ -40,7 +40,6 @@ private:
         Node* target = nullptr;
         std::vector<Action*> actions; // null marks an action removed during the update
         bool paused = false;
-        bool removed = false;
     };
     Entry* find(const Node* target);
     const Entry* find(const Node* target) const;

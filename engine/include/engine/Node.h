@@ -258,7 +258,6 @@ protected:
     Color3B _color;
     Color3B _displayedColor;
     int _localZOrder = 0;
-    uint64_t _orderOfArrival = 0;
     int _tag = INVALID_TAG;
     std::string _name;
     void* _userData = nullptr;
