@@ -119,8 +119,10 @@ void ParticleSystem::emitParticles(float dt) {
     if (_config.emissionRate > 0.0f && _particles.size() < total) {
         const float interval = 1.0f / _config.emissionRate;
         _emitCounter += dt;
+        // The emitter cannot move while it emits, so its world origin is taken only once.
+        const Vec2 origin = _emitCounter >= interval ? currentEmissionOrigin() : Vec2::ZERO;
         while (_particles.size() < total && _emitCounter >= interval) {
-            addParticle();
+            addParticle(origin);
             _emitCounter -= interval;
         }
     }
@@ -128,18 +130,18 @@ void ParticleSystem::emitParticles(float dt) {
     if (_config.duration != DURATION_INFINITY && _elapsed >= _config.duration) stopSystem();
 }
 
-void ParticleSystem::addParticle() {
+void ParticleSystem::addParticle(const Vec2& origin) {
     _particles.emplace_back();
-    initParticle(_particles.back());
+    initParticle(_particles.back(), origin);
 }
 
-void ParticleSystem::initParticle(Particle& p) {
+void ParticleSystem::initParticle(Particle& p, const Vec2& origin) {
     const ParticleConfig& c = _config;
     p.timeToLive = std::max(0.0f, c.life + c.lifeVariance * spread());
     const float ttl = p.timeToLive;
 
     p.pos = _sourcePosition + Vec2(c.positionVariance.x * spread(), c.positionVariance.y * spread());
-    p.startPos = currentEmissionOrigin();
+    p.startPos = origin;
 
     p.color = randomColor(c.startColor, c.startColorVariance);
     Color4F endColor = randomColor(c.endColor, c.endColorVariance);

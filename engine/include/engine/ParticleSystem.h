@@ -102,8 +102,9 @@ public:
 
 protected:
     void emitParticles(float dt);
-    void addParticle();
-    void initParticle(Particle& p);
+    // `origin` is currentEmissionOrigin(), the same for every particle of one frame.
+    void addParticle(const Vec2& origin);
+    void initParticle(Particle& p, const Vec2& origin);
     // Moves every particle by dt and drops the dead ones.
     void advanceParticles(float dt);
     void advanceParticle(Particle& p, float dt) const;
