@@ -288,8 +288,6 @@ void Repeat::update(float progress) {
     _inner->update(progress * static_cast<float>(_times) - static_cast<float>(_completed));
 }
 
-bool Repeat::isDone() const { return ActionInterval::isDone(); }
-
 // ---- DelayTime ----
 
 DelayTime* DelayTime::create(float duration) {

@@ -91,7 +91,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float progress) override;
-    bool isDone() const override;
 
 private:
     FiniteTimeAction* _inner = nullptr;

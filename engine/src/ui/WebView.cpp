@@ -7,8 +7,6 @@ namespace engine::ui {
 
 WebView* WebView::create() { return createAutoreleased<WebView>(); }
 
-bool WebView::init() { return Widget::init(); }
-
 void WebView::loadURL(const std::string& url) {
     _url = url;
     _requests.push_back({Request::Kind::LOAD_URL, url});

@@ -20,7 +20,6 @@ public:
     };
 
     static WebView* create();
-    bool init() override;
     std::string getDescription() const override { return "WebView"; }
 
     void loadURL(const std::string& url);
