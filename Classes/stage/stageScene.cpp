@@ -116,6 +116,7 @@ void stageScene::createHeader() {
         seconds->setWidth(kLabelWidth);
         seconds->setPosition(engine::Vec2(500.0f, 165.0f));
         header->addChild(seconds, 6, kSecondsLabelTag);
+        secondsLabel_ = seconds;
     }
     addHeaderPictures(header);
     if (app->checkedTutorial()) addCancelButton(header);
@@ -145,6 +146,9 @@ void stageScene::addHeaderPictures(engine::Sprite* header) {
     hands->setAnchorPoint(engine::Vec2(0.5f, 0.2f));
     hands->setPosition(engine::Vec2(watchSize.width / 2.0f, watchSize.height / 2.0f + 3.0f));
     watch->addChild(hands, 11, kClockHandsTag);
+    gaugeCover_ = cover;
+    stopwatch_ = watch;
+    clockHands_ = hands;
 }
 
 void stageScene::addCancelButton(engine::Sprite* header) {
@@ -200,29 +204,25 @@ void stageScene::countTimer(float dt) {
     const float remaining = app->remainingTime;
     if (remaining <= 0.0f) app->remainingTime = 0.0f;
     updateGauge(remaining);
-    auto* seconds = static_cast<engine::Label*>(headerChild(kSecondsLabelTag));
-    if (seconds) seconds->setString(formatSeconds(app->remainingTime));
+    if (secondsLabel_) secondsLabel_->setString(formatSeconds(app->remainingTime));
     // The label shows the time before this step's subtraction; the last step leaves the
     // record at 0 rather than one step below it.
     if (!endsNow) app->remainingTime -= dt;
-    if (seconds) seconds->setWidth(kLabelWidth);
+    if (secondsLabel_) secondsLabel_->setWidth(kLabelWidth);
 }
 
 void stageScene::advanceClockHands(float dt) {
-    auto* watch = headerChild(kStopwatchTag);
-    auto* hands = watch ? watch->getChildByTag(kClockHandsTag) : nullptr;
-    if (!hands) return;
-    float rotation = hands->getRotation() + dt * handsSpeedForPhase(countdownPhase_);
+    if (!clockHands_) return;
+    float rotation = clockHands_->getRotation() + dt * handsSpeedForPhase(countdownPhase_);
     if (rotation >= 360.0f) rotation = 0.0f;
-    hands->setRotation(rotation);
+    clockHands_->setRotation(rotation);
 }
 
 void stageScene::updateGauge(float remaining) {
-    auto* cover = headerChild(kGaugeCoverTag);
-    if (!cover) return;
+    if (!gaugeCover_) return;
     const float percent = remaining / AppCommon::kStageSeconds * 100.0f;
-    cover->setScaleX(percent < 0.0f ? 1.0f : (100.0f - percent) / 100.0f);
-    cover->setScaleY(1.0f);
+    gaugeCover_->setScaleX(percent < 0.0f ? 1.0f : (100.0f - percent) / 100.0f);
+    gaugeCover_->setScaleY(1.0f);
 }
 
 int stageScene::phaseForTime(float remaining) {
@@ -247,12 +247,11 @@ void stageScene::checkLeftTime() {
 }
 
 void stageScene::pulseStopwatch(bool forever) {
-    auto* watch = headerChild(kStopwatchTag);
-    if (!watch) return;
+    if (!stopwatch_) return;
     auto* pulse = engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f));
     engine::Action* action = forever ? static_cast<engine::Action*>(engine::RepeatForever::create(pulse)) : pulse;
     action->setTag(kPulseActionTag);
-    watch->runAction(action);
+    stopwatch_->runAction(action);
 }
 
 // Once the tutorial overlay exists, it is told to gasp here when it has not yet done so.
@@ -261,7 +260,7 @@ void stageScene::checkTutorialStatus() {}
 void stageScene::showGameEndLayer() {
     timeUp_ = true;
     if (auto* popup = getChildByTag(kPauseLayerTag)) popup->removeFromParentAndCleanup(true);
-    if (auto* watch = headerChild(kStopwatchTag)) watch->stopAllActions();
+    if (stopwatch_) stopwatch_->stopAllActions();
     if (auto* finish = escapeFinishLayer::create()) {
         placeFullScreen(finish);
         addChild(finish, 13, kFinishLayerTag);
@@ -358,7 +357,3 @@ engine::ui::ScrollView* stageScene::scrollView() const {
     return static_cast<engine::ui::ScrollView*>(getChildByTag(kScrollViewTag));
 }
 
-engine::Node* stageScene::headerChild(int tag) const {
-    auto* header = getChildByTag(kHeaderTag);
-    return header ? header->getChildByTag(tag) : nullptr;
-}

@@ -9,6 +9,7 @@
 #include "tutorialLayerDelegate.h"
 
 namespace engine {
+class Label;
 class Sprite;
 }  // namespace engine
 class itemMapLayer;
@@ -93,10 +94,15 @@ private:
     void pulseStopwatch(bool forever);
     void copyOffsetToRoomMap();
     engine::ui::ScrollView* scrollView() const;
-    engine::Node* headerChild(int tag) const;
 
     int countdownPhase_ = 0;
     bool timeUp_ = false;
+    // The header's children that every countdown step touches, kept from createHeader so
+    // the step needs no lookups. The header never loses them; null when content is missing.
+    engine::Label* secondsLabel_ = nullptr;
+    engine::Node* gaugeCover_ = nullptr;
+    engine::Node* stopwatch_ = nullptr;
+    engine::Node* clockHands_ = nullptr;
     // Owned by the scroll view's container; set once the room map is built.
     itemMapLayer* itemMap_ = nullptr;
 };
