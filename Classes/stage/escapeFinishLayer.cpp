@@ -1,8 +1,8 @@
 #include "escapeFinishLayer.h"
 
 #include "SEManager.h"
+#include "moziAnimation.h"
 
-#include "engine/ActionsCamera.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Animation.h"
@@ -19,10 +19,6 @@ constexpr float kWordGap = 24.0f;
 constexpr const char* kLetterFrames[escapeFinishLayer::kLetterCount] = {
     "finish_text_t.png", "finish_text_i.png", "finish_text_m.png", "finish_text_e.png",
     "finish_text_u.png", "finish_text_p.png", "finish_text_!.png", "finish_text_!.png"};
-
-engine::ActionInterval* spin(float duration) {
-    return engine::OrbitCamera::create(duration, 0.0f, 360.0f);
-}
 
 // A part that swings for ever between two angles, `period` seconds per swing.
 void rock(engine::Node* part, float from, float to, float period) {
@@ -127,12 +123,8 @@ void escapeFinishLayer::startFadeInMoziAnimation(float) {
     // From the back of the list, so the letters arrive from right to left.
     auto* letter = toFlyIn_.back();
     toFlyIn_.pop_back();
-    const float x = letter->getPositionX();
-    auto* drop = engine::Spawn::create(engine::MoveTo::create(0.2f, engine::Vec2(x, kLetterLandY)),
-                                       engine::ScaleTo::create(0.2f, 1.0f));
-    letter->runAction(engine::Sequence::create(drop, engine::MoveTo::create(0.05f, engine::Vec2(x, kLetterRestY)),
-                                               engine::CallFunc::create([this, letter] { letterArrived(letter); })));
-    letter->runAction(spin(0.25f));
+    moziAnimation::dropIn(letter, kLetterLandY, kLetterRestY,
+                          engine::CallFunc::create([this, letter] { letterArrived(letter); }));
     if (toFlyIn_.empty()) unschedule(&escapeFinishLayer::startFadeInMoziAnimation);
 }
 
@@ -153,8 +145,6 @@ void escapeFinishLayer::startFadeOutMoziAnimation(float) {
         return;
     }
     auto* letter = arrived_[static_cast<size_t>(flyOutCount_++)];
-    const float aboveTop = kScreenHeight + letter->getContentSize().height / 2.0f + 30.0f;
-    letter->runAction(engine::MoveTo::create(0.2f, engine::Vec2(letter->getPositionX(), aboveTop)));
-    letter->runAction(spin(0.25f));
+    moziAnimation::flyOut(letter, kScreenHeight + letter->getContentSize().height / 2.0f + 30.0f, 0.2f, 0.25f);
     if (flyOutCount_ == static_cast<int>(arrived_.size())) unschedule(&escapeFinishLayer::startFadeOutMoziAnimation);
 }

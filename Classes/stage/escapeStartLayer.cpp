@@ -2,8 +2,8 @@
 
 #include "SEManager.h"
 #include "escapeStartLayerDelegate.h"
+#include "moziAnimation.h"
 
-#include "engine/ActionsCamera.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 #include "engine/LayerColor.h"
@@ -34,10 +34,6 @@ void layOutRow(const std::vector<engine::Sprite*>& glyphs, const std::vector<flo
         if (i > 0) x += glyphs[i - 1]->getContentSize().width / 2.0f + gaps[i - 1];
         glyphs[i]->setPosition(engine::Vec2(x, y));
     }
-}
-
-engine::ActionInterval* spin(float duration) {
-    return engine::OrbitCamera::create(duration, 0.0f, 360.0f);
 }
 
 engine::Sprite* addPart(engine::Node* parent, const char* file, int tag, int z = 0) {
@@ -140,12 +136,7 @@ void escapeStartLayer::createCharacter() {
 
 void escapeStartLayer::startOneMoziAnimation(float) {
     if (oneMoziCount_ < static_cast<int>(oneMozi_.size())) {
-        auto* glyph = oneMozi_[static_cast<size_t>(oneMoziCount_++)];
-        const float x = glyph->getPositionX();
-        auto* drop = engine::Spawn::create(engine::MoveTo::create(0.2f, engine::Vec2(x, kGlyphLandY)),
-                                           engine::ScaleTo::create(0.2f, 1.0f));
-        glyph->runAction(engine::Sequence::create(drop, engine::MoveTo::create(0.05f, engine::Vec2(x, kGlyphRestY))));
-        glyph->runAction(spin(0.25f));
+        moziAnimation::dropIn(oneMozi_[static_cast<size_t>(oneMoziCount_++)], kGlyphLandY, kGlyphRestY);
         return;
     }
     unschedule(&escapeStartLayer::startOneMoziAnimation);
@@ -274,9 +265,7 @@ void escapeStartLayer::startOneMoziFadeOutAnimation(float) {
         return;
     }
     auto* glyph = oneMozi_[static_cast<size_t>(oneMoziCount_++)];
-    const float aboveTop = kScreenHeight + glyph->getContentSize().height;
-    glyph->runAction(engine::MoveTo::create(0.2f, engine::Vec2(glyph->getPositionX(), aboveTop)));
-    glyph->runAction(spin(0.25f));
+    moziAnimation::flyOut(glyph, kScreenHeight + glyph->getContentSize().height, 0.2f, 0.25f);
 }
 
 void escapeStartLayer::startTwoMoziFadeOutAnimation(float) {
@@ -288,9 +277,7 @@ void escapeStartLayer::startTwoMoziFadeOutAnimation(float) {
     // The glyphs live in the second line's container, whose lower edge is 100 points below
     // its centre on the screen.
     const float containerBottom = kSecondLinePosition.y - kSecondLineSize.height / 2.0f;
-    const float aboveTop = kScreenHeight - containerBottom + glyph->getContentSize().height;
-    glyph->runAction(engine::MoveTo::create(0.4f, engine::Vec2(glyph->getPositionX(), aboveTop)));
-    glyph->runAction(spin(0.3f));
+    moziAnimation::flyOut(glyph, kScreenHeight - containerBottom + glyph->getContentSize().height, 0.4f, 0.3f);
 }
 
 void escapeStartLayer::finishAnimation(float) {
