@@ -134,7 +134,27 @@ void EventDispatcher::numberInDrawOrder(Node* node, std::size_t& next) {
     for (; i < children.size(); ++i) numberInDrawOrder(children[i], next);
 }
 
+void EventDispatcher::numberRunningNodes() {
+    ++_walk;
+    std::size_t next = 0;
+    Director* director = Director::getInstance();
+    Scene* scene = director->getRunningScene();
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
+        // Both scenes of a transition run; the outgoing one is drawn over the incoming.
+        numberInDrawOrder(transition->getInScene(), next);
+        if (Scene* out = transition->getOutScene()) numberInDrawOrder(out, next);
+    } else if (scene) {
+        numberInDrawOrder(scene, next);
+    }
+    if (Node* notification = director->getNotificationNode()) numberInDrawOrder(notification, next);
+}
+
 std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string& listenerId) {
+    bool numbered = false;
+    return listenersInOrder(listenerId, numbered);
+}
+
+std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string& listenerId, bool& numbered) {
     std::vector<EventListener*> before, graph, after;
     for (EventListener* listener : _listeners) {
         if (listener->getListenerId() != listenerId) continue;
@@ -151,18 +171,10 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string&
     std::stable_sort(after.begin(), after.end(), byPriority);
 
     if (!graph.empty()) {
-        ++_walk;
-        std::size_t next = 0;
-        Director* director = Director::getInstance();
-        Scene* scene = director->getRunningScene();
-        if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
-            // Both scenes of a transition run; the outgoing one is drawn over the incoming.
-            numberInDrawOrder(transition->getInScene(), next);
-            if (Scene* out = transition->getOutScene()) numberInDrawOrder(out, next);
-        } else if (scene) {
-            numberInDrawOrder(scene, next);
+        if (!numbered) {
+            numberRunningNodes();
+            numbered = true;
         }
-        if (Node* notification = director->getNotificationNode()) numberInDrawOrder(notification, next);
         // Only nodes in the running scene (or above it) hear anything.
         std::erase_if(graph, [&](const EventListener* l) { return l->_node->_eventWalk != _walk; });
         std::stable_sort(graph.begin(), graph.end(), [](const EventListener* a, const EventListener* b) {
@@ -237,12 +249,13 @@ void EventDispatcher::dispatchPlain(Event* event, const std::string& listenerId)
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     std::vector<Touch*> remaining = event->getTouches();
-    const std::vector<EventListener*> oneByOne = listenersInOrder(EventListenerTouchOneByOne::LISTENER_ID);
+    // Both kinds are ordered from one walk of the scene graph, taken before any callback
+    // runs: listeners added by a one-by-one callback join from the next event.
+    bool numbered = false;
+    const std::vector<EventListener*> oneByOne = listenersInOrder(EventListenerTouchOneByOne::LISTENER_ID, numbered);
+    const std::vector<EventListener*> allAtOnce = listenersInOrder(EventListenerTouchAllAtOnce::LISTENER_ID, numbered);
     if (!oneByOne.empty()) dispatchToOneByOne(event, oneByOne, remaining);
-    if (!event->isStopped() && !remaining.empty()) {
-        const std::vector<EventListener*> allAtOnce = listenersInOrder(EventListenerTouchAllAtOnce::LISTENER_ID);
-        dispatchToAllAtOnce(event, allAtOnce, remaining);
-    }
+    if (!event->isStopped() && !remaining.empty()) dispatchToAllAtOnce(event, allAtOnce, remaining);
     // A lifted finger is nobody's any more, also for listeners that were paused meanwhile.
     const auto code = event->getEventCode();
     if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {

@@ -157,6 +157,10 @@ TEST_F(EventsTest, ListenersAddedOrRemovedDuringDispatchAreSafe) {
         dispatcher()->removeEventListener(remover); // itself
         dispatcher()->removeEventListener(backListener);
         listen(addNode(scene, 3), "added", false, false);
+        // Added by a one-by-one callback: not even the all-at-once stage of this event.
+        auto* all = EventListenerTouchAllAtOnce::create();
+        all->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { log.push_back("all:began"); };
+        dispatcher()->addEventListenerWithSceneGraphPriority(all, front);
         middle->removeFromParent(); // destroys the node and its listener
         return false;
     };
@@ -167,7 +171,7 @@ TEST_F(EventsTest, ListenersAddedOrRemovedDuringDispatchAreSafe) {
     log.clear();
     input()->pushTouchBegan(2, Vec2(0, 0));
     frames(1);
-    EXPECT_EQ(log, (Log{"added:began"}));
+    EXPECT_EQ(log, (Log{"added:began", "all:began"}));
 }
 
 TEST_F(EventsTest, ListenersGoWithTheirNode) {

@@ -55,6 +55,10 @@ public:
 private:
     void addListener(EventListener* listener);
     std::vector<EventListener*> listenersInOrder(const std::string& listenerId);
+    // Numbers the running nodes first unless `numbered` says this was done already.
+    std::vector<EventListener*> listenersInOrder(const std::string& listenerId, bool& numbered);
+    // Stamps every node of the running scene and the notification node with its draw rank.
+    void numberRunningNodes();
     void numberInDrawOrder(Node* node, std::size_t& next);
     bool isLive(const EventListener* listener) const;
     void dispatchTouchEvent(EventTouch* event);
