@@ -20,12 +20,30 @@ constexpr const char* kLetterFrames[escapeFinishLayer::kLetterCount] = {
     "finish_text_t.png", "finish_text_i.png", "finish_text_m.png", "finish_text_e.png",
     "finish_text_u.png", "finish_text_p.png", "finish_text_!.png", "finish_text_!.png"};
 
-// A part that swings for ever between two angles, `period` seconds per swing.
-void rock(engine::Node* part, float from, float to, float period) {
-    part->setRotation(from);
-    part->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::RotateTo::create(period, to), engine::RotateTo::create(period, from))));
-}
+// One rocking part of the two heroes: where it sits in the group, its pivot, and the two
+// angles it swings between, `period` seconds per swing.
+struct RockingPart {
+    const char* frame;
+    engine::Vec2 position;
+    engine::Vec2 anchor;
+    int z;
+    float from;
+    float to;
+    float period;
+};
+
+// Character 1 on the left (legs, body, head from the ground up), character 2 on the right
+// waving both hands.
+const RockingPart kRockingParts[] = {
+    {"finish_chara1_leg_left.png", {172.0f, 200.0f}, {0.5f, 1.0f}, 1, -15.0f, 15.0f, 0.2f},
+    {"finish_chara1_leg_right.png", {228.0f, 200.0f}, {0.5f, 1.0f}, 1, 15.0f, -15.0f, 0.2f},
+    {"finish_chara1_body.png", {200.0f, 190.0f}, {0.5f, 0.0f}, 2, -1.0f, 1.0f, 0.4f},
+    {"finish_chara1_head.png", {200.0f, 345.0f}, {0.5f, 0.1f}, 3, -5.0f, 5.0f, 0.3f},
+    {"finish_chara2_leg.png", {440.0f, 90.0f}, {0.5f, 0.0f}, 1, -1.0f, 1.0f, 0.25f},
+    {"finish_chara2_head.png", {440.0f, 190.0f}, {0.5f, 0.0f}, 2, 3.0f, -3.0f, 0.5f},
+    {"finish_chara2_hand_right.png", {505.0f, 260.0f}, {0.0f, 0.5f}, 3, -10.0f, 10.0f, 0.3f},
+    {"finish_chara2_hand_left.png", {375.0f, 260.0f}, {1.0f, 0.5f}, 3, 10.0f, -10.0f, 0.3f},
+};
 
 engine::Sprite* addPart(engine::Node* parent, const char* frame, engine::Vec2 position, engine::Vec2 anchor, int z) {
     auto* part = engine::Sprite::createWithSpriteFrameName(frame);
@@ -34,6 +52,14 @@ engine::Sprite* addPart(engine::Node* parent, const char* frame, engine::Vec2 po
     part->setPosition(position);
     parent->addChild(part, z);
     return part;
+}
+
+void addRockingPart(engine::Node* parent, const RockingPart& p) {
+    auto* part = addPart(parent, p.frame, p.position, p.anchor, p.z);
+    if (!part) return;
+    part->setRotation(p.from);
+    part->runAction(engine::RepeatForever::create(engine::Sequence::create(engine::RotateTo::create(p.period, p.to),
+                                                                           engine::RotateTo::create(p.period, p.from))));
 }
 
 }  // namespace
@@ -58,38 +84,14 @@ void escapeFinishLayer::createCharacters() {
     group->setPosition(engine::Vec2(0.0f, -500.0f));
     addChild(group, 2, kCharactersTag);
 
-    // Character 1 on the left: legs, body, head from the ground up, smoke puffing behind.
-    if (auto* leg = addPart(group, "finish_chara1_leg_left.png", {172.0f, 200.0f}, {0.5f, 1.0f}, 1)) {
-        rock(leg, -15.0f, 15.0f, 0.2f);
-    }
-    if (auto* leg = addPart(group, "finish_chara1_leg_right.png", {228.0f, 200.0f}, {0.5f, 1.0f}, 1)) {
-        rock(leg, 15.0f, -15.0f, 0.2f);
-    }
-    if (auto* body = addPart(group, "finish_chara1_body.png", {200.0f, 190.0f}, {0.5f, 0.0f}, 2)) {
-        rock(body, -1.0f, 1.0f, 0.4f);
-    }
-    if (auto* head = addPart(group, "finish_chara1_head.png", {200.0f, 345.0f}, {0.5f, 0.1f}, 3)) {
-        rock(head, -5.0f, 5.0f, 0.3f);
-    }
+    for (const RockingPart& part : kRockingParts) addRockingPart(group, part);
+    // Smoke puffs behind character 1.
     if (auto* puff = addPart(group, "finish_smoke_1.png", {105.0f, 210.0f}, {0.5f, 0.5f}, 0)) {
         auto* smoke = engine::Animation::create();
         smoke->addSpriteFrameWithName("finish_smoke_1.png");
         smoke->addSpriteFrameWithName("finish_smoke_2.png");
         smoke->setDelayPerUnit(0.2f);
         puff->runAction(engine::RepeatForever::create(engine::Animate::create(smoke)));
-    }
-    // Character 2 on the right, waving both hands.
-    if (auto* leg = addPart(group, "finish_chara2_leg.png", {440.0f, 90.0f}, {0.5f, 0.0f}, 1)) {
-        rock(leg, -1.0f, 1.0f, 0.25f);
-    }
-    if (auto* head = addPart(group, "finish_chara2_head.png", {440.0f, 190.0f}, {0.5f, 0.0f}, 2)) {
-        rock(head, 3.0f, -3.0f, 0.5f);
-    }
-    if (auto* hand = addPart(group, "finish_chara2_hand_right.png", {505.0f, 260.0f}, {0.0f, 0.5f}, 3)) {
-        rock(hand, -10.0f, 10.0f, 0.3f);
-    }
-    if (auto* hand = addPart(group, "finish_chara2_hand_left.png", {375.0f, 260.0f}, {1.0f, 0.5f}, 3)) {
-        rock(hand, 10.0f, -10.0f, 0.3f);
     }
     group->runAction(engine::MoveTo::create(1.5f, engine::Vec2(0.0f, 0.0f)));
 }
