@@ -272,8 +272,10 @@ bool BatchRenderer::tryCopy(const QuadCommand& quad, TextureHandle texture, Blen
     copy.destination = backend::PixelRect{centreX - lengthX * 0.5f, centreY - lengthY * 0.5f, lengthX, lengthY};
     copy.modulate = backend::RGBA{color.r, color.g, color.b, color.a};
     copy.blend = blend;
-    if (copy.destination.x >= _outputWidth || copy.destination.y >= _outputHeight ||
-        centreX + lengthX + lengthY < 0 || centreY + lengthX + lengthY < 0)
+    // Turned, the copy reaches up to half its diagonal from the centre in any direction.
+    const float reach = 0.5f * std::hypot(lengthX, lengthY);
+    if (centreX - reach >= _outputWidth || centreY - reach >= _outputHeight || centreX + reach < 0 ||
+        centreY + reach < 0)
         return true;  // wholly off screen
     flush();
     _backend->copy(copy);

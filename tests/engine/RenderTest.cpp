@@ -249,4 +249,23 @@ TEST_F(RenderTest, NothingIsSentForInvisibleWork)
     EXPECT_TRUE(drawOne(quad(transformOf(30, 1, 0, Vec2(100, 10)))).empty());
 }
 
+TEST_F(RenderTest, TurnedQuadsReachingIntoTheScreenFromBeyondAnEdgeAreDrawn)
+{
+    // Tall and thin, turned a quarter: upright its rectangle would lie wholly past the
+    // edge, turned it lies across it.
+    const struct {
+        const char* name;
+        AffineTransform transform;
+        float w, h;
+    } cases[] = {
+        {"past the right edge", transformOf(90, 1, 1, Vec2(560, 500)), 10, 200},
+        {"below the bottom edge", transformOf(90, 1, 1, Vec2(300, 90)), 200, 10},
+    };
+    for (const auto& c : cases) {
+        const auto draws = drawOne(quad(c.transform, c.w, c.h));
+        ASSERT_EQ(draws.size(), 1u) << c.name;
+        EXPECT_EQ(draws[0].kind, Kind::Copy) << c.name;
+    }
+}
+
 } // namespace
