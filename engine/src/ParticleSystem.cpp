@@ -77,7 +77,7 @@ void ParticleSystem::resetSystem() {
     _elapsed = 0.0f;
     _emitCounter = 0.0f;
     _particles.clear();
-    startUpdating();
+    scheduleUpdate();
 }
 
 void ParticleSystem::stopSystem() {
@@ -85,27 +85,10 @@ void ParticleSystem::stopSystem() {
     _emitCounter = 0.0f;
 }
 
-void ParticleSystem::startUpdating() {
-    if (_updating) return;
-    _updating = true;
-    scheduleUpdate();
-}
-
-void ParticleSystem::stopUpdating() {
-    if (!_updating) return;
-    _updating = false;
-    unscheduleUpdate();
-}
-
 void ParticleSystem::onEnter() {
     Node::onEnter();
     // Cleanup on an earlier removal dropped the update; a re-added emitter picks up again.
-    if (!isFinished()) startUpdating();
-}
-
-void ParticleSystem::cleanup() {
-    Node::cleanup();
-    _updating = false;
+    if (!isFinished()) scheduleUpdate();
 }
 
 void ParticleSystem::update(float dt) {
@@ -216,7 +199,7 @@ void ParticleSystem::finishIfDone() {
     if (!isFinished()) return;
     // Idle emitters are left in place by the dozen (one per trail step): keep them empty.
     std::vector<Particle>().swap(_particles);
-    stopUpdating();
+    unscheduleUpdate();
     if (_autoRemoveOnFinish && getParent()) removeFromParentAndCleanup(true);
 }
 

@@ -97,7 +97,6 @@ public:
 
     // ---- Node ----
     void onEnter() override;
-    void cleanup() override;
     void update(float dt) override;
 
 protected:
@@ -109,8 +108,6 @@ protected:
     void advanceParticles(float dt);
     void advanceParticle(Particle& p, float dt) const;
     void finishIfDone();
-    void startUpdating();
-    void stopUpdating();
     // Where new particles start out: the world origin of the node for FREE, the node's
     // position in its parent for RELATIVE.
     Vec2 currentEmissionOrigin() const;
@@ -123,7 +120,6 @@ protected:
     Vec2 _sourcePosition;
     bool _active = false;
     bool _autoRemoveOnFinish = false;
-    bool _updating = false;
     float _elapsed = 0.0f;
     float _emitCounter = 0.0f;
 };
