@@ -1,5 +1,7 @@
 #include "detailItem.h"
 
+#include "oneShotParticle.h"
+
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 #include "engine/ParticleSystemQuad.h"
@@ -54,7 +56,7 @@ void detailItem::addBadge(engine::Node* icon) {
 
 void detailItem::startLevelAnimation(int) {
     auto* slotIcon = icon();
-    addParticles("escape_light_ring.plist", this, slotIcon->getPosition(), 1.0f, 0, engine::Node::INVALID_TAG);
+    oneShotParticle::add("escape_light_ring.plist", this, slotIcon->getPosition());
     slotIcon->runAction(engine::Sequence::create(
         engine::ScaleTo::create(kStepSeconds, kPulseScale), engine::CallFunc::create(this, &detailItem::turnGear),
         engine::DelayTime::create(kStepSeconds), engine::CallFunc::create(this, &detailItem::raiseLevel),
@@ -69,18 +71,10 @@ void detailItem::raiseLevel() {
     setLevel(level_ + 1);
     auto* slotIcon = icon();
     const engine::Size size = slotIcon->getContentSize();
-    addParticles("itemList_particle.plist", slotIcon, engine::Vec2(size.width / 2.0f, size.height / 2.0f), kBurstScale,
-                 4, kBurstTag);
-}
-
-void detailItem::addParticles(const std::string& file, engine::Node* parent, const engine::Vec2& position, float scale,
-                              int z, int tag) {
-    auto* particles = engine::ParticleSystemQuad::create(file);
-    if (!particles) return;
-    particles->setAutoRemoveOnFinish(true);
-    particles->setPosition(position);
-    particles->setScale(scale);
-    parent->addChild(particles, z, tag);
+    const engine::Vec2 centre(size.width / 2.0f, size.height / 2.0f);
+    if (auto* burst = oneShotParticle::add("itemList_particle.plist", slotIcon, centre, 4, kBurstTag)) {
+        burst->setScale(kBurstScale);
+    }
 }
 
 void detailItem::initializeBudge() {

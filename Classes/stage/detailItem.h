@@ -36,8 +36,6 @@ private:
     void addBadge(engine::Node* icon);
     void turnGear();
     void raiseLevel();
-    void addParticles(const std::string& file, engine::Node* parent, const engine::Vec2& position, float scale, int z,
-                      int tag);
     engine::Node* icon() const;
     engine::Node* iconChild(int tag) const;
 

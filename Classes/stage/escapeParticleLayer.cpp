@@ -1,9 +1,10 @@
 #include "escapeParticleLayer.h"
 
+#include "oneShotParticle.h"
+
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"
-#include "engine/ParticleSystemQuad.h"
 #include "engine/Touch.h"
 
 escapeParticleLayer* escapeParticleLayer::create() { return engine::createAutoreleased<escapeParticleLayer>(); }
@@ -19,18 +20,11 @@ bool escapeParticleLayer::init() {
 }
 
 bool escapeParticleLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    addParticles("touch_particle.plist", touch);
+    oneShotParticle::add("touch_particle.plist", this, convertTouchToNodeSpace(touch));
     // Claimed so that this layer keeps receiving the touch's moves.
     return true;
 }
 
 void escapeParticleLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    addParticles("move_particle.plist", touch);
-}
-
-void escapeParticleLayer::addParticles(const char* file, engine::Touch* touch) {
-    auto* particles = engine::ParticleSystemQuad::create(file);
-    if (!particles) return;
-    particles->setPosition(convertTouchToNodeSpace(touch));
-    addChild(particles);
+    oneShotParticle::add("move_particle.plist", this, convertTouchToNodeSpace(touch));
 }

@@ -11,7 +11,4 @@ public:
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-
-private:
-    void addParticles(const char* file, engine::Touch* touch);
 };

@@ -5,11 +5,11 @@
 #include "SEManager.h"
 #include "detailItem.h"
 #include "itemManager.h"
+#include "oneShotParticle.h"
 
 #include "engine/ActionsEase.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
-#include "engine/ParticleSystemQuad.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 
@@ -190,12 +190,7 @@ void itemListLayer::startEventItemAnimation(engine::Sprite* sprite, const engine
 void itemListLayer::startItemRootParticleEffect(float) {
     auto* flying = getChildByTag(kFlyingItemTag);
     if (!flying) return;
-    auto* trail = engine::ParticleSystemQuad::create("move_particle.plist");
-    if (!trail) return;
-    // The list outlives every stage, so spent trail pieces must not pile up in it.
-    trail->setAutoRemoveOnFinish(true);
-    trail->setPosition(flying->getPosition());
-    addChild(trail, 0);
+    oneShotParticle::add("move_particle.plist", this, flying->getPosition());
 }
 
 void itemListLayer::startItemBudgeAnimation(int itemNumber) {

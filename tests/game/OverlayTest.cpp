@@ -66,6 +66,9 @@ TEST_F(OverlayTest, StartAndFinishOverlaysKeepTouchesFromTheRoomButNotFromThePar
     tap({320.0f, 400.0f});
     EXPECT_EQ(room->touches, 1);
     EXPECT_EQ(particleCount(stage), 3u);
+    // Spent bursts go away by themselves rather than piling up for the rest of the stage.
+    stepSeconds(1.0f);
+    EXPECT_EQ(particleCount(stage), 0u);
 }
 
 TEST_F(OverlayTest, PopupButtonsAnswerOnTouchEndAndPlayTheButtonSound) {
