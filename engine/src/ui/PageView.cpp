@@ -82,7 +82,6 @@ void PageView::layOutPages() {
 void PageView::setCurrentPageIndex(std::ptrdiff_t idx) {
     if (idx < 0 || (idx >= getPageCount() && idx != 0)) return;
     unschedule(kAutoScrollKey);
-    _autoScrolling = false;
     _currentPageIndex = idx;
     _scrollOffset = -static_cast<float>(idx) * getPageWidth();
     layOutPages();
@@ -112,7 +111,6 @@ void PageView::startAutoScroll(float seconds) {
         sendTurningEvent();
         return;
     }
-    _autoScrolling = true;
     schedule([this](float dt) { autoScroll(dt); }, 0.0f, kAutoScrollKey);
 }
 
@@ -123,9 +121,10 @@ void PageView::autoScroll(float dt) {
     layOutPages();
     if (t < 1.0f) return;
     unschedule(kAutoScrollKey);
-    _autoScrolling = false;
     sendTurningEvent();
 }
+
+bool PageView::isAutoScrolling() const { return isScheduled(kAutoScrollKey); }
 
 void PageView::sendTurningEvent() {
     retain();
@@ -148,7 +147,6 @@ bool PageView::hitTest(const Vec2& worldPoint) const {
 void PageView::beginDrag(Touch* touch) {
     if (_dragTouchId != -1) return;
     unschedule(kAutoScrollKey);
-    _autoScrolling = false;
     _dragTouchId = touch->getId();
     _swiping = false;
     _dragStartX = touch->getLocation().x;

@@ -49,7 +49,7 @@ public:
     // TURNING follows when it arrives. Indices outside the pages are ignored.
     virtual void scrollToPage(std::ptrdiff_t idx);
     void scrollToPage(std::ptrdiff_t idx, float seconds);
-    bool isAutoScrolling() const { return _autoScrolling; }
+    bool isAutoScrolling() const;
 
     // The swipe length (points) that turns a page.
     void setCustomScrollThreshold(float points);
@@ -95,7 +95,6 @@ protected:
     float _dragStartX = 0.0f;
     float _offsetAtDragStart = 0.0f;
 
-    bool _autoScrolling = false;
     float _autoFrom = 0.0f;
     float _autoTo = 0.0f;
     float _autoDuration = 0.0f;
