@@ -270,11 +270,10 @@ itemListLayer::Levels itemListLayer::slotLevels() const {
     return levels;
 }
 
+// The slots are kept in slot order, so a slot's index is its place in the list.
 detailItem* itemListLayer::getSlot(int slotIndex) const {
-    for (auto* slot : slots_) {
-        if (slot->getSlotIndex() == slotIndex) return slot;
-    }
-    return nullptr;
+    if (slotIndex < 0 || slotIndex >= kSlotCount) return nullptr;
+    return slots_[static_cast<size_t>(slotIndex)];
 }
 
 const itemListLayer::eventItem* itemListLayer::findEventItem(int itemNumber) const {

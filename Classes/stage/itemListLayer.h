@@ -63,7 +63,6 @@ public:
     detailItem* getSlot(int slotIndex) const;
     // The first entry with that number, or null.
     const eventItem* findEventItem(int itemNumber) const;
-    const std::vector<eventItem>& eventItems() const { return eventItems_; }
     void setHintTextSource(HintTextSource source) { hintTexts_ = std::move(source); }
 
 private:
