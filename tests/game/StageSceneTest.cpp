@@ -240,4 +240,37 @@ TEST_F(StageSceneTest, RoomScrollIsClampedToItsFourScreens) {
     EXPECT_EQ(view->getContentOffset().x, -584.0f);
 }
 
+// A finger dragging the room past either end: no frame ever shows beyond it, also while the
+// room coasts after the finger has let go.
+TEST_F(StageSceneTest, DraggingPastTheRoomsEndsNeverShowsBeyondThem) {
+    stageScene* stage = countingStage();
+    auto* view = dynamic_cast<engine::ui::ScrollView*>(stage->getChildByTag(stageScene::kScrollViewTag));
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        float startOffset;
+        float fromX;
+        float toX;
+        float end;
+    };
+    for (const Case& c : {Case{-100.0f, 100.0f, 500.0f, 0.0f}, Case{-1800.0f, 500.0f, 100.0f, -1920.0f}}) {
+        view->setContentOffset(engine::Vec2(c.startOffset, 0.0f), false);
+        auto* input = director()->getInputQueue();
+        input->pushTouchBegan(1, engine::Vec2(c.fromX, 600.0f));
+        step();
+        for (int i = 1; i <= 20; ++i) {
+            input->pushTouchMoved(1, engine::Vec2(c.fromX + (c.toX - c.fromX) * static_cast<float>(i) / 20.0f, 600.0f));
+            step();
+            EXPECT_GE(view->getContentOffset().x, -1920.0f) << c.startOffset;
+            EXPECT_LE(view->getContentOffset().x, 0.0f) << c.startOffset;
+        }
+        input->pushTouchEnded(1, engine::Vec2(c.toX, 600.0f));
+        for (int frame = 0; frame < 60; ++frame) {
+            step();
+            EXPECT_GE(view->getContentOffset().x, -1920.0f) << c.startOffset;
+            EXPECT_LE(view->getContentOffset().x, 0.0f) << c.startOffset;
+        }
+        EXPECT_EQ(view->getContentOffset().x, c.end);
+    }
+}
+
 }  // namespace
