@@ -34,6 +34,14 @@ SDL_BlendMode toSdl(BlendMode blend)
 
 SDL_Texture* asSdl(TextureHandle handle) { return static_cast<SDL_Texture*>(handle); }
 
+bool isOpaque(const Image& image)
+{
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        if (image.pixels[i] != 255)
+            return false;
+    return true;
+}
+
 } // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : _renderer(renderer)
@@ -103,6 +111,8 @@ TextureHandle SdlRenderBackend::createTexture(const Image& image)
     SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (isOpaque(image))
+        _opaqueTextures.insert(texture);
     return texture;
 }
 
@@ -120,8 +130,10 @@ TextureHandle SdlRenderBackend::createRenderTarget(int width, int height)
 
 void SdlRenderBackend::destroyTexture(TextureHandle texture)
 {
-    if (texture)
-        SDL_DestroyTexture(asSdl(texture));
+    if (!texture)
+        return;
+    _opaqueTextures.erase(texture);
+    SDL_DestroyTexture(asSdl(texture));
 }
 
 bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& out)
@@ -175,19 +187,26 @@ void SdlRenderBackend::clear(RGBA color)
 void SdlRenderBackend::copy(const CopyCommand& command)
 {
     SDL_Texture* texture = asSdl(command.texture);
+    const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
+    const bool turned = command.angleDegrees != 0.0;
+    const bool plain = !turned && flip == 0;
+    // An opaque texture drawn unmodulated with alpha blending lands exactly as its texels,
+    // and SDL's software blitter copies rows many times faster than it blends them.
+    // Turned and mirrored copies keep blending: SDL draws them through an intermediate
+    // surface whose see-through corners need it.
+    const bool copiedAsIs = plain && command.blend == BlendMode::Alpha && command.modulate == RGBA{} &&
+                            _opaqueTextures.count(command.texture) != 0;
     SDL_SetTextureColorMod(texture, command.modulate.r, command.modulate.g, command.modulate.b);
     SDL_SetTextureAlphaMod(texture, command.modulate.a);
-    SDL_SetTextureBlendMode(texture, toSdl(command.blend));
+    SDL_SetTextureBlendMode(texture, copiedAsIs ? SDL_BLENDMODE_NONE : toSdl(command.blend));
     const SDL_Rect source{command.source.x, command.source.y, command.source.w, command.source.h};
     const SDL_FRect destination{command.destination.x, command.destination.y, command.destination.w,
                                 command.destination.h};
-    const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
-    const bool turned = command.angleDegrees != 0.0;
     // SDL's software rotation is several times slower when it smooths, and its triangle
     // path never smooths either; straight copies keep smooth scaling, which is cheap.
     if (_software)
         SDL_SetTextureScaleMode(texture, turned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (!turned && flip == 0)
+    if (plain)
         SDL_RenderCopyF(_renderer, texture, &source, &destination);
     else
         SDL_RenderCopyExF(_renderer, texture, &source, &destination, command.angleDegrees, nullptr,

@@ -5,6 +5,7 @@
 #include "engine/backend/RenderBackend.h"
 
 #include <memory>
+#include <unordered_set>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -55,6 +56,8 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;  // owned together with _renderer when set
     bool _software = false;
+    // Textures without a single see-through texel: blending them is a plain copy.
+    std::unordered_set<engine::backend::TextureHandle> _opaqueTextures;
 };
 
 } // namespace platform

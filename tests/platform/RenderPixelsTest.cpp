@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +190,46 @@ TEST_F(RenderPixelsTest, CopiesDrawTurnedMirroredAndScaledSpritesLikeTriangles)
     // The two rasterisers may place edges a pixel apart; a wrong turn or mirror would
     // move whole quadrants.
     EXPECT_LT(different, ink / 10) << different << " of " << ink;
+}
+
+TEST_F(RenderPixelsTest, OpaqueSpritesLandExactlyAsBlendedOnes)
+{
+    // The same picture twice: wholly opaque (copied as it is) and with one see-through
+    // texel in its top-left corner (blended). Away from that corner every pixel must match.
+    const Image opaque = quadrantImage(120, 90);
+    Image blended = opaque;
+    blended.at(0, 0)[3] = 254;
+    struct Placement {
+        Vec2 at;
+        float scale;
+    };
+    const Placement placements[] = {{Vec2(150, 300), 1.0f}, {Vec2(400, 300), 1.5f}, {Vec2(300, 700), 0.6f}};
+    auto draw = [&](const Image& picture, const std::string& key) {
+        scene->removeAllChildren();
+        scene->addChild(engine::LayerColor::create(Color4B(90, 120, 150, 255)));
+        for (const Placement& p : placements)
+            sprite(picture, key, p.at)->setScale(p.scale);
+        return frame();
+    };
+    const Image fast = draw(opaque, "opaque");
+    const Image slow = draw(blended, "blended");
+    EXPECT_PIXEL(fast, 120, 320, 255, 0, 0, 0);
+    EXPECT_PIXEL(fast, 440, 270, 255, 255, 255, 0);
+
+    auto nearTopLeftCorner = [&](int x, int y) {
+        for (const Placement& p : placements) {
+            const float left = p.at.x - 60 * p.scale, top = 1136 - (p.at.y + 45 * p.scale);
+            if (std::abs(x - left) < 4 && std::abs(y - top) < 4)
+                return true;
+        }
+        return false;
+    };
+    int different = 0;
+    for (int y = 0; y < fast.height; ++y)
+        for (int x = 0; x < fast.width; ++x)
+            if (!nearTopLeftCorner(x, y) && !std::equal(fast.at(x, y), fast.at(x, y) + 4, slow.at(x, y)))
+                ++different;
+    EXPECT_EQ(different, 0);
 }
 
 TEST_F(RenderPixelsTest, ClippingFollowsTheStencilsAlphaOrItsWholeRectangle)
