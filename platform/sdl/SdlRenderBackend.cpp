@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 
 #include <cstddef>
-#include <cstring>
 
 namespace platform {
 
@@ -104,11 +103,12 @@ TextureHandle SdlRenderBackend::createTexture(const Image& image)
         engine::log("render: cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
         return nullptr;
     }
-    std::vector<uint8_t> converted(image.pixels.size());
+    // Every byte is written by the conversion, so the buffer is left uninitialised.
+    const std::unique_ptr<uint8_t[]> converted(new uint8_t[image.pixels.size()]);
     const int pitch = image.width * 4;
     SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pitch,
-                      kTextureFormat, converted.data(), pitch);
-    SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+                      kTextureFormat, converted.get(), pitch);
+    SDL_UpdateTexture(texture, nullptr, converted.get(), pitch);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (isOpaque(image))
@@ -150,10 +150,15 @@ bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& o
         engine::log("render: cannot convert image: %s", SDL_GetError());
         return false;
     }
-    out = Image(rgba->w, rgba->h);
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.pixels.clear();
+    out.pixels.reserve(static_cast<size_t>(rgba->w) * rgba->h * 4);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(out.at(0, y), src + static_cast<size_t>(y) * rgba->pitch, static_cast<size_t>(rgba->w) * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint8_t* row = src + static_cast<size_t>(y) * rgba->pitch;
+        out.pixels.insert(out.pixels.end(), row, row + static_cast<size_t>(rgba->w) * 4);
+    }
     SDL_FreeSurface(rgba);
     return true;
 }
