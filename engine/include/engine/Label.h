@@ -95,7 +95,6 @@ private:
         Rect texels;
         int page = 0;
         const backend::GlyphBitmap* bitmap = nullptr;  // outline fonts only
-        float penX = 0, baseline = 0;                  // outline fonts only
     };
     struct LineGlyph {
         char32_t codePoint = 0;
