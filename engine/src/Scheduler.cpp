@@ -94,6 +94,13 @@ void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
     entry.node = node;
     entry.priority = priority;
     node->retain();
+    if (_updating) {
+        // Inserting ahead of the entry being run would run it twice and skip the last one;
+        // appended, it waits for the next frame, and compact() moves it to its place.
+        _updates.push_back(entry);
+        _updatesUnsorted = true;
+        return;
+    }
     auto at = std::find_if(_updates.begin(), _updates.end(), [&](const Update& u) { return u.priority > priority; });
     _updates.insert(at, entry);
 }
@@ -193,6 +200,12 @@ void Scheduler::compact() {
         return true;
     });
     _updates.erase(updateEnd, _updates.end());
+    if (_updatesUnsorted) {
+        // Stable: equal priorities keep the order they were scheduled in.
+        std::stable_sort(_updates.begin(), _updates.end(),
+                         [](const Update& a, const Update& b) { return a.priority < b.priority; });
+        _updatesUnsorted = false;
+    }
     // Last, because a released node may be destroyed and call back into the scheduler.
     for (Ref* ref : releasing) ref->release();
 }

@@ -4,7 +4,10 @@
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
 
+#include <functional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -207,6 +210,38 @@ TEST_F(SchedulerTest, UpdateCanStopItselfAndCleanupStopsEverything) {
     other->unscheduleAllCallbacks();
     frames(40);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(SchedulerTest, UpdatesScheduledDuringTheUpdatesStartNextFrameInPriorityOrder) {
+    struct Recorder : Node {
+        std::vector<std::string>* trace = nullptr;
+        std::string name;
+        std::function<void()> onFirstUpdate;
+        void update(float) override {
+            trace->push_back(name);
+            if (auto once = std::exchange(onFirstUpdate, nullptr)) once();
+        }
+    };
+    std::vector<std::string> trace;
+    Scene* scene = runScene();
+    auto make = [&](const std::string& name) {
+        auto* node = new Recorder();
+        node->trace = &trace;
+        node->name = name;
+        scene->addChild(node);
+        node->release();
+        return node;
+    };
+    Recorder* first = make("first");
+    Recorder* last = make("last");
+    Recorder* early = make("early");
+    first->onFirstUpdate = [&] { early->scheduleUpdateWithPriority(-1); };
+    first->scheduleUpdate();
+    last->scheduleUpdate();
+    frames(2);
+    // Scheduled ahead of the running entry: it must neither run in that frame nor make the
+    // running one run twice (and the one after it not at all).
+    EXPECT_EQ(trace, (std::vector<std::string>{"first", "last", "early", "first", "last"}));
 }
 
 TEST_F(SchedulerTest, RemovingTheNodeFromItsOwnTimerIsSafe) {

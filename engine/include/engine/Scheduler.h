@@ -93,6 +93,7 @@ private:
     std::unordered_set<const void*> _pausedTargets;
     float _timeScale = 1.0f;
     int _updating = 0;
+    bool _updatesUnsorted = false; // updates were appended during the frame's updates
 
     std::mutex _mainThreadMutex;
     std::vector<std::function<void()>> _mainThreadFunctions;
