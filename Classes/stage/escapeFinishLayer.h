@@ -18,7 +18,6 @@ public:
     static escapeFinishLayer* create();
     bool init() override;
 
-
     void createMoziSprite();
     void startFadeInMoziAnimation(float dt);
     void startFadeOutAnimation(float dt);

@@ -32,7 +32,6 @@ public:
 
     void setDelegate(escapeStartLayerDelegate* delegate) { delegate_ = delegate; }
 
-
     void createOneMozi();
     void createTwoMozi();
     void createCharacter();

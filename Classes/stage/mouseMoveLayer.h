@@ -2,8 +2,6 @@
 
 #include "engine/Layer.h"
 
-#include <string>
-
 namespace engine {
 class Sprite;
 }

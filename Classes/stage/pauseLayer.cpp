@@ -3,8 +3,6 @@
 #include "customButton.h"
 #include "pauseLayerDelegate.h"
 
-#include "engine/ActionsCamera.h"
-#include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
