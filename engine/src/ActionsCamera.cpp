@@ -26,8 +26,6 @@ OrbitCamera* OrbitCamera::clone() const { return create(_duration, _startAngle, 
 
 OrbitCamera* OrbitCamera::reverse() const { return create(_duration, _startAngle + _deltaAngle, -_deltaAngle); }
 
-void OrbitCamera::startWithTarget(Node* target) { ActionInterval::startWithTarget(target); }
-
 void OrbitCamera::update(float progress) {
     if (!_target) return;
     float angle = _startAngle + _deltaAngle * progress;

@@ -35,8 +35,6 @@ bool CardinalSplineTo::initWithDuration(float duration, const PointArray& points
 
 CardinalSplineTo* CardinalSplineTo::clone() const { return create(_duration, _points, _tension); }
 
-void CardinalSplineTo::startWithTarget(Node* target) { ActionInterval::startWithTarget(target); }
-
 Vec2 CardinalSplineTo::pointAt(float progress) const {
     const long last = static_cast<long>(_points.size()) - 1;
     if (last <= 0) return _points.front();

@@ -16,7 +16,6 @@ public:
     bool initWithDuration(float duration, float startAngle, float deltaAngle);
     OrbitCamera* clone() const override;
     OrbitCamera* reverse() const override;
-    void startWithTarget(Node* target) override;
     void update(float progress) override;
 
 private:

@@ -20,7 +20,6 @@ public:
     static CardinalSplineTo* create(float duration, const PointArray& points, float tension);
     bool initWithDuration(float duration, const PointArray& points, float tension);
     CardinalSplineTo* clone() const override;
-    void startWithTarget(Node* target) override;
     void update(float progress) override;
     const PointArray& getPoints() const { return _points; }
     float getTension() const { return _tension; }
