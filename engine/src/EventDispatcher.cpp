@@ -75,7 +75,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     _listeners.erase(it);
     listener->_registered = false;
     listener->_node = nullptr;
-    if (auto* touch = dynamic_cast<EventListenerTouchOneByOne*>(listener)) touch->_claimedTouches.clear();
+    if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
+        static_cast<EventListenerTouchOneByOne*>(listener)->_claimedTouches.clear();
+    }
     // A dispatch in progress may still hold it in its snapshot.
     _removed.push_back(listener);
     if (_dispatching == 0) releaseRemoved();
@@ -260,9 +262,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     const auto code = event->getEventCode();
     if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
         for (EventListener* listener : _listeners) {
-            if (auto* l = dynamic_cast<EventListenerTouchOneByOne*>(listener)) {
-                for (Touch* touch : event->getTouches()) std::erase(l->_claimedTouches, touch);
-            }
+            if (listener->getType() != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+            auto* l = static_cast<EventListenerTouchOneByOne*>(listener);
+            for (Touch* touch : event->getTouches()) std::erase(l->_claimedTouches, touch);
         }
     }
 }
