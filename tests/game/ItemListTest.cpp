@@ -81,12 +81,6 @@ protected:
         itemManager::shareItemManager()->getEventItem(itemNumber, kEventGetItemSlot0);
     }
 
-    static int effectCount(const std::string& file) {
-        int count = 0;
-        for (const auto& effect : audio()->getEffectHistory()) count += effect == file ? 1 : 0;
-        return count;
-    }
-
     std::shared_ptr<java::DesktopJavaBridge> bridge_;
 };
 
