@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace platform {
@@ -220,6 +221,12 @@ void SdlRenderBackend::copy(const CopyCommand& command)
 
 void SdlRenderBackend::fillRect(const PixelRect& rect, RGBA color, BlendMode blend)
 {
+    // SDL blends every pixel of a fill, even an opaque one, where a plain fill gives the
+    // very same pixels.
+    if (blend == BlendMode::Alpha && color.a == 255)
+        blend = BlendMode::Replace;
+    if (blend == BlendMode::Alpha && blendFillOnOwnSurface(rect, color))
+        return;
     SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
@@ -238,6 +245,43 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
     }
     SDL_RenderGeometry(_renderer, asSdl(texture), reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
                        indices, indexCount);
+}
+
+// SDL's own blended fill for this format works one channel at a time through a generic
+// per-pixel macro, several times slower than this loop, which the compiler vectorises. It
+// keeps SDL's arithmetic to the bit (colour premultiplied by alpha, then each channel
+// dst * (255 - a) / 255 + src) and SDL's rectangle rounding, so frames stay identical.
+// Only the headless surface is reachable this way; windows and render targets keep SDL's.
+bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color)
+{
+    if (!_surface || SDL_GetRenderTarget(_renderer) || _surface->format->format != kTextureFormat)
+        return false;
+    SDL_Rect area{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                  std::max(static_cast<int>(rect.h), 1)};
+    SDL_Rect bounds{0, 0, _surface->w, _surface->h};
+    if (SDL_RenderIsClipEnabled(_renderer)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(_renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds))
+            return true;
+    }
+    if (!SDL_IntersectRect(&area, &bounds, &area))
+        return true;
+    SDL_RenderFlush(_renderer);  // what is queued lands first
+    const unsigned a = color.a, keep = 255 - a;
+    const unsigned r = color.r * a / 255, g = color.g * a / 255, b = color.b * a / 255;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(_surface->pixels) + y * _surface->pitch) + area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const Uint32 p = row[x];
+            const unsigned pa = keep * (p >> 24) / 255 + a;
+            const unsigned pr = keep * ((p >> 16) & 0xFF) / 255 + r;
+            const unsigned pg = keep * ((p >> 8) & 0xFF) / 255 + g;
+            const unsigned pb = keep * (p & 0xFF) / 255 + b;
+            row[x] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+        }
+    }
+    return true;
 }
 
 void SdlRenderBackend::setClipRect(const IntRect* rect)

@@ -52,6 +52,7 @@ public:
 
 private:
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* ownedSurface);
+    bool blendFillOnOwnSurface(const engine::backend::PixelRect& rect, engine::backend::RGBA color);
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;  // owned together with _renderer when set

@@ -363,3 +363,64 @@ TEST_F(RenderPixelsTest, SavedFramesAreThePixelsOnScreen)
 }
 
 } // namespace
+
+namespace {
+
+using engine::backend::BlendMode;
+using engine::backend::PixelRect;
+using engine::backend::RGBA;
+
+// The headless surface blends fills itself; a render target goes through SDL's own blend.
+// Both must give the same bytes for any colour, alpha, fractional rectangle and clip.
+TEST(SoftwareFillTest, BlendedFillsOnTheSurfaceMatchSdlsOwnToTheBit)
+{
+    auto backend = platform::SdlRenderBackend::createSoftware(64, 48);
+    ASSERT_TRUE(backend);
+    Image noise(64, 48);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : noise.pixels) {
+        seed = seed * 1103515245u + 12345u;
+        byte = uint8_t(seed >> 16);
+    }
+    const auto picture = backend->createTexture(noise);
+    const auto target = backend->createRenderTarget(64, 48);
+    ASSERT_TRUE(picture && target);
+    const engine::backend::IntRect clip{12, 8, 20, 30};
+    const struct {
+        PixelRect rect;
+        RGBA color;
+        bool clipped;
+    } fills[] = {
+        {{0, 0, 64, 48}, {0, 0, 0, 130}, false},
+        {{3.7f, 5.2f, 20.6f, 30.9f}, {200, 40, 90, 77}, false},
+        {{-10.5f, -5.5f, 30, 20}, {255, 255, 255, 1}, false},
+        {{40, 30, 100, 100}, {10, 250, 128, 254}, false},
+        {{10, 10, 40, 20}, {90, 90, 90, 200}, true},
+        {{20, 20, 0.4f, 0.4f}, {255, 0, 0, 128}, false},
+    };
+    auto draw = [&](engine::backend::TextureHandle where) {
+        backend->setRenderTarget(where);
+        backend->setClipRect(nullptr);
+        engine::backend::CopyCommand background;
+        background.texture = picture;
+        background.source = {0, 0, 64, 48};
+        background.destination = {0, 0, 64, 48};
+        background.blend = BlendMode::Replace;
+        backend->copy(background);
+        for (const auto& fill : fills) {
+            backend->setClipRect(fill.clipped ? &clip : nullptr);
+            backend->fillRect(fill.rect, fill.color, BlendMode::Alpha);
+        }
+        backend->setClipRect(nullptr);
+        Image out;
+        EXPECT_TRUE(backend->readPixels({0, 0, 64, 48}, out));
+        return out;
+    };
+    const Image bySdl = draw(target);
+    const Image byLoop = draw(nullptr);
+    EXPECT_EQ(bySdl.pixels, byLoop.pixels);
+    backend->destroyTexture(target);
+    backend->destroyTexture(picture);
+}
+
+} // namespace
