@@ -22,6 +22,28 @@ void releaseAll(const std::vector<FiniteTimeAction*>& actions) {
 
 std::vector<FiniteTimeAction*> toList(const Vector<FiniteTimeAction*>& actions) { return actions.data(); }
 
+// Keeps the non-null members and retains them; false when none is left.
+bool takeMembers(std::vector<FiniteTimeAction*>& members, const std::vector<FiniteTimeAction*>& actions) {
+    members.clear();
+    for (FiniteTimeAction* action : actions) {
+        if (action) members.push_back(action);
+    }
+    retainAll(members);
+    return !members.empty();
+}
+
+// Every member's reverse, in the given order; empty when one has none.
+template <typename Iterator>
+std::vector<FiniteTimeAction*> reverseAll(Iterator first, Iterator last) {
+    std::vector<FiniteTimeAction*> reversed;
+    for (; first != last; ++first) {
+        FiniteTimeAction* r = (*first)->reverse();
+        if (!r) return {};
+        reversed.push_back(r);
+    }
+    return reversed;
+}
+
 std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<FiniteTimeAction*> copies;
     copies.reserve(actions.size());
@@ -49,12 +71,7 @@ Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions
 }
 
 bool Sequence::initWithList(const std::vector<FiniteTimeAction*>& actions) {
-    _actions.clear();
-    for (FiniteTimeAction* action : actions) {
-        if (action) _actions.push_back(action);
-    }
-    if (_actions.empty()) return false;
-    retainAll(_actions);
+    if (!takeMembers(_actions, actions)) return false;
     float total = 0.0f;
     for (FiniteTimeAction* action : _actions) total += action->getDuration();
     ActionInterval::initWithDuration(total);
@@ -74,13 +91,8 @@ Sequence::~Sequence() { releaseAll(_actions); }
 Sequence* Sequence::clone() const { return createWithList(cloneAll(_actions)); }
 
 Sequence* Sequence::reverse() const {
-    std::vector<FiniteTimeAction*> reversed;
-    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
-        if (!r) return nullptr;
-        reversed.push_back(r);
-    }
-    return createWithList(reversed);
+    const std::vector<FiniteTimeAction*> reversed = reverseAll(_actions.rbegin(), _actions.rend());
+    return reversed.empty() ? nullptr : createWithList(reversed);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -160,12 +172,7 @@ Spawn* Spawn::createWithList(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::initWithList(const std::vector<FiniteTimeAction*>& actions) {
-    _actions.clear();
-    for (FiniteTimeAction* action : actions) {
-        if (action) _actions.push_back(action);
-    }
-    if (_actions.empty()) return false;
-    retainAll(_actions);
+    if (!takeMembers(_actions, actions)) return false;
     float longest = 0.0f;
     for (FiniteTimeAction* action : _actions) longest = std::max(longest, action->getDuration());
     ActionInterval::initWithDuration(longest);
@@ -178,13 +185,8 @@ Spawn::~Spawn() { releaseAll(_actions); }
 Spawn* Spawn::clone() const { return createWithList(cloneAll(_actions)); }
 
 Spawn* Spawn::reverse() const {
-    std::vector<FiniteTimeAction*> reversed;
-    for (FiniteTimeAction* action : _actions) {
-        FiniteTimeAction* r = action->reverse();
-        if (!r) return nullptr;
-        reversed.push_back(r);
-    }
-    return createWithList(reversed);
+    const std::vector<FiniteTimeAction*> reversed = reverseAll(_actions.begin(), _actions.end());
+    return reversed.empty() ? nullptr : createWithList(reversed);
 }
 
 void Spawn::startWithTarget(Node* target) {
