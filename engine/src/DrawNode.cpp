@@ -28,17 +28,22 @@ void DrawNode::addTriangle(uint16_t a, uint16_t b, uint16_t c) {
     _indices.push_back(c);
 }
 
-void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
+Vec2 DrawNode::addBand(const Vec2& from, const Vec2& to, float halfWidth, const Color4F& color) {
     Vec2 direction = to - from;
     const float length = direction.length();
     direction = length > 0.0f ? direction / length : Vec2(1.0f, 0.0f);
-    const Vec2 normal(-direction.y * radius, direction.x * radius);
+    const Vec2 normal(-direction.y * halfWidth, direction.x * halfWidth);
     const uint16_t a = addVertex(from + normal, color);
     const uint16_t b = addVertex(from - normal, color);
     const uint16_t c = addVertex(to + normal, color);
     const uint16_t d = addVertex(to - normal, color);
     addTriangle(a, b, c);
     addTriangle(c, b, d);
+    return normal;
+}
+
+void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
+    const Vec2 normal = addBand(from, to, radius, color);
     // Round caps: half fans around each end.
     const float base = std::atan2(normal.y, normal.x);
     for (int end = 0; end < 2; ++end) {
@@ -70,16 +75,8 @@ void DrawNode::drawDot(const Vec2& centre, float radius, const Color4F& color) {
 }
 
 void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) {
-    Vec2 direction = to - from;
-    const float length = direction.length();
-    direction = length > 0.0f ? direction / length : Vec2(1.0f, 0.0f);
-    const Vec2 normal(-direction.y * 0.5f, direction.x * 0.5f);
-    const uint16_t a = addVertex(from + normal, color);
-    const uint16_t b = addVertex(from - normal, color);
-    const uint16_t c = addVertex(to + normal, color);
-    const uint16_t d = addVertex(to - normal, color);
-    addTriangle(a, b, c);
-    addTriangle(c, b, d);
+    // One point wide.
+    addBand(from, to, 0.5f, color);
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {

@@ -33,6 +33,9 @@ public:
 private:
     uint16_t addVertex(const Vec2& position, const Color4F& color);
     void addTriangle(uint16_t a, uint16_t b, uint16_t c);
+    // A straight band of the given half width from one point to the other; returns the
+    // offset from the centre line to the band's left edge.
+    Vec2 addBand(const Vec2& from, const Vec2& to, float halfWidth, const Color4F& color);
 
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;
