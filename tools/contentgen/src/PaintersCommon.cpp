@@ -41,8 +41,10 @@ void caption(Canvas& c, const Params& p) {
         Rgba plate = p.colour("plate", ink::white);
         c.roundRect(3, 3, w - 6, h - 6, h * 0.3, plate, p.colour("border", kBrown), strokeFor(c, 0.05));
     }
-    comicText(c, p.str("text", ""), w / 2, h / 2, w, h, p.colour("fill", ink::white),
-              p.colour("outline", kBrown), p.num("max", 200));
+    // ty and th place the text in a band of the picture (centre and height as fractions),
+    // for captions that must leave room for something the game lays over them.
+    comicText(c, p.str("text", ""), w / 2, h * p.num("ty", 0.5), w, h * p.num("th", 1.0),
+              p.colour("fill", ink::white), p.colour("outline", kBrown), p.num("max", 200));
 }
 
 // A pill-shaped button with a darker lower edge and a caption.
