@@ -255,6 +255,23 @@ void BM_FrameSoftwareTrianglesOnly(benchmark::State& state)
 }
 BENCHMARK(BM_FrameSoftwareTrianglesOnly)->Unit(benchmark::kMillisecond);
 
+// A translucent full-screen shade (the game's dialog and start backdrops) on the headless
+// surface, blended by the backend's own loop, and on a render target of the same size,
+// where SDL blends it: the same pixels either way.
+void BM_ShadeFill(benchmark::State& state)
+{
+    auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
+    backend::TextureHandle target = state.range(0) ? backend->createRenderTarget(640, 1136) : nullptr;
+    backend->setRenderTarget(target);
+    for (auto _ : state) {
+        backend->fillRect(backend::PixelRect{0, 0, 640, 1136}, backend::RGBA{0, 0, 0, 130}, BlendMode::Alpha);
+        SDL_RenderFlush(backend->sdlRenderer());
+    }
+    backend->setRenderTarget(nullptr);
+    backend->destroyTexture(target);
+}
+BENCHMARK(BM_ShadeFill)->ArgName("sdl")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A backend that draws nothing: the cost of visiting, classifying and batching alone.
 class NullBackend : public backend::RenderBackend {
 public:

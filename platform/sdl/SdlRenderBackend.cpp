@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace platform {
 
@@ -247,11 +248,38 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
                        indices, indexCount);
 }
 
-// SDL's own blended fill for this format works one channel at a time through a generic
-// per-pixel macro, several times slower than this loop, which the compiler vectorises. It
-// keeps SDL's arithmetic to the bit (colour premultiplied by alpha, then each channel
-// dst * (255 - a) / 255 + src) and SDL's rectangle rounding, so frames stay identical.
-// Only the headless surface is reachable this way; windows and render targets keep SDL's.
+namespace {
+
+// Four pixels' bytes, and the same bytes widened to 16-bit lanes so that a product of two
+// bytes fits (GCC and Clang vector extensions; the compiler picks the instructions).
+using PixelBytes = uint8_t __attribute__((vector_size(16)));
+using PixelWords = uint16_t __attribute__((vector_size(32)));
+
+// dst * keep / 255 + source for each byte, as SDL rounds it.
+void blendRow(uint8_t* bytes, int pixels, uint16_t keep, const PixelWords& source)
+{
+    int x = 0;
+    for (; x + 4 <= pixels; x += 4) {
+        PixelBytes chunk;
+        std::memcpy(&chunk, bytes + x * 4, sizeof chunk);
+        const PixelWords scaled = __builtin_convertvector(chunk, PixelWords) * keep;
+        // scaled / 255 in every lane, exact for products of two bytes.
+        const PixelWords blended = ((scaled + 1 + (scaled >> 8)) >> 8) + source;
+        chunk = __builtin_convertvector(blended, PixelBytes);
+        std::memcpy(bytes + x * 4, &chunk, sizeof chunk);
+    }
+    for (int i = x * 4; i < pixels * 4; ++i)
+        bytes[i] = uint8_t(bytes[i] * keep / 255 + source[i % 4]);
+}
+
+} // namespace
+
+// SDL's own blended fill for this format works one channel of one pixel at a time, a
+// few times slower than this loop, which blends four pixels at once. It keeps SDL's
+// arithmetic to the bit (colour premultiplied by alpha, then every channel
+// dst * (255 - a) / 255 + src, rounded down) and SDL's rounding of the rectangle, so
+// frames stay identical. Only the headless surface is reachable this way; windows and
+// render targets keep SDL's.
 bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color)
 {
     if (!_surface || SDL_GetRenderTarget(_renderer) || _surface->format->format != kTextureFormat)
@@ -268,19 +296,14 @@ bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color)
     if (!SDL_IntersectRect(&area, &bounds, &area))
         return true;
     SDL_RenderFlush(_renderer);  // what is queued lands first
-    const unsigned a = color.a, keep = 255 - a;
-    const unsigned r = color.r * a / 255, g = color.g * a / 255, b = color.b * a / 255;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(_surface->pixels) + y * _surface->pitch) + area.x;
-        for (int x = 0; x < area.w; ++x) {
-            const Uint32 p = row[x];
-            const unsigned pa = keep * (p >> 24) / 255 + a;
-            const unsigned pr = keep * ((p >> 16) & 0xFF) / 255 + r;
-            const unsigned pg = keep * ((p >> 8) & 0xFF) / 255 + g;
-            const unsigned pb = keep * (p & 0xFF) / 255 + b;
-            row[x] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
-        }
-    }
+    const unsigned a = color.a;
+    // ARGB8888 lies in memory as B, G, R, A on the little-endian machines this runs on.
+    const uint16_t b = uint16_t(color.b * a / 255), g = uint16_t(color.g * a / 255), r = uint16_t(color.r * a / 255);
+    const uint16_t alpha = uint16_t(a);
+    const PixelWords source{b, g, r, alpha, b, g, r, alpha, b, g, r, alpha, b, g, r, alpha};
+    auto* pixels = static_cast<uint8_t*>(_surface->pixels);
+    for (int y = area.y; y < area.y + area.h; ++y)
+        blendRow(pixels + y * _surface->pitch + area.x * 4, area.w, uint16_t(255 - a), source);
     return true;
 }
 
