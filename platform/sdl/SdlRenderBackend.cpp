@@ -282,7 +282,8 @@ void blendRow(uint8_t* bytes, int pixels, uint16_t keep, const PixelWords& sourc
 // render targets keep SDL's.
 bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color)
 {
-    if (!_surface || SDL_GetRenderTarget(_renderer) || _surface->format->format != kTextureFormat)
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN || !_surface || SDL_GetRenderTarget(_renderer) ||
+        _surface->format->format != kTextureFormat)
         return false;
     SDL_Rect area{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
                   std::max(static_cast<int>(rect.h), 1)};
@@ -297,7 +298,7 @@ bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color)
         return true;
     SDL_RenderFlush(_renderer);  // what is queued lands first
     const unsigned a = color.a;
-    // ARGB8888 lies in memory as B, G, R, A on the little-endian machines this runs on.
+    // ARGB8888 lies in memory as B, G, R, A on little-endian machines.
     const uint16_t b = uint16_t(color.b * a / 255), g = uint16_t(color.g * a / 255), r = uint16_t(color.r * a / 255);
     const uint16_t alpha = uint16_t(a);
     const PixelWords source{b, g, r, alpha, b, g, r, alpha, b, g, r, alpha, b, g, r, alpha};
