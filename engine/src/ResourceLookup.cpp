@@ -1,6 +1,5 @@
 #include "ResourceLookup.h"
 
-#include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 
@@ -13,9 +12,8 @@ Texture2D* lookUpTexture(const std::string& filename) {
 }
 
 SpriteFrame* lookUpSpriteFrame(const std::string& frameName) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) log("sprite: no frame \"%s\"", frameName.c_str());
-    return frame;
+    // The cache logs a missing frame once per name; a second line here would only repeat it.
+    return SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
 }
 
 } // namespace engine
