@@ -29,8 +29,6 @@ BlendMode toBlendMode(const BlendFunc& blend)
     return BlendMode::Alpha;
 }
 
-bool sameColor(const Color4B& a, const Color4B& b) { return a == b; }
-
 IntRect intersect(const IntRect& a, const IntRect& b)
 {
     const int x0 = std::max(a.x, b.x);
@@ -199,7 +197,7 @@ bool BatchRenderer::tryCopy(const QuadCommand& quad, TextureHandle texture, Blen
 {
     const Color4B color = quad.vertices[0].color;
     for (const Vertex& v : quad.vertices)
-        if (!sameColor(v.color, color))
+        if (v.color != color)
             return false;
 
     float uMin = quad.vertices[0].u, uMax = uMin, vMin = quad.vertices[0].v, vMax = vMin;
@@ -288,7 +286,7 @@ bool BatchRenderer::tryFill(const QuadCommand& quad, BlendMode blend)
     const Color4B color = quad.vertices[0].color;
     backend::Vertex p[4];
     for (int i = 0; i < 4; ++i) {
-        if (!sameColor(quad.vertices[i].color, color))
+        if (quad.vertices[i].color != color)
             return false;
         p[i] = toPixels(quad.vertices[i]);
     }
