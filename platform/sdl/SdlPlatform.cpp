@@ -304,13 +304,7 @@ bool SdlPlatform::saveFrame(const std::string& pngPath)
         captured = _backend->readPixels(
             engine::backend::IntRect{0, 0, _backend->outputWidth(), _backend->outputHeight()}, frame);
     });
-    engine::Director* director = engine::Director::getInstance();
-    renderer.beginFrame();
-    if (engine::Scene* scene = director->getRunningScene())
-        scene->visit(&renderer, engine::AffineTransform::IDENTITY);
-    if (engine::Node* notifications = director->getNotificationNode())
-        notifications->visit(&renderer, engine::AffineTransform::IDENTITY);
-    renderer.endFrame();
+    engine::Director::getInstance()->drawScene();
     renderer.setBeforePresent(nullptr);
     return captured && _backend->savePng(frame, pngPath);
 }

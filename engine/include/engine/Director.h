@@ -78,13 +78,15 @@ public:
     uint64_t getTotalFrames() const { return _totalFrames; }
     // dt of the frame being run (after the restart rule, before the time scale).
     float getDeltaTime() const { return _deltaTime; }
+    // Draws the running scene and the notification node into the renderer without running
+    // any logic: the frame loop's draw step, also used to capture a frame on demand.
+    void drawScene();
 
 private:
     Director();
     ~Director() = delete;
     void setNextScene();
     bool isOnStack(const Scene* scene) const;
-    void drawScene();
     void purge();
 
     std::vector<Scene*> _sceneStack; // each retained
