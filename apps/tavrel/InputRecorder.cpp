@@ -58,7 +58,7 @@ void InputRecorder::line(double time, const std::string& command) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%.3f", time);
     out_ << stamp << ' ' << command << '\n';
-    out_.flush();  // a crash or a kill must not lose the session
+    out_.flush();  // a crash or a kill must not lose what was recorded
 }
 
 }  // namespace tavrel

@@ -8,7 +8,7 @@
 namespace tavrel {
 
 // Writes what the player does in the window as an automation script (docs/AUTOMATION.md),
-// one line per input at its time since launch, so `--script` can play the session again.
+// one line per input at its time since launch, so `--script` can play the run again.
 class InputRecorder {
 public:
     // Opens (and truncates) the file; ok() tells whether that worked.
