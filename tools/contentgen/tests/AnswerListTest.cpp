@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using contentgen::AnswerList;
 
@@ -22,8 +24,11 @@ std::string arrays(const std::vector<std::vector<int>>& lists) {
 }
 
 std::string writePlist(const std::string& body) {
+    // Test cases run as parallel processes, each counting from 1: the process id keeps
+    // their files apart.
     static int counter = 0;
-    fs::path path = fs::temp_directory_path() / ("answerlist_test_" + std::to_string(++counter) + ".plist");
+    fs::path path = fs::temp_directory_path() /
+                    ("answerlist_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".plist");
     std::ofstream(path) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" << body << "</dict></plist>";
     return path.string();
 }
