@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 // A headless stage on the generated content: a fresh store, the launch-time search paths
 // and atlases, and a Director stepped by hand at 60 frames per second.
@@ -30,9 +31,11 @@ protected:
         // Textures, fonts and the silent audio backend of the headless platform.
         platform_ = std::make_unique<platform::HeadlessPlatform>();
         ASSERT_TRUE(platform_->isReady());
+        // Test cases of several suites run as parallel processes: the process id keeps
+        // their stores apart even where two suites share a test name.
         storePath_ = std::filesystem::temp_directory_path() /
-                     ("tavrel_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                      ".sqlite");
+                     ("tavrel_game_" + std::to_string(::getpid()) + "_" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sqlite");
         std::filesystem::remove(storePath_);
         engine::UserDefault::destroyInstance();
         engine::UserDefault::setStoragePath(storePath_.string());
