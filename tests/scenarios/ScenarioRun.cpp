@@ -54,6 +54,12 @@ int spawnAndWait(const std::vector<std::string>& command, const std::filesystem:
 
 }  // namespace
 
+std::string toStage(bool hardMode) {
+    // The game launches straight into a normal stage.
+    if (hardMode) ADD_FAILURE() << "a hard stage can only be reached from the stage select";
+    return "@scene stageScene\n";
+}
+
 ScenarioRun::ScenarioRun() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-scenario-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {

@@ -45,6 +45,11 @@ private:
     std::filesystem::path dir_;
 };
 
+// The script lines that take a player from launch to a running stage of that mode, ending
+// with the wait for it. Every scenario that plays a stage starts with these, so the way in
+// is written once.
+std::string toStage(bool hardMode = false);
+
 // Dump helpers.
 const picojson::value& member(const picojson::value& object, const std::string& key);
 double number(const picojson::value& object, const std::string& key);
