@@ -40,6 +40,7 @@ class CloseUpFixture : public StageFixture {
 protected:
     void SetUp() override {
         StageFixture::SetUp();
+        app()->setCheckedTutorial(true);
         itemManager::shareItemManager()->setEventItem();
         director()->runWithScene(engine::Scene::create());
         step();
