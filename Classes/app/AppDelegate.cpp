@@ -3,6 +3,7 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
+#include "itemManager.h"
 #include "stageScene.h"
 
 #include "engine/Director.h"
@@ -60,7 +61,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     storeFrameWidths();
     NativeCodeLauncher::installNativeEntryPoints();
     // Advertising starts here once it exists.
-    // The title scene will open the game here; until it exists the game starts on a stage.
+    // The title scene will open the game here; until it exists the game starts on a stage,
+    // whose room the stage select would otherwise have laid out.
+    itemManager::shareItemManager()->setEventItem();
     director->runWithScene(stageScene::createScene());
     NativeCodeLauncher::gaiScreenTracker("アプリ起動");
     return true;
