@@ -5,7 +5,8 @@
 #include "closeUpReturnButton.h"
 #include "fogPuffSprite.h"
 #include "itemSprite.h"
-#include "itemTaking.h"
+#include "itemManager.h"
+#include "itemPickup.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -56,7 +57,7 @@ bool event4Layer::init() {
 }
 
 void event4Layer::addEgg() {
-    if (itemTaking::isHeld(kEggItem)) return;
+    if (itemManager::shareItemManager()->checkGetItem(kEggItem)) return;
     auto* egg = engine::Sprite::create("closeup4_egg@2x.png");
     if (!egg) return;
     egg->setRotation(kEggTurn);
@@ -127,7 +128,7 @@ void event4Layer::event4Success() {
     unscheduleUpdate();
     status_ = kEvent4Taken;
     auto* sprite = egg();
-    itemTaking::take(kEggItem, kEventGetItemSlot2, sprite ? sprite->getPosition() : eggHome());
+    if (sprite) itemPickup::take(kEggItem, *sprite);
     notify();
     if (sprite) sprite->removeFromParentAndCleanup(true);
 }

@@ -5,7 +5,8 @@
 #include "closeUpReturnButton.h"
 #include "customButton.h"
 #include "itemSprite.h"
-#include "itemTaking.h"
+#include "itemManager.h"
+#include "itemPickup.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -90,7 +91,7 @@ void event5Layer::addSlotBox() {
 }
 
 void event5Layer::addHoneyPot() {
-    const bool honeyHeld = itemTaking::isHeld(kHoneyItem);
+    const bool honeyHeld = itemManager::shareItemManager()->checkGetItem(kHoneyItem);
     auto* pot = engine::Sprite::create(honeyHeld ? "closeup5_honeypot_open@2x.png" : "closeup5_honeypot_close@2x.png");
     if (!pot) return;
     pot->setPosition(kHoneyPotPosition);
@@ -182,7 +183,7 @@ void event5Layer::checkFirstCode() {
 }
 
 void event5Layer::openBox() {
-    if (!itemTaking::isHeld(kAircraftItem)) {
+    if (!itemManager::shareItemManager()->checkGetItem(kAircraftItem)) {
         if (auto* aircraft = engine::Sprite::create("closeup5_aircraft@2x.png")) {
             aircraft->setPosition(kAircraftPosition);
             addChild(aircraft, 3, kAircraftTag);
@@ -210,7 +211,7 @@ void event5Layer::checkSecondCode() {
     auto* right = dial(kRightDialTag);
     if (!left || !right) return;
     const int code = static_cast<int>(left->buttonType) * 10 + static_cast<int>(right->buttonType);
-    if (code != secondCode_ || itemTaking::isHeld(kHoneyItem)) return;
+    if (code != secondCode_ || itemManager::shareItemManager()->checkGetItem(kHoneyItem)) return;
     status_ = kEvent5HoneyLidOpen;
     auto* pot = getChildByTag<engine::Sprite*>(kHoneyPotTag);
     if (pot) pot->setTexture("closeup5_honeypot_lid_open@2x.png");
@@ -221,7 +222,7 @@ void event5Layer::checkSecondCode() {
 void event5Layer::takeAircraft() {
     auto* aircraft = getChildByTag(kAircraftTag);
     status_ = kEvent5AircraftTaken;
-    itemTaking::take(kAircraftItem, kEventGetItemSlot1, aircraft->getPosition());
+    itemPickup::take(kAircraftItem, *aircraft);
     aircraft->removeFromParentAndCleanup(true);
     if (delegate_) delegate_->getEvent5Item(kEvent5AircraftTaken);
     setSecondButtonTouchEnabled(true);
@@ -231,7 +232,7 @@ void event5Layer::takeHoney() {
     auto* pot = getChildByTag<engine::Sprite*>(kHoneyPotTag);
     pot->setTexture("closeup5_honeypot_open@2x.png");
     status_ = kEvent5HoneyTaken;
-    itemTaking::take(kHoneyItem, kEventGetItemSlot3, pot->getPosition());
+    itemPickup::take(kHoneyItem, *pot);
     if (delegate_) delegate_->getEvent5Item(kEvent5HoneyTaken);
     pot->removeChildByTag(kPotSparkleTag, true);
 }

@@ -3,7 +3,8 @@
 #include "AppCommon.h"
 #include "SEManager.h"
 #include "itemSprite.h"
-#include "itemTaking.h"
+#include "itemManager.h"
+#include "itemPickup.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -92,8 +93,7 @@ void event6Layer::liftDishesAt(const engine::Vec2& point) {
 void event6Layer::takeTrumpetAt(const engine::Vec2& point) {
     auto* trumpet = getChildByTag(kTrumpetTag);
     if (!trumpet || !itemSprite(*trumpet).isTouchPoint(point)) return;
-    // The item list flies it from where it lies on the screen.
-    itemTaking::take(kTrumpetItem, kEventGetItemSlot0, convertToWorldSpace(trumpet->getPosition()));
+    itemPickup::take(kTrumpetItem, *trumpet);
     trumpet->removeFromParentAndCleanup(true);
 }
 
@@ -104,7 +104,7 @@ void event6Layer::update(float) {
 }
 
 void event6Layer::clearEvent() {
-    if (!itemTaking::isHeld(kTrumpetItem)) {
+    if (!itemManager::shareItemManager()->checkGetItem(kTrumpetItem)) {
         if (auto* trumpet = engine::Sprite::create("trumpet@2x.png")) {
             trumpet->setPosition(engine::Vec2(440.0f, 658.0f));
             addChild(trumpet, 5, kTrumpetTag);

@@ -6,7 +6,7 @@
 #include "event7SubLayer.h"
 #include "itemManager.h"
 #include "itemSprite.h"
-#include "itemTaking.h"
+#include "itemPickup.h"
 
 #include "engine/Action.h"
 #include "engine/ActionsInstant.h"
@@ -163,7 +163,7 @@ void event7Layer::touchBegan(const engine::Vec2& point) {
         return;
     }
     const engine::Vec2 inContainer = container()->convertToNodeSpace(point);
-    if (!itemTaking::isHeld(kBeltItem) && isInside(cageArea_, inContainer)) {
+    if (!itemManager::shareItemManager()->checkGetItem(kBeltItem) && isInside(cageArea_, inContainer)) {
         SEManager::shareSEManager()->playButton();
         releaseBird();
     } else if (isInside(roofArea_, inContainer) && counter_ <= 0.0f) {

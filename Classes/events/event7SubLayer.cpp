@@ -4,7 +4,8 @@
 #include "SEManager.h"
 #include "closeUpReturnButton.h"
 #include "itemSprite.h"
-#include "itemTaking.h"
+#include "itemManager.h"
+#include "itemPickup.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -32,7 +33,7 @@ bool event7SubLayer::init() {
 }
 
 void event7SubLayer::addBelt() {
-    if (itemTaking::isHeld(kBeltItem)) return;
+    if (itemManager::shareItemManager()->checkGetItem(kBeltItem)) return;
     auto* belt = engine::Sprite::create("closeup7_belt@2x.png");
     if (!belt) return;
     belt->setPosition(engine::Vec2(320.0f, 418.0f));
@@ -69,7 +70,7 @@ bool event7SubLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void event7SubLayer::takeBelt() {
     auto* belt = getChildByTag(kBeltTag);
-    itemTaking::take(kBeltItem, kEventGetItemSlot0, belt->getPosition());
+    itemPickup::take(kBeltItem, *belt);
     belt->removeChildByTag(kBeltSparkleTag, true);
     belt->removeFromParentAndCleanup(true);
     if (delegate_) delegate_->getEvent7SubItem();

@@ -5,7 +5,7 @@
 #include "closeUpReturnButton.h"
 #include "eventDrumLayer.h"
 #include "itemManager.h"
-#include "itemTaking.h"
+#include "itemPickup.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -47,7 +47,7 @@ bool event8Layer::init() {
 }
 
 void event8Layer::addDrumAndBread() {
-    const bool breadOut = itemTaking::isHeld(kBreadItem) || itemManager::shareItemManager()->getItemFlag(kBreadItem);
+    const bool breadOut = itemManager::shareItemManager()->checkGetItem(kBreadItem) || itemManager::shareItemManager()->getItemFlag(kBreadItem);
     listening_ = !breadOut;
     if (!breadOut) {
         if (auto* bread = engine::Sprite::create("closeup8_Bread@2x.png")) {
