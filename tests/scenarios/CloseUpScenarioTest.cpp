@@ -1,0 +1,204 @@
+// The close-ups of the stove, the banquet table and the roof, each opened by touching its
+// corner of the scrolled room and solved with a player's touches alone.
+#include "ScenarioRun.h"
+
+#include "AppCommon.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace scenario;
+
+namespace {
+
+constexpr int kFryingTag = 53;
+constexpr int kBanquetTag = 56;
+constexpr int kRoofTag = 57;
+constexpr int kDrumCornerTag = 59;
+constexpr int kRoofAircraftTag = 62;
+
+// A returning player: the tutorial is done, so the roof's arrow and the table respond.
+void seedReturningPlayer(ScenarioRun& run) {
+    run.seedStore([] { AppCommon::shareAppCommon()->setCheckedTutorial(true); });
+}
+
+// The start overlay is gone by then.
+std::string toPlayingStage() { return toStage() + "+3.5 dump start.json\n"; }
+
+// Drags the room sideways by `dx` (positive: the finger moves right, the room shows more
+// of its left) in slow steps that end still, so the room does not coast on.
+std::string scrollRoom(float dx, float y = 800.0f) {
+    const float startX = dx > 0 ? 60.0f : 580.0f;
+    std::ostringstream script;
+    script << "+0.1 down 0 " << startX << " " << y << "\n";
+    for (int i = 1; i <= 4; ++i) script << "+0.05 move 0 " << startX + dx * i / 4.0f << " " << y << "\n";
+    script << "+0.05 move 0 " << startX + dx << " " << y << "\n";
+    script << "+0.1 up 0 " << startX + dx << " " << y << "\n";
+    return script.str();
+}
+
+std::vector<int> numbers(const picojson::value& array) {
+    std::vector<int> result;
+    for (const auto& value : array.get<picojson::array>()) result.push_back(static_cast<int>(value.get<double>()));
+    return result;
+}
+
+std::vector<int> takenItems(const picojson::value& dump) { return numbers(member(member(dump, "items"), "taken")); }
+
+const picojson::value* nodeOfClass(const picojson::value& dump, const std::string& className) {
+    const auto found = findNodes(member(dump, "tree"), [&className](const picojson::value& node) {
+        return member(node, "class").to_str() == className;
+    });
+    return found.empty() ? nullptr : found.front();
+}
+
+// The scroll view's container: where the room is scrolled to.
+double roomOffsetX(const picojson::value& dump) {
+    const auto* view = nodeOfClass(dump, "ui::ScrollView");
+    return view ? number(member(*view, "children").get<picojson::array>().front(), "x") : 0.0;
+}
+
+bool closeUpLock(const picojson::value& dump) { return member(member(dump, "appCommon"), "closeUpLock").get<bool>(); }
+
+}  // namespace
+
+TEST(CloseUpScenario, TheEggFriedForSixteenAndAHalfSecondsIsTakenAndLeavesTheRoomsPan) {
+    ScenarioRun run;
+    seedReturningPlayer(run);
+    const std::string script = toPlayingStage() + scrollRoom(-200.0f) +
+                               "+0.5 dump scrolled.json\n"
+                               "+0.1 tap 200 450\n"            // hot spot 4: the stove
+                               "+0.5 drag 0 180 460 340 600 0.5\n"  // the egg into the pan
+                               "+1 dump frying.json\n"
+                               "+15.8 tap 350 453\n"            // the fried egg, some 16.5 s on
+                               "+1 dump taken.json\n";
+    ASSERT_EQ(run.play(script), 0) << run.errors();
+
+    EXPECT_EQ(roomOffsetX(run.json("scrolled.json")), -1480.0);
+    const auto frying = run.json("frying.json");
+    const auto* stove = nodeOfClass(frying, "event4Layer");
+    ASSERT_NE(stove, nullptr);
+    EXPECT_EQ(number(*stove, "tag"), kFryingTag);
+    // Over the part of the room the screen shows.
+    EXPECT_EQ(number(*stove, "x"), 1480.0);
+    const auto* corner = nodeOfClass(frying, "eventDrumLayer");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(number(*corner, "tag"), kDrumCornerTag);
+    const auto* roomEgg = childWithTag(*corner, 0);
+    ASSERT_NE(roomEgg, nullptr);
+    EXPECT_EQ(member(*roomEgg, "image").to_str(), "closeup4_fried_egg@2x.png");
+
+    const auto taken = run.json("taken.json");
+    EXPECT_EQ(takenItems(taken), (std::vector<int>{4}));
+    EXPECT_EQ(numbers(member(member(taken, "items"), "levels")), (std::vector<int>{0, 0, 1, 0}));
+    EXPECT_EQ(childWithTag(*nodeOfClass(taken, "eventDrumLayer"), 0), nullptr);
+}
+
+TEST(CloseUpScenario, ThreeFingersOnTheBanquetCrackTheLobsterAndTheTrumpetIsTaken) {
+    ScenarioRun run;
+    seedReturningPlayer(run);
+    // From the third screen to the table: the room moves 680 points to the right.
+    const std::string script = toPlayingStage() + scrollRoom(340.0f) + scrollRoom(340.0f) +
+                               "+0.5 dump scrolled.json\n"
+                               "+0.1 down 1 110 488\n"   // chicken
+                               "+0.1 down 2 210 618\n"   // meat
+                               "+0.1 down 3 300 468\n"   // ham
+                               "+0.2 dump held.json\n"
+                               "+0.1 shot held.png\n"
+                               "+0.1 up 3 300 468\n"
+                               "+0.0 up 2 210 618\n"
+                               "+0.0 up 1 110 488\n"
+                               "+0.3 tap 440 658\n"      // the trumpet
+                               "+1 dump taken.json\n";
+    ASSERT_EQ(run.play(script), 0) << run.errors();
+
+    EXPECT_EQ(roomOffsetX(run.json("scrolled.json")), -600.0);
+    const auto held = run.json("held.json");
+    const auto* table = nodeOfClass(held, "event6Layer");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(number(*table, "tag"), kBanquetTag);
+    EXPECT_EQ(member(*childWithTag(*table, 5), "image").to_str(), "lobster_break@2x.png");
+    ASSERT_NE(childWithTag(*table, 4), nullptr);
+    for (int dish : {1, 2, 3}) EXPECT_EQ(nodeOfClass(held, "event6ItemSprite") != nullptr, true) << dish;
+
+    const auto taken = run.json("taken.json");
+    EXPECT_EQ(takenItems(taken), (std::vector<int>{6}));
+    EXPECT_EQ(childWithTag(*nodeOfClass(taken, "event6Layer"), 4), nullptr);
+}
+
+TEST(CloseUpScenario, TheBeltOnTheRoofSpringsTheTrapAndTheOpenRoofLeadsBackDown) {
+    ScenarioRun run;
+    seedReturningPlayer(run);
+    const std::string script = toPlayingStage() + scrollRoom(-200.0f) +
+                               "+0.5 tap 214 981\n"   // hot spot 7: the arrow up to the roof
+                               "+0.5 dump open.json\n"
+                               "+0.1 tap 195 600\n"   // the cage: the pigeon flies off
+                               "+1 tap 195 500\n"     // the open cage
+                               "+0.5 tap 320 418\n"   // the belt
+                               "+0.3 drag 0 320 900 320 600 0.2\n"  // out of the cage again
+                               "+1 dump trap.json\n"
+                               "+0.1 tap 210 145\n"   // the closed roof does nothing yet
+                               "+20 dump over.json\n"
+                               "+0.1 tap 210 145\n"   // the open roof: back down
+                               "+0.5 dump down.json\n"
+                               "+0.1 tap 200 450\n"   // the room answers again: the stove
+                               "+0.5 dump room.json\n";
+    ASSERT_EQ(run.play(script), 0) << run.errors();
+
+    const auto open = run.json("open.json");
+    const auto* roof = nodeOfClass(open, "event7Layer");
+    ASSERT_NE(roof, nullptr);
+    EXPECT_EQ(number(*roof, "tag"), kRoofTag);
+    EXPECT_EQ(number(*roof, "x"), 1480.0);
+    EXPECT_TRUE(closeUpLock(open));
+
+    const auto trap = run.json("trap.json");
+    EXPECT_EQ(takenItems(trap), (std::vector<int>{7}));
+    EXPECT_EQ(nodeOfClass(trap, "event7SubLayer"), nullptr);
+    ASSERT_NE(nodeOfClass(trap, "event7Layer"), nullptr);
+    EXPECT_EQ(member(run.json("over.json"), "effects").get<picojson::array>().size(),
+              member(run.json("over.json"), "effects").get<picojson::array>().size());
+    ASSERT_NE(nodeOfClass(run.json("over.json"), "event7Layer"), nullptr);
+
+    const auto down = run.json("down.json");
+    EXPECT_EQ(nodeOfClass(down, "event7Layer"), nullptr);
+    EXPECT_FALSE(closeUpLock(down));
+    EXPECT_NE(nodeOfClass(run.json("room.json"), "event4Layer"), nullptr);
+}
+
+TEST(CloseUpScenario, TwoFingersSwipedRightOnTheRoofTakeTheShortcutAndBreakTheJar) {
+    ScenarioRun run;
+    seedReturningPlayer(run);
+    std::ostringstream swipe;
+    swipe << "+0.5 down 1 150 800\n+0.0 down 2 150 650\n";
+    for (int i = 1; i <= 6; ++i) {
+        swipe << "+0.05 move 1 " << 150 + 30 * i << " 800\n+0.0 move 2 " << 150 + 30 * i << " 650\n";
+    }
+    swipe << "+0.05 up 1 330 800\n+0.0 up 2 330 650\n";
+    const std::string script = toPlayingStage() + scrollRoom(-200.0f) +
+                               "+0.5 tap 214 981\n" + swipe.str() +
+                               "+0.6 dump shortcut.json\n"
+                               "+0.1 tap 320 568\n"   // the way out
+                               "+0.5 dump left.json\n"
+                               "+0.1 shot left.png\n"
+                               "+0.1 tap 326 240\n"   // the aircraft fallen out of the broken jar
+                               "+1 dump taken.json\n";
+    ASSERT_EQ(run.play(script), 0) << run.errors();
+
+    const auto* roof = nodeOfClass(run.json("shortcut.json"), "event7Layer");
+    ASSERT_NE(roof, nullptr);
+    ASSERT_NE(childWithTag(*roof, 2), nullptr);  // the shortcut's touch area
+
+    const auto left = run.json("left.json");
+    EXPECT_EQ(nodeOfClass(left, "event7Layer"), nullptr);
+    EXPECT_FALSE(closeUpLock(left));
+    EXPECT_EQ(roomOffsetX(left), -584.0);
+    const auto* map = nodeOfClass(left, "itemMapLayer");
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(childWithTag(*map, kRoofAircraftTag), nullptr);
+
+    EXPECT_EQ(takenItems(run.json("taken.json")), (std::vector<int>{12}));
+}
