@@ -532,8 +532,6 @@ void itemMapLayer::gameOver() {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
         touchListener_ = nullptr;
     }
-    // The switch listens on its own; it is part of the room that stops reacting too.
-    if (auto* button = getChildByTag<engine::ui::Button*>(kSwitchTag)) button->setTouchEnabled(false);
 }
 
 void itemMapLayer::update(float) {

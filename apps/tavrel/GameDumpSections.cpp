@@ -5,6 +5,10 @@
 #include "AppCommon.h"
 #include "itemListLayer.h"
 #include "itemManager.h"
+#include "itemMapLayer.h"
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
 
 #include <string>
 #include <type_traits>
@@ -50,11 +54,34 @@ picojson::value items() {
     return picojson::value(std::move(object));
 }
 
+const itemMapLayer* findItemMap(const engine::Node& node) {
+    if (const auto* map = dynamic_cast<const itemMapLayer*>(&node)) return map;
+    for (const engine::Node* child : node.getChildren()) {
+        if (const auto* map = findItemMap(*child)) return map;
+    }
+    return nullptr;
+}
+
+// The room map of the running stage; null on every other screen.
+picojson::value room() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const itemMapLayer* map = scene ? findItemMap(*scene) : nullptr;
+    if (!map) return picojson::value();
+    picojson::object object;
+    object["scrollX"] = jsonNumber(map->getScrollX());
+    object["touchEnabled"] = picojson::value(map->isTouchEnabled());
+    object["witchShown"] = picojson::value(map->isWitchShown());
+    object["breadSteaming"] = picojson::value(map->isBreadSteaming());
+    object["switchPressed"] = picojson::value(map->isSwitchPressed());
+    return picojson::value(std::move(object));
+}
+
 }  // namespace
 
 void addGameSections(StateDump& dump) {
     dump.add("appCommon", appCommon);
     dump.add("items", items);
+    dump.add("room", room);
 }
 
 }  // namespace tavrel
