@@ -291,13 +291,28 @@ void itemMapLayer::showEventLayer(int n) {
     if (!closeUp) return;
     closeUp->setScale(0.0f);
     placeCloseUp(closeUp);
-    addChild(closeUp, kCloseUpZ, 49 + n);
+    addChild(closeUp, kCloseUpZ, closeUpTag(n));
     closeUp->runAction(engine::ScaleTo::create(kCloseUpSeconds, 1.0f));
     if (n == kRoofArea) {
         // The roof takes several fingers at once, which cannot be swallowed: these keep the
         // room, the switch and the other corners still meanwhile.
         touchEnabled_ = false;
         AppCommon::shareAppCommon()->closeUpLock = true;
+    }
+}
+
+// The close-ups' tags as the room knows them: 49 + n up to the stove, then one further on,
+// past the banquet table's 56.
+int itemMapLayer::closeUpTag(int n) {
+    switch (n) {
+    case 1: return kEvent1Tag;
+    case 2: return kEvent2Tag;
+    case 3: return kEvent3Tag;
+    case 4: return kEvent4Tag;
+    case 5: return kEvent5Tag;
+    case 7: return kEvent7Tag;
+    case 8: return kEvent8Tag;
+    default: return engine::Node::INVALID_TAG;
     }
 }
 

@@ -94,7 +94,9 @@ TEST(CloseUpScenario, TheEggFriedForSixteenAndAHalfSecondsIsTakenAndLeavesTheRoo
     const auto taken = run.json("taken.json");
     EXPECT_EQ(takenItems(taken), (std::vector<int>{4}));
     EXPECT_EQ(numbers(member(member(taken, "items"), "levels")), (std::vector<int>{0, 0, 1, 0}));
-    EXPECT_EQ(childWithTag(*nodeOfClass(taken, "eventDrumLayer"), 0), nullptr);
+    const auto* cornerAfter = nodeOfClass(taken, "eventDrumLayer");
+    ASSERT_NE(cornerAfter, nullptr);
+    EXPECT_EQ(childWithTag(*cornerAfter, 0), nullptr);
 }
 
 TEST(CloseUpScenario, ThreeFingersOnTheBanquetCrackTheLobsterAndTheTrumpetIsTaken) {
@@ -122,11 +124,15 @@ TEST(CloseUpScenario, ThreeFingersOnTheBanquetCrackTheLobsterAndTheTrumpetIsTake
     EXPECT_EQ(number(*table, "tag"), kBanquetTag);
     EXPECT_EQ(member(*childWithTag(*table, 5), "image").to_str(), "lobster_break@2x.png");
     ASSERT_NE(childWithTag(*table, 4), nullptr);
-    for (int dish : {1, 2, 3}) EXPECT_EQ(nodeOfClass(held, "event6ItemSprite") != nullptr, true) << dish;
+    // Each dish is lifted 30 points off its place.
+    const double lifted[] = {518.0, 648.0, 498.0};
+    for (int dish : {1, 2, 3}) EXPECT_EQ(number(*childWithTag(*table, dish), "y"), lifted[dish - 1]) << dish;
 
     const auto taken = run.json("taken.json");
     EXPECT_EQ(takenItems(taken), (std::vector<int>{6}));
-    EXPECT_EQ(childWithTag(*nodeOfClass(taken, "event6Layer"), 4), nullptr);
+    const auto* tableAfter = nodeOfClass(taken, "event6Layer");
+    ASSERT_NE(tableAfter, nullptr);
+    EXPECT_EQ(childWithTag(*tableAfter, 4), nullptr);
 }
 
 TEST(CloseUpScenario, TheBeltOnTheRoofSpringsTheTrapAndTheOpenRoofLeadsBackDown) {
@@ -159,14 +165,14 @@ TEST(CloseUpScenario, TheBeltOnTheRoofSpringsTheTrapAndTheOpenRoofLeadsBackDown)
     EXPECT_EQ(takenItems(trap), (std::vector<int>{7}));
     EXPECT_EQ(nodeOfClass(trap, "event7SubLayer"), nullptr);
     ASSERT_NE(nodeOfClass(trap, "event7Layer"), nullptr);
-    EXPECT_EQ(member(run.json("over.json"), "effects").get<picojson::array>().size(),
-              member(run.json("over.json"), "effects").get<picojson::array>().size());
-    ASSERT_NE(nodeOfClass(run.json("over.json"), "event7Layer"), nullptr);
+    const auto over = run.json("over.json");
+    ASSERT_NE(nodeOfClass(over, "event7Layer"), nullptr);
 
     const auto down = run.json("down.json");
     EXPECT_EQ(nodeOfClass(down, "event7Layer"), nullptr);
     EXPECT_FALSE(closeUpLock(down));
-    EXPECT_NE(nodeOfClass(run.json("room.json"), "event4Layer"), nullptr);
+    const auto room = run.json("room.json");
+    EXPECT_NE(nodeOfClass(room, "event4Layer"), nullptr);
 }
 
 TEST(CloseUpScenario, TwoFingersSwipedRightOnTheRoofTakeTheShortcutAndBreakTheJar) {
@@ -188,7 +194,8 @@ TEST(CloseUpScenario, TwoFingersSwipedRightOnTheRoofTakeTheShortcutAndBreakTheJa
                                "+1 dump taken.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();
 
-    const auto* roof = nodeOfClass(run.json("shortcut.json"), "event7Layer");
+    const auto shortcut = run.json("shortcut.json");
+    const auto* roof = nodeOfClass(shortcut, "event7Layer");
     ASSERT_NE(roof, nullptr);
     ASSERT_NE(childWithTag(*roof, 2), nullptr);  // the shortcut's touch area
 
@@ -200,5 +207,6 @@ TEST(CloseUpScenario, TwoFingersSwipedRightOnTheRoofTakeTheShortcutAndBreakTheJa
     ASSERT_NE(map, nullptr);
     EXPECT_NE(childWithTag(*map, kRoofAircraftTag), nullptr);
 
-    EXPECT_EQ(takenItems(run.json("taken.json")), (std::vector<int>{12}));
+    const auto taken = run.json("taken.json");
+    EXPECT_EQ(takenItems(taken), (std::vector<int>{12}));
 }
