@@ -90,10 +90,18 @@ TEST(CloseUpScenario, TheEggFriedForSixteenAndAHalfSecondsIsTakenAndLeavesTheRoo
     const auto* roomEgg = childWithTag(*corner, 0);
     ASSERT_NE(roomEgg, nullptr);
     EXPECT_EQ(member(*roomEgg, "image").to_str(), "closeup4_fried_egg@2x.png");
+    const auto& fryingState = member(member(frying, "room"), "frying");
+    EXPECT_EQ(number(fryingState, "eggState"), 2);
+    EXPECT_GT(number(fryingState, "secondsFried"), 0.5);
+    EXPECT_LT(number(fryingState, "secondsFried"), 1.5);
 
     const auto taken = run.json("taken.json");
     EXPECT_EQ(takenItems(taken), (std::vector<int>{4}));
     EXPECT_EQ(numbers(member(member(taken, "items"), "levels")), (std::vector<int>{0, 0, 1, 0}));
+    const auto& takenState = member(member(taken, "room"), "frying");
+    EXPECT_EQ(number(takenState, "eggState"), 3);
+    EXPECT_GE(number(takenState, "secondsFried"), 16.0);
+    EXPECT_LE(number(takenState, "secondsFried"), 17.0);
     const auto* cornerAfter = nodeOfClass(taken, "eventDrumLayer");
     ASSERT_NE(cornerAfter, nullptr);
     EXPECT_EQ(childWithTag(*cornerAfter, 0), nullptr);
@@ -164,13 +172,19 @@ TEST(CloseUpScenario, TheBeltOnTheRoofSpringsTheTrapAndTheOpenRoofLeadsBackDown)
     const auto trap = run.json("trap.json");
     EXPECT_EQ(takenItems(trap), (std::vector<int>{7}));
     EXPECT_EQ(nodeOfClass(trap, "event7SubLayer"), nullptr);
+    EXPECT_FALSE(member(member(trap, "room"), "touchEnabled").get<bool>());
+    const double counter = number(member(trap, "room"), "trapCounter");
+    EXPECT_GT(counter, 17.0);
+    EXPECT_LT(counter, 19.0);
     ASSERT_NE(nodeOfClass(trap, "event7Layer"), nullptr);
     const auto over = run.json("over.json");
     ASSERT_NE(nodeOfClass(over, "event7Layer"), nullptr);
+    EXPECT_TRUE(member(member(over, "room"), "trapCounter").is<picojson::null>());
 
     const auto down = run.json("down.json");
     EXPECT_EQ(nodeOfClass(down, "event7Layer"), nullptr);
     EXPECT_FALSE(closeUpLock(down));
+    EXPECT_TRUE(member(member(down, "room"), "touchEnabled").get<bool>());
     const auto room = run.json("room.json");
     EXPECT_NE(nodeOfClass(room, "event4Layer"), nullptr);
 }
