@@ -42,12 +42,12 @@ TEST(CommandLineScenario, AWaitThatTimesOutExitsWithThreeAndStillDumps) {
 
 TEST(CommandLineScenario, AWaitForTheRunningScreenGoesOnAndQuitEndsTheRun) {
     ScenarioRun run;
-    EXPECT_EQ(run.play("@scene stageScene 5\n+0.5 quit\n+5 dump never.json\n",
+    EXPECT_EQ(run.play("@scene initScene 5\n+0.5 quit\n+5 dump never.json\n",
                        {"--dump", run.path("end.json")}),
               0)
         << run.errors();
     EXPECT_FALSE(std::filesystem::exists(run.path("never.json")));
-    EXPECT_EQ(member(run.json("end.json"), "running").to_str(), "stageScene");
+    EXPECT_EQ(member(run.json("end.json"), "running").to_str(), "initScene");
 }
 
 TEST(CommandLineScenario, HelpAndVersionPrintAndExit) {
