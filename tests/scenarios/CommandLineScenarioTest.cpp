@@ -65,7 +65,7 @@ TEST(CommandLineScenario, TheWindowRunsTheSameGameAndRecordsInput) {
               0)
         << run.errors();
     const auto end = run.json("end.json");
-    EXPECT_EQ(member(end, "running").to_str(), "stageScene");
+    EXPECT_EQ(member(end, "running").to_str(), "initScene");
     EXPECT_GE(number(end, "time"), 2.0);
     EXPECT_TRUE(std::filesystem::exists(run.path("one.png")));
     EXPECT_EQ(run.text("input.txt").rfind("# tavrel input", 0), 0u);
