@@ -3,8 +3,7 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
-#include "itemManager.h"
-#include "stageScene.h"
+#include "initScene.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -61,10 +60,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     storeFrameWidths();
     NativeCodeLauncher::installNativeEntryPoints();
     // Advertising starts here once it exists.
-    // The title scene will open the game here; until it exists the game starts on a stage,
-    // whose room the stage select would otherwise have laid out.
-    itemManager::shareItemManager()->setEventItem();
-    director->runWithScene(stageScene::createScene());
+    director->runWithScene(initScene::createScene());
     NativeCodeLauncher::gaiScreenTracker("アプリ起動");
     return true;
 }

@@ -8,6 +8,7 @@
 #include "event4Layer.h"
 #include "event7Layer.h"
 #include "itemMapLayer.h"
+#include "jsonManager.h"
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -99,12 +100,42 @@ picojson::value room() {
     return picojson::value(std::move(object));
 }
 
+const char* sourceName(jsonManager::Source source) {
+    switch (source) {
+    case jsonManager::Source::Download: return "download";
+    case jsonManager::Source::Stored: return "stored";
+    case jsonManager::Source::None: break;
+    }
+    return "none";
+}
+
+picojson::value length(const std::vector<std::string>& list) {
+    return picojson::value(static_cast<double>(list.size()));
+}
+
+// The configuration in use: where it came from, its scalar values and the list lengths.
+picojson::value config() {
+    const auto* json = jsonManager::shareJsonManager();
+    picojson::object object;
+    object["source"] = picojson::value(sourceName(json->source()));
+    object["shareText"] = picojson::value(json->shareText());
+    object["shareUrl"] = picojson::value(json->shareUrl());
+    object["tutorialLoopIndex"] = picojson::value(static_cast<double>(json->tutorialLoopIndex()));
+    object["adsEnabled"] = picojson::value(json->adsEnabled());
+    object["hint"] = length(json->hints());
+    object["failTitle"] = length(json->failTitles());
+    object["failDesc"] = length(json->failDescs());
+    object["tutorial"] = length(json->tutorials());
+    return picojson::value(std::move(object));
+}
+
 }  // namespace
 
 void addGameSections(StateDump& dump) {
     dump.add("appCommon", appCommon);
     dump.add("items", items);
     dump.add("room", room);
+    dump.add("config", config);
 }
 
 }  // namespace tavrel

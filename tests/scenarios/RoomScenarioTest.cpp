@@ -134,3 +134,23 @@ TEST(RoomScenario, TheSwitchLateAndTheWitchsBreadFillTheirSlots) {
     EXPECT_EQ(levels(end), (std::vector<int>{0, 0, 1, 1}));
     EXPECT_FALSE(roomFlag(end, "breadSteaming"));
 }
+
+TEST(RoomScenario, BookGivesItsGogglesAfterFifteenPagesInHardMode) {
+    ScenarioRun run;
+    run.seedNormalModeCleared();
+    std::string script = toStage(true) + kToTheRightEnd + "tap 45 545\n";  // the book, area 3
+    script += "+0.5 shot book.png\n";
+    for (int page = 1; page <= 15; ++page) script += "+0.1 tap 150 568\n";  // the book beside the goggles
+    script += "+0.3 shot goggles.png\n"
+              "+0.1 dump pages.json\n"
+              "+0.1 tap 320 568\n"  // the goggles
+              "+1 dump taken.json\n";
+    ASSERT_EQ(run.play(script), 0) << run.errors();
+    const auto pages = run.json("pages.json");
+    EXPECT_EQ(number(member(pages, "appCommon"), "hardMode"), 1);
+    EXPECT_EQ(nodesOfClass(pages, "event3Layer"), 1);
+    EXPECT_TRUE(takenItems(pages).empty());
+    const auto taken = run.json("taken.json");
+    EXPECT_EQ(takenItems(taken), std::vector<int>{3});
+    EXPECT_EQ(levels(taken), (std::vector<int>{1, 0, 0, 0}));
+}
