@@ -3,6 +3,7 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
+#include "stageGeometry.h"
 #include "stageScene.h"
 
 #include "engine/Director.h"
@@ -79,8 +80,8 @@ void AppDelegate::resetFailureRecordUntilFirstFailure() {
 }
 
 void AppDelegate::setUpView() {
-    engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                                                             engine::ResolutionPolicy::EXACT_FIT);
+    engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
+        stageGeometry::kScreenWidth, stageGeometry::kScreenHeight, engine::ResolutionPolicy::EXACT_FIT);
 }
 
 void AppDelegate::storeFrameWidths() {
