@@ -17,19 +17,16 @@ constexpr float kTexelTolerance = 0.01f;
 
 QuadPlan triangles() { return QuadPlan{}; }
 
-QuadPlan nothing()
-{
+QuadPlan nothing() {
     QuadPlan plan;
     plan.kind = QuadPlan::Kind::Nothing;
     return plan;
 }
 
-QuadPlan planCopy(const QuadCommand& quad, const PixelMapping& mapping)
-{
+QuadPlan planCopy(const QuadCommand& quad, const PixelMapping& mapping) {
     const Color4B color = quad.vertices[0].color;
     for (const Vertex& v : quad.vertices)
-        if (v.color != color)
-            return triangles();
+        if (v.color != color) return triangles();
 
     float uMin = quad.vertices[0].u, uMax = uMin, vMin = quad.vertices[0].v, vMax = vMin;
     for (const Vertex& v : quad.vertices) {
@@ -38,8 +35,7 @@ QuadPlan planCopy(const QuadCommand& quad, const PixelMapping& mapping)
         vMin = std::min(vMin, v.v);
         vMax = std::max(vMax, v.v);
     }
-    if (uMax <= uMin || vMax <= vMin)
-        return triangles();
+    if (uMax <= uMin || vMax <= vMin) return triangles();
 
     // Name the corners by the texel corner they show: 0 top-left, 1 top-right,
     // 2 bottom-left, 3 bottom-right of the source rectangle.
@@ -54,28 +50,24 @@ QuadPlan planCopy(const QuadCommand& quad, const PixelMapping& mapping)
         seen |= 1u << index;
         corner[index] = mapping.toPixels(v);
     }
-    if (seen != 0xF)
-        return triangles();
+    if (seen != 0xF) return triangles();
 
     const float exX = corner[1].x - corner[0].x, exY = corner[1].y - corner[0].y;
     const float eyX = corner[2].x - corner[0].x, eyY = corner[2].y - corner[0].y;
     const float lengthX = std::hypot(exX, exY);
     const float lengthY = std::hypot(eyX, eyY);
-    if (lengthX <= 0 || lengthY <= 0)
-        return triangles();
+    if (lengthX <= 0 || lengthY <= 0) return triangles();
     if (std::abs(corner[3].x - (corner[0].x + exX + eyX)) > kShapeTolerance ||
         std::abs(corner[3].y - (corner[0].y + exY + eyY)) > kShapeTolerance)
         return triangles();
-    if (std::abs(exX * eyX + exY * eyY) > 1e-4f * lengthX * lengthY)
-        return triangles();
+    if (std::abs(exX * eyX + exY * eyY) > 1e-4f * lengthX * lengthY) return triangles();
 
     const float texWidth = float(quad.texture->getPixelsWide());
     const float texHeight = float(quad.texture->getPixelsHigh());
     const float srcX = uMin * texWidth, srcY = vMin * texHeight;
     const float srcW = (uMax - uMin) * texWidth, srcH = (vMax - vMin) * texHeight;
     for (float f : {srcX, srcY, srcW, srcH})
-        if (std::abs(f - std::round(f)) > kTexelTolerance)
-            return triangles();
+        if (std::abs(f - std::round(f)) > kTexelTolerance) return triangles();
 
     QuadPlan plan;
     plan.kind = QuadPlan::Kind::Copy;
@@ -89,8 +81,7 @@ QuadPlan planCopy(const QuadCommand& quad, const PixelMapping& mapping)
     const float dirY = mirrored ? -exY : exY;
     double angle = std::atan2(dirY, dirX) * 180.0 / kPi;
     copy.flipX = mirrored;
-    if (std::abs(angle) < 1e-3)
-        angle = 0.0;
+    if (std::abs(angle) < 1e-3) angle = 0.0;
     if (mirrored && std::abs(std::abs(angle) - 180.0) < 1e-3) {
         // Mirrored and upside down is simply flipped vertically: no rotation needed.
         angle = 0.0;
@@ -110,13 +101,11 @@ QuadPlan planCopy(const QuadCommand& quad, const PixelMapping& mapping)
     return plan;
 }
 
-QuadPlan planFill(const QuadCommand& quad, const PixelMapping& mapping)
-{
+QuadPlan planFill(const QuadCommand& quad, const PixelMapping& mapping) {
     const Color4B color = quad.vertices[0].color;
     backend::Vertex p[4];
     for (int i = 0; i < 4; ++i) {
-        if (quad.vertices[i].color != color)
-            return triangles();
+        if (quad.vertices[i].color != color) return triangles();
         p[i] = mapping.toPixels(quad.vertices[i]);
     }
     // Bottom-left, bottom-right, top-left, top-right: an axis-aligned rectangle shares
@@ -125,8 +114,7 @@ QuadPlan planFill(const QuadCommand& quad, const PixelMapping& mapping)
     const bool upright = near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[2].x) && near(p[1].x, p[3].x);
     const bool quarterTurned =
         near(p[0].x, p[1].x) && near(p[2].x, p[3].x) && near(p[0].y, p[2].y) && near(p[1].y, p[3].y);
-    if (!upright && !quarterTurned)
-        return triangles();
+    if (!upright && !quarterTurned) return triangles();
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const backend::Vertex& v : p) {
         minX = std::min(minX, v.x);
@@ -141,23 +129,19 @@ QuadPlan planFill(const QuadCommand& quad, const PixelMapping& mapping)
     return plan;
 }
 
-} // namespace
+}  // namespace
 
 // The area of the quad's parallelogram says cheaply that it covers no pixel.
-bool QuadPlan::isFlat(const QuadCommand& quad)
-{
+bool QuadPlan::isFlat(const QuadCommand& quad) {
     const Vec2 e1 = quad.vertices[1].position - quad.vertices[0].position;
     const Vec2 e2 = quad.vertices[2].position - quad.vertices[0].position;
     return std::abs(e1.x * e2.y - e1.y * e2.x) < 1e-6f;
 }
 
-QuadPlan QuadPlan::decide(const QuadCommand& quad, const PixelMapping& mapping, bool copiesPreferred)
-{
-    if (isFlat(quad))
-        return nothing();
-    if (!copiesPreferred)
-        return triangles();
+QuadPlan QuadPlan::decide(const QuadCommand& quad, const PixelMapping& mapping, bool copiesPreferred) {
+    if (isFlat(quad)) return nothing();
+    if (!copiesPreferred) return triangles();
     return quad.texture ? planCopy(quad, mapping) : planFill(quad, mapping);
 }
 
-} // namespace engine
+}  // namespace engine

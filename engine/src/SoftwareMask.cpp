@@ -15,24 +15,20 @@ struct Point {
 
 // Clips a convex polygon to the half-plane `inside`, keeping the order of its corners.
 template <typename Inside, typename Cross>
-std::vector<Point> clipEdge(const std::vector<Point>& polygon, Inside inside, Cross cross)
-{
+std::vector<Point> clipEdge(const std::vector<Point>& polygon, Inside inside, Cross cross) {
     std::vector<Point> out;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         const Point& a = polygon[i];
         const Point& b = polygon[(i + 1) % polygon.size()];
         const bool aIn = inside(a);
         const bool bIn = inside(b);
-        if (aIn)
-            out.push_back(a);
-        if (aIn != bIn)
-            out.push_back(cross(a, b));
+        if (aIn) out.push_back(a);
+        if (aIn != bIn) out.push_back(cross(a, b));
     }
     return out;
 }
 
-std::vector<Point> clipToRect(std::vector<Point> polygon, float width, float height)
-{
+std::vector<Point> clipToRect(std::vector<Point> polygon, float width, float height) {
     auto atX = [](float x) {
         return [x](const Point& a, const Point& b) {
             const float t = (x - a.x) / (b.x - a.x);
@@ -45,35 +41,35 @@ std::vector<Point> clipToRect(std::vector<Point> polygon, float width, float hei
             return Point{a.x + (b.x - a.x) * t, y};
         };
     };
-    polygon = clipEdge(polygon, [](const Point& p) { return p.x >= 0; }, atX(0));
-    polygon = clipEdge(polygon, [width](const Point& p) { return p.x <= width; }, atX(width));
-    polygon = clipEdge(polygon, [](const Point& p) { return p.y >= 0; }, atY(0));
-    polygon = clipEdge(polygon, [height](const Point& p) { return p.y <= height; }, atY(height));
+    polygon = clipEdge(
+        polygon, [](const Point& p) { return p.x >= 0; }, atX(0));
+    polygon = clipEdge(
+        polygon, [width](const Point& p) { return p.x <= width; }, atX(width));
+    polygon = clipEdge(
+        polygon, [](const Point& p) { return p.y >= 0; }, atY(0));
+    polygon = clipEdge(
+        polygon, [height](const Point& p) { return p.y <= height; }, atY(height));
     return polygon;
 }
 
-} // namespace
+}  // namespace
 
 void SoftwareMask::applyStencil(const backend::Image& stencil, const backend::Image& before, float alphaThreshold,
-                                bool inverted, backend::Image& after)
-{
+                                bool inverted, backend::Image& after) {
     const int limit = alphaThreshold >= 1.0f ? 0 : int(alphaThreshold * 255.0f);
     for (int y = 0; y < after.height; ++y) {
         for (int x = 0; x < after.width; ++x) {
             const bool inside = stencil.at(x, y)[3] > limit;
-            if (inside == inverted)
-                std::copy_n(before.at(x, y), 4, after.at(x, y));
+            if (inside == inverted) std::copy_n(before.at(x, y), 4, after.at(x, y));
         }
     }
 }
 
 void SoftwareMask::sectorTriangles(const PixelMapping& mapping, const Vec2& centre, float startDegrees,
                                    float sweepDegrees, std::vector<backend::Vertex>& vertices,
-                                   std::vector<int>& indices)
-{
+                                   std::vector<int>& indices) {
     const float sweep = std::clamp(sweepDegrees, 0.0f, 360.0f);
-    if (sweep <= 0.0f)
-        return;
+    if (sweep <= 0.0f) return;
     // Far enough out that the arc never crosses the screen; the triangles are then cut to
     // the screen so no texture coordinate leaves the target.
     const float radius = 2.0f * (mapping.designSize.width + mapping.designSize.height);
@@ -94,8 +90,7 @@ void SoftwareMask::sectorTriangles(const PixelMapping& mapping, const Vec2& cent
         const float a0 = startDegrees - sweep * float(i) / float(steps);
         const float a1 = startDegrees - sweep * float(i + 1) / float(steps);
         const std::vector<Point> piece = clipToRect({Point{c.x, c.y}, pixelAt(a1), pixelAt(a0)}, w, h);
-        if (piece.size() < 3)
-            continue;
+        if (piece.size() < 3) continue;
         const int base = int(vertices.size());
         for (const Point& p : piece) {
             backend::Vertex v;
@@ -113,4 +108,4 @@ void SoftwareMask::sectorTriangles(const PixelMapping& mapping, const Vec2& cent
     }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -83,9 +83,9 @@ TEST_F(MisuseTest, AListenerIsRegisteredOnceAndNeverAtFixedPriorityZero) {
     dispatcher->addEventListenerWithSceneGraphPriority(listener, scene);
     EXPECT_NE(logged([&] { dispatcher->addEventListenerWithFixedPriority(listener, 5); }).find("already registered"),
               std::string::npos);
-    EXPECT_NE(logged([&] { dispatcher->addEventListenerWithSceneGraphPriority(listener, scene); })
-                  .find("already registered"),
-              std::string::npos);
+    EXPECT_NE(
+        logged([&] { dispatcher->addEventListenerWithSceneGraphPriority(listener, scene); }).find("already registered"),
+        std::string::npos);
     EXPECT_NE(logged([&] { dispatcher->addEventListenerWithSceneGraphPriority(nullptr, scene); }).find("needs both"),
               std::string::npos);
     EXPECT_EQ(listener->getFixedPriority(), 0);

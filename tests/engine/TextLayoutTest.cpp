@@ -15,17 +15,14 @@ using engine::TextVAlignment;
 // "AV" kerns by -4.
 class FixedMetrics : public TextLayout::Metrics {
 public:
-    float advance(char32_t cp) const override
-    {
-        if (cp == U'#')
-            return -1.0f;
+    float advance(char32_t cp) const override {
+        if (cp == U'#') return -1.0f;
         return cp < 0x80 ? 10.0f : 20.0f;
     }
     float kerning(char32_t left, char32_t right) const override { return left == U'A' && right == U'V' ? -4.0f : 0.0f; }
 };
 
-std::string encode(const TextLayout::Line& line)
-{
+std::string encode(const TextLayout::Line& line) {
     std::string text;
     for (const TextLayout::Glyph& g : line) {
         const char32_t cp = g.codePoint;
@@ -43,16 +40,14 @@ std::string encode(const TextLayout::Line& line)
     return text;
 }
 
-std::vector<std::string> layOut(const std::string& text, float boxWidth, float kerning = 0)
-{
+std::vector<std::string> layOut(const std::string& text, float boxWidth, float kerning = 0) {
     std::vector<std::string> lines;
     for (const auto& line : TextLayout::breakLines(TextLayout::decodeUtf8(text), FixedMetrics(), boxWidth, kerning))
         lines.push_back(encode(line));
     return lines;
 }
 
-TEST(TextLayout, LinesBreakAtNewlinesSpacesAndBetweenJapaneseCharacters)
-{
+TEST(TextLayout, LinesBreakAtNewlinesSpacesAndBetweenJapaneseCharacters) {
     struct Case {
         const char* text;
         float boxWidth;
@@ -66,7 +61,7 @@ TEST(TextLayout, LinesBreakAtNewlinesSpacesAndBetweenJapaneseCharacters)
         {"hello world", 0, {"hello world"}},
         {"hello world", 60, {"hello", "world"}},  // the space at the break goes
         {"hello   world", 60, {"hello", "world"}},
-        {"hello world", 110, {"hello world"}},  // exactly the box width still fits
+        {"hello world", 110, {"hello world"}},   // exactly the box width still fits
         {"abcdefgh", 30, {"abc", "def", "gh"}},  // no break point: cut where it overflows
         {"a b c d", 30, {"a b", "c d"}},
         {"あいうえお", 40, {"あい", "うえ", "お"}},
@@ -81,8 +76,7 @@ TEST(TextLayout, LinesBreakAtNewlinesSpacesAndBetweenJapaneseCharacters)
         EXPECT_EQ(layOut(c.text, c.boxWidth), c.lines) << '"' << c.text << "\" in " << c.boxWidth;
 }
 
-TEST(TextLayout, PenPositionsCountKerningAndStartAgainOnACarriedLine)
-{
+TEST(TextLayout, PenPositionsCountKerningAndStartAgainOnACarriedLine) {
     struct Case {
         const char* text;
         float boxWidth;
@@ -91,10 +85,8 @@ TEST(TextLayout, PenPositionsCountKerningAndStartAgainOnACarriedLine)
         float width;
     };
     const Case cases[] = {
-        {"AVA", 0, 0, {{0, 6, 16}}, 26},
-        {"abc", 0, 2, {{0, 12, 24}}, 34},
-        {"ab cd", 40, 0, {{0, 10}, {0, 10}}, 20},
-        {"ab cd", 0, -2, {{0, 8, 16, 24, 32}}, 42},
+        {"AVA", 0, 0, {{0, 6, 16}}, 26},          {"abc", 0, 2, {{0, 12, 24}}, 34},
+        {"ab cd", 40, 0, {{0, 10}, {0, 10}}, 20}, {"ab cd", 0, -2, {{0, 8, 16, 24, 32}}, 42},
         {"あいう", 50, 0, {{0, 20}, {0}}, 40},
     };
     for (const auto& c : cases) {
@@ -103,16 +95,14 @@ TEST(TextLayout, PenPositionsCountKerningAndStartAgainOnACarriedLine)
         std::vector<std::vector<float>> xs;
         for (const auto& line : lines) {
             xs.emplace_back();
-            for (const auto& g : line)
-                xs.back().push_back(g.x);
+            for (const auto& g : line) xs.back().push_back(g.x);
         }
         EXPECT_EQ(xs, c.xs) << c.text;
         EXPECT_EQ(TextLayout::textWidth(lines), c.width) << c.text;
     }
 }
 
-TEST(TextLayout, Utf8DecodesEveryLengthAndReplacesMalformedBytes)
-{
+TEST(TextLayout, Utf8DecodesEveryLengthAndReplacesMalformedBytes) {
     struct Case {
         std::string text;
         std::u32string codePoints;
@@ -122,17 +112,17 @@ TEST(TextLayout, Utf8DecodesEveryLengthAndReplacesMalformedBytes)
         {"\xC3\xA9", U"\u00E9"},
         {"\xE3\x81\x82", U"\u3042"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"\xE3\x81", U"\uFFFD\uFFFD"},          // cut short at the end
-        {"\xC3(", U"\uFFFD("},                  // a continuation byte missing
-        {"\x80" "a", U"\uFFFDa"},               // a stray continuation byte
+        {"\xE3\x81", U"\uFFFD\uFFFD"},  // cut short at the end
+        {"\xC3(", U"\uFFFD("},          // a continuation byte missing
+        {"\x80"
+         "a",
+         U"\uFFFDa"},  // a stray continuation byte
         {"\xFF", U"\uFFFD"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TextLayout::decodeUtf8(c.text), c.codePoints) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(TextLayout::decodeUtf8(c.text), c.codePoints) << c.text;
 }
 
-TEST(TextLayout, AlignmentPlacesLinesInTheirBox)
-{
+TEST(TextLayout, AlignmentPlacesLinesInTheirBox) {
     struct Case {
         TextHAlignment h;
         TextVAlignment v;
@@ -151,4 +141,4 @@ TEST(TextLayout, AlignmentPlacesLinesInTheirBox)
     }
 }
 
-} // namespace
+}  // namespace

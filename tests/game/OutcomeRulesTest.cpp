@@ -37,7 +37,7 @@ TEST(OutcomeRules, LevelsTakenItemsAndTheDrawDecideTheOutcome) {
     const Case cases[] = {
         {kNormal, {0, 0, 0, 0}, {}, 0, 1, 0, 0, 1},
         {kNormal, {0, 0, 0, 0}, {}, 1, 1, 0, 1, 1},
-        {kNormal, {0, 2, 2, 2}, {6}, 0, 1, 0, 1, 1},  // only item 7 is left
+        {kNormal, {0, 2, 2, 2}, {6}, 0, 1, 0, 1, 1},        // only item 7 is left
         {kNormal, {0, 2, 2, 2}, {6, 7, 3}, 0, 1, 0, 1, 0},  // item 3 is not a normal-mode item
         {kNormal, {2, 0, 0, 0}, {}, 0, 4, 1, 3, 1},
         {kNormal, {1, 0, 2, 2}, {}, 1, 4, 1, 4, 1},

@@ -16,8 +16,7 @@ struct PixelMapping {
     int outputHeight = 0;
 
     // The stretch of `design` onto an output of the given size (a zero design side: 1).
-    static PixelMapping forOutput(const Size& design, int outputWidth, int outputHeight)
-    {
+    static PixelMapping forOutput(const Size& design, int outputWidth, int outputHeight) {
         PixelMapping mapping;
         mapping.designSize = design;
         mapping.outputWidth = outputWidth;
@@ -27,8 +26,7 @@ struct PixelMapping {
         return mapping;
     }
 
-    backend::Vertex toPixels(const Vertex& v) const
-    {
+    backend::Vertex toPixels(const Vertex& v) const {
         backend::Vertex out;
         out.x = v.position.x * scaleX;
         out.y = (designSize.height - v.position.y) * scaleY;
@@ -39,4 +37,4 @@ struct PixelMapping {
     }
 };
 
-} // namespace engine
+}  // namespace engine

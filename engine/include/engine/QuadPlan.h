@@ -12,7 +12,12 @@
 namespace engine {
 
 struct QuadPlan {
-    enum class Kind { Nothing, Copy, Fill, Triangles };
+    enum class Kind {
+        Nothing,
+        Copy,
+        Fill,
+        Triangles
+    };
 
     Kind kind = Kind::Triangles;
     // Kind::Copy: everything but the texture handle, which only the renderer knows.
@@ -27,4 +32,4 @@ struct QuadPlan {
     static bool isFlat(const QuadCommand& quad);
 };
 
-} // namespace engine
+}  // namespace engine

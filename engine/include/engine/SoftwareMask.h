@@ -23,8 +23,8 @@ public:
     // counter-clockwise about `centre` (design points), as triangles in the mapping's
     // pixels cut to its output, with texture coordinates of the same target. Empty for
     // a sweep of 0 or less; a sweep beyond 360 is a full turn.
-    static void sectorTriangles(const PixelMapping& mapping, const Vec2& centre, float startDegrees,
-                                float sweepDegrees, std::vector<backend::Vertex>& vertices, std::vector<int>& indices);
+    static void sectorTriangles(const PixelMapping& mapping, const Vec2& centre, float startDegrees, float sweepDegrees,
+                                std::vector<backend::Vertex>& vertices, std::vector<int>& indices);
 };
 
-} // namespace engine
+}  // namespace engine

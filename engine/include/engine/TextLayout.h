@@ -10,8 +10,16 @@
 
 namespace engine {
 
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
+enum class TextHAlignment {
+    LEFT,
+    CENTER,
+    RIGHT
+};
+enum class TextVAlignment {
+    TOP,
+    CENTER,
+    BOTTOM
+};
 
 class TextLayout {
 public:
@@ -47,4 +55,4 @@ public:
     static float textTop(TextVAlignment alignment, float height, float textHeight);
 };
 
-} // namespace engine
+}  // namespace engine
