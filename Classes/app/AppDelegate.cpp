@@ -3,8 +3,8 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
+#include "initScene.h"
 #include "stageGeometry.h"
-#include "stageScene.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -61,8 +61,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     storeFrameWidths();
     NativeCodeLauncher::installNativeEntryPoints();
     // Advertising starts here once it exists.
-    // The title scene will open the game here; until it exists the game starts on a stage.
-    director->runWithScene(stageScene::createScene());
+    director->runWithScene(initScene::createScene());
     NativeCodeLauncher::gaiScreenTracker("アプリ起動");
     return true;
 }

@@ -3,8 +3,7 @@
 #include "ClassName.h"
 
 #include "DesktopJavaBridge.h"
-#include "itemListLayer.h"
-#include "itemManager.h"
+#include "itemPickup.h"
 
 #include "engine/Director.h"
 #include "engine/InputQueue.h"
@@ -156,18 +155,12 @@ void AutomationDriver::answerAlert(int button) {
     bridge_.answerAlert(button);
 }
 
-// The path a close-up takes when it hands out an item: the registry first, then the flight
-// into the item list, here from the middle of the screen.
+// The testing aid takes the item as the game does, from the middle of the screen.
 void AutomationDriver::recordItem(int itemNumber) {
-    auto* itemList = itemListLayer::shareItemListManager();
-    const auto* item = itemList->findEventItem(itemNumber);
-    if (!item) {
-        std::cerr << "tavrel: script: there is no item " << itemNumber << " (items are 1 to 12)\n";
-        return;
-    }
-    itemManager::shareItemManager()->getEventItem(itemNumber, static_cast<EventGetItemType>(item->slot));
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-    itemList->updateEventItem(itemNumber, engine::Vec2(screen.width / 2.0f, screen.height / 2.0f));
+    if (!itemPickup::take(itemNumber, engine::Vec2(screen.width / 2.0f, screen.height / 2.0f))) {
+        std::cerr << "tavrel: script: there is no item " << itemNumber << " (items are 1 to 12)\n";
+    }
 }
 
 void AutomationDriver::quit() {

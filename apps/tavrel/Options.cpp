@@ -35,6 +35,25 @@ Options::Shot parseShot(const std::string& text) {
     return {parseSeconds("--shot", text.substr(0, colon)), text.substr(colon + 1)};
 }
 
+// A host without a scheme is reached over https; only http, https and file are fetched.
+std::string parseConfigHost(const std::string& text) {
+    const auto separator = text.find("://");
+    if (separator == std::string::npos) {
+        if (text.empty() || text.find_first_of("/ ") != std::string::npos) {
+            throw UsageError("--config-host: '" + text + "' is not a host or a URL");
+        }
+        return "https://" + text;
+    }
+    const std::string scheme = text.substr(0, separator);
+    if (scheme != "http" && scheme != "https" && scheme != "file") {
+        throw UsageError("--config-host: '" + text + "' is not an http, https or file URL");
+    }
+    if (separator + 3 == text.size()) {
+        throw UsageError("--config-host: '" + text + "' names no host");
+    }
+    return text;
+}
+
 class ArgumentReader {
 public:
     explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -112,6 +131,8 @@ Options Options::parse(const std::vector<std::string>& arguments) {
             options.shots.push_back(parseShot(reader.value()));
         } else if (name == "--record") {
             options.recordFile = reader.value();
+        } else if (name == "--config-host") {
+            options.configHost = parseConfigHost(reader.value());
         } else {
             throw UsageError("unknown option '" + name + "' (see --help)");
         }
@@ -138,6 +159,9 @@ Without options tavrel opens the game in a window, with sound.
   --dump FILE         write the game's state as JSON when the run ends
   --shot T:FILE       save a PNG of the frame at virtual time T (repeatable)
   --record FILE       in the window: write the player's input as a script
+  --config-host URL   where the configuration document is fetched from: an http,
+                      https or file URL, or a bare host (https); the game asks for
+                      URL/tavrel/json/android.json (default: the bundled document)
   --help              show this text
   --version           show the version
 

@@ -32,6 +32,8 @@ struct Options {
     std::optional<std::string> dumpFile;
     std::vector<Shot> shots;
     std::optional<std::string> recordFile;
+    // The configuration host as a URL: http, https or file (a bare host means https).
+    std::optional<std::string> configHost;
 
     // Throws UsageError.
     static Options parse(const std::vector<std::string>& arguments);

@@ -7,7 +7,7 @@ using namespace scenario;
 
 TEST(DeterminismScenario, ASecondRunHasTheSameDumpAndFrames) {
     const std::string script =
-        "@scene stageScene\n"
+        toStage() +
         "+3 shot c.png\n"
         "+2 drag 1 600 500 100 520 0.5\n"
         "+2 tap 320 300\n"
