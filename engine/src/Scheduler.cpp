@@ -18,8 +18,9 @@ Scheduler::~Scheduler() { unscheduleAll(); }
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* target) const {
     const auto forTarget = _timersByTarget.find(target);
     if (forTarget == _timersByTarget.end()) return nullptr;
-    const auto timer = forTarget->second.find(key);
-    return timer == forTarget->second.end() ? nullptr : &*timer->second;
+    for (const auto timer : forTarget->second)
+        if (timer->key == key) return &*timer;
+    return nullptr;
 }
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay,
@@ -42,7 +43,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     timer.scheduledIn = _updating ? _updateCount : 0;
     timer.serial = ++_timersMade;
     if (keepAlive) keepAlive->retain();
-    _timersByTarget[target][key] = std::prev(_timers.end());
+    _timersByTarget[target].push_back(std::prev(_timers.end()));
 }
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, bool paused,
@@ -53,11 +54,13 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
 void Scheduler::forgetTimer(const Timer& timer) {
     const auto forTarget = _timersByTarget.find(timer.target);
     if (forTarget == _timersByTarget.end()) return;
-    const auto entry = forTarget->second.find(timer.key);
-    // A timer scheduled again under the same key while this one was being removed stays.
-    if (entry == forTarget->second.end() || &*entry->second != &timer) return;
-    forTarget->second.erase(entry);
-    if (forTarget->second.empty()) _timersByTarget.erase(forTarget);
+    auto& timers = forTarget->second;
+    // Found by itself, not by key: one scheduled again under the same key while this one
+    // was being removed stays.
+    const auto entry = std::find_if(timers.begin(), timers.end(), [&](auto t) { return &*t == &timer; });
+    if (entry == timers.end()) return;
+    timers.erase(entry);
+    if (timers.empty()) _timersByTarget.erase(forTarget);
 }
 
 void Scheduler::removeTimer(TimerList::iterator timer) {
@@ -76,8 +79,12 @@ void Scheduler::removeTimer(TimerList::iterator timer) {
 void Scheduler::unschedule(const std::string& key, void* target) {
     const auto forTarget = _timersByTarget.find(target);
     if (forTarget == _timersByTarget.end()) return;
-    const auto timer = forTarget->second.find(key);
-    if (timer != forTarget->second.end()) removeTimer(timer->second);
+    for (const auto timer : forTarget->second) {
+        if (timer->key == key) {
+            removeTimer(timer);
+            return;
+        }
+    }
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
@@ -85,9 +92,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     if (forTarget != _timersByTarget.end()) {
         // Removed in scheduling order, as before: releasing one may destroy a node that
         // talks back to the scheduler. The table goes first, so nothing reaches these.
-        std::vector<TimerList::iterator> matching;
-        matching.reserve(forTarget->second.size());
-        for (auto& entry : forTarget->second) matching.push_back(entry.second);
+        std::vector<TimerList::iterator> matching = std::move(forTarget->second);
         std::sort(matching.begin(), matching.end(), [](auto a, auto b) { return a->serial < b->serial; });
         _timersByTarget.erase(forTarget);
         for (auto timer : matching) removeTimer(timer);

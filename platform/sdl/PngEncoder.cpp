@@ -32,6 +32,23 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
     putBigEndian(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
 }
 
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+// row - above, byte by byte, sixteen bytes at a time (the compiler's vector extension).
+void subtractRow(uint8_t* out, const uint8_t* row, const uint8_t* above, size_t bytes)
+{
+    size_t i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        Bytes16 a, b;
+        std::memcpy(&a, row + i, 16);
+        std::memcpy(&b, above + i, 16);
+        a -= b;
+        std::memcpy(out + i, &a, 16);
+    }
+    for (; i < bytes; ++i)
+        out[i] = uint8_t(row[i] - above[i]);
+}
+
 // Each row as PNG's "up" filter gives it: the filter byte, then every byte minus the one
 // above it (the first row minus zeros). Cheap, and it turns the flat and vertically
 // repeating areas of a frame into runs the compressor squeezes well.
@@ -45,13 +62,10 @@ std::unique_ptr<uint8_t[]> filteredRows(const engine::backend::Image& image, siz
         uint8_t* out = rows.get() + (rowBytes + 1) * size_t(y);
         const uint8_t* row = pixels + rowBytes * size_t(y);
         out[0] = kFilterUp;
-        if (y == 0) {
+        if (y == 0)
             std::memcpy(out + 1, row, rowBytes);
-            continue;
-        }
-        const uint8_t* above = row - rowBytes;
-        for (size_t i = 0; i < rowBytes; ++i)
-            out[1 + i] = uint8_t(row[i] - above[i]);
+        else
+            subtractRow(out + 1, row, row - rowBytes, rowBytes);
     }
     return rows;
 }

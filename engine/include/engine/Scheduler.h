@@ -89,7 +89,8 @@ private:
     // rest; the tables find a target's entries without walking them.
     using TimerList = std::list<Timer>;
     using UpdateList = std::list<Update>;
-    using TimersByKey = std::unordered_map<std::string, TimerList::iterator>;
+    // A target has a handful of timers: a short list of them is found faster than a hash.
+    using TargetTimers = std::vector<TimerList::iterator>;
 
     Timer* findTimer(const std::string& key, const void* target) const;
     void removeTimer(TimerList::iterator timer);
@@ -102,7 +103,7 @@ private:
     void compact();
 
     TimerList _timers; // scheduling order
-    std::unordered_map<const void*, TimersByKey> _timersByTarget; // live timers only
+    std::unordered_map<const void*, TargetTimers> _timersByTarget; // live timers only
     std::map<int, UpdateList> _updates; // by priority, each in scheduling order
     std::unordered_map<const void*, UpdateList::iterator> _updateByTarget; // live updates only
     std::unordered_set<const void*> _pausedTargets;
