@@ -12,6 +12,7 @@
 #include "DesktopJavaBridge.h"
 
 #include "AppDelegate.h"
+#include "jsonManager.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -129,6 +130,8 @@ bool Launcher::prepare() {
     bridge_ = std::make_shared<java::DesktopJavaBridge>(DataPaths::javaRecordsFile(dataDir));
     java::JavaBridge::install(bridge_);
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources->string() + "/");
+    // Without a host the title reads the bundled document from the content folder.
+    if (options_.configHost) jsonManager::shareJsonManager()->setConfigurationHost(*options_.configHost);
     // A played game differs from one start to the next; a headless run is repeatable.
     const uint32_t seed = options_.seed ? *options_.seed
                           : options_.headless ? engine::Random::DEFAULT_SEED

@@ -54,6 +54,25 @@ Options::Frames parseFrames(const std::string& text) {
     return frames;
 }
 
+// A host without a scheme is reached over https; only http, https and file are fetched.
+std::string parseConfigHost(const std::string& text) {
+    const auto separator = text.find("://");
+    if (separator == std::string::npos) {
+        if (text.empty() || text.find_first_of("/ ") != std::string::npos) {
+            throw UsageError("--config-host: '" + text + "' is not a host or a URL");
+        }
+        return "https://" + text;
+    }
+    const std::string scheme = text.substr(0, separator);
+    if (scheme != "http" && scheme != "https" && scheme != "file") {
+        throw UsageError("--config-host: '" + text + "' is not an http, https or file URL");
+    }
+    if (separator + 3 == text.size()) {
+        throw UsageError("--config-host: '" + text + "' names no host");
+    }
+    return text;
+}
+
 class ArgumentReader {
 public:
     explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -136,6 +155,8 @@ Options Options::parse(const std::vector<std::string>& arguments) {
             options.drawEveryFrame = true;
         } else if (name == "--record") {
             options.recordFile = reader.value();
+        } else if (name == "--config-host") {
+            options.configHost = parseConfigHost(reader.value());
         } else {
             throw UsageError("unknown option '" + name + "' (see --help)");
         }
@@ -165,6 +186,9 @@ Without options tavrel opens the game in a window, with sound.
   --draw-every-frame  headless: draw every frame, not only those a picture is taken of
                       (the same pictures and dump, only slower)
   --record FILE       in the window: write the player's input as a script
+  --config-host URL   where the configuration document is fetched from: an http,
+                      https or file URL, or a bare host (https); the game asks for
+                      URL/tavrel/json/android.json (default: the bundled document)
   --help              show this text
   --version           show the version
 

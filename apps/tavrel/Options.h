@@ -39,6 +39,8 @@ struct Options {
     std::optional<Frames> frames;
     bool drawEveryFrame = false;
     std::optional<std::string> recordFile;
+    // The configuration host as a URL: http, https or file (a bare host means https).
+    std::optional<std::string> configHost;
 
     // Throws UsageError.
     static Options parse(const std::vector<std::string>& arguments);

@@ -59,9 +59,29 @@ TEST(Options, RejectsBadCommandLines) {
         {"--frames", ":3"},
         {"--frames", "out:99999999999999999999999"},
         {"--draw-every-frame=no"},
+        {"--config-host", "ftp://example.com"},
+        {"--config-host", "https://"},
+        {"--config-host", ""},
+        {"--config-host", "example.com/tavrel"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.front());
         EXPECT_THROW(Options::parse(arguments), UsageError);
     }
+}
+
+TEST(Options, TheConfigurationHostIsAnHttpHttpsOrFileUrlAndHttpsByDefault) {
+    const struct {
+        const char* given;
+        const char* host;
+    } cases[] = {
+        {"config.example.com", "https://config.example.com"},
+        {"https://config.example.com", "https://config.example.com"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"file:///srv/tavrel", "file:///srv/tavrel"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Options::parse({"--config-host", c.given}).configHost, c.host) << c.given;
+    }
+    EXPECT_FALSE(Options::parse({}).configHost);
 }

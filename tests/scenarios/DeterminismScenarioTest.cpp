@@ -9,28 +9,30 @@ using namespace scenario;
 
 namespace {
 
-const std::string kTouchesAndWaits =
-    "@scene stageScene\n"
-    "+3 shot c.png\n"
-    "+2 drag 1 600 500 100 520 0.5\n"
-    "+2 tap 320 300\n"
-    "+1 down 2 200 700\n"
-    "+0.2 move 2 260 640\n"
-    "+0.2 up 2 300 600\n"
-    "+0.6 shot shots/a.png\n"
-    "+11 shot shots/b.png\n";
+std::string touchesAndWaits() {
+    return toStage() +
+           "+3 shot c.png\n"
+           "+2 drag 1 600 500 100 520 0.5\n"
+           "+2 tap 320 300\n"
+           "+1 down 2 200 700\n"
+           "+0.2 move 2 260 640\n"
+           "+0.2 up 2 300 600\n"
+           "+0.6 shot shots/a.png\n"
+           "+11 shot shots/b.png\n";
+}
 
 // Shots in the middle of motion: a drag's trail of particles, the countdown label, an
 // item's flight, and a shot in the very frame an item line changed the game.
-const std::string kParticlesAndLabels =
-    "@scene stageScene\n"
-    "+3 drag 1 80 500 560 760 0.6\n"
-    "+0.3 shot p1.png\n"
-    "+0.2 item 6\n"
-    "+0 shot p2.png\n"
-    "+0.25 shot p3.png\n"
-    "+0.1 tap 300 420\n"
-    "+0.05 shot p4.png\n";
+std::string particlesAndLabels() {
+    return toStage() +
+           "+3 drag 1 80 500 560 760 0.6\n"
+           "+0.3 shot p1.png\n"
+           "+0.2 item 6\n"
+           "+0 shot p2.png\n"
+           "+0.25 shot p3.png\n"
+           "+0.1 tap 300 420\n"
+           "+0.05 shot p4.png\n";
+}
 
 }  // namespace
 
@@ -39,7 +41,7 @@ TEST(DeterminismScenario, ASecondRunHasTheSameDumpAndFrames) {
     std::string frames[2][2];
     for (int i = 0; i < 2; ++i) {
         ScenarioRun run;
-        ASSERT_EQ(run.play(kTouchesAndWaits, {"--dump", run.path("end.json")}), 0)
+        ASSERT_EQ(run.play(touchesAndWaits(), {"--dump", run.path("end.json")}), 0)
             << run.errors();
         dumps[i] = run.text("end.json");
         frames[i][0] = run.text("shots/a.png") + run.text("c.png");
@@ -68,11 +70,11 @@ static void expectTheSameBytesAsDrawingEveryFrame(const std::string& script, con
 }
 
 TEST(DeterminismScenario, DrawingOnlyTheFramesLookedAtChangesNoByte) {
-    expectTheSameBytesAsDrawingEveryFrame(kTouchesAndWaits, {"c.png", "shots/a.png", "shots/b.png"});
+    expectTheSameBytesAsDrawingEveryFrame(touchesAndWaits(), {"c.png", "shots/a.png", "shots/b.png"});
 }
 
 TEST(DeterminismScenario, MovingParticlesAndLabelsDrawnOnlyWhenLookedAtChangeNoByte) {
-    expectTheSameBytesAsDrawingEveryFrame(kParticlesAndLabels, {"p1.png", "p2.png", "p3.png", "p4.png"});
+    expectTheSameBytesAsDrawingEveryFrame(particlesAndLabels(), {"p1.png", "p2.png", "p3.png", "p4.png"});
 }
 
 TEST(DeterminismScenario, FramesSavesEveryNthFrameAsTheShotsShowThem) {
