@@ -1,6 +1,8 @@
-// Whole headless runs of the real program, launch included: from launch to the end of a
-// stage (its 40 s run out, the finish overlay shown) in virtual seconds per wall second.
-// TAVREL_BENCH_PROGRAM names another build of the program to compare with.
+// Whole headless runs of the real program, launch included: from launch through the title
+// and the stage select into a stage, to its end (its 40 s run out, the finish overlay
+// shown) and on, in virtual seconds per wall second. TAVREL_BENCH_PROGRAM names another
+// build of the program to compare with; TAVREL_BENCH_SCRIPT another script (a build that
+// starts on the stage needs none: pass an empty file).
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +24,15 @@ void BM_HeadlessRun(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / "tavrel-bench-run";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::string command = program() + " --headless --data-dir " + (folder / "data").string() + " --until " +
+    std::string script = (folder / "script.txt").string();
+    if (const char* other = std::getenv("TAVREL_BENCH_SCRIPT")) {
+        script = other;
+    } else {
+        std::ofstream(script) << "@scene initScene\n+0.5 tap 320 568\n@scene StageSelectScene\n"
+                                 "+0.5 tap 320 563\n@scene stageScene\n";
+    }
+    std::string command = program() + " --headless --data-dir " + (folder / "data").string() + " --script " +
+                          script + " --until " +
                           std::to_string(state.range(0)) + (state.range(1) ? " --draw-every-frame" : "") +
                           " >/dev/null 2>&1";
     double wall = 0;
