@@ -7,6 +7,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/Node.h"
+#include "engine/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST_F(MisuseTest, TheSceneGraphRefusesLoopsAndSecondParents) {
     frames(2);  // a walk of the tree still ends
 }
 
-TEST_F(MisuseTest, NullActionsAndScenesAreIgnored) {
+TEST_F(MisuseTest, NullOrRepeatedActionsTimersAndScenesAreIgnored) {
     engine::Scene* scene = runScene();
     auto* node = engine::Node::create();
     scene->addChild(node);
@@ -68,9 +69,16 @@ TEST_F(MisuseTest, NullActionsAndScenesAreIgnored) {
     EXPECT_NE(logged([&] { director()->replaceScene(nullptr); }).find("replaceScene"), std::string::npos);
     EXPECT_NE(logged([&] { director()->runWithScene(engine::Scene::create()); }).find("while a scene runs"),
               std::string::npos);
-    frames(1);
+    auto* move = engine::MoveBy::create(1.0f, engine::Vec2(10.0f, 0.0f));
+    node->runAction(move);
+    EXPECT_NE(logged([&] { node->runAction(move); }).find("already running"), std::string::npos);
+    EXPECT_NE(logged([&] { director()->getScheduler()->schedule(nullptr, node, 0.1f, 0, 0.0f, false, "empty"); })
+                  .find("without a callback"),
+              std::string::npos);
+    frames(30);
     EXPECT_EQ(director()->getRunningScene(), scene);
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_NEAR(node->getPositionX(), 5.0f, 0.01f);  // moved once, not twice as fast
 }
 
 TEST_F(MisuseTest, AListenerIsRegisteredOnceAndNeverAtFixedPriorityZero) {
