@@ -14,7 +14,7 @@ using namespace scenario;
 namespace {
 
 constexpr double kSampleStep = 0.1;
-constexpr int kSamples = 470;  // 47 s: the start scene, 40 s of countdown and the finish
+constexpr int kSamples = 470;  // 47 s: the start scene, 40 s of countdown, the finish and the rescue
 
 // Header children by tag (the header itself is tag 2 on the stage).
 constexpr int kHeaderTag = 2;
@@ -28,7 +28,14 @@ struct Sample {
     double remaining = 0;
     picojson::value dump;
 
-    const picojson::value& stage() const { return screenLayer(dump); }
+    // Once the time is up the rescue takes the stage's place; those samples have no stage.
+    bool onStage() const {
+        return member(dump, "running").to_str() == "stageScene" && !member(dump, "transition").get<bool>();
+    }
+    const picojson::value& stage() const {
+        static const picojson::value none;
+        return onStage() ? screenLayer(dump) : none;
+    }
     const picojson::value* header() const { return childWithTag(stage(), kHeaderTag); }
     const picojson::value* headerChild(int tag) const {
         const auto* h = header();
