@@ -115,7 +115,9 @@ bool FailureLayer::usesSecondBackground(int patternNo) {
     return patternNo >= kFirstSecondBackgroundPattern && patternNo != kUntintedPattern;
 }
 
-bool FailureLayer::showsTint(int patternNo) { return patternNo >= kFirstTintedPattern && patternNo != kUntintedPattern; }
+bool FailureLayer::showsTint(int patternNo) {
+    return patternNo >= kFirstTintedPattern && patternNo != kUntintedPattern;
+}
 
 bool FailureLayer::showsCharacterUpsideDown(int patternNo) { return patternNo >= kFirstUpsideDownPattern; }
 
@@ -194,7 +196,8 @@ void FailureLayer::finishAlphaAnimation() {
     removeChildByTag(kEffectTag, true);
     if (auto* flash = getChildByTag(kFlashTag)) {
         flash->stopAllActions();
-        flash->runAction(engine::Sequence::create(engine::FadeTo::create(kStepSeconds, 0), engine::RemoveSelf::create()));
+        flash->runAction(
+            engine::Sequence::create(engine::FadeTo::create(kStepSeconds, 0), engine::RemoveSelf::create()));
     }
     if (auto* tint = getChildByTag(kTintTag)) tint->runAction(engine::FadeTo::create(kStepSeconds, 0));
     createGameOverlayer();

@@ -21,6 +21,9 @@ constexpr int kNormal = 0;
 constexpr int kHard = 1;
 constexpr int kClear = 13;
 const engine::Vec2 kSpeedButton(578.0f, 1030.0f);
+// The parts of the side view a course may show on its way.
+constexpr int kSideViewTags[] = {ReliefLayer::kCraftTag, ReliefLayer::kTintTag, ReliefLayer::kBeamTag,
+                                 ReliefLayer::kFireTag};
 
 // How far one rescue got: the cut-ins shown in order, which parts of the side view
 // appeared, and how it ended.
@@ -74,7 +77,7 @@ protected:
         const int pattern = app()->failurePatternNo;
         float waited = 0.0f;
         for (int frame = 0; frame < 60 * 60; ++frame) {
-            for (int tag : {ReliefLayer::kCraftTag, ReliefLayer::kTintTag, ReliefLayer::kBeamTag, ReliefLayer::kFireTag}) {
+            for (int tag : kSideViewTags) {
                 if (relief->getChildByTag(tag)) course.sideTags.insert(tag);
             }
             if (relief->getChildByTag(ReliefLayer::kFailureTag)) {
