@@ -3,6 +3,8 @@
 #include "JsonText.h"
 
 #include "AppCommon.h"
+#include "ReliefLayer.h"
+#include "ReliefScene.h"
 #include "itemListLayer.h"
 #include "itemManager.h"
 #include "event4Layer.h"
@@ -12,6 +14,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/Transition.h"
 
 #include <algorithm>
 #include <string>
@@ -55,6 +58,33 @@ picojson::value items() {
     object["taken"] = numbers(itemManager::shareItemManager()->takenItems());
     object["levels"] = numbers(itemList ? itemList->slotLevels() : itemListLayer::Levels{});
     object["hintSlot"] = picojson::value(static_cast<double>(itemList ? itemList->getHintSlot() : 0));
+    return picojson::value(std::move(object));
+}
+
+// The rescue controller on screen (also while the wipe to it runs), or null.
+const ReliefLayer* runningRelief() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (const auto* transition = dynamic_cast<const engine::TransitionScene*>(scene)) scene = transition->getInScene();
+    if (!scene) return nullptr;
+    for (const engine::Node* child : scene->getChildren()) {
+        if (const auto* screen = dynamic_cast<const ReliefScene*>(child)) return screen->relief();
+    }
+    return nullptr;
+}
+
+// The rescue flight: the outcome it plays, the speed button's state, whether the skip
+// button is offered, the cut-in on screen and the progress gauge. Null outside a rescue.
+picojson::value rescue() {
+    const ReliefLayer* relief = runningRelief();
+    if (!relief) return picojson::value();
+    picojson::object object;
+    object["pattern"] = picojson::value(static_cast<double>(AppCommon::shareAppCommon()->failurePatternNo));
+    object["fastForward"] = picojson::value(relief->fastForward());
+    object["speedChanged"] = picojson::value(relief->speedChanged());
+    object["skipShown"] = picojson::value(relief->getChildByTag(ReliefLayer::kSkipButtonTag) != nullptr);
+    const auto cutIn = relief->cutInOnScreen();
+    object["cutIn"] = cutIn ? picojson::value(ReliefLayer::cutInClassName(*cutIn)) : picojson::value();
+    object["progress"] = jsonNumber(relief->progress());
     return picojson::value(std::move(object));
 }
 
@@ -134,6 +164,7 @@ picojson::value config() {
 void addGameSections(StateDump& dump) {
     dump.add("appCommon", appCommon);
     dump.add("items", items);
+    dump.add("rescue", rescue);
     dump.add("room", room);
     dump.add("config", config);
 }
