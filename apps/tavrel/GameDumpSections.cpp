@@ -3,8 +3,13 @@
 #include "JsonText.h"
 
 #include "AppCommon.h"
+#include "ReliefLayer.h"
+#include "ReliefScene.h"
 #include "itemListLayer.h"
 #include "itemManager.h"
+
+#include "engine/Director.h"
+#include "engine/Transition.h"
 
 #include <string>
 #include <type_traits>
@@ -50,11 +55,39 @@ picojson::value items() {
     return picojson::value(std::move(object));
 }
 
+// The rescue controller on screen (also while the wipe to it runs), or null.
+const ReliefLayer* runningRelief() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (const auto* transition = dynamic_cast<const engine::TransitionScene*>(scene)) scene = transition->getInScene();
+    if (!scene) return nullptr;
+    for (const engine::Node* child : scene->getChildren()) {
+        if (const auto* screen = dynamic_cast<const ReliefScene*>(child)) return screen->relief();
+    }
+    return nullptr;
+}
+
+// The rescue flight: the outcome it plays, the speed button's state, whether the skip
+// button is offered, the cut-in on screen and the progress gauge. Null outside a rescue.
+picojson::value rescue() {
+    const ReliefLayer* relief = runningRelief();
+    if (!relief) return picojson::value();
+    picojson::object object;
+    object["pattern"] = picojson::value(static_cast<double>(AppCommon::shareAppCommon()->failurePatternNo));
+    object["fastForward"] = picojson::value(relief->fastForward());
+    object["speedChanged"] = picojson::value(relief->speedChanged());
+    object["skipShown"] = picojson::value(relief->getChildByTag(ReliefLayer::kSkipButtonTag) != nullptr);
+    const auto cutIn = relief->cutInOnScreen();
+    object["cutIn"] = cutIn ? picojson::value(ReliefLayer::cutInClassName(*cutIn)) : picojson::value();
+    object["progress"] = jsonNumber(relief->progress());
+    return picojson::value(std::move(object));
+}
+
 }  // namespace
 
 void addGameSections(StateDump& dump) {
     dump.add("appCommon", appCommon);
     dump.add("items", items);
+    dump.add("rescue", rescue);
 }
 
 }  // namespace tavrel
