@@ -105,7 +105,7 @@ TEST(RescueScenario, ASkippedRescueEndsOnTheGameOverScreenAndTheWayBackStartsAFr
     EXPECT_EQ(member(member(over, "store"), "IS_FAILURE_PATTERN").to_str(), "000000000020");
 
     const auto back = run.json("back.json");
-    EXPECT_EQ(member(back, "running").to_str(), "stageScene");
+    EXPECT_EQ(member(back, "running").to_str(), "StageSelectScene");
     EXPECT_TRUE(member(back, "rescue").is<picojson::null>());
     EXPECT_EQ(number(member(back, "appCommon"), "failurePatternNo"), 1.0);
     EXPECT_FALSE(member(member(back, "appCommon"), "skipUsed").get<bool>());

@@ -50,7 +50,7 @@ protected:
     static void SetUpTestSuite() {
         run_ = std::make_unique<ScenarioRun>();
         std::ostringstream script;
-        script << "@scene stageScene\n";
+        script << toStage();
         for (int i = 0; i < kSamples; ++i) {
             script << "+" << kSampleStep << " dump d" << i << ".json\n";
         }
@@ -224,5 +224,6 @@ TEST_F(StageScenario, TimeUpHandsOverToTheRescueThroughAShortWipe) {
     EXPECT_LE(wipeSamples, 5);
     const auto& last = samples_.back().dump;
     EXPECT_EQ(member(last, "running").to_str(), "ReliefScene");
-    EXPECT_EQ(member(last, "scenes").get<picojson::array>().size(), 1u) << "the rescue took the stage's place";
+    // The title and the stage select stay below; the rescue took the stage's place on top.
+    EXPECT_EQ(member(last, "scenes").serialize(), R"(["initScene","StageSelectScene","ReliefScene"])");
 }
