@@ -8,7 +8,7 @@
 #include "SEManager.h"
 #include "customButton.h"
 #include "itemListLayer.h"
-#include "rescueConfiguration.h"
+#include "jsonManager.h"
 #include "stageGeometry.h"
 #include "stageScene.h"
 
@@ -133,10 +133,10 @@ void ReliefLayer::countRescue(const std::string& label) {
 
 std::string ReliefLayer::analyticsLabel(int patternNo) {
     if (patternNo == AppCommon::kClearOutcome) return "クリア";
-    const rescueConfiguration::Values config = rescueConfiguration::current();
-    const bool complete = config.failDescriptions.size() == static_cast<size_t>(AppCommon::kPatternCount);
-    if (complete && patternNo >= 1 && static_cast<size_t>(patternNo) <= config.failTitles.size()) {
-        return config.failTitles[static_cast<size_t>(patternNo - 1)];
+    const auto* config = jsonManager::shareJsonManager();
+    const bool complete = config->failDescs().size() == static_cast<size_t>(AppCommon::kPatternCount);
+    if (complete && patternNo >= 1 && static_cast<size_t>(patternNo) <= config->failTitles().size()) {
+        return config->failTitle(patternNo);
     }
     return "エラー";
 }
@@ -144,7 +144,7 @@ std::string ReliefLayer::analyticsLabel(int patternNo) {
 void ReliefLayer::onEnter() {
     Layer::onEnter();
     if (bannerAdView) bannerAdView->setVisible(true);
-    if (iconAdView && rescueConfiguration::current().enable) iconAdView->setVisible(true);
+    if (iconAdView && jsonManager::shareJsonManager()->adsEnabled()) iconAdView->setVisible(true);
 }
 
 void ReliefLayer::onExit() {
@@ -577,9 +577,9 @@ void ReliefLayer::backToTop() {
     leaveRescueScene();
 }
 
-// The rescue took the stage's place, so whatever opened the stage lies below it: the way
-// back is to pop. A game started straight on a stage has nothing below, and plays a fresh
-// stage instead.
+// The rescue took the stage's place, so whatever opened the stage (the stage select) lies
+// below it: the way back is to pop. A rescue with nothing below it plays a fresh stage
+// instead of leaving the game without a scene.
 void ReliefLayer::leaveRescueScene() {
     auto* director = engine::Director::getInstance();
     if (director->getSceneStack().size() > 1) {
