@@ -1,6 +1,7 @@
 #include "stageScene.h"
 
 #include "AppCommon.h"
+#include "ReliefScene.h"
 #include "SEManager.h"
 #include "escapeFinishLayer.h"
 #include "escapeParticleLayer.h"
@@ -18,6 +19,7 @@
 #include "engine/Label.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
+#include "engine/Transition.h"
 #include "engine/ui/Button.h"
 
 #include <cstdio>
@@ -34,6 +36,7 @@ constexpr float kRoofScreenOffsetX = -584.0f;
 constexpr float kLabelWidth = 140.0f;
 constexpr float kTimerInterval = 0.01f;
 constexpr float kRescueDelay = 1.5f;
+constexpr float kRescueWipeSeconds = 0.4f;
 
 const engine::Size kScreenSize{kScreenWidth, kScreenHeight};
 
@@ -277,9 +280,11 @@ void stageScene::showGameEndLayer() {
     schedule(&stageScene::fadeOutAudio, kTimerInterval);
 }
 
-// The rescue scene replaces this stage's scene here, through a 0.4 s counter-clockwise
-// radial wipe. Until the rescue exists the stage stays on its finish overlay.
-void stageScene::gotoRescue(float) {}
+// The rescue takes this stage's place; whatever opened the stage stays below it.
+void stageScene::gotoRescue(float) {
+    auto* rescue = engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, ReliefScene::createScene());
+    engine::Director::getInstance()->replaceScene(rescue);
+}
 
 void stageScene::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;

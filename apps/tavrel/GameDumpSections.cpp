@@ -3,6 +3,8 @@
 #include "JsonText.h"
 
 #include "AppCommon.h"
+#include "ReliefLayer.h"
+#include "ReliefScene.h"
 #include "itemListLayer.h"
 #include "itemManager.h"
 #include "itemMapLayer.h"
@@ -10,6 +12,9 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+
+#include "engine/Director.h"
+#include "engine/Transition.h"
 
 #include <string>
 #include <type_traits>
@@ -63,6 +68,17 @@ const itemMapLayer* findItemMap(const engine::Node& node) {
     return nullptr;
 }
 
+// The rescue controller on screen (also while the wipe to it runs), or null.
+const ReliefLayer* runningRelief() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (const auto* transition = dynamic_cast<const engine::TransitionScene*>(scene)) scene = transition->getInScene();
+    if (!scene) return nullptr;
+    for (const engine::Node* child : scene->getChildren()) {
+        if (const auto* screen = dynamic_cast<const ReliefScene*>(child)) return screen->relief();
+    }
+    return nullptr;
+}
+
 // The room map of the running stage; null on every other screen.
 picojson::value room() {
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -106,6 +122,22 @@ picojson::value config() {
     return picojson::value(std::move(object));
 }
 
+// The rescue flight: the outcome it plays, the speed button's state, whether the skip
+// button is offered, the cut-in on screen and the progress gauge. Null outside a rescue.
+picojson::value rescue() {
+    const ReliefLayer* relief = runningRelief();
+    if (!relief) return picojson::value();
+    picojson::object object;
+    object["pattern"] = picojson::value(static_cast<double>(AppCommon::shareAppCommon()->failurePatternNo));
+    object["fastForward"] = picojson::value(relief->fastForward());
+    object["speedChanged"] = picojson::value(relief->speedChanged());
+    object["skipShown"] = picojson::value(relief->getChildByTag(ReliefLayer::kSkipButtonTag) != nullptr);
+    const auto cutIn = relief->cutInOnScreen();
+    object["cutIn"] = cutIn ? picojson::value(ReliefLayer::cutInClassName(*cutIn)) : picojson::value();
+    object["progress"] = jsonNumber(relief->progress());
+    return picojson::value(std::move(object));
+}
+
 }  // namespace
 
 void addGameSections(StateDump& dump) {
@@ -113,6 +145,7 @@ void addGameSections(StateDump& dump) {
     dump.add("items", items);
     dump.add("room", room);
     dump.add("config", config);
+    dump.add("rescue", rescue);
 }
 
 }  // namespace tavrel
