@@ -69,8 +69,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::loadContent() {
     engine::FileUtils::getInstance()->setSearchPaths(resourceSearchPaths());
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    for (const auto& atlas : spriteAtlases()) frames->addSpriteFramesWithFile(atlas);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(spriteAtlases());
     SEManager::shareSEManager()->preloadEffects();
 }
 

@@ -4,8 +4,8 @@
 #include "AppCommon.h"
 #include "FailureLayerDelegate.h"
 #include "SEManager.h"
+#include "jsonManager.h"
 #include "moziAnimation.h"
-#include "rescueConfiguration.h"
 #include "stageGeometry.h"
 #include "escapeHintLayer.h"
 #include "tutorialLayer.h"
@@ -117,7 +117,9 @@ bool FailureLayer::usesSecondBackground(int patternNo) {
     return patternNo >= kFirstSecondBackgroundPattern && patternNo != kUntintedPattern;
 }
 
-bool FailureLayer::showsTint(int patternNo) { return patternNo >= kFirstTintedPattern && patternNo != kUntintedPattern; }
+bool FailureLayer::showsTint(int patternNo) {
+    return patternNo >= kFirstTintedPattern && patternNo != kUntintedPattern;
+}
 
 bool FailureLayer::showsCharacterUpsideDown(int patternNo) { return patternNo >= kFirstUpsideDownPattern; }
 
@@ -196,7 +198,8 @@ void FailureLayer::finishAlphaAnimation() {
     removeChildByTag(kEffectTag, true);
     if (auto* flash = getChildByTag(kFlashTag)) {
         flash->stopAllActions();
-        flash->runAction(engine::Sequence::create(engine::FadeTo::create(kStepSeconds, 0), engine::RemoveSelf::create()));
+        flash->runAction(
+            engine::Sequence::create(engine::FadeTo::create(kStepSeconds, 0), engine::RemoveSelf::create()));
     }
     if (auto* tint = getChildByTag(kTintTag)) tint->runAction(engine::FadeTo::create(kStepSeconds, 0));
     createGameOverlayer();
@@ -264,8 +267,7 @@ void FailureLayer::addTextPlate(int patternNo) {
     addPicture(plate, "complete_text_base_side.png", engine::Vec2(0.0f, size.height / 2.0f), 0);
     addPicture(plate, "complete_text_base_side.png", engine::Vec2(size.width, size.height / 2.0f), 0);
 
-    const std::string text =
-        rescueConfiguration::entryForPattern(rescueConfiguration::current().failDescriptions, patternNo);
+    const std::string text = jsonManager::shareJsonManager()->failDesc(patternNo);
     description_ = engine::Label::createWithTTF(text, kDescriptionFont, kDescriptionSize, engine::Size::ZERO,
                                                 engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     if (description_) {
@@ -286,7 +288,7 @@ void FailureLayer::addButtons() {
     const engine::Size size = returnButton_->getContentSize();
     const float y = size.height / 2.0f + kButtonLift;
     const float places[] = {size.width / 2.0f + 14.5f, 1.5f * size.width + 29.0f, 2.5f * size.width + 43.5f};
-    const bool enable = rescueConfiguration::current().enable;
+    const bool enable = jsonManager::shareJsonManager()->adsEnabled();
     returnButton_->setPosition(engine::Vec2(enable ? places[0] : places[1], y));
     if (hintButton_) {
         hintButton_->setPosition(engine::Vec2(places[1], y));

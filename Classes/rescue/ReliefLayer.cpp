@@ -10,7 +10,7 @@
 #include "SEManager.h"
 #include "customButton.h"
 #include "itemListLayer.h"
-#include "rescueConfiguration.h"
+#include "jsonManager.h"
 #include "stageGeometry.h"
 #include "stageScene.h"
 
@@ -135,10 +135,10 @@ void ReliefLayer::countRescue(const std::string& label) {
 
 std::string ReliefLayer::analyticsLabel(int patternNo) {
     if (patternNo == AppCommon::kClearOutcome) return "クリア";
-    const rescueConfiguration::Values config = rescueConfiguration::current();
-    const bool complete = config.failDescriptions.size() == static_cast<size_t>(AppCommon::kPatternCount);
-    if (complete && patternNo >= 1 && static_cast<size_t>(patternNo) <= config.failTitles.size()) {
-        return config.failTitles[static_cast<size_t>(patternNo - 1)];
+    const auto* config = jsonManager::shareJsonManager();
+    const bool complete = config->failDescs().size() == static_cast<size_t>(AppCommon::kPatternCount);
+    if (complete && patternNo >= 1 && static_cast<size_t>(patternNo) <= config->failTitles().size()) {
+        return config->failTitle(patternNo);
     }
     return "エラー";
 }
@@ -146,7 +146,7 @@ std::string ReliefLayer::analyticsLabel(int patternNo) {
 void ReliefLayer::onEnter() {
     Layer::onEnter();
     if (bannerAdView) bannerAdView->setVisible(true);
-    if (iconAdView && rescueConfiguration::current().enable) iconAdView->setVisible(true);
+    if (iconAdView && jsonManager::shareJsonManager()->adsEnabled()) iconAdView->setVisible(true);
 }
 
 void ReliefLayer::onExit() {
@@ -578,9 +578,9 @@ void ReliefLayer::backToTop() {
     leaveRescueScene();
 }
 
-// The rescue took the stage's place, so whatever opened the stage lies below it: the way
-// back is to pop. A game started straight on a stage has nothing below, and plays a fresh
-// stage instead.
+// The rescue took the stage's place, so whatever opened the stage (the stage select) lies
+// below it: the way back is to pop. A rescue with nothing below it plays a fresh stage
+// instead of leaving the game without a scene.
 void ReliefLayer::leaveRescueScene() {
     auto* director = engine::Director::getInstance();
     if (director->getSceneStack().size() > 1) {
@@ -599,13 +599,13 @@ void ReliefLayer::showBannerAd() {
     bannerAdView = view;
 }
 
-// The icon page hangs from the top-left corner, below the header's buttons (z 15).
+// The icon page hangs from the top-left corner (z 15).
 void ReliefLayer::showIconAd() {
     auto* view = AdWebView::create(AdWebView::kHalfIcon, engine::Vec2::ZERO, AdWebView::iconUrl("rescue_iconbanner.html"));
     if (!view) return;
     view->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     view->setPosition(engine::Vec2(0.0f, stageGeometry::kScreenHeight - view->getContentSize().height));
-    view->setVisible(rescueConfiguration::current().enable);
+    view->setVisible(jsonManager::shareJsonManager()->adsEnabled());
     addChild(view, 15);
     iconAdView = view;
 }

@@ -12,8 +12,6 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
-
-#include "engine/Director.h"
 #include "engine/Transition.h"
 
 #include <string>
@@ -60,14 +58,6 @@ picojson::value items() {
     return picojson::value(std::move(object));
 }
 
-const itemMapLayer* findItemMap(const engine::Node& node) {
-    if (const auto* map = dynamic_cast<const itemMapLayer*>(&node)) return map;
-    for (const engine::Node* child : node.getChildren()) {
-        if (const auto* map = findItemMap(*child)) return map;
-    }
-    return nullptr;
-}
-
 // The rescue controller on screen (also while the wipe to it runs), or null.
 const ReliefLayer* runningRelief() {
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -75,6 +65,30 @@ const ReliefLayer* runningRelief() {
     if (!scene) return nullptr;
     for (const engine::Node* child : scene->getChildren()) {
         if (const auto* screen = dynamic_cast<const ReliefScene*>(child)) return screen->relief();
+    }
+    return nullptr;
+}
+
+// The rescue flight: the outcome it plays, the speed button's state, whether the skip
+// button is offered, the cut-in on screen and the progress gauge. Null outside a rescue.
+picojson::value rescue() {
+    const ReliefLayer* relief = runningRelief();
+    if (!relief) return picojson::value();
+    picojson::object object;
+    object["pattern"] = picojson::value(static_cast<double>(AppCommon::shareAppCommon()->failurePatternNo));
+    object["fastForward"] = picojson::value(relief->fastForward());
+    object["speedChanged"] = picojson::value(relief->speedChanged());
+    object["skipShown"] = picojson::value(relief->getChildByTag(ReliefLayer::kSkipButtonTag) != nullptr);
+    const auto cutIn = relief->cutInOnScreen();
+    object["cutIn"] = cutIn ? picojson::value(ReliefLayer::cutInClassName(*cutIn)) : picojson::value();
+    object["progress"] = jsonNumber(relief->progress());
+    return picojson::value(std::move(object));
+}
+
+const itemMapLayer* findItemMap(const engine::Node& node) {
+    if (const auto* map = dynamic_cast<const itemMapLayer*>(&node)) return map;
+    for (const engine::Node* child : node.getChildren()) {
+        if (const auto* map = findItemMap(*child)) return map;
     }
     return nullptr;
 }
@@ -122,30 +136,14 @@ picojson::value config() {
     return picojson::value(std::move(object));
 }
 
-// The rescue flight: the outcome it plays, the speed button's state, whether the skip
-// button is offered, the cut-in on screen and the progress gauge. Null outside a rescue.
-picojson::value rescue() {
-    const ReliefLayer* relief = runningRelief();
-    if (!relief) return picojson::value();
-    picojson::object object;
-    object["pattern"] = picojson::value(static_cast<double>(AppCommon::shareAppCommon()->failurePatternNo));
-    object["fastForward"] = picojson::value(relief->fastForward());
-    object["speedChanged"] = picojson::value(relief->speedChanged());
-    object["skipShown"] = picojson::value(relief->getChildByTag(ReliefLayer::kSkipButtonTag) != nullptr);
-    const auto cutIn = relief->cutInOnScreen();
-    object["cutIn"] = cutIn ? picojson::value(ReliefLayer::cutInClassName(*cutIn)) : picojson::value();
-    object["progress"] = jsonNumber(relief->progress());
-    return picojson::value(std::move(object));
-}
-
 }  // namespace
 
 void addGameSections(StateDump& dump) {
     dump.add("appCommon", appCommon);
     dump.add("items", items);
+    dump.add("rescue", rescue);
     dump.add("room", room);
     dump.add("config", config);
-    dump.add("rescue", rescue);
 }
 
 }  // namespace tavrel

@@ -153,7 +153,8 @@ int Launcher::drive(Platform& platform, engine::Application& app, bool endAfterS
     buildDump(dump, [&platform] { return static_cast<long>(platform.getFrameCount()); },
               [&platform] { return platform.getTime(); });
     PlatformDriver<Platform> driverPlatform(platform);
-    AutomationDriver driver({script_, options_.until, options_.shots, options_.dumpFile, endAfterScript},
+    AutomationDriver driver({script_, options_.until, options_.shots, options_.dumpFile, options_.frames,
+                             endAfterScript},
                             driverPlatform, dump, *bridge_);
     if (!platform.launch(app)) {
         complain("the game could not start");
@@ -172,6 +173,8 @@ int Launcher::runHeadless() {
         complain("the headless renderer could not start");
         return kExitFailed;
     }
+    // Only the frames pictures are taken of are drawn, unless asked otherwise.
+    platform.setDrawEveryFrame(options_.drawEveryFrame);
     installMusic(std::make_unique<engine::VirtualAudioBackend>());
     const int code = drive(platform, *app, true);
     removeMusic();

@@ -9,7 +9,7 @@ TEST(Options, ReadsEveryOption) {
     const Options options = Options::parse(
         {"--headless", "--data-dir", "/tmp/d", "--resources=/r", "--seed", "4294967295",
          "--script", "s.txt", "--until", "45.5", "--dump", "out.json", "--shot", "1.5:a.png",
-         "--shot=40:dir/b:c.png"});
+         "--shot=40:dir/b:c.png", "--draw-every-frame"});
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.dataDir, "/tmp/d");
     EXPECT_EQ(options.resourcesDir, "/r");
@@ -21,6 +21,25 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(options.shots[0].time, 1.5);
     EXPECT_EQ(options.shots[1].file, "dir/b:c.png");
     EXPECT_FALSE(options.recordFile);
+    EXPECT_TRUE(options.drawEveryFrame);
+    EXPECT_FALSE(options.frames);
+}
+
+TEST(Options, FramesTakeAFolderAndAnOptionalStep) {
+    struct Case {
+        const char* value;
+        const char* folder;
+        uint64_t every;
+    };
+    const Case cases[] = {
+        {"out", "out", 1}, {"out:5", "out", 5}, {"a:b/frames", "a:b/frames", 1}, {"c:/f:12", "c:/f", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const Options options = Options::parse({"--frames", c.value});
+        ASSERT_TRUE(options.frames);
+        EXPECT_EQ(options.frames->folder, c.folder);
+        EXPECT_EQ(options.frames->every, c.every);
+    }
 }
 
 TEST(Options, RejectsBadCommandLines) {
@@ -36,6 +55,10 @@ TEST(Options, RejectsBadCommandLines) {
         {"--shot", "1:"},
         {"--headless=yes"},
         {"--headless", "--record", "r.txt"},
+        {"--frames", "out:0"},
+        {"--frames", ":3"},
+        {"--frames", "out:99999999999999999999999"},
+        {"--draw-every-frame=no"},
         {"--config-host", "ftp://example.com"},
         {"--config-host", "https://"},
         {"--config-host", ""},

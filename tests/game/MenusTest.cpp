@@ -118,7 +118,9 @@ TEST_F(MenusTest, EachPageSetsTheArrowsTheStartButtonAndTheBalloon) {
         EXPECT_EQ(start->getChildByTag(StageSelectScene::kStartEffectTag)->isVisible(), open);
         auto* balloon = select->getChildByTag(StageSelectScene::kBalloonTag);
         EXPECT_EQ(balloon->isVisible(), !open);
-        if (c.balloon) EXPECT_EQ(imageOf(balloon), c.balloon);
+        if (c.balloon) {
+            EXPECT_EQ(imageOf(balloon), c.balloon);
+        }
         auto* character = select->getChildByTag(StageSelectScene::kCharacterTag);
         EXPECT_EQ(imageOf(character), "stage_chara_" + std::to_string(c.page + 1) + ".png");
     }
@@ -231,7 +233,9 @@ TEST_F(MenusTest, TheLogHitTestFindsTheTwelveTilesOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         EXPECT_EQ(log->touchPatternNumber(engine::Vec2(c.x, c.y)), c.pattern ? 1 : 0);
-        if (c.pattern) EXPECT_EQ(log->selectedPattern(), c.pattern);
+        if (c.pattern) {
+            EXPECT_EQ(log->selectedPattern(), c.pattern);
+        }
     }
 }
 

@@ -21,6 +21,9 @@ constexpr int kNormal = 0;
 constexpr int kHard = 1;
 constexpr int kClear = 13;
 const engine::Vec2 kSpeedButton(578.0f, 1030.0f);
+// The parts of the side view a course may show on its way.
+constexpr int kSideViewTags[] = {ReliefLayer::kCraftTag, ReliefLayer::kTintTag, ReliefLayer::kBeamTag,
+                                 ReliefLayer::kFireTag};
 
 // How far one rescue got: the cut-ins shown in order, which parts of the side view
 // appeared, and how it ended.
@@ -74,7 +77,7 @@ protected:
         const int pattern = app()->failurePatternNo;
         float waited = 0.0f;
         for (int frame = 0; frame < 60 * 60; ++frame) {
-            for (int tag : {ReliefLayer::kCraftTag, ReliefLayer::kTintTag, ReliefLayer::kBeamTag, ReliefLayer::kFireTag}) {
+            for (int tag : kSideViewTags) {
                 if (relief->getChildByTag(tag)) course.sideTags.insert(tag);
             }
             if (relief->getChildByTag(ReliefLayer::kFailureTag)) {
@@ -288,6 +291,33 @@ TEST_F(ReliefLayerTest, TheStripsMoveByFixedStepsPerFrameOnceTheCraftHasFlownIn)
     relief->pressSpeedButton();
     step(2);
     EXPECT_EQ(frontX(), before - 200.0f);
+}
+
+TEST_F(ReliefLayerTest, TheTwoCopiesOfEveryStripStayJoinedAcrossTheScreen) {
+    ReliefLayer* relief = startRescue(kHard, {1, 1, 0, 1});
+    relief->destroyCutInLayer0();
+    relief->unscheduleAllCallbacks();  // keep flying, whatever the outcome
+    relief->scheduleUpdate();
+    const int tags[] = {ReliefLayer::kFarStripTag, ReliefLayer::kMiddleStripTag, ReliefLayer::kNearStripTag,
+                        ReliefLayer::kFrontStripTag};
+    for (int frame = 0; frame < 400; ++frame) {
+        if (frame == 150) relief->setTownStage();
+        if (frame == 300) relief->setCastleBackAnimation();
+        step();
+        for (int tag : tags) {
+            std::vector<const engine::Node*> copies;
+            for (auto* child : relief->getChildren()) {
+                if (child->getTag() == tag) copies.push_back(child);
+            }
+            ASSERT_EQ(copies.size(), 2u) << "tag " << tag;
+            const engine::Node* left = copies[0]->getPositionX() < copies[1]->getPositionX() ? copies[0] : copies[1];
+            const engine::Node* right = left == copies[0] ? copies[1] : copies[0];
+            ASSERT_LE(left->getPositionX(), 0.0f) << "tag " << tag << " frame " << frame;
+            ASSERT_LE(right->getPositionX(), left->getPositionX() + left->getContentSize().width)
+                << "a seam opens in tag " << tag << " at frame " << frame;
+            ASSERT_GE(right->getPositionX() + right->getContentSize().width, 640.0f) << "tag " << tag;
+        }
+    }
 }
 
 TEST_F(ReliefLayerTest, TheProgressCoverEmptiesAndNeverGoesBelowZero) {

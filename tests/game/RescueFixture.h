@@ -7,7 +7,7 @@
 #include "detailItem.h"
 #include "itemListLayer.h"
 #include "itemManager.h"
-#include "rescueConfiguration.h"
+#include "jsonManager.h"
 
 #include "StageFixture.h"
 
@@ -15,12 +15,16 @@
 #include "JavaBridge.h"
 #include "engine/Scheduler.h"
 
+#include <picojson.h>
+
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 // A rescue on the generated content, opened over a plain scene as the stage select's stack
-// would hold it, with the Java side recorded and no configuration loaded.
+// would hold it, with the Java side recorded and a configuration without failure texts or ads.
 class RescueFixture : public StageFixture {
 protected:
     using Levels = itemListLayer::Levels;
@@ -37,13 +41,12 @@ protected:
         itemList()->initializeBudge();
         itemList()->removeFromParentAndCleanup(true);
         AdManager::getInstance()->clearRequests();
-        rescueConfiguration::setSource(nullptr);
+        useConfiguration({}, {}, false);
         director()->getScheduler()->setTimeScale(1.0f);
         // Nothing here looks at pixels; the flights are long, so frames are not drawn.
         director()->setRenderer(nullptr);
     }
     void TearDown() override {
-        rescueConfiguration::setSource(nullptr);
         java::JavaBridge::install(nullptr);
         StageFixture::TearDown();
     }
@@ -73,8 +76,24 @@ protected:
         return screen ? screen->relief() : nullptr;
     }
 
-    static void useConfiguration(std::vector<std::string> titles, std::vector<std::string> descriptions, bool enable) {
-        rescueConfiguration::setSource([=] { return rescueConfiguration::Values{titles, descriptions, enable}; });
+    // The bundled configuration with these failure titles and descriptions and ads switch.
+    static void useConfiguration(const std::vector<std::string>& titles, const std::vector<std::string>& descriptions,
+                                 bool enable) {
+        std::ifstream in(std::string(TAVREL_RESOURCES_DIR) + "/tavrel/json/android.json");
+        std::ostringstream text;
+        text << in.rdbuf();
+        picojson::value document;
+        ASSERT_EQ(picojson::parse(document, text.str()), "");
+        auto& values = document.get<picojson::object>();
+        values["fail_title"] = strings(titles);
+        values["fail_desc"] = strings(descriptions);
+        values["enable"] = picojson::value(enable);
+        ASSERT_TRUE(jsonManager::shareJsonManager()->load(document.serialize().c_str()));
+    }
+    static picojson::value strings(const std::vector<std::string>& texts) {
+        picojson::array array;
+        for (const auto& t : texts) array.emplace_back(t);
+        return picojson::value(std::move(array));
     }
 
     static std::vector<std::string> numbered(const std::string& prefix, int count) {

@@ -1,5 +1,5 @@
 // Whole runs into the rescue flight: the outcome decided from the items taken, the header's
-// buttons, the game-over screen after a skip and the way back to a fresh stage.
+// buttons, the game-over screen after a skip and the way back to the stage select.
 #include "ScenarioRun.h"
 
 #include "AppCommon.h"
@@ -16,7 +16,7 @@ constexpr int kFailureLayerTag = 17;
 constexpr int kPictureTag = 4;
 const char* const kSpeedButton = "578 1030";
 const char* const kSkipButton = "420 1030";
-const char* const kReturnButton = "320 155";  // the middle place: no configuration, no ads
+const char* const kReturnButton = "112 155";  // the bundled configuration has the ads on
 
 const picojson::value& rescue(const picojson::value& dump) { return member(dump, "rescue"); }
 
@@ -52,7 +52,13 @@ TEST(RescueScenario, TheItemsDecideTheFlightAndTheSpeedButtonSpeedsItUp) {
     EXPECT_EQ(number(member(start, "store"), "RECUE_COUNT"), 1.0);
     const auto& javaCalls = member(start, "javaCalls").get<picojson::array>();
     ASSERT_FALSE(javaCalls.empty());
-    EXPECT_EQ(member(javaCalls.back(), "args").serialize(), R"(["fail","normal","エラー"])");
+    // Reported with the pattern's title from the configuration.
+    const auto& args = member(javaCalls.back(), "args").get<picojson::array>();
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[0].to_str(), "fail");
+    EXPECT_EQ(args[1].to_str(), "normal");
+    EXPECT_NE(args[2].to_str(), "エラー");
+    EXPECT_NE(args[2].to_str(), "");
 
     const auto fast = run.json("fast.json");
     EXPECT_EQ(number(fast, "timeScale"), 3.0);
@@ -63,7 +69,7 @@ TEST(RescueScenario, TheItemsDecideTheFlightAndTheSpeedButtonSpeedsItUp) {
     EXPECT_TRUE(member(rescue(normal), "speedChanged").get<bool>());
 }
 
-TEST(RescueScenario, ASkippedRescueEndsOnTheGameOverScreenAndTheWayBackStartsAFreshStage) {
+TEST(RescueScenario, ASkippedRescueEndsOnTheGameOverScreenAndTheWayBackLeadsToTheStageSelect) {
     ScenarioRun run;
     run.seedStore([] {
         AppCommon::shareAppCommon()->setFirstfailure(true);
@@ -101,12 +107,17 @@ TEST(RescueScenario, ASkippedRescueEndsOnTheGameOverScreenAndTheWayBackStartsAFr
     const auto* picture = childWithTag(*failure, kPictureTag);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(member(*picture, "image").to_str(), "failure_11.png");
+    const auto descriptions = findNodes(*failure, [](const picojson::value& node) {
+        return member(node, "class").to_str() == "Label";
+    });
+    ASSERT_EQ(descriptions.size(), 1u);
+    EXPECT_NE(member(*descriptions[0], "text").to_str(), "");
     EXPECT_EQ(member(member(over, "music"), "file").to_str(), "Title_BGM.mp3");
     EXPECT_TRUE(member(member(over, "music"), "loop").get<bool>());
     EXPECT_EQ(member(member(over, "store"), "IS_FAILURE_PATTERN").to_str(), "000000000020");
 
     const auto back = run.json("back.json");
-    EXPECT_EQ(member(back, "running").to_str(), "stageScene");
+    EXPECT_EQ(member(back, "running").to_str(), "StageSelectScene");
     EXPECT_TRUE(member(back, "rescue").is<picojson::null>());
     EXPECT_EQ(number(member(back, "appCommon"), "failurePatternNo"), 1.0);
     EXPECT_FALSE(member(member(back, "appCommon"), "skipUsed").get<bool>());

@@ -224,5 +224,9 @@ TEST_F(StageScenario, TimeUpHandsOverToTheRescueThroughAShortWipe) {
     EXPECT_LE(wipeSamples, 5);
     const auto& last = samples_.back().dump;
     EXPECT_EQ(member(last, "running").to_str(), "ReliefScene");
-    EXPECT_EQ(member(last, "scenes").get<picojson::array>().size(), 1u) << "the rescue took the stage's place";
+    // The rescue took the stage's place above the stage select.
+    const auto& scenes = member(last, "scenes").get<picojson::array>();
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes.back().to_str(), "ReliefScene");
+    EXPECT_EQ(scenes[scenes.size() - 2].to_str(), "StageSelectScene");
 }
