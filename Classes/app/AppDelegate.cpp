@@ -1,5 +1,7 @@
 #include "AppDelegate.h"
 
+#include "AdUtils.h"
+
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
@@ -60,7 +62,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     setUpView();
     storeFrameWidths();
     NativeCodeLauncher::installNativeEntryPoints();
-    // Advertising starts here once it exists.
+    AdUtils::initAd();
     director->runWithScene(initScene::createScene());
     NativeCodeLauncher::gaiScreenTracker("アプリ起動");
     return true;

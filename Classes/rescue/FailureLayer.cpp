@@ -7,6 +7,8 @@
 #include "jsonManager.h"
 #include "moziAnimation.h"
 #include "stageGeometry.h"
+#include "escapeHintLayer.h"
+#include "tutorialLayer.h"
 
 #include "engine/ActionsEase.h"
 #include "engine/ActionsInstant.h"
@@ -325,14 +327,26 @@ void FailureLayer::pressGameButton() {
     AdManager::getInstance()->showWall();
 }
 
-// The hint popup (escapeHintLayer) joins here at z 8, tag 7, placed at (0, 0) with anchor
-// (0, 0), with this layer as its delegate. Until the popup exists the button only clicks.
-void FailureLayer::openHintPopup() {}
+void FailureLayer::openHintPopup() {
+    auto* hint = escapeHintLayer::create();
+    if (!hint) return;
+    hint->setDelegate(this);
+    hint->setPosition(engine::Vec2(0.0f, 0.0f));
+    hint->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    addChild(hint, 8, kHintTag);
+}
 
-// The failure tutorial (tutorialLayer::createFailureLayer) joins here at z 10, tag 8, from
-// scale 0, with this layer as its delegate, and grows to full size in 0.2 s after 1.0 s.
-// Until the tutorial overlay exists the game-over screen shows none.
-void FailureLayer::showFailureTutorial() {}
+// The tutorial's last line, growing in a second after the game-over screen appears.
+void FailureLayer::showFailureTutorial() {
+    auto* tutorial = tutorialLayer::create();
+    if (!tutorial) return;
+    tutorial->createFailureLayer();
+    tutorial->setDelegate(this);
+    tutorial->setScale(0.0f);
+    tutorial->setPosition(engine::Vec2(0.0f, 0.0f));
+    addChild(tutorial, 10, kTutorialTag);
+    tutorial->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::ScaleTo::create(0.2f, 1.0f)));
+}
 
 void FailureLayer::destryEscapeHintLayer() { removeChildByTag(kHintTag, true); }
 

@@ -1,5 +1,7 @@
 #include "ReliefLayer.h"
 
+#include "AdWebView.h"
+
 #include "AppCommon.h"
 #include "FailureLayer.h"
 #include "NativeCodeLauncher.h"
@@ -591,9 +593,20 @@ void ReliefLayer::leaveRescueScene() {
 
 // ---- Advertising ----
 
-// The banner page "rescue_banner.html" joins here (z 1000) once the ad page views exist.
-void ReliefLayer::showBannerAd() {}
+void ReliefLayer::showBannerAd() {
+    auto* view = AdWebView::create(AdWebView::kBanner, engine::Vec2::ZERO, AdWebView::bannerUrl("rescue_banner.html"));
+    if (!view) return;
+    addChild(view, AdWebView::kZOrder);
+    bannerAdView = view;
+}
 
-// The icon page "rescue_iconbanner.html" joins here (z 15, top-left, shown only when the
-// configuration's "enable" is set) once the ad page views exist.
-void ReliefLayer::showIconAd() {}
+// The icon page hangs from the top-left corner (z 15).
+void ReliefLayer::showIconAd() {
+    auto* view = AdWebView::create(AdWebView::kHalfIcon, engine::Vec2::ZERO, AdWebView::iconUrl("rescue_iconbanner.html"));
+    if (!view) return;
+    view->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    view->setPosition(engine::Vec2(0.0f, stageGeometry::kScreenHeight - view->getContentSize().height));
+    view->setVisible(jsonManager::shareJsonManager()->adsEnabled());
+    addChild(view, 15);
+    iconAdView = view;
+}

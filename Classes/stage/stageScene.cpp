@@ -11,6 +11,7 @@
 #include "mouseMoveLayer.h"
 #include "pauseLayer.h"
 #include "stageGeometry.h"
+#include "tutorialLayer.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -194,8 +195,17 @@ void stageScene::finishEscapeStartAnimation() {
     audio()->setBackgroundMusicVolume(1.0f);
 }
 
-// The first-play tutorial overlay joins the stage here (z 1, tag 9), growing in from scale 0.
-void stageScene::showTutorialLayer() {}
+// The first-play tutorial overlay, growing in from scale 0.
+void stageScene::showTutorialLayer() {
+    auto* tutorial = tutorialLayer::create();
+    if (!tutorial) return;
+    tutorial->createEscapeLayer();
+    tutorial->setDelegate(this);
+    tutorial->setScale(0.0f);
+    tutorial->setPosition(engine::Vec2(0.0f, 0.0f));
+    addChild(tutorial, 1, kTutorialLayerTag);
+    tutorial->runAction(engine::ScaleTo::create(0.2f, 1.0f));
+}
 
 void stageScene::countTimer(float dt) {
     auto* app = AppCommon::shareAppCommon();
@@ -261,8 +271,10 @@ void stageScene::pulseStopwatch(bool forever) {
     stopwatch_->runAction(action);
 }
 
-// Once the tutorial overlay exists, it is told to gasp here when it has not yet done so.
-void stageScene::checkTutorialStatus() {}
+void stageScene::checkTutorialStatus() {
+    auto* tutorial = dynamic_cast<tutorialLayer*>(getChildByTag(kTutorialLayerTag));
+    if (tutorial && !tutorial->isSurprised()) tutorial->charaSurprised();
+}
 
 void stageScene::showGameEndLayer() {
     timeUp_ = true;

@@ -74,6 +74,7 @@ TEST(RescueScenario, ASkippedRescueEndsOnTheGameOverScreenAndTheWayBackLeadsToTh
     run.seedStore([] {
         AppCommon::shareAppCommon()->setFirstfailure(true);
         AppCommon::shareAppCommon()->setFailurePattern("000000000020");
+        AppCommon::shareAppCommon()->setCheckedTutorial(true);
     });
     // Pattern 11: slots 0 to 2 full, slot 3 at level 1.
     const std::string script = toStage() +
