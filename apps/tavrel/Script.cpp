@@ -1,10 +1,12 @@
 #include "Script.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace tavrel {
@@ -94,8 +96,8 @@ public:
         ScriptLine line;
         line.lineNumber = lineNumber_;
         const auto [head, rest] = firstWord(text);
-        if (head == "@scene") {
-            parseWait(rest, line);
+        if (const auto wait = waitTiming(head)) {
+            parseWait(head, rest, *wait, line);
             return line;
         }
         parseTime(head, line);
@@ -119,12 +121,20 @@ private:
         return value;
     }
 
-    void parseWait(const std::string& rest, ScriptLine& line) const {
+    static std::optional<ScriptLine::Timing> waitTiming(const std::string& head) {
+        if (head == "@scene") return ScriptLine::Timing::WaitForScene;
+        if (head == "@node") return ScriptLine::Timing::WaitForNode;
+        if (head == "@gone") return ScriptLine::Timing::WaitForNodeGone;
+        return std::nullopt;
+    }
+
+    void parseWait(const std::string& head, const std::string& rest, ScriptLine::Timing timing,
+                   ScriptLine& line) const {
         const auto args = words(rest);
         if (args.empty() || args.size() > 2) {
-            fail("usage: @scene CLASS [TIMEOUT]");
+            fail("usage: " + head + " CLASS [TIMEOUT]");
         }
-        line.timing = ScriptLine::Timing::WaitForScene;
+        line.timing = timing;
         line.sceneClass = args[0];
         line.seconds = Script::kDefaultWaitSeconds;
         if (args.size() == 2) {
@@ -142,7 +152,7 @@ private:
         double value = 0;
         if (!parseNumber(digits, value) || value < 0) {
             fail("'" + token + "' is not a time (seconds like 12.5, or +0.5 after the line "
-                 "before) nor an @scene wait");
+                 "before) nor an @scene, @node, @gone or @include line");
         }
         line.seconds = value;
     }
@@ -236,6 +246,8 @@ public:
     void check(const ScriptLine& line) {
         switch (line.timing) {
         case ScriptLine::Timing::WaitForScene:
+        case ScriptLine::Timing::WaitForNode:
+        case ScriptLine::Timing::WaitForNodeGone:
             known_ = false;
             break;
         case ScriptLine::Timing::Relative:
@@ -259,34 +271,94 @@ private:
     double previous_ = 0;
 };
 
-}  // namespace
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ScriptError(0, "cannot read the script " + path.string());
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
-Script Script::parse(const std::string& text) {
-    Script script;
-    std::istringstream in(text);
-    std::string raw;
-    TimeOrder order;
-    for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
-        if (lineNumber == 1 && raw.starts_with("\xEF\xBB\xBF")) {
-            raw.erase(0, 3);
-        }
-        const std::string content = trimmed(withoutComment(raw));
-        if (!content.empty()) {
-            script.lines_.push_back(LineParser(lineNumber).parse(content));
-            order.check(script.lines_.back());
+// Reads the lines of one file into `lines`, splicing in the files it includes. `label` is
+// the file's name in messages, empty for the script itself; `folder` is where its includes
+// are looked up.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::vector<ScriptLine>& lines) : lines_(lines) {}
+
+    void read(const std::string& text, const std::filesystem::path& folder,
+              const std::string& label, int depth) {
+        std::istringstream in(text);
+        std::string raw;
+        for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
+            if (lineNumber == 1 && raw.starts_with("\xEF\xBB\xBF")) {
+                raw.erase(0, 3);
+            }
+            const std::string content = trimmed(withoutComment(raw));
+            if (content.empty()) {
+                continue;
+            }
+            const auto [head, rest] = firstWord(content);
+            if (head == "@include") {
+                include(rest, folder, label, lineNumber, depth);
+                continue;
+            }
+            ScriptLine line = LineParser(lineNumber).parse(content);
+            line.file = label;
+            order_.check(line);
+            lines_.push_back(std::move(line));
         }
     }
+
+private:
+    void include(const std::string& name, const std::filesystem::path& folder,
+                 const std::string& label, int lineNumber, int depth) {
+        if (name.empty()) {
+            throw ScriptError(lineNumber, "usage: @include FILE");
+        }
+        if (depth >= Script::kMaxIncludeDepth) {
+            throw ScriptError(lineNumber, "includes nest deeper than " +
+                                              std::to_string(Script::kMaxIncludeDepth) +
+                                              " (does a file include itself?)");
+        }
+        const std::filesystem::path path = folder / name;
+        const std::string innerLabel =
+            (std::filesystem::path(label).parent_path() / name).lexically_normal().string();
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            throw ScriptError(lineNumber, "cannot read the included script " + path.string());
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        try {
+            read(text.str(), path.parent_path(), innerLabel, depth + 1);
+        } catch (const ScriptError& error) {
+            throw ScriptError(lineNumber, "in " + innerLabel + ": " + error.what());
+        }
+    }
+
+    std::vector<ScriptLine>& lines_;
+    TimeOrder order_;
+};
+
+}  // namespace
+
+std::string ScriptLine::where() const {
+    const std::string line = "line " + std::to_string(lineNumber);
+    return file.empty() ? line : line + " of " + file;
+}
+
+Script Script::parse(const std::string& text, const std::string& folder) {
+    Script script;
+    ScriptReader(script.lines_).read(text, folder, "", 0);
     return script;
 }
 
 Script Script::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ScriptError(0, "cannot read the script " + path);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    const std::string text = readText(path);
+    return parse(text, std::filesystem::path(path).parent_path().string());
 }
 
 }  // namespace tavrel

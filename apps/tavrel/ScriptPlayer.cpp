@@ -40,7 +40,7 @@ void ScriptPlayer::sendDueTouches(long frame, double now) {
 }
 
 bool ScriptPlayer::runLine(const ScriptLine& line, long frame, double now) {
-    if (line.timing == ScriptLine::Timing::WaitForScene) {
+    if (line.isWait()) {
         return runWait(line, now);
     }
     const double due = line.timing == ScriptLine::Timing::Absolute ? line.seconds
@@ -57,18 +57,35 @@ bool ScriptPlayer::runWait(const ScriptLine& line, double now) {
     if (!waitStarted_) {
         waitStarted_ = now;
     }
-    if (target_.showsScene(line.sceneClass)) {
+    if (waitIsOver(line)) {
         waitStarted_.reset();
         base_ = now;
         return true;
     }
     if (now - *waitStarted_ + kTimeSlack >= line.seconds) {
         std::ostringstream message;
-        message << "line " << line.lineNumber << ": @scene " << line.sceneClass
+        message << line.where() << ": " << waitKeyword(line.timing) << " " << line.sceneClass
                 << " timed out after " << line.seconds << " s";
         timeout_ = message.str();
     }
     return false;
+}
+
+bool ScriptPlayer::waitIsOver(const ScriptLine& line) {
+    switch (line.timing) {
+    case ScriptLine::Timing::WaitForScene: return target_.showsScene(line.sceneClass);
+    case ScriptLine::Timing::WaitForNode: return target_.showsNode(line.sceneClass);
+    case ScriptLine::Timing::WaitForNodeGone: return !target_.showsNode(line.sceneClass);
+    default: return true;
+    }
+}
+
+const char* ScriptPlayer::waitKeyword(ScriptLine::Timing timing) {
+    switch (timing) {
+    case ScriptLine::Timing::WaitForNode: return "@node";
+    case ScriptLine::Timing::WaitForNodeGone: return "@gone";
+    default: return "@scene";
+    }
 }
 
 void ScriptPlayer::execute(const ScriptCommand& command, long frame) {

@@ -43,6 +43,8 @@ private:
     // False while the line has to wait for a later frame.
     bool runLine(const ScriptLine& line, long frame, double now);
     bool runWait(const ScriptLine& line, double now);
+    bool waitIsOver(const ScriptLine& line);
+    static const char* waitKeyword(ScriptLine::Timing timing);
     void execute(const ScriptCommand& command, long frame);
     void drag(const ScriptCommand& command, long frame);
     void send(const TouchEvent& event);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using tavrel::Script;
@@ -15,6 +18,7 @@ class RecordingTarget : public ScriptTarget {
 public:
     std::vector<std::string> log;
     std::string scene;
+    std::vector<std::string> nodes;
     long frame = 0;
 
     void touch(TouchPhase phase, int id, float x, float y) override {
@@ -34,6 +38,9 @@ public:
     void answerAlert(int button) override { say("alert " + std::to_string(button)); }
     void quit() override { say("quit"); }
     bool showsScene(const std::string& className) override { return className == scene; }
+    bool showsNode(const std::string& className) override {
+        return std::find(nodes.begin(), nodes.end(), className) != nodes.end();
+    }
 
 private:
     std::ostringstream& note() {
@@ -106,4 +113,30 @@ TEST(ScriptPlayer, AWaitThatRunsOutStopsTheScript) {
     ASSERT_TRUE(player.timeout().has_value());
     EXPECT_EQ(*player.timeout(), "line 2: @scene nowhere timed out after 2 s");
     EXPECT_FALSE(player.finished());
+}
+
+TEST(ScriptPlayer, NodeWaitsEndWhenTheNodeComesOrGoesAndCountOnFromThere) {
+    RecordingTarget target;
+    ScriptPlayer player(Script::parse("@node FailureLayer\n+0.5 tap 1 2\n@gone tutorialLayer 30\n+0 back\n"),
+                        target);
+    play(player, target, 59);
+    target.nodes = {"FailureLayer", "tutorialLayer"};
+    play(player, target, 60, 200);
+    target.nodes = {"FailureLayer"};
+    play(player, target, 201, 300);
+    EXPECT_EQ(target.log, (std::vector<std::string>{"90: began 0 1 2", "91: ended 0 1 2", "201: back"}));
+    EXPECT_TRUE(player.finished());
+}
+
+TEST(ScriptPlayer, ATimedOutWaitOfAnIncludedLineNamesItsFile) {
+    const auto folder = std::filesystem::temp_directory_path() / "tavrel-script-player-include";
+    std::filesystem::create_directories(folder / "pieces");
+    std::ofstream(folder / "pieces" / "wait.txt") << "# waits for a node that never comes\n@node cutInLayer8 1\n";
+    std::ofstream(folder / "main.txt") << "0 back\n@include pieces/wait.txt\n";
+    RecordingTarget target;
+    ScriptPlayer player(Script::load((folder / "main.txt").string()), target);
+    play(player, target, 200);
+    ASSERT_TRUE(player.timeout().has_value());
+    EXPECT_EQ(*player.timeout(), "line 2 of pieces/wait.txt: @node cutInLayer8 timed out after 1 s");
+    std::filesystem::remove_all(folder);
 }

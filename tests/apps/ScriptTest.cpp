@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using tavrel::Script;
 using tavrel::ScriptCommand;
 using tavrel::ScriptError;
@@ -78,6 +81,10 @@ TEST(Script, BadLinesNameTheirLine) {
         {"@scene", 1, "usage: @scene CLASS"},
         {"@scene a 1 2", 1, "usage: @scene CLASS"},
         {"@scene a -1", 1, "cannot be negative"},
+        {"@node", 1, "usage: @node CLASS"},
+        {"@gone a b c", 1, "usage: @gone CLASS"},
+        {"@include", 1, "usage: @include FILE"},
+        {"1 tap 1 1\n@include /nonexistent/piece.txt", 2, "cannot read the included script"},
         {"5 tap 1 1\n\n2 tap 1 1", 3, "comes before the line above"},
         {"5 tap 1 1\n+1 tap 1 1\n5.5 tap 1 1", 3, "comes before the line above"},
     };
@@ -100,4 +107,41 @@ TEST(Script, AfterAWaitAnEarlierAbsoluteTimeIsAllowed) {
 
 TEST(Script, AMissingFileIsAnError) {
     EXPECT_THROW(Script::load("/nonexistent/script.txt"), ScriptError);
+}
+
+// An included file's lines take the place of the @include line, with their own line numbers
+// and file; its includes are found beside it, and a bad line names both places.
+TEST(Script, IncludedFilesAreSplicedInWhereTheyAreNamed) {
+    const auto folder = std::filesystem::temp_directory_path() / "tavrel-script-include";
+    std::filesystem::create_directories(folder / "pieces");
+    std::ofstream(folder / "pieces" / "outer.txt") << "+1 tap 1 2\n@include inner.txt\n";
+    std::ofstream(folder / "pieces" / "inner.txt") << "\n@node FailureLayer 5\n+0.5 back\n";
+    std::ofstream(folder / "pieces" / "bad.txt") << "+1 tap 1 2\n+1 jump\n";
+    std::ofstream(folder / "pieces" / "loop.txt") << "@include loop.txt\n";
+    std::ofstream(folder / "main.txt") << "0.5 dump a.json\n@include pieces/outer.txt\n+2 quit\n";
+
+    const Script script = Script::load((folder / "main.txt").string());
+    const auto& lines = script.lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1].where(), "line 1 of pieces/outer.txt");
+    EXPECT_EQ(lines[2].timing, ScriptLine::Timing::WaitForNode);
+    EXPECT_EQ(lines[2].sceneClass, "FailureLayer");
+    EXPECT_DOUBLE_EQ(lines[2].seconds, 5);
+    EXPECT_EQ(lines[2].where(), "line 2 of pieces/inner.txt");
+    EXPECT_EQ(lines[3].command.kind, ScriptCommand::Kind::Back);
+    EXPECT_EQ(lines[4].where(), "line 3");
+
+    try {
+        Script::parse("@include pieces/bad.txt\n", folder.string());
+        ADD_FAILURE() << "parsed";
+    } catch (const ScriptError& error) {
+        EXPECT_STREQ(error.what(), "line 1: in pieces/bad.txt: line 2: unknown command 'jump'");
+    }
+    try {
+        Script::parse("@include pieces/loop.txt\n", folder.string());
+        ADD_FAILURE() << "parsed";
+    } catch (const ScriptError& error) {
+        EXPECT_NE(std::string(error.what()).find("nest deeper than"), std::string::npos) << error.what();
+    }
+    std::filesystem::remove_all(folder);
 }
