@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <cmath>
@@ -31,7 +32,7 @@ const std::map<std::string, CommandSpec>& commandSpecs() {
         {"move", {Kind::Move, Shape::IdPoint, "move ID X Y"}},
         {"up", {Kind::Up, Shape::IdPoint, "up ID X Y"}},
         {"cancel", {Kind::Cancel, Shape::Id, "cancel ID"}},
-        {"drag", {Kind::Drag, Shape::Drag, "drag ID X1 Y1 X2 Y2 SECONDS"}},
+        {"drag", {Kind::Drag, Shape::Drag, "drag ID X1 Y1 X2 Y2 SECONDS [HOLD]"}},
         {"accel", {Kind::Accel, Shape::Vector3, "accel X Y Z"}},
         {"background", {Kind::Background, Shape::Nothing, "background"}},
         {"foreground", {Kind::Foreground, Shape::Nothing, "foreground"}},
@@ -174,7 +175,8 @@ private:
             return command;
         }
         const auto args = words(rest);
-        if (args.size() != argumentCount(spec.shape)) {
+        const bool heldDrag = spec.shape == Shape::Drag && args.size() == argumentCount(spec.shape) + 1;
+        if (args.size() != argumentCount(spec.shape) && !heldDrag) {
             fail(std::string("usage: ") + spec.usage);
         }
         size_t first = 0;
@@ -219,7 +221,8 @@ private:
     }
 
     void checkRanges(const CommandSpec& spec, const ScriptCommand& command) const {
-        if (spec.shape == Shape::Drag && command.numbers[4] < 0) {
+        if (spec.shape == Shape::Drag &&
+            std::any_of(command.numbers.begin() + 4, command.numbers.end(), [](double t) { return t < 0; })) {
             fail("a drag cannot take negative time");
         }
         if (spec.shape == Shape::Button) {

@@ -14,7 +14,8 @@ struct ScriptCommand {
     };
     Kind kind = Kind::Quit;
     int touchId = 0;
-    // Tap/Down/Move/Up: x, y. Drag: x1, y1, x2, y2, seconds. Accel: x, y, z. Alert: button.
+    // Tap/Down/Move/Up: x, y. Drag: x1, y1, x2, y2, seconds[, hold]. Accel: x, y, z.
+    // Alert: button.
     // Item: the item number.
     std::vector<double> numbers;
     std::string file;  // Shot, Dump

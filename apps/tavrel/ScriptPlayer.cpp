@@ -117,12 +117,16 @@ void ScriptPlayer::execute(const ScriptCommand& command, long frame) {
     }
 }
 
-// Down now, then one move per frame along the line (the last one on the end point), and
-// the lift one frame after that.
+// Down now, then one move per frame along the line (the last one on the end point); a held
+// drag then rests there, reported as a move on the same point each frame, so whatever it
+// dragged has stopped before the lift one frame after that.
 void ScriptPlayer::drag(const ScriptCommand& command, long frame) {
     const auto& n = command.numbers;
     const long steps = std::max(1L, std::lround(n[4] * kFramesPerSecond));
+    const long holdFrames = n.size() > 5 ? std::lround(n[5] * kFramesPerSecond) : 0;
     const int id = command.touchId;
+    const auto endX = static_cast<float>(n[2]);
+    const auto endY = static_cast<float>(n[3]);
     send({Phase::Began, id, static_cast<float>(n[0]), static_cast<float>(n[1])});
     for (long step = 1; step <= steps; ++step) {
         const double t = static_cast<double>(step) / static_cast<double>(steps);
@@ -130,7 +134,10 @@ void ScriptPlayer::drag(const ScriptCommand& command, long frame) {
         const auto py = static_cast<float>(n[1] + (n[3] - n[1]) * t);
         later(frame + step, {Phase::Moved, id, px, py});
     }
-    later(frame + steps + 1, {Phase::Ended, id, static_cast<float>(n[2]), static_cast<float>(n[3])});
+    for (long rest = 1; rest <= holdFrames; ++rest) {
+        later(frame + steps + rest, {Phase::Moved, id, endX, endY});
+    }
+    later(frame + steps + holdFrames + 1, {Phase::Ended, id, endX, endY});
 }
 
 void ScriptPlayer::send(const TouchEvent& event) {

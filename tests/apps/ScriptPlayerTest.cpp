@@ -89,6 +89,15 @@ TEST(ScriptPlayer, DragMovesOncePerFrameAndEndsOnItsEndPoint) {
                                                     "4: ended 3 30 60"}));
 }
 
+TEST(ScriptPlayer, AHeldDragRestsOnItsEndPointBeforeItLifts) {
+    RecordingTarget target;
+    ScriptPlayer player(Script::parse("0 drag 1 0 0 20 0 0.03 0.05\n"), target);
+    play(player, target, 10);
+    EXPECT_EQ(target.log, (std::vector<std::string>{"0: began 1 0 0", "1: moved 1 10 0", "2: moved 1 20 0",
+                                                    "3: moved 1 20 0", "4: moved 1 20 0", "5: moved 1 20 0",
+                                                    "6: ended 1 20 0"}));
+}
+
 TEST(ScriptPlayer, CancelUsesTheTouchsLastPoint) {
     RecordingTarget target;
     ScriptPlayer player(Script::parse("0 down 4 1 2\n0 move 4 5 6\n0 cancel 4\n"), target);

@@ -19,9 +19,10 @@ TEST(Script, ParsesTimesCommandsCommentsAndWaits) {
         "+1.25 drag 2 10 20 30 40 0.5\n"
         "@scene ReliefLayer 90\n"
         "12 shot out/frame#1.png\n"
-        "+0 accel 0.1 -0.2 9.8\n");
+        "+0 accel 0.1 -0.2 9.8\n"
+        "+1 drag 0 1 2 3 4 0.5 0.25\n");
     const auto& lines = script.lines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
 
     EXPECT_EQ(lines[0].lineNumber, 3);
     EXPECT_EQ(lines[0].timing, ScriptLine::Timing::Absolute);
@@ -41,6 +42,7 @@ TEST(Script, ParsesTimesCommandsCommentsAndWaits) {
     // "#" only starts a comment at the start of a word, so it may appear inside a file name.
     EXPECT_EQ(lines[4].command.file, "out/frame#1.png");
     EXPECT_EQ(lines[5].command.numbers, (std::vector<double>{0.1, -0.2, 9.8}));
+    EXPECT_EQ(lines[6].command.numbers, (std::vector<double>{1, 2, 3, 4, 0.5, 0.25}));
 }
 
 TEST(Script, EveryCommandNameIsKnown) {
@@ -76,6 +78,8 @@ TEST(Script, BadLinesNameTheirLine) {
         {"1 down -1 2 3", 1, "not a touch id"},
         {"1 down 1.5 2 3", 1, "not a touch id"},
         {"1 drag 0 1 2 3 4 -1", 1, "negative time"},
+        {"1 drag 0 1 2 3 4 1 -1", 1, "negative time"},
+        {"1 drag 0 1 2 3 4 1 1 1", 1, "usage: drag ID X1 Y1 X2 Y2 SECONDS [HOLD]"},
         {"1 shot", 1, "usage: shot FILE"},
         {"1 alert 0.5", 1, "whole number"},
         {"@scene", 1, "usage: @scene CLASS"},
