@@ -147,13 +147,16 @@ private:
     }
 
     void parseTime(const std::string& token, ScriptLine& line) const {
-        const bool relative = !token.empty() && token[0] == '+';
-        line.timing = relative ? ScriptLine::Timing::Relative : ScriptLine::Timing::Absolute;
-        const std::string digits = relative ? token.substr(1) : token;
+        const char mark = token.empty() ? '\0' : token[0];
+        line.timing = mark == '+'   ? ScriptLine::Timing::Relative
+                      : mark == '~' ? ScriptLine::Timing::SinceWait
+                                    : ScriptLine::Timing::Absolute;
+        const std::string digits = mark == '+' || mark == '~' ? token.substr(1) : token;
         double value = 0;
         if (!parseNumber(digits, value) || value < 0) {
-            fail("'" + token + "' is not a time (seconds like 12.5, or +0.5 after the line "
-                 "before) nor an @scene, @node, @gone or @include line");
+            fail("'" + token + "' is not a time (seconds like 12.5, +0.5 after the line "
+                 "before, ~3.5 after the last wait) nor an @scene, @node, @gone or @include "
+                 "line");
         }
         line.seconds = value;
     }
@@ -242,8 +245,10 @@ private:
     int lineNumber_;
 };
 
-// Lines run in order, so an absolute time before the line above is a slip of the pen. After
-// a wait the time is unknown until the next absolute time.
+// Lines run in order, so a time before the line above is a slip of the pen. Absolute times
+// are checked against absolute times, times after a wait against the times since that wait;
+// a wait makes the absolute time unknown until the next absolute line, an absolute line the
+// time since the wait.
 class TimeOrder {
 public:
     void check(const ScriptLine& line) {
@@ -251,27 +256,39 @@ public:
         case ScriptLine::Timing::WaitForScene:
         case ScriptLine::Timing::WaitForNode:
         case ScriptLine::Timing::WaitForNodeGone:
-            known_ = false;
+            absolute_.reset();
+            sinceWait_ = 0.0;
             break;
         case ScriptLine::Timing::Relative:
-            previous_ += line.seconds;
+            if (absolute_) *absolute_ += line.seconds;
+            if (sinceWait_) *sinceWait_ += line.seconds;
             break;
         case ScriptLine::Timing::Absolute:
-            if (known_ && line.seconds < previous_ - 1e-9) {
-                std::ostringstream message;
-                message << "time " << line.seconds << " comes before the line above (at "
-                        << previous_ << ")";
-                throw ScriptError(line.lineNumber, message.str());
-            }
-            known_ = true;
-            previous_ = line.seconds;
+            checkNotBefore(line, absolute_);
+            absolute_ = line.seconds;
+            sinceWait_.reset();
+            break;
+        case ScriptLine::Timing::SinceWait:
+            checkNotBefore(line, sinceWait_);
+            sinceWait_ = line.seconds;
+            absolute_.reset();
             break;
         }
     }
 
 private:
-    bool known_ = true;
-    double previous_ = 0;
+    static void checkNotBefore(const ScriptLine& line, const std::optional<double>& previous) {
+        if (previous && line.seconds < *previous - 1e-9) {
+            std::ostringstream message;
+            message << "time " << line.seconds << " comes before the line above (at "
+                    << *previous << ")";
+            throw ScriptError(line.lineNumber, message.str());
+        }
+    }
+
+    // Launch is both time 0 and the end of no wait yet.
+    std::optional<double> absolute_ = 0.0;
+    std::optional<double> sinceWait_ = 0.0;
 };
 
 std::string readText(const std::filesystem::path& path) {

@@ -24,17 +24,21 @@ struct ScriptCommand {
 // One line of a script: a timed command, or a wait for a screen or for a node of the
 // running scene's tree to come or to go.
 struct ScriptLine {
-    enum class Timing { Absolute, Relative, WaitForScene, WaitForNode, WaitForNodeGone };
+    enum class Timing { Absolute, Relative, SinceWait, WaitForScene, WaitForNode, WaitForNodeGone };
     int lineNumber = 0;
     // The included file the line comes from, as the @include line wrote it; empty for the
     // script itself.
     std::string file;
     Timing timing = Timing::Absolute;
-    double seconds = 0;      // the time, the offset, or the wait's time-out
+    double seconds = 0;      // the time, the offset (from the line before or the last wait's
+                             // end), or the wait's time-out
     std::string sceneClass;  // the class waited for: WaitForScene, WaitForNode, WaitForNodeGone
     ScriptCommand command;   // not used by the waits
 
-    bool isWait() const { return timing != Timing::Absolute && timing != Timing::Relative; }
+    bool isWait() const {
+        return timing == Timing::WaitForScene || timing == Timing::WaitForNode ||
+               timing == Timing::WaitForNodeGone;
+    }
     // "line 7", or "line 3 of pieces/a.txt" for an included line.
     std::string where() const;
 };

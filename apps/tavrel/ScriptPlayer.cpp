@@ -43,8 +43,9 @@ bool ScriptPlayer::runLine(const ScriptLine& line, long frame, double now) {
     if (line.isWait()) {
         return runWait(line, now);
     }
-    const double due = line.timing == ScriptLine::Timing::Absolute ? line.seconds
-                                                                   : base_ + line.seconds;
+    const double due = line.timing == ScriptLine::Timing::Absolute    ? line.seconds
+                       : line.timing == ScriptLine::Timing::SinceWait ? waitEnded_ + line.seconds
+                                                                      : base_ + line.seconds;
     if (now + kTimeSlack < due) {
         return false;
     }
@@ -60,6 +61,7 @@ bool ScriptPlayer::runWait(const ScriptLine& line, double now) {
     if (waitIsOver(line)) {
         waitStarted_.reset();
         base_ = now;
+        waitEnded_ = now;
         return true;
     }
     if (now - *waitStarted_ + kTimeSlack >= line.seconds) {

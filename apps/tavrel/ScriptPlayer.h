@@ -54,6 +54,7 @@ private:
     ScriptTarget& target_;
     size_t next_ = 0;
     double base_ = 0;
+    double waitEnded_ = 0;  // when the last wait ended; launch before any
     std::optional<double> waitStarted_;
     double lastActivity_ = 0;
     std::optional<std::string> timeout_;

@@ -114,6 +114,15 @@ TEST(ScriptPlayer, RelativeTimesAfterAWaitCountFromItsEnd) {
     EXPECT_EQ(target.log, (std::vector<std::string>{"160: back"}));
 }
 
+TEST(ScriptPlayer, TimesSinceTheLastWaitCountFromItsEndWhateverCameBetween) {
+    RecordingTarget target;
+    ScriptPlayer player(Script::parse("~0.5 back\n@scene stageScene\n+1 back\n~3 quit\n"), target);
+    play(player, target, 99);
+    target.scene = "stageScene";
+    play(player, target, 100, 400);
+    EXPECT_EQ(target.log, (std::vector<std::string>{"30: back", "160: back", "280: quit"}));
+}
+
 TEST(ScriptPlayer, AWaitThatRunsOutStopsTheScript) {
     RecordingTarget target;
     ScriptPlayer player(Script::parse("1 back\n@scene nowhere 2\n+0 quit\n"), target);

@@ -91,6 +91,8 @@ TEST(Script, BadLinesNameTheirLine) {
         {"1 tap 1 1\n@include /nonexistent/piece.txt", 2, "cannot read the included script"},
         {"5 tap 1 1\n\n2 tap 1 1", 3, "comes before the line above"},
         {"5 tap 1 1\n+1 tap 1 1\n5.5 tap 1 1", 3, "comes before the line above"},
+        {"@node a\n~2 tap 1 1\n+1 back\n~2.5 tap 1 1", 4, "comes before the line above"},
+        {"~x tap 1 1", 1, "is not a time"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -107,6 +109,11 @@ TEST(Script, BadLinesNameTheirLine) {
 
 TEST(Script, AfterAWaitAnEarlierAbsoluteTimeIsAllowed) {
     EXPECT_NO_THROW(Script::parse("10 tap 1 1\n@scene x\n2 tap 1 1\n"));
+    // Times since a wait start again at each wait.
+    EXPECT_NO_THROW(Script::parse("@gone a\n~20 tap 1 1\n@scene b\n~1 back\n"));
+    const Script script = Script::parse("@gone a\n~20.5 tap 1 1\n");
+    EXPECT_EQ(script.lines()[1].timing, ScriptLine::Timing::SinceWait);
+    EXPECT_DOUBLE_EQ(script.lines()[1].seconds, 20.5);
 }
 
 TEST(Script, AMissingFileIsAnError) {
