@@ -42,6 +42,7 @@ const std::map<std::string, CommandSpec>& commandSpecs() {
         {"quit", {Kind::Quit, Shape::Nothing, "quit"}},
         {"alert", {Kind::Alert, Shape::Button, "alert BUTTON"}},
         {"item", {Kind::Item, Shape::Item, "item N"}},
+        {"wait", {Kind::Wait, Shape::Nothing, "wait"}},
     };
     return specs;
 }

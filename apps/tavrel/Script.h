@@ -10,7 +10,7 @@ namespace tavrel {
 struct ScriptCommand {
     enum class Kind {
         Tap, Down, Move, Up, Cancel, Drag, Accel,
-        Background, Foreground, Back, Shot, Dump, Quit, Alert, Item,
+        Background, Foreground, Back, Shot, Dump, Quit, Alert, Item, Wait,
     };
     Kind kind = Kind::Quit;
     int touchId = 0;

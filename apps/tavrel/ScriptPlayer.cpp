@@ -116,6 +116,7 @@ void ScriptPlayer::execute(const ScriptCommand& command, long frame) {
     case Kind::Alert: target_.answerAlert(static_cast<int>(n[0])); break;
     case Kind::Item: target_.recordItem(static_cast<int>(n[0])); break;
     case Kind::Quit: target_.quit(); break;
+    case Kind::Wait: break;  // only its time counts: the lines after it count from there
     }
 }
 

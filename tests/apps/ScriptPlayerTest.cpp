@@ -116,11 +116,12 @@ TEST(ScriptPlayer, RelativeTimesAfterAWaitCountFromItsEnd) {
 
 TEST(ScriptPlayer, TimesSinceTheLastWaitCountFromItsEndWhateverCameBetween) {
     RecordingTarget target;
-    ScriptPlayer player(Script::parse("~0.5 back\n@scene stageScene\n+1 back\n~3 quit\n"), target);
+    ScriptPlayer player(Script::parse("~0.5 back\n@scene stageScene\n+1 back\n+0.5 wait\n+0.5 back\n~3 quit\n"),
+                        target);
     play(player, target, 99);
     target.scene = "stageScene";
     play(player, target, 100, 400);
-    EXPECT_EQ(target.log, (std::vector<std::string>{"30: back", "160: back", "280: quit"}));
+    EXPECT_EQ(target.log, (std::vector<std::string>{"30: back", "160: back", "220: back", "280: quit"}));
 }
 
 TEST(ScriptPlayer, AWaitThatRunsOutStopsTheScript) {

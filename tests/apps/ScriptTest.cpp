@@ -48,7 +48,7 @@ TEST(Script, ParsesTimesCommandsCommentsAndWaits) {
 TEST(Script, EveryCommandNameIsKnown) {
     const Script script = Script::parse(
         "0 down 1 1 2\n0 move 1 3 4\n0 up 1 5 6\n0 cancel 1\n0 background\n0 foreground\n"
-        "0 back\n0 dump state.json\n0 alert 0\n0 quit\n");
+        "0 back\n0 dump state.json\n0 alert 0\n0 quit\n0 wait\n");
     using Kind = ScriptCommand::Kind;
     std::vector<Kind> kinds;
     for (const auto& line : script.lines()) {
@@ -56,7 +56,7 @@ TEST(Script, EveryCommandNameIsKnown) {
     }
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Up, Kind::Cancel,
                                         Kind::Background, Kind::Foreground, Kind::Back,
-                                        Kind::Dump, Kind::Alert, Kind::Quit}));
+                                        Kind::Dump, Kind::Alert, Kind::Quit, Kind::Wait}));
 }
 
 TEST(Script, BadLinesNameTheirLine) {
