@@ -138,7 +138,7 @@ void PrintTo(const Outcome& outcome, std::ostream* out) { *out << outcome.script
 
 class OutcomeScript : public ::testing::TestWithParam<Outcome> {};
 
-TEST_P(OutcomeScript, PlaysFromLaunchToItsOutcomeWithTheCourseRecordAndReportsItCalls) {
+TEST_P(OutcomeScript, ReachesItsOutcomeFromLaunchWithItsCourseRecordAndAnalytics) {
     const Outcome& outcome = GetParam();
     ScenarioRun run;
     ASSERT_EQ(run.play("@include " + (outcomeScripts() / outcome.script).string() + "\n"), 0) << run.errors();
