@@ -207,18 +207,22 @@ sqlite3* readableCopy(const std::string& path) {
     struct Quiet {
         std::string message;
         bool notAStore = false;
-        void fromSqlite(sqlite3* db) { message = sqlite3_errmsg(db); }
+        void fromSqlite(sqlite3*) {}
     };
-    // The second form reads a file whose folder forbids the lock files of a live database.
-    for (const std::string& name : {path, "file:" + path + "?immutable=1"}) {
-        sqlite3* reader = openConnection(name, SQLITE_OPEN_READONLY, busyTimeoutMs());
-        Quiet error;
-        sqlite3* copy = reader && checkStore(reader, false, error) ? copyIntoMemory(reader) : nullptr;
+    sqlite3* reader = openConnection(path, SQLITE_OPEN_READONLY, busyTimeoutMs());
+    Quiet error;
+    sqlite3* copy = reader && checkStore(reader, false, error) ? copyIntoMemory(reader) : nullptr;
+    const int code = reader ? sqlite3_errcode(reader) & 0xff : SQLITE_NOMEM;
+    sqlite3_close(reader);
+    // Where the lock files of a live database cannot be made (a read-only folder, a full
+    // disk) the file can still be read as it stands; never past a lock, though: another
+    // process may be changing it.
+    if (!copy && code != SQLITE_BUSY && code != SQLITE_LOCKED) {
+        reader = openConnection("file:" + path + "?immutable=1", SQLITE_OPEN_READONLY, 0);
+        copy = reader && checkStore(reader, false, error) ? copyIntoMemory(reader) : nullptr;
         sqlite3_close(reader);
-        if (copy)
-            return copy;
     }
-    return nullptr;
+    return copy;
 }
 
 const char* columnText(sqlite3_stmt* statement, int column) {
