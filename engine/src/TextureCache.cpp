@@ -1,5 +1,6 @@
 #include "engine/TextureCache.h"
 
+#include "ImageLimits.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -64,8 +65,13 @@ Texture2D* TextureCache::addImage(const std::string& filename)
         log("texture: no render backend to load \"%s\"", filename.c_str());
         return nullptr;
     }
+    const std::vector<uint8_t> encoded = files->getDataFromFile(fullPath);
+    if (!imageSizeAllowed(encoded, fullPath)) {
+        _failedFiles.insert(filename);
+        return nullptr;
+    }
     backend::Image image;
-    if (!_link->backend->decodeImage(files->getDataFromFile(fullPath), image)) {
+    if (!_link->backend->decodeImage(encoded, image)) {
         log("texture: cannot decode \"%s\"", fullPath.c_str());
         _failedFiles.insert(filename);
         return nullptr;
@@ -81,6 +87,8 @@ Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, c
         log("texture: no render backend to decode \"%s\"", key.c_str());
         return nullptr;
     }
+    if (!imageSizeAllowed(encoded, key))
+        return nullptr;
     backend::Image image;
     if (encoded.empty() || !_link->backend->decodeImage(encoded, image)) {
         log("texture: cannot decode image data \"%s\"", key.c_str());
