@@ -104,6 +104,30 @@ TEST_F(AtlasTest, BrokenAtlasesLogOneLineAndAddNothing)
     }
 }
 
+TEST_F(AtlasTest, FramesOutsideTheirTextureOrWithBadNumbersAreLeftOutWithOneLine)
+{
+    testing::internal::CaptureStderr();
+    cache->addSpriteFramesWithFile("out_of_bounds.plist");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(log), 1) << log;
+    EXPECT_NE(log.find("6 malformed frames left out"), std::string::npos) << log;
+    EXPECT_EQ(cache->getSpriteFrameCount(), 1u);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(cache->getSpriteFrameByName("good.png"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(AtlasTest, AnImageDeclaringTooManyPixelsIsRefusedBeforeDecoding)
+{
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(TAVREL_TEST_DATA_DIR "/ui");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine::TextureCache::getInstance()->addImage("huge.png"), nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(log), 1) << log;
+    EXPECT_NE(log.find("30000x30000"), std::string::npos) << log;
+    EXPECT_EQ(backend.decodes, 0);
+}
+
 TEST_F(AtlasTest, AMissingFrameIsNullAndLoggedOnce)
 {
     testing::internal::CaptureStderr();
