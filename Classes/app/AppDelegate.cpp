@@ -3,7 +3,7 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
-#include "stageScene.h"
+#include "initScene.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -60,16 +60,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     storeFrameWidths();
     NativeCodeLauncher::installNativeEntryPoints();
     // Advertising starts here once it exists.
-    // The title scene will open the game here; until it exists the game starts on a stage.
-    director->runWithScene(stageScene::createScene());
+    director->runWithScene(initScene::createScene());
     NativeCodeLauncher::gaiScreenTracker("アプリ起動");
     return true;
 }
 
 void AppDelegate::loadContent() {
     engine::FileUtils::getInstance()->setSearchPaths(resourceSearchPaths());
-    auto* frames = engine::SpriteFrameCache::getInstance();
-    for (const auto& atlas : spriteAtlases()) frames->addSpriteFramesWithFile(atlas);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(spriteAtlases());
     SEManager::shareSEManager()->preloadEffects();
 }
 

@@ -6,6 +6,7 @@
 #include "escapeParticleLayer.h"
 #include "escapeStartLayer.h"
 #include "itemListLayer.h"
+#include "itemMapLayer.h"
 #include "mouseMoveLayer.h"
 #include "pauseLayer.h"
 
@@ -92,8 +93,15 @@ void stageScene::createMouseCounter() {
     scrollView()->getContainer()->addChild(mice, 3);
 }
 
-// The room map joins the scroll view's container here (z 4), with this stage as its owner.
-void stageScene::createRoomMap() {}
+// The room map lies on the room picture (z 4), with this stage as its owner.
+void stageScene::createRoomMap() {
+    auto* map = itemMapLayer::create();
+    if (!map) return;
+    map->setDelegate(this);
+    map->setContentSize(scrollView()->getContentSize());
+    scrollView()->getContainer()->addChild(map, 4);
+    itemMap_ = map;
+}
 
 void stageScene::createItemList() {
     auto* itemList = itemListLayer::shareItemListManager();
@@ -199,7 +207,7 @@ void stageScene::countTimer(float dt) {
     if (endsNow) {
         unschedule(&stageScene::countTimer);
         showGameEndLayer();
-        // The room map stops taking touches here once it exists.
+        if (itemMap_) itemMap_->gameOver();
     }
     const float remaining = app->remainingTime;
     if (remaining <= 0.0f) app->remainingTime = 0.0f;
@@ -350,8 +358,13 @@ void stageScene::scrollViewDidScroll(engine::ui::ScrollView* view) {
 
 void stageScene::scrollViewDidZoom(engine::ui::ScrollView*) {}
 
-// The room map's stored offsets follow the scroll view here once the room map exists.
-void stageScene::copyOffsetToRoomMap() {}
+// The room map places its close-ups over the visible screen from these.
+void stageScene::copyOffsetToRoomMap() {
+    if (!itemMap_) return;
+    const engine::Vec2 offset = scrollView()->getContentOffset();
+    itemMap_->setScrollX(offset.x);
+    itemMap_->setScrollOffset(offset);
+}
 
 engine::ui::ScrollView* stageScene::scrollView() const {
     return static_cast<engine::ui::ScrollView*>(getChildByTag(kScrollViewTag));

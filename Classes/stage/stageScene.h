@@ -74,6 +74,8 @@ public:
 
     int countdownPhase() const { return countdownPhase_; }
     bool isTimeUp() const { return timeUp_; }
+    // The room map in the scroll view; null only when it could not be built.
+    itemMapLayer* getItemMap() const { return itemMap_; }
 
     // The phase (0 to 4) that a remaining time belongs to.
     static int phaseForTime(float remaining);

@@ -3,14 +3,14 @@
 #include "ClassName.h"
 
 #include "DesktopJavaBridge.h"
-#include "itemListLayer.h"
-#include "itemManager.h"
+#include "itemPickup.h"
 
 #include "engine/Director.h"
 #include "engine/InputQueue.h"
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
@@ -54,6 +54,7 @@ AutomationDriver::AutomationDriver(Settings settings, DriverPlatform& platform,
 bool AutomationDriver::beforeFrame() {
     const double now = platform_.time();
     takeDueShots(now);
+    saveDueFrame();
     if (player_) {
         player_->runFrame(static_cast<long>(platform_.frameCount()), now);
         if (player_->timeout()) {
@@ -80,6 +81,21 @@ void AutomationDriver::takeDueShots(double now) {
     }
 }
 
+// Frame n (from 0) is saved when n is a multiple of N, as DIR/frame-<n, six digits or more>.png.
+void AutomationDriver::saveDueFrame() {
+    if (!settings_.frames || platform_.frameCount() <= framesSeen_) {
+        return;
+    }
+    framesSeen_ = platform_.frameCount();
+    const uint64_t frame = framesSeen_ - 1;
+    if (frame % settings_.frames->every != 0) {
+        return;
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(frame));
+    saveShot((std::filesystem::path(settings_.frames->folder) / name).string());
+}
+
 bool AutomationDriver::runIsOver(double now) const {
     if (quit_) {
         return true;
@@ -96,7 +112,15 @@ bool AutomationDriver::runIsOver(double now) const {
     return player_->finished() && now + kTimeSlack >= player_->lastActivity() + kTailSeconds;
 }
 
+void AutomationDriver::reportUnwritten() {
+    for (const auto& file : platform_.finishWriting()) {
+        std::cerr << "tavrel: cannot write the shot " << file << "\n";
+    }
+}
+
 int AutomationDriver::finish() {
+    saveDueFrame();  // the frame the run ended on
+    reportUnwritten();
     if (player_ && player_->timeout()) {
         std::cerr << "tavrel: script: " << *player_->timeout() << "\n";
     }
@@ -123,11 +147,15 @@ void AutomationDriver::acceleration(double x, double y, double z) {
     platform_.inputQueue().pushAcceleration({x, y, z, platform_.time()});
 }
 
+// Lines that run game code between frames: the frame as it ended is drawn first, so a
+// shot after them in the same frame shows it as it did when every frame was drawn.
 void AutomationDriver::enterBackground() {
+    platform_.settleFrame();
     platform_.enterBackground();
 }
 
 void AutomationDriver::enterForeground() {
+    platform_.settleFrame();
     platform_.enterForeground();
 }
 
@@ -153,21 +181,17 @@ void AutomationDriver::saveDump(const std::string& file) {
 }
 
 void AutomationDriver::answerAlert(int button) {
+    platform_.settleFrame();
     bridge_.answerAlert(button);
 }
 
-// The path a close-up takes when it hands out an item: the registry first, then the flight
-// into the item list, here from the middle of the screen.
+// The testing aid takes the item as the game does, from the middle of the screen.
 void AutomationDriver::recordItem(int itemNumber) {
-    auto* itemList = itemListLayer::shareItemListManager();
-    const auto* item = itemList->findEventItem(itemNumber);
-    if (!item) {
-        std::cerr << "tavrel: script: there is no item " << itemNumber << " (items are 1 to 12)\n";
-        return;
-    }
-    itemManager::shareItemManager()->getEventItem(itemNumber, static_cast<EventGetItemType>(item->slot));
+    platform_.settleFrame();
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
-    itemList->updateEventItem(itemNumber, engine::Vec2(screen.width / 2.0f, screen.height / 2.0f));
+    if (!itemPickup::take(itemNumber, engine::Vec2(screen.width / 2.0f, screen.height / 2.0f))) {
+        std::cerr << "tavrel: script: there is no item " << itemNumber << " (items are 1 to 12)\n";
+    }
 }
 
 void AutomationDriver::quit() {

@@ -31,6 +31,7 @@ public:
         std::optional<double> until;
         std::vector<Options::Shot> shots;
         std::optional<std::string> dumpFile;
+        std::optional<Options::Frames> frames;
         // Ends the run once the script is done (headless); a window keeps going.
         bool endAfterScript = true;
     };
@@ -58,6 +59,8 @@ public:
 
 private:
     void takeDueShots(double now);
+    void saveDueFrame();
+    void reportUnwritten();
     bool runIsOver(double now) const;
 
     Settings settings_;
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<ScriptPlayer> player_;
     std::vector<std::string> shotsAwaitingAFrame_;
     bool quit_ = false;
+    uint64_t framesSeen_ = 0;  // frames --frames has looked at
 };
 
 }  // namespace tavrel

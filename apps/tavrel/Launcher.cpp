@@ -12,6 +12,7 @@
 #include "DesktopJavaBridge.h"
 
 #include "AppDelegate.h"
+#include "jsonManager.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -129,6 +130,8 @@ bool Launcher::prepare() {
     bridge_ = std::make_shared<java::DesktopJavaBridge>(DataPaths::javaRecordsFile(dataDir));
     java::JavaBridge::install(bridge_);
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources->string() + "/");
+    // Without a host the title reads the bundled document from the content folder.
+    if (options_.configHost) jsonManager::shareJsonManager()->setConfigurationHost(*options_.configHost);
     // A played game differs from one start to the next; a headless run is repeatable.
     const uint32_t seed = options_.seed ? *options_.seed
                           : options_.headless ? engine::Random::DEFAULT_SEED
@@ -150,7 +153,8 @@ int Launcher::drive(Platform& platform, engine::Application& app, bool endAfterS
     buildDump(dump, [&platform] { return static_cast<long>(platform.getFrameCount()); },
               [&platform] { return platform.getTime(); });
     PlatformDriver<Platform> driverPlatform(platform);
-    AutomationDriver driver({script_, options_.until, options_.shots, options_.dumpFile, endAfterScript},
+    AutomationDriver driver({script_, options_.until, options_.shots, options_.dumpFile, options_.frames,
+                             endAfterScript},
                             driverPlatform, dump, *bridge_);
     if (!platform.launch(app)) {
         complain("the game could not start");
@@ -169,6 +173,8 @@ int Launcher::runHeadless() {
         complain("the headless renderer could not start");
         return kExitFailed;
     }
+    // Only the frames pictures are taken of are drawn, unless asked otherwise.
+    platform.setDrawEveryFrame(options_.drawEveryFrame);
     installMusic(std::make_unique<engine::VirtualAudioBackend>());
     const int code = drive(platform, *app, true);
     removeMusic();

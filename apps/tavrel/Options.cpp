@@ -41,6 +41,44 @@ Options::Shot parseShot(const std::string& text) {
     return {parseSeconds("--shot", text.substr(0, colon)), text.substr(colon + 1)};
 }
 
+// DIR or DIR:N; a folder whose name ends in a colon and digits needs the ":N".
+Options::Frames parseFrames(const std::string& text) {
+    Options::Frames frames{text, 1};
+    const auto colon = text.rfind(':');
+    if (colon != std::string::npos && colon + 1 < text.size() &&
+        text.find_first_not_of("0123456789", colon + 1) == std::string::npos) {
+        const char* end = text.data() + text.size();
+        const auto [ptr, error] = std::from_chars(text.data() + colon + 1, end, frames.every);
+        if (error != std::errc() || ptr != end || frames.every == 0) {
+            throw UsageError("--frames: '" + text + "' needs a whole number of frames from 1 after the colon");
+        }
+        frames.folder = text.substr(0, colon);
+    }
+    if (frames.folder.empty()) {
+        throw UsageError("--frames: '" + text + "' names no folder");
+    }
+    return frames;
+}
+
+// A host without a scheme is reached over https; only http, https and file are fetched.
+std::string parseConfigHost(const std::string& text) {
+    const auto separator = text.find("://");
+    if (separator == std::string::npos) {
+        if (text.empty() || text.find_first_of("/ ") != std::string::npos) {
+            throw UsageError("--config-host: '" + text + "' is not a host or a URL");
+        }
+        return "https://" + text;
+    }
+    const std::string scheme = text.substr(0, separator);
+    if (scheme != "http" && scheme != "https" && scheme != "file") {
+        throw UsageError("--config-host: '" + text + "' is not an http, https or file URL");
+    }
+    if (separator + 3 == text.size()) {
+        throw UsageError("--config-host: '" + text + "' names no host");
+    }
+    return text;
+}
+
 class ArgumentReader {
 public:
     explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -116,8 +154,15 @@ Options Options::parse(const std::vector<std::string>& arguments) {
             options.dumpFile = reader.value();
         } else if (name == "--shot") {
             options.shots.push_back(parseShot(reader.value()));
+        } else if (name == "--frames") {
+            options.frames = parseFrames(reader.value());
+        } else if (name == "--draw-every-frame") {
+            reader.noValue();
+            options.drawEveryFrame = true;
         } else if (name == "--record") {
             options.recordFile = reader.value();
+        } else if (name == "--config-host") {
+            options.configHost = parseConfigHost(reader.value());
         } else {
             throw UsageError("unknown option '" + name + "' (see --help)");
         }
@@ -143,7 +188,13 @@ Without options tavrel opens the game in a window, with sound.
   --until SECONDS     stop at this virtual time
   --dump FILE         write the game's state as JSON when the run ends
   --shot T:FILE       save a PNG of the frame at virtual time T (repeatable)
+  --frames DIR[:N]    save every Nth frame (default every one) as DIR/frame-000000.png ...
+  --draw-every-frame  headless: draw every frame, not only those a picture is taken of
+                      (the same pictures and dump, only slower)
   --record FILE       in the window: write the player's input as a script
+  --config-host URL   where the configuration document is fetched from: an http,
+                      https or file URL, or a bare host (https); the game asks for
+                      URL/tavrel/json/android.json (default: the bundled document)
   --help              show this text
   --version           show the version
 

@@ -20,6 +20,11 @@ struct Options {
         double time = 0;
         std::string file;
     };
+    // Every `every`-th frame, from the first, saved into `folder`.
+    struct Frames {
+        std::string folder;
+        uint64_t every = 1;
+    };
 
     bool headless = false;
     bool help = false;
@@ -31,7 +36,11 @@ struct Options {
     std::optional<double> until;
     std::optional<std::string> dumpFile;
     std::vector<Shot> shots;
+    std::optional<Frames> frames;
+    bool drawEveryFrame = false;
     std::optional<std::string> recordFile;
+    // The configuration host as a URL: http, https or file (a bare host means https).
+    std::optional<std::string> configHost;
 
     // Throws UsageError.
     static Options parse(const std::vector<std::string>& arguments);

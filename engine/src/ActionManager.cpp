@@ -12,12 +12,12 @@ ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::Entry* ActionManager::find(const Node* target) {
     auto it = _index.find(target);
-    return it == _index.end() ? nullptr : it->second;
+    return it == _index.end() ? nullptr : &*it->second;
 }
 
 const ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = _index.find(target);
-    return it == _index.end() ? nullptr : it->second;
+    return it == _index.end() ? nullptr : &*it->second;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -25,12 +25,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* entry = find(target);
     if (!entry) {
-        entry = new Entry();
+        entry = &_entries.emplace_back();
         entry->target = target;
         entry->paused = paused;
         target->retain();
-        _entries.push_back(entry);
-        _index[target] = entry;
+        _index[target] = std::prev(_entries.end());
     }
     assert(std::find(entry->actions.begin(), entry->actions.end(), action) == entry->actions.end() &&
            "the action is already running on this target");
@@ -51,16 +50,16 @@ void ActionManager::dropEntryIfEmpty(Entry* entry) {
     if (_updating) return; // compact() tidies up after the update
     const bool empty = std::all_of(entry->actions.begin(), entry->actions.end(), [](Action* a) { return !a; });
     if (!empty) return;
-    _entries.erase(std::find(_entries.begin(), _entries.end(), entry));
-    _index.erase(entry->target);
     Node* target = entry->target;
-    delete entry;
+    const auto at = _index.find(target);
+    _entries.erase(at->second);
+    _index.erase(at);
     target->release();
 }
 
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
-    for (Entry* entry : _entries) targets.push_back(entry->target);
+    for (Entry& entry : _entries) targets.push_back(entry.target);
     for (Node* target : targets) removeAllActionsFromTarget(target);
 }
 
@@ -140,39 +139,47 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     _updating = true;
-    // Targets and actions added during this update wait for the next frame.
-    const std::size_t targetCount = _entries.size();
-    for (std::size_t t = 0; t < targetCount; ++t) {
-        Entry* entry = _entries[t];
-        const std::size_t actionCount = entry->actions.size();
-        for (std::size_t i = 0; i < actionCount && !entry->paused; ++i) {
-            Action* action = entry->actions[i];
-            if (!action) continue;
-            RefPtr<Action> keep(action);
-            action->step(dt);
-            // The step may have removed this action (a callback stopping it).
-            if (entry->actions[i] == action && action->isDone()) {
-                action->stop();
-                removeActionAt(*entry, i, false);
-            }
+    // Targets and actions added during this update wait for the next frame; none is
+    // erased before compact(), so the last one of the frame's start stays in the list.
+    if (!_entries.empty()) {
+        const auto last = std::prev(_entries.end());
+        for (auto it = _entries.begin();; ++it) {
+            stepActions(*it, dt);
+            if (it == last) break;
         }
     }
     _updating = false;
     compact();
 }
 
+void ActionManager::stepActions(Entry& entry, float dt) {
+    const std::size_t actionCount = entry.actions.size();
+    for (std::size_t i = 0; i < actionCount && !entry.paused; ++i) {
+        Action* action = entry.actions[i];
+        if (!action) continue;
+        RefPtr<Action> keep(action);
+        action->step(dt);
+        // The step may have removed this action (a callback stopping it).
+        if (entry.actions[i] == action && action->isDone()) {
+            action->stop();
+            removeActionAt(entry, i, false);
+        }
+    }
+}
+
 void ActionManager::compact() {
     std::vector<Node*> emptied;
-    for (Entry* entry : _entries) {
-        auto& actions = entry->actions;
-        actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-        if (actions.empty()) emptied.push_back(entry->target);
-    }
-    for (Node* target : emptied) {
-        Entry* entry = find(target);
-        _entries.erase(std::find(_entries.begin(), _entries.end(), entry));
-        _index.erase(target);
-        delete entry;
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        auto& actions = it->actions;
+        if (std::find(actions.begin(), actions.end(), nullptr) != actions.end())
+            actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+        if (!actions.empty()) {
+            ++it;
+            continue;
+        }
+        emptied.push_back(it->target);
+        _index.erase(it->target);
+        it = _entries.erase(it);
     }
     // Released last: a target may be destroyed here, and its destructor talks to us.
     for (Node* target : emptied) target->release();

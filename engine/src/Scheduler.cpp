@@ -16,9 +16,10 @@ constexpr float kIntervalSlack = 1e-6f;
 Scheduler::~Scheduler() { unscheduleAll(); }
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* target) const {
-    for (Timer* timer : _timers) {
-        if (!timer->removed && timer->target == target && timer->key == key) return timer;
-    }
+    const auto forTarget = _timersByTarget.find(target);
+    if (forTarget == _timersByTarget.end()) return nullptr;
+    for (const auto timer : forTarget->second)
+        if (timer->key == key) return &*timer;
     return nullptr;
 }
 
@@ -30,17 +31,19 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
         existing->interval = interval;
         return;
     }
-    auto* timer = new Timer();
-    timer->callback = callback;
-    timer->target = target;
-    timer->key = key;
-    timer->interval = std::max(interval, 0.0f);
-    timer->delay = std::max(delay, 0.0f);
-    timer->repeat = repeat;
-    timer->delayPassed = timer->delay <= 0.0f;
-    timer->keepAlive = keepAlive;
+    Timer& timer = _timers.emplace_back();
+    timer.callback = callback;
+    timer.target = target;
+    timer.key = key;
+    timer.interval = std::max(interval, 0.0f);
+    timer.delay = std::max(delay, 0.0f);
+    timer.repeat = repeat;
+    timer.delayPassed = timer.delay <= 0.0f;
+    timer.keepAlive = keepAlive;
+    timer.scheduledIn = _updating ? _updateCount : 0;
+    timer.serial = ++_timersMade;
     if (keepAlive) keepAlive->retain();
-    _timers.push_back(timer);
+    _timersByTarget[target].push_back(std::prev(_timers.end()));
 }
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, bool paused,
@@ -48,38 +51,72 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     schedule(callback, target, interval, REPEAT_FOREVER, 0.0f, paused, key);
 }
 
-void Scheduler::removeTimer(Timer* timer) {
+void Scheduler::forgetTimer(const Timer& timer) {
+    const auto forTarget = _timersByTarget.find(timer.target);
+    if (forTarget == _timersByTarget.end()) return;
+    auto& timers = forTarget->second;
+    // Found by itself, not by key: one scheduled again under the same key while this one
+    // was being removed stays.
+    const auto entry = std::find_if(timers.begin(), timers.end(), [&](auto t) { return &*t == &timer; });
+    if (entry == timers.end()) return;
+    timers.erase(entry);
+    if (timers.empty()) _timersByTarget.erase(forTarget);
+}
+
+void Scheduler::removeTimer(TimerList::iterator timer) {
     if (timer->removed) return;
     timer->removed = true;
-    if (_updating) return; // compact() frees it once the frame's timers are done
-    _timers.erase(std::find(_timers.begin(), _timers.end(), timer));
+    forgetTimer(*timer);
+    if (_updating) {
+        _removedDuringUpdate = true; // compact() frees it once the frame's timers are done
+        return;
+    }
     Ref* keepAlive = timer->keepAlive;
-    delete timer;
+    _timers.erase(timer);
     if (keepAlive) keepAlive->release();
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-    if (Timer* timer = findTimer(key, target)) removeTimer(timer);
+    const auto forTarget = _timersByTarget.find(target);
+    if (forTarget == _timersByTarget.end()) return;
+    for (const auto timer : forTarget->second) {
+        if (timer->key == key) {
+            removeTimer(timer);
+            return;
+        }
+    }
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    std::vector<Timer*> matching;
-    for (Timer* timer : _timers) {
-        if (!timer->removed && timer->target == target) matching.push_back(timer);
+    const auto forTarget = _timersByTarget.find(target);
+    if (forTarget != _timersByTarget.end()) {
+        // Removed in scheduling order, as before: releasing one may destroy a node that
+        // talks back to the scheduler. The table goes first, so nothing reaches these.
+        std::vector<TimerList::iterator> matching = std::move(forTarget->second);
+        std::sort(matching.begin(), matching.end(), [](auto a, auto b) { return a->serial < b->serial; });
+        _timersByTarget.erase(forTarget);
+        for (auto timer : matching) removeTimer(timer);
     }
-    for (Timer* timer : matching) removeTimer(timer);
     unscheduleUpdate(target);
     _pausedTargets.erase(target);
 }
 
 void Scheduler::unscheduleAll() {
-    const std::vector<Timer*> timers = _timers;
-    for (Timer* timer : timers) removeTimer(timer);
+    if (_updating) {
+        for (auto timer = _timers.begin(); timer != _timers.end(); ++timer) removeTimer(timer);
+        for (auto& [priority, entries] : _updates)
+            for (auto entry = entries.begin(); entry != entries.end(); ++entry) removeUpdate(entry);
+        return;
+    }
+    // One at a time from the front: a release may remove others meanwhile.
+    while (!_timers.empty()) removeTimer(_timers.begin());
     while (!_updates.empty()) {
-        std::size_t i = 0;
-        while (i < _updates.size() && _updates[i].removed) ++i;
-        if (i == _updates.size()) break;
-        removeUpdate(i);
+        auto group = _updates.begin();
+        if (group->second.empty()) {
+            _updates.erase(group);
+            continue;
+        }
+        removeUpdate(group->second.begin());
     }
 }
 
@@ -90,44 +127,35 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
     if (paused) _pausedTargets.insert(node);
     if (isUpdateScheduled(node)) return;
-    Update entry;
-    entry.node = node;
-    entry.priority = priority;
     node->retain();
-    if (_updating) {
-        // Inserting ahead of the entry being run would run it twice and skip the last one;
-        // appended, it waits for the next frame, and compact() moves it to its place.
-        _updates.push_back(entry);
-        _updatesUnsorted = true;
-        return;
-    }
-    auto at = std::find_if(_updates.begin(), _updates.end(), [&](const Update& u) { return u.priority > priority; });
-    _updates.insert(at, entry);
+    // One scheduled during the frame's updates joins its place at once but is skipped
+    // until the next frame.
+    UpdateList& group = _updates[priority];
+    group.push_back(Update{node, priority, _updating ? _updateCount : 0, false});
+    _updateByTarget[node] = std::prev(group.end());
 }
 
-void Scheduler::removeUpdate(std::size_t index) {
-    Update& entry = _updates[index];
-    if (entry.removed) return;
-    entry.removed = true;
-    if (_updating) return;
-    Node* node = entry.node;
-    _updates.erase(_updates.begin() + static_cast<std::ptrdiff_t>(index));
+void Scheduler::removeUpdate(UpdateList::iterator entry) {
+    if (entry->removed) return;
+    entry->removed = true;
+    _updateByTarget.erase(entry->node);
+    if (_updating) {
+        _removedDuringUpdate = true;
+        return;
+    }
+    Node* node = entry->node;
+    const auto group = _updates.find(entry->priority);
+    group->second.erase(entry);
+    if (group->second.empty()) _updates.erase(group);
     node->release();
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    for (std::size_t i = 0; i < _updates.size(); ++i) {
-        if (!_updates[i].removed && _updates[i].node == target) {
-            removeUpdate(i);
-            return;
-        }
-    }
+    const auto entry = _updateByTarget.find(target);
+    if (entry != _updateByTarget.end()) removeUpdate(entry->second);
 }
 
-bool Scheduler::isUpdateScheduled(const void* target) const {
-    return std::any_of(_updates.begin(), _updates.end(),
-                       [&](const Update& u) { return !u.removed && u.node == target; });
-}
+bool Scheduler::isUpdateScheduled(const void* target) const { return _updateByTarget.count(target) != 0; }
 
 void Scheduler::pauseTarget(void* target) { _pausedTargets.insert(target); }
 
@@ -166,45 +194,47 @@ bool Scheduler::fire(Timer& timer, float dt) {
 }
 
 void Scheduler::runTimers(float dt) {
-    const std::size_t count = _timers.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Timer* timer = _timers[i];
-        if (timer->removed || isTargetPaused(timer->target)) continue;
+    for (auto timer = _timers.begin(); timer != _timers.end(); ++timer) {
+        if (timer->removed || timer->scheduledIn == _updateCount || isTargetPaused(timer->target)) continue;
         if (fire(*timer, dt)) removeTimer(timer);
     }
 }
 
 void Scheduler::runUpdates(float dt) {
-    const std::size_t count = _updates.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (_updates[i].removed) continue;
-        Node* node = _updates[i].node;
-        if (isTargetPaused(node)) continue;
-        RefPtr<Node> keep(node);
-        node->update(dt);
+    for (auto& [priority, entries] : _updates) {
+        for (const Update& entry : entries) {
+            if (entry.removed || entry.scheduledIn == _updateCount) continue;
+            Node* node = entry.node;
+            if (isTargetPaused(node)) continue;
+            RefPtr<Node> keep(node);
+            node->update(dt);
+        }
     }
 }
 
 void Scheduler::compact() {
+    if (!_removedDuringUpdate) return;
+    _removedDuringUpdate = false;
     std::vector<Ref*> releasing;
-    auto timerEnd = std::remove_if(_timers.begin(), _timers.end(), [&](Timer* timer) {
-        if (!timer->removed) return false;
+    for (auto timer = _timers.begin(); timer != _timers.end();) {
+        if (!timer->removed) {
+            ++timer;
+            continue;
+        }
         if (timer->keepAlive) releasing.push_back(timer->keepAlive);
-        delete timer;
-        return true;
-    });
-    _timers.erase(timerEnd, _timers.end());
-    auto updateEnd = std::remove_if(_updates.begin(), _updates.end(), [&](const Update& u) {
-        if (!u.removed) return false;
-        releasing.push_back(u.node);
-        return true;
-    });
-    _updates.erase(updateEnd, _updates.end());
-    if (_updatesUnsorted) {
-        // Stable: equal priorities keep the order they were scheduled in.
-        std::stable_sort(_updates.begin(), _updates.end(),
-                         [](const Update& a, const Update& b) { return a.priority < b.priority; });
-        _updatesUnsorted = false;
+        timer = _timers.erase(timer);
+    }
+    for (auto group = _updates.begin(); group != _updates.end();) {
+        auto& entries = group->second;
+        for (auto entry = entries.begin(); entry != entries.end();) {
+            if (!entry->removed) {
+                ++entry;
+                continue;
+            }
+            releasing.push_back(entry->node);
+            entry = entries.erase(entry);
+        }
+        group = entries.empty() ? _updates.erase(group) : std::next(group);
     }
     // Last, because a released node may be destroyed and call back into the scheduler.
     for (Ref* ref : releasing) ref->release();
@@ -212,6 +242,7 @@ void Scheduler::compact() {
 
 void Scheduler::update(float dt) {
     const float scaled = dt * _timeScale;
+    if (_updating == 0) ++_updateCount;
     ++_updating;
     runTimers(scaled);
     runUpdates(scaled);

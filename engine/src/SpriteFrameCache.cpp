@@ -226,6 +226,43 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     addFramesFromFile(plist, texture, "");
 }
 
+std::string SpriteFrameCache::texturePathOf(const Atlas& atlas, const std::string& fullPlistPath,
+                                            const std::string& textureFile)
+{
+    const std::string name = !textureFile.empty() ? textureFile : atlas.textureFile;
+    return name.empty() ? withPngExtension(fullPlistPath)
+                        : FileUtils::getInstance()->fullPathFromRelativeFile(name, fullPlistPath);
+}
+
+void SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists)
+{
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<std::pair<std::string, ValueMap>> read;  // full path, dictionary
+    std::vector<std::string> textures;
+    for (const std::string& plist : plists) {
+        const std::string fullPath = files->fullPathForFilename(plist);
+        if (fullPath.empty() || _loadedFiles.count(fullPath)) {
+            read.emplace_back(fullPath, ValueMap());
+            continue;
+        }
+        read.emplace_back(fullPath, files->getValueMapFromFile(fullPath));
+        Atlas atlas;
+        std::string ignored;
+        if (!read.back().second.empty() && parseAtlas(read.back().second, atlas, ignored)) {
+            const std::string texturePath = texturePathOf(atlas, fullPath, "");
+            if (!texturePath.empty())
+                textures.push_back(texturePath);
+        }
+    }
+    TextureCache::getInstance()->addImages(textures);
+    for (std::size_t i = 0; i < plists.size(); ++i) {
+        if (read[i].first.empty())
+            log("atlas: no file \"%s\"", plists[i].c_str());
+        else
+            addFrames(plists[i], read[i].second, read[i].first, nullptr, "");
+    }
+}
+
 void SpriteFrameCache::addFramesFromFile(const std::string& plist, Texture2D* texture, const std::string& textureFile)
 {
     FileUtils* files = FileUtils::getInstance();
@@ -251,10 +288,8 @@ void SpriteFrameCache::addFrames(const std::string& plist, const ValueMap& dicti
         return;
     }
     if (!texture) {
-        std::string name = !textureFile.empty() ? textureFile : atlas.textureFile;
-        std::string texturePath = name.empty()
-                                      ? withPngExtension(fullPlistPath)
-                                      : FileUtils::getInstance()->fullPathFromRelativeFile(name, fullPlistPath);
+        const std::string name = !textureFile.empty() ? textureFile : atlas.textureFile;
+        const std::string texturePath = texturePathOf(atlas, fullPlistPath, textureFile);
         texture = texturePath.empty() ? nullptr : TextureCache::getInstance()->addImage(texturePath);
         if (!texture) {
             log("atlas: \"%s\" has no loadable texture \"%s\"", plist.c_str(),

@@ -5,6 +5,15 @@
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 namespace engine {
 
 namespace {
@@ -77,6 +86,113 @@ Texture2D* TextureCache::addImage(const std::string& filename)
         return nullptr;
     }
     return store(fullPath, makeTexture(image, fullPath));
+}
+
+std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& filenames)
+{
+    // Only files not cached, not failed and found go to the decoders, each once.
+    std::vector<std::pair<std::string, std::string>> toDecode;  // name, full path
+    if (_link->backend) {
+        std::unordered_set<std::string> queued;
+        FileUtils* files = FileUtils::getInstance();
+        for (const std::string& name : filenames) {
+            if (name.empty() || _failedFiles.count(name))
+                continue;
+            const std::string fullPath = files->fullPathForFilename(name);
+            if (fullPath.empty() || getTextureForKey(fullPath) || !queued.insert(fullPath).second)
+                continue;
+            toDecode.emplace_back(name, fullPath);
+        }
+    }
+    if (toDecode.size() > 1)
+        decodeAndStore(toDecode);
+    // Whatever is left (one file, or files missing) takes the one-by-one path, which also
+    // says why a file is missing.
+    std::vector<Texture2D*> textures;
+    textures.reserve(filenames.size());
+    for (const std::string& name : filenames)
+        textures.push_back(addImage(name));
+    return textures;
+}
+
+namespace {
+
+std::vector<uint8_t> readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        data.clear();
+    return data;
+}
+
+// Launch decodes a few dozen large pictures; a handful of threads keeps every core busy
+// without holding too many decoded pictures at once.
+constexpr unsigned kMaxDecoders = 8;
+
+} // namespace
+
+void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    backend::RenderBackend* backend = _link->backend;
+    const unsigned decoders =
+        std::clamp(std::thread::hardware_concurrency(), 1u, std::min<unsigned>(kMaxDecoders, unsigned(files.size())));
+    // At most this many decoded pictures wait for their texture at any time.
+    const std::size_t window = std::size_t(decoders) * 2;
+    struct Slot {
+        std::optional<bool> decoded;
+        backend::Image image;
+    };
+    std::vector<Slot> slots(files.size());
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t next = 0, stored = 0;
+    auto decode = [&] {
+        for (;;) {
+            std::size_t index;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return next >= files.size() || next < stored + window; });
+                if (next >= files.size())
+                    return;
+                index = next++;
+            }
+            backend::Image image;
+            const std::vector<uint8_t> data = readWholeFile(files[index].second);
+            const bool decoded = !data.empty() && backend->decodeImage(data, image);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                slots[index].image = std::move(image);
+                slots[index].decoded = decoded;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < decoders; ++i)
+        threads.emplace_back(decode);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Slot& slot = slots[i];
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return slot.decoded.has_value(); });
+        }
+        const auto& [name, fullPath] = files[i];
+        if (*slot.decoded) {
+            store(fullPath, makeTexture(slot.image, fullPath));
+        } else {
+            log("texture: cannot decode \"%s\"", fullPath.c_str());
+            _failedFiles.insert(name);
+        }
+        slot.image = backend::Image();  // its pixels live in the texture now
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stored = i + 1;
+        }
+        changed.notify_all();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, const std::string& key)

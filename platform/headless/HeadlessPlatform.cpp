@@ -57,8 +57,28 @@ void HeadlessPlatform::step()
     engine::HttpClient::getInstance()->waitForInFlight();
     _binding->syncDesignSize();
     const float dt = _clock.tick();
-    engine::Director::getInstance()->mainLoop(dt);
+    auto* director = engine::Director::getInstance();
+    if (_drawEveryFrame) {
+        director->mainLoop(dt);
+        _drawnFrames = director->getTotalFrames();
+    } else {
+        engine::Renderer* renderer = director->getRenderer();
+        director->setRenderer(nullptr);
+        director->mainLoop(dt);
+        director->setRenderer(renderer);
+    }
     engine::AudioEngine::getInstance()->update(dt);
+}
+
+void HeadlessPlatform::drawPendingFrame()
+{
+    auto* director = engine::Director::getInstance();
+    // No frame has run since the last drawing (none yet, or the Director is stopped or
+    // has ended): the surface already shows the last frame.
+    if (!isReady() || director->getTotalFrames() == _drawnFrames)
+        return;
+    director->drawScene();
+    _drawnFrames = director->getTotalFrames();
 }
 
 void HeadlessPlatform::runFrames(uint64_t frames)
@@ -109,19 +129,31 @@ engine::InputQueue& HeadlessPlatform::getInputQueue() const
     return *engine::Director::getInstance()->getInputQueue();
 }
 
-bool HeadlessPlatform::captureFrame(engine::backend::Image& out) const
+bool HeadlessPlatform::captureFrame(engine::backend::Image& out)
 {
     if (!isReady())
         return false;
+    drawPendingFrame();
     _backend->setRenderTarget(nullptr);
     return _backend->readPixels(engine::backend::IntRect{0, 0, _config.width, _config.height}, out);
 }
 
-bool HeadlessPlatform::saveFrame(const std::string& pngPath) const
+bool HeadlessPlatform::saveFrame(const std::string& pngPath)
 {
     engine::backend::Image frame;
     return captureFrame(frame) && _backend->savePng(frame, pngPath);
 }
+
+bool HeadlessPlatform::saveFrameInBackground(const std::string& pngPath)
+{
+    engine::backend::Image frame;
+    if (!captureFrame(frame))
+        return false;
+    _pngWriter.write(std::move(frame), pngPath);
+    return true;
+}
+
+std::vector<std::string> HeadlessPlatform::finishWriting() { return _pngWriter.finish(); }
 
 engine::BatchRenderer& HeadlessPlatform::getRenderer() { return _binding->renderer(); }
 

@@ -6,16 +6,24 @@
 //
 // Each step: the frame hook (scripted input goes in here, at the frame's virtual time),
 // then the wait for HTTP, then one Director frame of exactly one step, then the audio clock.
+//
+// Nobody looks at most headless frames, and drawing is nearly all of a frame's cost. With
+// drawing on demand a frame runs everything but the drawing itself (its scene is still
+// visited, without a renderer), and its pixels are drawn the first time they are asked
+// for, before the next frame: the state is the one the frame ended with, so the pixels
+// are the very bytes drawing every frame gives.
 
 #include "engine/BatchRenderer.h"
 #include "engine/VirtualClock.h"
 #include "engine/backend/RenderBackend.h"
+#include "sdl/PngFileWriter.h"
 
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Application;
@@ -52,6 +60,12 @@ public:
     bool launch(engine::Application& app);
 
     void setFrameHook(FrameHook hook) { _frameHook = std::move(hook); }
+    // Draws every frame as it runs (the default), or only when its pixels are asked for.
+    void setDrawEveryFrame(bool every) { _drawEveryFrame = every; }
+    bool drawsEveryFrame() const { return _drawEveryFrame; }
+    // Draws the last frame now if it ran without drawing. Called before anything changes
+    // the game between frames, so a later capture still shows the frame as it ended.
+    void drawPendingFrame();
     // One frame.
     void step();
     void runFrames(uint64_t frames);
@@ -73,8 +87,13 @@ public:
     engine::InputQueue& getInputQueue() const;
 
     // The last drawn frame.
-    bool captureFrame(engine::backend::Image& out) const;
-    bool saveFrame(const std::string& pngPath) const;
+    bool captureFrame(engine::backend::Image& out);
+    bool saveFrame(const std::string& pngPath);
+    // The same, with the file encoded and written on a worker thread (in the order asked,
+    // the pixels fixed now, so runs stay repeatable); false when there is no frame.
+    bool saveFrameInBackground(const std::string& pngPath);
+    // Waits for the files still being written; returns those that could not be written.
+    std::vector<std::string> finishWriting();
 
     engine::BatchRenderer& getRenderer();
     SdlRenderBackend& getRenderBackend() { return *_backend; }
@@ -85,9 +104,12 @@ private:
     std::unique_ptr<SdlRenderBackend> _backend;
     std::unique_ptr<SdlTtfFontBackend> _fonts;
     std::unique_ptr<EngineBinding> _binding;
+    PngFileWriter _pngWriter;
     engine::Application* _app = nullptr;
     FrameHook _frameHook;
     bool _stopRequested = false;
+    bool _drawEveryFrame = true;
+    uint64_t _drawnFrames = 0; // the Director's frame count when the surface was last drawn
     bool _inBackground = false;
 };
 

@@ -295,10 +295,26 @@ engine::BatchRenderer& SdlPlatform::getRenderer() { return _binding->renderer();
 
 bool SdlPlatform::saveFrame(const std::string& pngPath)
 {
+    engine::backend::Image frame;
+    return captureFrame(frame) && _backend->savePng(frame, pngPath);
+}
+
+bool SdlPlatform::saveFrameInBackground(const std::string& pngPath)
+{
+    engine::backend::Image frame;
+    if (!captureFrame(frame))
+        return false;
+    _pngWriter.write(std::move(frame), pngPath);
+    return true;
+}
+
+std::vector<std::string> SdlPlatform::finishWriting() { return _pngWriter.finish(); }
+
+bool SdlPlatform::captureFrame(engine::backend::Image& frame)
+{
     if (!isReady())
         return false;
     engine::BatchRenderer& renderer = getRenderer();
-    engine::backend::Image frame;
     bool captured = false;
     renderer.setBeforePresent([&] {
         captured = _backend->readPixels(
@@ -306,7 +322,7 @@ bool SdlPlatform::saveFrame(const std::string& pngPath)
     });
     engine::Director::getInstance()->drawScene();
     renderer.setBeforePresent(nullptr);
-    return captured && _backend->savePng(frame, pngPath);
+    return captured;
 }
 
 } // namespace platform

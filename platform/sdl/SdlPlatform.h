@@ -6,6 +6,7 @@
 // sends the game to the background and restoring brings it back; closing it runs the
 // background hook and ends the game.
 
+#include "PngFileWriter.h"
 #include "WindowInput.h"
 
 #include "engine/BatchRenderer.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -72,11 +74,18 @@ public:
     engine::InputQueue& getInputQueue() const;
     // Draws the current scene once more and writes that frame as a PNG.
     bool saveFrame(const std::string& pngPath);
+    // The same, with the file encoded and written on a worker thread, so the frame does
+    // not wait for it; false when the frame cannot be read.
+    bool saveFrameInBackground(const std::string& pngPath);
+    // Waits for the files still being written; returns those that could not be written.
+    std::vector<std::string> finishWriting();
 
     engine::BatchRenderer& getRenderer();
     SDL_Window* getWindow() const { return _window; }
 
 private:
+    // Redraws the current scene and reads it back before it is shown.
+    bool captureFrame(engine::backend::Image& frame);
     void openWindow(const WindowConfig& config);
     void pollEvents();
     void handleWindowEvent(int event);
@@ -92,6 +101,7 @@ private:
     std::unique_ptr<SdlTtfFontBackend> _fonts;
     std::unique_ptr<EngineBinding> _binding;
     std::unique_ptr<SdlInputMapper> _input;
+    PngFileWriter _pngWriter;
     engine::Application* _app = nullptr;
     FrameHook _frameHook;
     InputHook _inputHook;

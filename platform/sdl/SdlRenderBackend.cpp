@@ -1,5 +1,8 @@
 #include "SdlRenderBackend.h"
 
+#include "PngDecoder.h"
+#include "PngEncoder.h"
+
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
 
@@ -140,6 +144,11 @@ void SdlRenderBackend::destroyTexture(TextureHandle texture)
 
 bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& out)
 {
+    if (PngDecoder::isPng(encoded))
+        return PngDecoder::decode(encoded, out);
+    // SDL2_image keeps shared state of its own; one decode at a time goes through it.
+    static std::mutex sdlImage;
+    const std::lock_guard<std::mutex> lock(sdlImage);
     SDL_RWops* stream = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
     SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!loaded) {
@@ -167,16 +176,7 @@ bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& o
 
 bool SdlRenderBackend::savePng(const Image& image, const std::string& path)
 {
-    if (image.empty())
-        return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
-    const bool saved = surface && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved)
-        engine::log("render: cannot write %s: %s", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(surface);
-    return saved;
+    return !image.empty() && PngEncoder::write(image, path);
 }
 
 void SdlRenderBackend::setRenderTarget(TextureHandle target)

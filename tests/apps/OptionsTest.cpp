@@ -9,7 +9,7 @@ TEST(Options, ReadsEveryOption) {
     const Options options = Options::parse(
         {"--headless", "--data-dir", "/tmp/d", "--resources=/r", "--seed", "4294967295",
          "--script", "s.txt", "--until", "45.5", "--dump", "out.json", "--shot", "1.5:a.png",
-         "--shot=40:dir/b:c.png"});
+         "--shot=40:dir/b:c.png", "--draw-every-frame"});
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.dataDir, "/tmp/d");
     EXPECT_EQ(options.resourcesDir, "/r");
@@ -21,6 +21,25 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(options.shots[0].time, 1.5);
     EXPECT_EQ(options.shots[1].file, "dir/b:c.png");
     EXPECT_FALSE(options.recordFile);
+    EXPECT_TRUE(options.drawEveryFrame);
+    EXPECT_FALSE(options.frames);
+}
+
+TEST(Options, FramesTakeAFolderAndAnOptionalStep) {
+    struct Case {
+        const char* value;
+        const char* folder;
+        uint64_t every;
+    };
+    const Case cases[] = {
+        {"out", "out", 1}, {"out:5", "out", 5}, {"a:b/frames", "a:b/frames", 1}, {"c:/f:12", "c:/f", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const Options options = Options::parse({"--frames", c.value});
+        ASSERT_TRUE(options.frames);
+        EXPECT_EQ(options.frames->folder, c.folder);
+        EXPECT_EQ(options.frames->every, c.every);
+    }
 }
 
 TEST(Options, RejectsBadCommandLines) {
@@ -38,9 +57,33 @@ TEST(Options, RejectsBadCommandLines) {
         {"--shot", "1:"},
         {"--headless=yes"},
         {"--headless", "--record", "r.txt"},
+        {"--frames", "out:0"},
+        {"--frames", ":3"},
+        {"--frames", "out:99999999999999999999999"},
+        {"--draw-every-frame=no"},
+        {"--config-host", "ftp://example.com"},
+        {"--config-host", "https://"},
+        {"--config-host", ""},
+        {"--config-host", "example.com/tavrel"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.front());
         EXPECT_THROW(Options::parse(arguments), UsageError);
     }
+}
+
+TEST(Options, TheConfigurationHostIsAnHttpHttpsOrFileUrlAndHttpsByDefault) {
+    const struct {
+        const char* given;
+        const char* host;
+    } cases[] = {
+        {"config.example.com", "https://config.example.com"},
+        {"https://config.example.com", "https://config.example.com"},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"file:///srv/tavrel", "file:///srv/tavrel"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Options::parse({"--config-host", c.given}).configHost, c.host) << c.given;
+    }
+    EXPECT_FALSE(Options::parse({}).configHost);
 }

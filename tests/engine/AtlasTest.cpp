@@ -93,6 +93,49 @@ TEST_F(AtlasTest, LoadingAnAtlasTwiceDecodesItsTextureOnce)
     EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("sheet.plist"));
 }
 
+// Start-up hands every atlas over at once: the same frames on the same textures, made in
+// the same order, the same log lines, as one call per atlas.
+TEST_F(AtlasTest, SeveralAtlasesAtOnceAddWhatOneAtATimeAdds)
+{
+    const std::vector<std::string> atlases = {"sheet.plist",        "garbage.plist", "format0.plist", "absent.plist",
+                                              "lost_texture.plist", "unnamed.plist", "sheet.plist"};
+    struct Outcome {
+        std::vector<std::string> frames;  // name, texture size, rect
+        std::vector<std::pair<int, int>> textures;  // in the order they were made
+        std::size_t logLines = 0;
+    };
+    auto load = [&](bool atOnce) {
+        TearDown();
+        backend.textures.clear();
+        SetUp();
+        testing::internal::CaptureStderr();
+        if (atOnce)
+            cache->addSpriteFramesWithFiles(atlases);
+        else
+            for (const auto& atlas : atlases) cache->addSpriteFramesWithFile(atlas);
+        Outcome outcome;
+        outcome.logLines = std::size_t(countLines(testing::internal::GetCapturedStderr()));
+        for (const char* name : {"old.png", "escape_return_ arrow.png", "stage_new!_base_pink.png", "a.c14_backimage_overlay.png", "c13_chara4.png"}) {
+            testing::internal::CaptureStderr();
+            const engine::SpriteFrame* frame = cache->getSpriteFrameByName(name);
+            testing::internal::GetCapturedStderr();
+            if (!frame) continue;
+            const Rect r = frame->getRect();
+            outcome.frames.push_back(std::string(name) + " " + std::to_string(frame->getTexture()->getPixelsWide()) + " " +
+                                     std::to_string(r.origin.x) + "," + std::to_string(r.origin.y));
+        }
+        for (const auto& [handle, image] : backend.textures) outcome.textures.emplace_back(image.width, image.height);
+        outcome.frames.push_back(std::to_string(cache->getSpriteFrameCount()));
+        return outcome;
+    };
+    const Outcome oneByOne = load(false);
+    const Outcome atOnce = load(true);
+    EXPECT_GT(oneByOne.textures.size(), 2u);
+    EXPECT_EQ(atOnce.frames, oneByOne.frames);
+    EXPECT_EQ(atOnce.textures, oneByOne.textures);
+    EXPECT_EQ(atOnce.logLines, oneByOne.logLines);
+}
+
 TEST_F(AtlasTest, BrokenAtlasesLogOneLineAndAddNothing)
 {
     for (const char* file : {"garbage.plist", "nothing.plist", "lost_texture.plist", "absent.plist"}) {

@@ -12,6 +12,7 @@
 #include "engine/backend/RenderBackend.h"
 
 #include <cstdio>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ public:
     bool software = true;
     std::vector<Call> calls;
     std::map<TextureHandle, Image> textures;
-    int decodes = 0;
+    std::atomic<int> decodes = 0;  // decoding may run on several threads
 
     int outputWidth() const override { return width; }
     int outputHeight() const override { return height; }

@@ -1,8 +1,11 @@
 #include "StageFixture.h"
 
+#include "initScene.h"
+
 #include "DesktopJavaBridge.h"
 #include "JavaBridge.h"
 #include "engine/GLView.h"
+#include "engine/HttpClient.h"
 
 #include <memory>
 #include <vector>
@@ -17,6 +20,8 @@ protected:
         java::JavaBridge::install(bridge_);
     }
     void TearDown() override {
+        // The title's download may still be under way.
+        engine::HttpClient::destroyInstance();
         java::JavaBridge::install(nullptr);
         StageFixture::TearDown();
     }
@@ -36,7 +41,7 @@ protected:
     std::shared_ptr<java::DesktopJavaBridge> bridge_;
 };
 
-TEST_F(AppDelegateTest, LaunchPreparesTheGameAndStartsOnAStage) {
+TEST_F(AppDelegateTest, LaunchPreparesTheGameAndStartsOnTheTitle) {
     launch();
     EXPECT_EQ(app()->failurePattern(), "000000000000");
     EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths().size(), 47u);
@@ -48,7 +53,7 @@ TEST_F(AppDelegateTest, LaunchPreparesTheGameAndStartsOnAStage) {
     EXPECT_EQ(app()->getResolutionHEWidth(), width);
     auto* scene = director()->getRunningScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_NE(dynamic_cast<stageScene*>(scene->getChildren().at(0)), nullptr);
+    EXPECT_NE(dynamic_cast<initScene*>(scene->getChildren().at(0)), nullptr);
     const auto screens = callsOf("sendScreenName");
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0].args, (java::Args{std::string("アプリ起動")}));

@@ -1,6 +1,7 @@
 #include "StageFixture.h"
 
 #include "escapeFinishLayer.h"
+#include "itemMapLayer.h"
 #include "pauseLayer.h"
 
 #include "engine/EventCustom.h"
@@ -235,9 +236,14 @@ TEST_F(StageSceneTest, RoomScrollIsClampedToItsFourScreens) {
         view->setContentOffset(c.asked, false);
         EXPECT_EQ(view->getContentOffset().x, c.clamped.x) << c.asked.x;
         EXPECT_EQ(view->getContentOffset().y, c.clamped.y) << c.asked.y;
+        // The room map keeps the clamped offset, to place its close-ups over the screen.
+        ASSERT_NE(stage->getItemMap(), nullptr);
+        EXPECT_EQ(stage->getItemMap()->getScrollX(), c.clamped.x) << c.asked.x;
+        EXPECT_EQ(stage->getItemMap()->getScrollOffset().y, c.clamped.y) << c.asked.y;
     }
     stage->setScrollContenOffset();
     EXPECT_EQ(view->getContentOffset().x, -584.0f);
+    EXPECT_EQ(stage->getItemMap()->getScrollX(), -584.0f);
 }
 
 // A finger dragging the room past either end: no frame ever shows beyond it, also while the

@@ -44,12 +44,12 @@ TEST(CommandLineScenario, AWaitThatTimesOutExitsWithThreeAndStillDumps) {
 
 TEST(CommandLineScenario, AWaitForTheRunningScreenGoesOnAndQuitEndsTheRun) {
     ScenarioRun run;
-    EXPECT_EQ(run.play("@scene stageScene 5\n+0.5 quit\n+5 dump never.json\n",
+    EXPECT_EQ(run.play("@scene initScene 5\n+0.5 quit\n+5 dump never.json\n",
                        {"--dump", run.path("end.json")}),
               0)
         << run.errors();
     EXPECT_FALSE(std::filesystem::exists(run.path("never.json")));
-    EXPECT_EQ(member(run.json("end.json"), "running").to_str(), "stageScene");
+    EXPECT_EQ(member(run.json("end.json"), "running").to_str(), "initScene");
 }
 
 TEST(CommandLineScenario, HelpAndVersionPrintAndExit) {
@@ -67,7 +67,7 @@ TEST(CommandLineScenario, TheWindowRunsTheSameGameAndRecordsInput) {
               0)
         << run.errors();
     const auto end = run.json("end.json");
-    EXPECT_EQ(member(end, "running").to_str(), "stageScene");
+    EXPECT_EQ(member(end, "running").to_str(), "initScene");
     EXPECT_GE(number(end, "time"), 2.0);
     EXPECT_TRUE(std::filesystem::exists(run.path("one.png")));
     EXPECT_EQ(run.text("input.txt").rfind("# tavrel input", 0), 0u);

@@ -3,24 +3,45 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace scenario;
 
+namespace {
+
+std::string touchesAndWaits() {
+    return toStage() +
+           "+3 shot c.png\n"
+           "+2 drag 1 600 500 100 520 0.5\n"
+           "+2 tap 320 300\n"
+           "+1 down 2 200 700\n"
+           "+0.2 move 2 260 640\n"
+           "+0.2 up 2 300 600\n"
+           "+0.6 shot shots/a.png\n"
+           "+11 shot shots/b.png\n";
+}
+
+// Shots in the middle of motion: a drag's trail of particles, the countdown label, an
+// item's flight, and a shot in the very frame an item line changed the game.
+std::string particlesAndLabels() {
+    return toStage() +
+           "+3 drag 1 80 500 560 760 0.6\n"
+           "+0.3 shot p1.png\n"
+           "+0.2 item 6\n"
+           "+0 shot p2.png\n"
+           "+0.25 shot p3.png\n"
+           "+0.1 tap 300 420\n"
+           "+0.05 shot p4.png\n";
+}
+
+}  // namespace
+
 TEST(DeterminismScenario, ASecondRunHasTheSameDumpAndFrames) {
-    const std::string script =
-        "@scene stageScene\n"
-        "+3 shot c.png\n"
-        "+2 drag 1 600 500 100 520 0.5\n"
-        "+2 tap 320 300\n"
-        "+1 down 2 200 700\n"
-        "+0.2 move 2 260 640\n"
-        "+0.2 up 2 300 600\n"
-        "+0.6 shot shots/a.png\n"
-        "+11 shot shots/b.png\n";
     std::string dumps[2];
     std::string frames[2][2];
     for (int i = 0; i < 2; ++i) {
         ScenarioRun run;
-        ASSERT_EQ(run.play(script, {"--dump", run.path("end.json")}), 0)
+        ASSERT_EQ(run.play(touchesAndWaits(), {"--dump", run.path("end.json")}), 0)
             << run.errors();
         dumps[i] = run.text("end.json");
         frames[i][0] = run.text("shots/a.png") + run.text("c.png");
@@ -31,4 +52,41 @@ TEST(DeterminismScenario, ASecondRunHasTheSameDumpAndFrames) {
     EXPECT_TRUE(dumps[0] == dumps[1]) << "the dumps differ";
     EXPECT_TRUE(frames[0][0] == frames[1][0]) << "the frames at 3 s or 9 s differ";
     EXPECT_TRUE(frames[0][1] == frames[1][1]) << "the frames at 20 s differ";
+}
+
+// A headless run draws only the frames it takes pictures of; every picture and the dump
+// are the very bytes a run drawing every frame gives.
+static void expectTheSameBytesAsDrawingEveryFrame(const std::string& script, const std::vector<std::string>& shots) {
+    ScenarioRun onDemand, everyFrame;
+    ASSERT_EQ(onDemand.play(script, {"--dump", onDemand.path("end.json")}), 0) << onDemand.errors();
+    ASSERT_EQ(everyFrame.play(script, {"--dump", everyFrame.path("end.json"), "--draw-every-frame"}), 0)
+        << everyFrame.errors();
+    EXPECT_TRUE(onDemand.text("end.json") == everyFrame.text("end.json")) << "the dumps differ";
+    for (const auto& shot : shots) {
+        const std::string picture = onDemand.text(shot);
+        EXPECT_FALSE(picture.empty()) << shot;
+        EXPECT_TRUE(picture == everyFrame.text(shot)) << shot << " differs";
+    }
+}
+
+TEST(DeterminismScenario, DrawingOnlyTheFramesLookedAtChangesNoByte) {
+    expectTheSameBytesAsDrawingEveryFrame(touchesAndWaits(), {"c.png", "shots/a.png", "shots/b.png"});
+}
+
+TEST(DeterminismScenario, MovingParticlesAndLabelsDrawnOnlyWhenLookedAtChangeNoByte) {
+    expectTheSameBytesAsDrawingEveryFrame(particlesAndLabels(), {"p1.png", "p2.png", "p3.png", "p4.png"});
+}
+
+TEST(DeterminismScenario, FramesSavesEveryNthFrameAsTheShotsShowThem) {
+    ScenarioRun run;
+    // Frame 10 runs up to 11/60 s, the time of the shot.
+    ASSERT_EQ(run.run({"--until", "0.2", "--frames", run.path("frames:2"), "--shot", "0.1833334:" + run.path("s.png")}),
+              0)
+        << run.errors();
+    int saved = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir() / "frames")) saved += entry.is_regular_file();
+    EXPECT_EQ(saved, 6);  // frames 0, 2 ... 10 of the twelve that end by 0.2 s
+    EXPECT_FALSE(run.text("frames/frame-000010.png").empty());
+    EXPECT_TRUE(run.text("frames/frame-000010.png") == run.text("s.png"));
+    EXPECT_FALSE(std::filesystem::exists(run.dir() / "frames" / "frame-000011.png"));
 }

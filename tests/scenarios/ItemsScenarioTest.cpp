@@ -35,7 +35,7 @@ int flyingPictures(const picojson::value& dump) {
 TEST(ItemsScenario, ScriptedItemsFillTheirSlotsAndLastUntilTimeUp) {
     ScenarioRun run;
     const std::string script =
-        "@scene stageScene\n"
+        toStage() +
         "+4 item 6\n"
         "+0.05 item 7\n"
         "+0.05 dump flying.json\n"

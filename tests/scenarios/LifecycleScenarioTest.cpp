@@ -39,7 +39,7 @@ void completeTutorial(ScenarioRun& run) {
 
 TEST(LifecycleScenario, EveryMoveToTheBackgroundSchedulesBothReminders) {
     ScenarioRun run;
-    ASSERT_EQ(run.play("@scene stageScene\n+10 background\n+2 foreground\n"
+    ASSERT_EQ(run.play(toStage() + "+10 background\n+2 foreground\n"
                        "+2 background\n+2 foreground\n",
                        {"--dump", run.path("end.json")}),
               0)
@@ -62,7 +62,7 @@ TEST(LifecycleScenario, EveryMoveToTheBackgroundSchedulesBothReminders) {
 
 TEST(LifecycleScenario, TimeInTheBackgroundDoesNotCountDown) {
     ScenarioRun run;
-    ASSERT_EQ(run.play("@scene stageScene\n+10 dump before.json\n+0 background\n+10 foreground\n"
+    ASSERT_EQ(run.play(toStage() + "+10 dump before.json\n+0 background\n+10 foreground\n"
                        "+0.1 dump after.json\n"),
               0)
         << run.errors();
@@ -77,7 +77,7 @@ TEST(LifecycleScenario, TimeInTheBackgroundDoesNotCountDown) {
 TEST(LifecycleScenario, TheCancelButtonOpensThePausePopup) {
     ScenarioRun run;
     completeTutorial(run);
-    ASSERT_EQ(run.play(std::string("@scene stageScene\n+10 tap ") + kCancelButton +
+    ASSERT_EQ(run.play(toStage() + "+10 tap " + kCancelButton +
                        "\n+0.5 dump paused.json\n"), 0)
         << run.errors();
     EXPECT_EQ(countChildrenWithTag(screenLayer(run.json("paused.json")), kPauseTag), 1);
@@ -87,13 +87,13 @@ TEST(LifecycleScenario, AfterTimeUpTheCancelButtonDoesNothing) {
     // When does the countdown end (counted from the stage's first frame)? It runs in fixed
     // steps from the end of the start scene.
     ScenarioRun probe;
-    ASSERT_EQ(probe.play("@scene stageScene\n+10 dump probe.json\n"), 0) << probe.errors();
+    ASSERT_EQ(probe.play(toStage() + "+10 dump probe.json\n"), 0) << probe.errors();
     const double timeUp = 10 + remaining(probe.json("probe.json"));
 
     ScenarioRun run;
     completeTutorial(run);
     std::ostringstream script;
-    script << "@scene stageScene\n"
+    script << toStage()
            << "+" << timeUp - 0.3 << " down 1 " << kCancelButton << "\n"
            << "+0.6 up 1 " << kCancelButton << "\n"
            << "+0.5 dump end.json\n";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AppCommon.h"
+
 #include "engine/UserDefault.h"
 
 #include <cstdlib>
@@ -55,9 +57,14 @@ int spawnAndWait(const std::vector<std::string>& command, const std::filesystem:
 }  // namespace
 
 std::string toStage(bool hardMode) {
-    // The game launches straight into a normal stage.
-    if (hardMode) ADD_FAILURE() << "a hard stage can only be reached from the stage select";
-    return "@scene stageScene\n";
+    std::string script =
+        "@scene initScene\n"
+        "+0.5 tap 320 568\n"  // anywhere on the title
+        "@scene StageSelectScene\n";
+    // The right arrow, then time for the page turn and its 0.4 s change to settle.
+    if (hardMode) script += "+0.5 tap 590 763\n+0.5 tap 320 563\n";
+    else script += "+0.5 tap 320 563\n";  // the start button
+    return script + "@scene stageScene\n";
 }
 
 ScenarioRun::ScenarioRun() {
@@ -82,6 +89,10 @@ void ScenarioRun::seedStore(const std::function<void()>& write) {
     engine::UserDefault::setStoragePath((dataDir() / "tavrel.sqlite").string());
     write();
     engine::UserDefault::destroyInstance();
+}
+
+void ScenarioRun::seedNormalModeCleared() {
+    seedStore([] { AppCommon::shareAppCommon()->setNormalModeClear(); });
 }
 
 int ScenarioRun::play(const std::string& script, const std::vector<std::string>& extraArguments) {

@@ -27,6 +27,9 @@ public:
     // Writes into the run's store before it starts (a returning player, say). `write` runs
     // with the engine's store pointed at the run's data folder.
     void seedStore(const std::function<void()>& write);
+    // A returning player who has cleared the normal mode once, so the stage select's hard
+    // page is open. toStage(true) needs it: on a first installation the hard page is locked.
+    void seedNormalModeCleared();
 
     // Writes the script and runs it with the extra arguments; returns the exit code.
     int play(const std::string& script, const std::vector<std::string>& extraArguments = {});
@@ -45,9 +48,11 @@ private:
     std::filesystem::path dir_;
 };
 
-// The script lines that take a player from launch to a running stage of that mode, ending
-// with the wait for it. Every scenario that plays a stage starts with these, so the way in
-// is written once.
+// The script lines that take a player from launch to a running stage of that mode, as a
+// player gets there: a touch on the title once its configuration is loaded, on the stage
+// select the right arrow to the hard page when asked, then the start button; they end with
+// the wait for the stage. Every scenario that plays a stage starts with these, so the way
+// in is written once. A hard stage needs the run seeded with seedNormalModeCleared().
 std::string toStage(bool hardMode = false);
 
 // Dump helpers.

@@ -43,7 +43,7 @@ protected:
     static void SetUpTestSuite() {
         run_ = std::make_unique<ScenarioRun>();
         std::ostringstream script;
-        script << "@scene stageScene\n";
+        script << toStage();
         for (int i = 0; i < kSamples; ++i) {
             script << "+" << kSampleStep << " dump d" << i << ".json\n";
         }

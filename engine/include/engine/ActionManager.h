@@ -6,6 +6,7 @@
 #include "engine/Ref.h"
 
 #include <cstddef>
+#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -45,10 +46,12 @@ private:
     const Entry* find(const Node* target) const;
     void removeActionAt(Entry& entry, std::size_t index, bool stopIt);
     void dropEntryIfEmpty(Entry* entry);
+    void stepActions(Entry& entry, float dt);
     void compact();
 
-    std::vector<Entry*> _entries; // in the order targets got their first action
-    std::unordered_map<const Node*, Entry*> _index;
+    // A list keeps the order and lets one target go without moving the others.
+    std::list<Entry> _entries; // in the order targets got their first action
+    std::unordered_map<const Node*, std::list<Entry>::iterator> _index;
     bool _updating = false;
 };
 

@@ -13,8 +13,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -71,29 +74,44 @@ private:
         unsigned int repeat = REPEAT_FOREVER;
         unsigned int timesExecuted = 0;
         Ref* keepAlive = nullptr;
+        uint64_t scheduledIn = 0; // the update during (or after) which it was scheduled
+        uint64_t serial = 0;      // scheduling order
         bool delayPassed = true;
         bool removed = false;
     };
     struct Update {
         Node* node = nullptr;
         int priority = 0;
+        uint64_t scheduledIn = 0;
         bool removed = false;
     };
+    // Lists keep the order of updates and timers and let one entry go without moving the
+    // rest; the tables find a target's entries without walking them.
+    using TimerList = std::list<Timer>;
+    using UpdateList = std::list<Update>;
+    // A target has a handful of timers: a short list of them is found faster than a hash.
+    using TargetTimers = std::vector<TimerList::iterator>;
+
     Timer* findTimer(const std::string& key, const void* target) const;
-    void removeTimer(Timer* timer);
-    void removeUpdate(std::size_t index);
+    void removeTimer(TimerList::iterator timer);
+    void forgetTimer(const Timer& timer);
+    void removeUpdate(UpdateList::iterator entry);
     // Calls the timer if it is due; returns whether it has run its last call.
     bool fire(Timer& timer, float dt);
     void runTimers(float dt);
     void runUpdates(float dt);
     void compact();
 
-    std::vector<Timer*> _timers; // scheduling order
-    std::vector<Update> _updates; // by priority, then scheduling order
+    TimerList _timers; // scheduling order
+    std::unordered_map<const void*, TargetTimers> _timersByTarget; // live timers only
+    std::map<int, UpdateList> _updates; // by priority, each in scheduling order
+    std::unordered_map<const void*, UpdateList::iterator> _updateByTarget; // live updates only
     std::unordered_set<const void*> _pausedTargets;
     float _timeScale = 1.0f;
     int _updating = 0;
-    bool _updatesUnsorted = false; // updates were appended during the frame's updates
+    uint64_t _updateCount = 0; // updates begun so far
+    uint64_t _timersMade = 0;
+    bool _removedDuringUpdate = false;
 
     std::mutex _mainThreadMutex;
     std::vector<std::function<void()>> _mainThreadFunctions;

@@ -42,6 +42,9 @@ public:
     void addSpriteFramesWithFile(const std::string& plist);
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    // Several atlases, exactly as one call each in this order would add them, with their
+    // textures decoded in parallel (TextureCache::addImages).
+    void addSpriteFramesWithFiles(const std::vector<std::string>& plists);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
@@ -60,6 +63,9 @@ private:
     void addFramesFromFile(const std::string& plist, Texture2D* texture, const std::string& textureFile);
     void addFrames(const std::string& plist, const ValueMap& dictionary, const std::string& fullPlistPath,
                    Texture2D* texture, const std::string& textureFile);
+    // The texture file an atlas uses ("" when it cannot have one).
+    static std::string texturePathOf(const Atlas& atlas, const std::string& fullPlistPath,
+                                     const std::string& textureFile);
 
     std::unordered_map<std::string, SpriteFrame*> _frames;  // retained
     std::unordered_set<std::string> _loadedFiles;

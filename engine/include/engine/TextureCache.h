@@ -30,6 +30,10 @@ public:
     // A file by name (search paths apply) or full path. A name that failed once fails
     // again quietly (games ask for the same missing picture every frame).
     Texture2D* addImage(const std::string& filename);
+    // Several files at once, as addImage one after another would make them, in the same
+    // order and with the same results; the files are decoded in parallel on a few threads
+    // of the cache's own, while the textures are made here, in order.
+    std::vector<Texture2D*> addImages(const std::vector<std::string>& filenames);
     // An encoded image file already in memory (PNG, JPEG ...), cached under `key`.
     Texture2D* addImageFromData(const std::vector<uint8_t>& encoded, const std::string& key);
     // Raw RGBA pixels, cached under `key` (replacing an earlier texture of that key).
@@ -53,6 +57,8 @@ private:
     TextureCache();
     ~TextureCache();
     Texture2D* makeTexture(const backend::Image& image, const std::string& path);
+    // Decodes the files (full paths) in parallel and stores their textures in order.
+    void decodeAndStore(const std::vector<std::pair<std::string, std::string>>& files);
     Texture2D* store(const std::string& key, Texture2D* texture);
 
     std::shared_ptr<BackendLink> _link;

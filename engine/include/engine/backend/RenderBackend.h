@@ -79,7 +79,8 @@ public:
     virtual TextureHandle createRenderTarget(int width, int height) = 0;
     virtual void destroyTexture(TextureHandle texture) = 0;
 
-    // Image files in memory (PNG, JPEG ...) to pixels, and pixels to a PNG file.
+    // Image files in memory (PNG, JPEG ...) to pixels, and pixels to a PNG file. Decoding
+    // may be called from several threads at once (start-up decodes in parallel).
     virtual bool decodeImage(const std::vector<uint8_t>& encoded, Image& out) = 0;
     virtual bool savePng(const Image& image, const std::string& path) = 0;
 

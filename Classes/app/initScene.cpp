@@ -1,0 +1,157 @@
+#include "initScene.h"
+
+#include "AlertViewManager.h"
+#include "AppCommon.h"
+#include "NativeCodeLauncher.h"
+#include "SEManager.h"
+#include "StageSelectScene.h"
+#include "jsonManager.h"
+#include "stageGeometry.h"
+
+#include "engine/ActionsEase.h"
+#include "engine/ActionsInterval.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/HttpClient.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+constexpr float kPromptFadeSeconds = 0.8f;
+
+engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
+
+}  // namespace
+
+engine::Scene* initScene::createScene() {
+    auto* scene = engine::Scene::create();
+    scene->addChild(initScene::create());
+    return scene;
+}
+
+initScene* initScene::create() { return engine::createAutoreleased<initScene>(); }
+
+bool initScene::init() {
+    if (!Layer::init()) return false;
+    AppCommon::shareAppCommon()->japaneseMode = true;
+    if (auto* illustration = engine::Sprite::create("top_illust.png")) {
+        illustration->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f));
+        addChild(illustration);
+    }
+    if (auto* logo = engine::Sprite::create("top_logo_japanese.png")) {
+        const float y = stageGeometry::kScreenHeight - logo->getContentSize().height / 2.0f - 25.0f;
+        logo->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, y));
+        addChild(logo);
+    }
+    createIconAd();
+    downloadJson();
+    startMusicIfSilent();
+    return true;
+}
+
+void initScene::startMusicIfSilent() {
+    if (audio()->isBackgroundMusicPlaying()) return;
+    audio()->playBackgroundMusic("Title_BGM.mp3", true);
+    audio()->setBackgroundMusicVolume(1.0f);
+}
+
+// The icon-ad page (banner type 2, "top_iconbanner.html") joins the title here at z 1000
+// once advertising exists.
+void initScene::createIconAd() {}
+
+// The icon-ad page is shown here exactly when the configuration enables ads.
+void initScene::showIconAd() {}
+
+void initScene::onEnter() {
+    Layer::onEnter();
+    showIconAd();
+}
+
+void initScene::onExit() {
+    // The icon-ad page is hidden here once it exists.
+    started_ = false;
+    Layer::onExit();
+}
+
+void initScene::downloadJson() {
+    NativeCodeLauncher::showAlertView();
+    engine::HttpRequest request;
+    request.setRequestType(engine::HttpRequest::Type::GET);
+    request.setUrl(jsonManager::shareJsonManager()->documentUrl());
+    std::weak_ptr<initScene*> layer = self_;
+    request.setResponseCallback([layer](engine::HttpClient* client, engine::HttpResponse* response) {
+        if (const auto alive = layer.lock()) (*alive)->onCompleted(client, response);
+    });
+    engine::HttpClient::getInstance()->send(request);
+}
+
+void initScene::onCompleted(engine::HttpClient*, engine::HttpResponse* response) {
+    NativeCodeLauncher::closeAlertView();
+    // A 200 whose body is no valid document counts as a failed download.
+    if (response && response->getResponseCode() == 200 && saveInitJson(response->getResponseDataString().c_str())) {
+        return;
+    }
+    fallBackToStoredCopy();
+}
+
+void initScene::fallBackToStoredCopy() {
+    auto* store = engine::UserDefault::getInstance();
+    if (store->getBoolForKey(jsonManager::kLocalSaveKey, false) &&
+        jsonManager::shareJsonManager()->loadJson(jsonManager::Source::Stored)) {
+        replaceSelectScene();
+        return;
+    }
+    showDownloadAlert();
+}
+
+void initScene::showDownloadAlert() {
+    std::weak_ptr<initScene*> layer = self_;
+    auto answer = [layer](AlertViewManager::ButtonType button) {
+        if (button != AlertViewManager::First) {
+            engine::Director::getInstance()->end();
+            return;
+        }
+        if (const auto alive = layer.lock()) (*alive)->downloadJson();
+    };
+    AlertViewManager::getInstance()->showAlertView("", kDownloadFailedMessage, answer, AlertViewManager::Two,
+                                                   kRetryButton, kCancelButton);
+}
+
+bool initScene::saveInitJson(const char* text) {
+    if (!text || !jsonManager::isValidDocument(text)) return false;
+    auto* store = engine::UserDefault::getInstance();
+    store->setStringForKey(jsonManager::kInitJsonKey, text);
+    store->flush();
+    if (!jsonManager::shareJsonManager()->loadJson(jsonManager::Source::Download)) return false;
+    replaceSelectScene();
+    return true;
+}
+
+void initScene::replaceSelectScene() {
+    // A retried download that succeeds after an earlier one needs no second prompt.
+    if (promptShown_) return;
+    promptShown_ = true;
+    if (auto* prompt = engine::Sprite::create("top_text.png")) {
+        prompt->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, prompt->getContentSize().height + 120.0f));
+        addChild(prompt);
+        auto* blink = engine::Sequence::create(
+            engine::EaseSineInOut::create(engine::FadeTo::create(kPromptFadeSeconds, 255)),
+            engine::EaseSineInOut::create(engine::FadeTo::create(kPromptFadeSeconds, 0)));
+        prompt->runAction(engine::RepeatForever::create(blink));
+    }
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        if (!started_) {
+            engine::Director::getInstance()->pushScene(StageSelectScene::createScene());
+            SEManager::shareSEManager()->playButton();
+            started_ = true;
+        }
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    showIconAd();
+}

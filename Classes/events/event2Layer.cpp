@@ -1,0 +1,237 @@
+#include "event2Layer.h"
+
+#include "AppCommon.h"
+#include "SEManager.h"
+#include "answerList.h"
+#include "event2LayerDelegate.h"
+#include "itemManager.h"
+#include "itemPickup.h"
+#include "itemSprite.h"
+#include "stageGeometry.h"
+
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
+#include "engine/MenuItemToggle.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/ui/Button.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHighestSquare = event2Layer::kSquareCount - 1;
+constexpr float kSquarePitch = 68.0f;
+const engine::Vec2 kTopLeftSquare(140.0f, 460.0f);
+const engine::Vec2 kBasePosition(320.0f, 478.0f);
+const engine::Vec2 kAircraftPosition(320.0f, 578.0f);
+const engine::Vec2 kCasePosition(65.0f, 494.0f);
+const engine::Vec2 kMapPosition(520.0f, 488.0f);
+const engine::Vec2 kOnButtonPosition(380.0f, 388.0f);
+constexpr float kReturnButtonLift = 70.0f;
+constexpr float kMapInterval = 0.01f;
+constexpr float kCaseOpenSeconds = 0.4f;
+constexpr float kCaseSlide = 100.0f;
+constexpr float kCaseDegrees = -90.0f;
+
+const char* const kOnButton = "closeup1_on_button@2x.png";
+const char* const kOnButtonPushed = "closeup1_on_button_push@2x.png";
+
+void setImage(engine::Node* node, const char* file) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) sprite->setTexture(file);
+}
+
+}  // namespace
+
+event2Layer* event2Layer::create() { return engine::createAutoreleased<event2Layer>(); }
+
+bool event2Layer::init() {
+    if (!Layer::init()) return false;
+    chooseAnswer();
+    addPictures();
+    addReturnButton();
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    touchListener_ = listener;
+    createSelectButton();
+    return true;
+}
+
+void event2Layer::chooseAnswer() {
+    const answerList::Choice choice = answerList::choose("Mystery2", kHighestSquare);
+    answer_ = choice.values;
+    answerIndex_ = choice.index;
+    solvable_ = choice.usable;
+}
+
+void event2Layer::addPictures() {
+    if (auto* background = engine::Sprite::create("BG_closeup1@2x.png")) {
+        background->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f));
+        addChild(background, 0, kBackgroundTag);
+    }
+    if (auto* base = engine::Sprite::create("closeup1_model_aircraft_base@2x.png")) {
+        base->setPosition(kBasePosition);
+        addChild(base, 1, kBaseTag);
+    }
+    if (!itemManager::shareItemManager()->checkGetItem(2)) {
+        if (auto* aircraft = engine::Sprite::create("closeup1_model_aircraft_caseless@2x.png")) {
+            aircraft->setPosition(kAircraftPosition);
+            addChild(aircraft, 2, kAircraftTag);
+        }
+    }
+    if (auto* displayCase = engine::Sprite::create("closeup1_model_aircraft_empty@2x.png")) {
+        displayCase->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+        displayCase->setPosition(kCasePosition);
+        addChild(displayCase, 3, kCaseTag);
+    }
+    if (auto* map = engine::Sprite::create(engine::format("closeup1_map_%d@2x.png", answerIndex_))) {
+        map->setOpacity(0);
+        map->setPosition(kMapPosition);
+        addChild(map, 6, kMapTag);
+    }
+    if (auto* on = engine::Sprite::create(kOnButton)) {
+        on->setPosition(kOnButtonPosition);
+        addChild(on, 7, kOnButtonTag);
+    }
+}
+
+void event2Layer::addReturnButton() {
+    auto* back = engine::ui::Button::create("escape_return_ arrow.png", "", "", engine::ui::Widget::TextureResType::PLIST);
+    if (!back) return;
+    back->setTouchEnabled(true);
+    back->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, back->getContentSize().height + kReturnButtonLift));
+    back->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+        SEManager::shareSEManager()->playButton();
+        if (delegate_) delegate_->removeEvent2Layer();
+    });
+    addChild(back, 8);
+}
+
+// Each square is a toggle in a menu of its own, numbered row by row from the top left.
+void event2Layer::createSelectButton() {
+    for (int i = 0; i < kSquareCount; ++i) {
+        auto* off = engine::MenuItemImage::create("closeup1_aircraft_button_off@2x.png", "");
+        auto* on = engine::MenuItemImage::create("closeup1_aircraft_button_on@2x.png", "");
+        if (!off || !on) continue;
+        auto* toggle = engine::MenuItemToggle::createWithCallback([this](engine::Ref* sender) { selectToggle(sender); },
+                                                                  off, on);
+        toggle->setTag(kFirstSquareTag + i);
+        toggle->setPosition(engine::Vec2(0.0f, 0.0f));
+        auto* menu = engine::Menu::create(toggle);
+        const float column = static_cast<float>(i % 3);
+        const float row = static_cast<float>(i / 3);
+        menu->setPosition(kTopLeftSquare + engine::Vec2(column * kSquarePitch, -row * kSquarePitch));
+        addChild(menu, 4, kFirstSquareMenuTag + i);
+    }
+}
+
+void event2Layer::selectToggle(engine::Ref* sender) {
+    SEManager::shareSEManager()->playButton();
+    auto* toggle = dynamic_cast<engine::MenuItemToggle*>(sender);
+    if (!toggle) return;
+    const int square = toggle->getTag() - kFirstSquareTag;
+    if (toggle->getSelectedIndex() == 1) {
+        selection_.push_back(square);
+    } else {
+        std::erase(selection_, square);
+    }
+}
+
+bool event2Layer::isOnChild(int tag, const engine::Vec2& point) const {
+    const engine::Node* child = getChildByTag(tag);
+    return child && itemSprite(*child).isTouchPoint(point);
+}
+
+bool event2Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 point = convertTouchToNodeSpace(touch);
+    touchOnButton_ = isOnChild(kOnButtonTag, point);
+    if (touchOnButton_) {
+        pressOnButton();
+        return true;
+    }
+    touchStart_ = touch->getLocation();
+    if (state_ == kCaseOpened && isOnChild(kAircraftTag, point)) takeAircraft();
+    return true;
+}
+
+void event2Layer::pressOnButton() {
+    if (!onLatch_) {
+        onLatch_ = true;
+        std::sort(selection_.begin(), selection_.end());
+        if (solvable_ && selection_ == answer_) event2Clear();
+    }
+    SEManager::shareSEManager()->playButton();
+    setImage(getChildByTag(kOnButtonTag), kOnButtonPushed);
+    if (!isScheduled(&event2Layer::countTimer)) schedule(&event2Layer::countTimer, kMapInterval);
+}
+
+void event2Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (!isOnChild(kOnButtonTag, convertTouchToNodeSpace(touch))) resetHideItem();
+}
+
+void event2Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    resetHideItem();
+    onLatch_ = false;
+    touchEnd_ = touch->getLocation();
+    // A press of ON keeps no start point of its own, so it is never read as a swipe.
+    if (touchOnButton_) return;
+    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_) && delegate_) delegate_->removeEvent2Layer();
+}
+
+void event2Layer::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+void event2Layer::countTimer(float) {
+    mapOpacity_ = mapOpacity_ < kMapFullOpacity ? mapOpacity_ + 1 : kMapPulseOpacity;
+    if (auto* map = getChildByTag(kMapTag)) {
+        map->setVisible(true);
+        map->setOpacity(static_cast<uint8_t>(mapOpacity_));
+    }
+}
+
+void event2Layer::resetHideItem() {
+    unschedule(&event2Layer::countTimer);
+    mapOpacity_ = 0;
+    if (auto* map = getChildByTag(kMapTag)) {
+        map->setOpacity(0);
+        map->setVisible(false);
+    }
+    setImage(getChildByTag(kOnButtonTag), kOnButton);
+}
+
+void event2Layer::event2Clear() {
+    state_ = kCaseOpened;
+    if (auto* aircraft = getChildByTag(kAircraftTag)) {
+        if (auto* burst = engine::ParticleSystemQuad::create("item_big_particle.plist")) {
+            burst->setPosition(aircraft->getPosition());
+            addChild(burst, 5);
+        }
+    }
+    if (auto* displayCase = getChildByTag(kCaseTag)) {
+        const engine::Vec2 away(displayCase->getPositionX() - kCaseSlide, stageGeometry::kScreenHeight / 2.0f);
+        displayCase->runAction(engine::Sequence::create(
+            engine::Spawn::create(engine::RotateTo::create(kCaseOpenSeconds, kCaseDegrees),
+                                  engine::MoveTo::create(kCaseOpenSeconds, away)),
+            engine::RemoveSelf::create()));
+    }
+}
+
+void event2Layer::takeAircraft() {
+    auto* aircraft = getChildByTag(kAircraftTag);
+    if (!aircraft) return;
+    state_ = kAircraftTaken;
+    itemPickup::take(2, *aircraft);
+    aircraft->removeFromParentAndCleanup(true);
+}

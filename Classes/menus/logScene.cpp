@@ -1,0 +1,244 @@
+#include "logScene.h"
+
+#include "AppCommon.h"
+#include "SEManager.h"
+#include "customButton.h"
+#include "jsonManager.h"
+#include "logDetailScene.h"
+#include "newBadge.h"
+#include "stageGeometry.h"
+
+#include "engine/ActionsInterval.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/ui/TableView.h"
+
+#include <string>
+
+namespace {
+
+using TouchType = engine::ui::Widget::TouchEventType;
+
+constexpr const char* kTitleFont = "FOT-KurokaneStd-EB.ttf";
+constexpr const char* kCountFont = "escape_timeFont.fnt";
+constexpr float kTopY = stageGeometry::kScreenHeight;
+
+engine::Sprite* addSprite(engine::Node* parent, const std::string& image, const engine::Vec2& position, int z,
+                          int tag = engine::Node::INVALID_TAG) {
+    auto* sprite = engine::Sprite::create(image);
+    if (!sprite) return nullptr;
+    sprite->setPosition(position);
+    parent->addChild(sprite, z, tag);
+    return sprite;
+}
+
+}  // namespace
+
+engine::Scene* logScene::createScene() {
+    auto* scene = engine::Scene::create();
+    scene->addChild(logScene::create());
+    return scene;
+}
+
+logScene* logScene::create() { return engine::createAutoreleased<logScene>(); }
+
+bool logScene::init() {
+    if (!Layer::init()) return false;
+    addSprite(this, "log_background.png", engine::Vec2(stageGeometry::kScreenWidth / 2.0f, kTopY / 2.0f), 0,
+              kBackgroundTag);
+    addHeader();
+    addCharacters();
+    addTable();
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        onTouchEnded(convertToNodeSpace(touch->getLocation()));
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    showBannerAd();
+    schedule(&logScene::riseHandAnimation, 2.0f);
+    return true;
+}
+
+void logScene::addHeader() {
+    if (auto* back = customButton::create(customButtonType{0}, "log_return.png", "")) {
+        const engine::Size size = back->getContentSize();
+        back->setPosition(engine::Vec2(size.width - 10.0f, kTopY - size.height / 2.0f - 15.0f));
+        back->addTouchEventListener([](engine::Ref*, TouchType type) {
+            if (type == TouchType::ENDED) engine::Director::getInstance()->popScene();
+        });
+        addChild(back, 1, kReturnButtonTag);
+    }
+    if (auto* found = engine::Label::createWithBMFont(kCountFont, std::to_string(releaseItemCount()))) {
+        found->setPosition(engine::Vec2(555.0f, 1091.0f));
+        addChild(found, 7);
+    }
+    if (auto* slash = addSprite(this, "log_slash.png", engine::Vec2(588.0f, 1084.0f), 7)) slash->setRotation(-20.0f);
+    if (auto* total = engine::Label::createWithBMFont(kCountFont, std::to_string(AppCommon::kPatternCount))) {
+        total->setPosition(engine::Vec2(635.0f - total->getContentSize().width / 2.0f, 1091.0f));
+        addChild(total, 7);
+    }
+}
+
+void logScene::addCharacters() {
+    addSprite(this, "log_reru_body.png", engine::Vec2(100.0f, 72.0f), 2);
+    if (auto* head = addSprite(this, "log_reru_head.png", engine::Vec2(100.0f, 80.0f), 3)) {
+        head->setAnchorPoint(engine::Vec2(0.7f, -0.2f));
+        const engine::Vec2 nudge(10.0f, 0.0f);
+        auto* tilt = engine::Sequence::create(
+            engine::Spawn::create(engine::RotateTo::create(0.5f, -7.0f), engine::MoveBy::create(0.5f, nudge)),
+            engine::DelayTime::create(0.5f),
+            engine::Spawn::create(engine::RotateTo::create(0.5f, 0.0f), engine::MoveBy::create(0.5f, -nudge)),
+            engine::DelayTime::create(2.0f));
+        head->runAction(engine::RepeatForever::create(tilt));
+    }
+    if (auto* dide = addSprite(this, "log_dide.png", engine::Vec2(540.0f, 0.0f), 5)) {
+        dide->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    }
+    if (auto* leftArm = addSprite(this, "log_dide_Leftarm.png", engine::Vec2(508.0f, 100.0f), 4, kLeftArmTag)) {
+        leftArm->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
+    }
+    if (auto* arm = addSprite(this, "log_dide_arm.png", engine::Vec2(540.0f, 100.0f), 4, kArmTag)) {
+        arm->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    }
+}
+
+void logScene::addTable() {
+    table_ = engine::ui::TableView::create(this, engine::Size(kTableWidth, kTableHeight));
+    table_->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
+    table_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TOP_DOWN);
+    table_->setPosition(engine::Vec2(kTableLeft, kTableBottom));
+    table_->setDelegate(this);
+    // Every touch goes through the layer's own hit test instead.
+    table_->setTouchEnabled(false);
+    addChild(table_);
+    table_->reloadData();
+}
+
+engine::Size logScene::cellSizeForTable(engine::ui::TableView*) { return engine::Size(kTableWidth, kCellHeight); }
+
+std::ptrdiff_t logScene::numberOfCellsInTableView(engine::ui::TableView*) { return kRows; }
+
+engine::ui::TableViewCell* logScene::tableCellAtIndex(engine::ui::TableView*, std::ptrdiff_t idx) {
+    // Cells are built fresh each time; there are only four.
+    auto* cell = engine::ui::TableViewCell::create();
+    // Each row's titles hang below its tiles, over the top of the next row's base: upper
+    // rows are drawn last so their titles stay readable.
+    cell->setLocalZOrder(kRows - static_cast<int>(idx));
+    if (auto* base = engine::Sprite::create("log_thumbnail_base.png")) {
+        base->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+        base->setPosition(engine::Vec2(-1.0f, 31.0f));
+        cell->addChild(base);
+    }
+    for (int column = 0; column < kColumns; ++column) {
+        addTile(cell, static_cast<int>(idx) * kColumns + column + 1, column);
+    }
+    return cell;
+}
+
+void logScene::addTile(engine::Node* cell, int patternNo, int column) {
+    const char mark = AppCommon::shareAppCommon()->failurePatternMark(patternNo);
+    const float left = kColumnWidth * static_cast<float>(column);
+    const std::string thumbnail =
+        mark == '0' ? "log_thumbnail_question.png" : "log_thumbnail_" + std::to_string(patternNo) + ".png";
+    if (auto* picture = engine::Sprite::create(thumbnail)) {
+        picture->setContentSize(engine::Size(174.0f, 101.0f));
+        picture->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+        picture->setPosition(engine::Vec2(5.0f + left, 49.0f));
+        cell->addChild(picture);
+    }
+    if (mark == '0') {
+        addSprite(cell, "log_text_question.png", engine::Vec2(95.0f + left, 15.0f), 0);
+    } else if (auto* title = engine::Label::createWithTTF(jsonManager::shareJsonManager()->failTitle(patternNo),
+                                                          kTitleFont, 22.0f)) {
+        title->setTextColor(engine::Color4B(111, 51, 16, 255));
+        title->setPosition(engine::Vec2(95.0f + left, 5.0f));
+        cell->addChild(title);
+    }
+    if (mark != '2') return;
+    if (auto* badge = newBadge::create(10.0f)) {
+        badge->setPosition(engine::Vec2(145.0f + left, 125.0f));
+        badge->setScale(0.7f);
+        cell->addChild(badge, 0, column + 1);
+    }
+}
+
+void logScene::tableCellTouched(engine::ui::TableView*, engine::ui::TableViewCell*) {}
+
+int logScene::releaseItemCount() const {
+    int count = 0;
+    for (const char mark : AppCommon::shareAppCommon()->failurePattern()) count += mark != '0' ? 1 : 0;
+    return count;
+}
+
+int logScene::touchPatternNumber(const engine::Vec2& point) {
+    const float right = kTableLeft + kTableWidth;
+    const float top = kTableBottom + kTableHeight;
+    if (point.x < kTableLeft || point.x > right || point.y < kTableBottom || point.y > top) return 0;
+    const int column = static_cast<int>((point.x - kTableLeft) / kColumnWidth);
+    const int row = static_cast<int>((top - point.y) / kCellHeight);
+    // The right edge and the band below the last row belong to no tile.
+    if (column >= kColumns || row >= kRows) return 0;
+    selectedPattern_ = row * kColumns + column + 1;
+    return 1;
+}
+
+void logScene::onTouchEnded(const engine::Vec2& point) {
+    if (!touchPatternNumber(point) || busy_) return;
+    // A question mark opens nothing and leaves the other tiles open to a touch.
+    if (AppCommon::shareAppCommon()->failurePatternMark(selectedPattern_) == '0') return;
+    busy_ = true;
+    SEManager::shareSEManager()->playButton();
+    engine::Director::getInstance()->pushScene(logDetailScene::createSceneWithFailNumber(selectedPattern_));
+    markOpened(selectedPattern_);
+}
+
+void logScene::markOpened(int patternNo) {
+    auto* app = AppCommon::shareAppCommon();
+    std::string record = app->failurePattern();
+    if (patternNo < 1 || static_cast<size_t>(patternNo) > record.size()) return;
+    record[static_cast<size_t>(patternNo - 1)] = '1';
+    app->setFailurePattern(record);
+}
+
+void logScene::riseHandAnimation(float) {
+    const auto wave = [](float first, float second) {
+        return engine::Sequence::create(engine::RotateTo::create(0.2f, first), engine::RotateTo::create(0.2f, second),
+                                        engine::RotateTo::create(0.2f, first), engine::RotateTo::create(0.2f, second));
+    };
+    if (auto* leftArm = getChildByTag(kLeftArmTag)) leftArm->runAction(wave(-10.0f, 10.0f));
+    if (auto* arm = getChildByTag(kArmTag)) arm->runAction(wave(10.0f, -10.0f));
+}
+
+void logScene::onEnter() {
+    Layer::onEnter();
+    removeBadgesOfOpenedPatterns();
+    // The banner page is shown here once advertising exists.
+}
+
+void logScene::removeBadgesOfOpenedPatterns() {
+    auto* app = AppCommon::shareAppCommon();
+    for (int row = 0; row < kRows; ++row) {
+        auto* cell = table_->cellAtIndex(row);
+        if (!cell) continue;
+        for (int column = 1; column <= kColumns; ++column) {
+            if (app->failurePatternMark(row * kColumns + column) == '2') continue;
+            if (auto* badge = cell->getChildByTag(column)) badge->removeFromParentAndCleanup(true);
+        }
+    }
+}
+
+void logScene::onExit() {
+    busy_ = false;
+    // The banner page is hidden here once advertising exists.
+    Layer::onExit();
+}
+
+// The banner page (banner type 1, "fail_banner.html") joins here at z 1000 once advertising
+// exists.
+void logScene::showBannerAd() {}

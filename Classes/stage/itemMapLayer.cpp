@@ -1,0 +1,546 @@
+#include "itemMapLayer.h"
+
+#include "AppCommon.h"
+#include "SEManager.h"
+#include "customButton.h"
+#include "event1Layer.h"
+#include "event2Layer.h"
+#include "event3Layer.h"
+#include "eventItemSprite.h"
+#include "itemManager.h"
+#include "itemMapLayerDelegate.h"
+#include "itemPickup.h"
+#include "itemSprite.h"
+
+#include "engine/Action.h"
+#include "engine/ActionsEase.h"
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/Animation.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/ui/Button.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kAirshipArea = 10;
+constexpr int kDoorArea = 9;
+constexpr int kRoofArea = 7;
+constexpr int kBanquetArea = 6;
+constexpr int kSlotBoxArea = 5;
+constexpr int kFryingArea = 4;
+constexpr int kAircraftArea = 2;
+constexpr int kLastCloseUp = 8;
+
+constexpr int kAirshipZ = 8;
+constexpr int kSwitchStoneZ = 7;
+constexpr int kSwitchZ = 6;
+constexpr int kWitchBreadZ = 5;
+constexpr int kDoorZ = 4;
+constexpr int kNormalHoneyPotZ = 2;
+constexpr int kDrumBreadZ = 2;
+constexpr int kWaterJarZ = 12;
+constexpr int kFirewoodZ = 13;
+constexpr int kRoofAircraftZ = 14;
+constexpr int kSteamZ = 3;
+
+const engine::Vec2 kSwitchPosition(1230.0f, 540.0f);
+const engine::Vec2 kNormalHoneyPotPosition(1350.0f, 878.0f);
+const engine::Vec2 kWaterJarPosition(910.0f, 240.0f);
+const engine::Vec2 kDrumBreadPosition(1900.0f, 250.0f);
+constexpr float kFirewoodGap = 150.0f;
+
+constexpr float kCloseUpSeconds = 0.2f;
+constexpr float kArrowBlinkSeconds = 0.5f;
+// The switch reveals the stone only when this much of the run has gone by.
+constexpr float kSwitchRevealElapsed = 30.0f;
+constexpr float kSwitchTurnSeconds = 1.0f;
+constexpr float kSwitchRevealDegrees = 135.0f;
+constexpr float kSwitchDegreesPerElapsed = 60.0f / 30.0f;
+constexpr float kBreadRockDegrees = 5.0f;
+constexpr float kBreadRockSeconds = 0.5f;
+constexpr float kSteamFrameSeconds = 0.15f;
+constexpr float kSteamGrowSeconds = 0.1f;
+constexpr float kSteamFadeInSeconds = 0.05f;
+constexpr float kSteamRiseSeconds = 0.5f;
+constexpr float kSteamFadeOutSeconds = 0.7f;
+constexpr float kSparkleScale = 0.7f;
+
+engine::ParticleSystemQuad* addSparkle(engine::Node* parent, const engine::Vec2& position) {
+    auto* sparkle = engine::ParticleSystemQuad::create("item_small_particle.plist");
+    if (!sparkle) return nullptr;
+    sparkle->setPosition(position);
+    parent->addChild(sparkle);
+    return sparkle;
+}
+
+engine::Vec2 centreOf(const engine::Node& node) {
+    const engine::Size& size = node.getContentSize();
+    return engine::Vec2(size.width / 2.0f, size.height / 2.0f);
+}
+
+void setImage(engine::Node* node, const char* file) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) sprite->setTexture(file);
+}
+
+}  // namespace
+
+itemMapLayer* itemMapLayer::create() { return engine::createAutoreleased<itemMapLayer>(); }
+
+bool itemMapLayer::init() {
+    if (!Layer::init()) return false;
+    for (const areaItem& area : itemManager::shareItemManager()->areas()) addHotSpot(area);
+    if (AppCommon::shareAppCommon()->hardMode != 1) addNormalModeHoneyPot();
+    addWaterJarAndFirewood();
+    createEventDrumLayer();
+    listenToTouches();
+    scheduleUpdate();
+    return true;
+}
+
+void itemMapLayer::addHotSpot(const areaItem& area) {
+    auto* hotSpot = engine::Sprite::create();
+    hotSpot->setContentSize(engine::Size(area.width, area.height));
+    hotSpot->setPosition(area.centre());
+    hotSpot->setTag(area.areaNumber);
+    if (area.areaNumber == kAirshipArea) addAirshipCorner(area);
+    if (area.areaNumber == kDoorArea) addDoor(area);
+    addHotSpotPictures(hotSpot, area);
+    addChild(hotSpot, kHotSpotZ, area.areaNumber);
+    hotSpots_.pushBack(hotSpot);
+}
+
+// The framed airship, the stone behind it and the switch that turns the frame.
+void itemMapLayer::addAirshipCorner(const areaItem& area) {
+    if (auto* picture = engine::Sprite::create("picture_airship@2x.png")) {
+        picture->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+        picture->setPosition(engine::Vec2(area.x, area.y));
+        addChild(picture, kAirshipZ, kAirshipPictureTag);
+    }
+    addLooseItem(eventItemSprite::create("hikouseki@2x.png", kEventGetItemSlot3, 10), area.centre(), kSwitchStoneZ,
+                 kSwitchStoneTag);
+    auto* button = customButton::create(customButtonType{0}, "switch@2x.png", "switch_push@2x.png");
+    if (!button) return;
+    button->setTouchEnabled(true);
+    button->setPosition(kSwitchPosition);
+    button->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type == engine::ui::Widget::TouchEventType::ENDED) pressSwitch();
+    });
+    addChild(button, kSwitchZ, kSwitchTag);
+}
+
+void itemMapLayer::addDoor(const areaItem& area) {
+    doorPosition_ = area.centre();
+    auto* door = engine::Sprite::create("door@2x.png");
+    if (!door) return;
+    door->setPosition(doorPosition_);
+    addChild(door, kDoorZ, kDoorTag);
+}
+
+void itemMapLayer::addHotSpotPictures(engine::Sprite* hotSpot, const areaItem& area) {
+    if (!area.showPicture) return;
+    if (area.areaNumber == kBanquetArea) {
+        createEvent6Layer();
+        return;
+    }
+    if (area.areaNumber == kSlotBoxArea) {
+        addSlotBoxAndHoneyPot(hotSpot);
+        return;
+    }
+    auto* picture = engine::Sprite::create(area.picture);
+    if (!picture) return;
+    picture->setPosition(centreOf(*hotSpot));
+    hotSpot->addChild(picture, area.areaNumber, kHotSpotPictureTag);
+    if (area.areaNumber != kRoofArea) return;
+    // The way up to the roof is closed during the first play, and its arrow with it.
+    if (AppCommon::shareAppCommon()->checkedTutorial()) {
+        picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::FadeTo::create(kArrowBlinkSeconds, 255), engine::FadeTo::create(kArrowBlinkSeconds, 0))));
+    } else {
+        picture->setVisible(false);
+    }
+}
+
+void itemMapLayer::addSlotBoxAndHoneyPot(engine::Sprite* hotSpot) {
+    const engine::Vec2 centre = centreOf(*hotSpot);
+    if (auto* honeyPot = engine::Sprite::create("honeypot_close@2x.png")) {
+        honeyPot->setPosition(centre + engine::Vec2(70.0f, -10.0f));
+        hotSpot->addChild(honeyPot, 2, kHotSpotPictureTag);
+    }
+    if (auto* slotBox = engine::Sprite::create("slotbox_close@2x.png")) {
+        slotBox->setPosition(centre + engine::Vec2(-30.0f, 15.0f));
+        hotSpot->addChild(slotBox, 1, kSlotBoxTag);
+    }
+}
+
+// Without the slot-box corner the honey pot stands open and empty on its shelf.
+void itemMapLayer::addNormalModeHoneyPot() {
+    auto* honeyPot = engine::Sprite::create("honeypot_open@2x.png");
+    if (!honeyPot) return;
+    honeyPot->setPosition(kNormalHoneyPotPosition);
+    addChild(honeyPot, kNormalHoneyPotZ);
+}
+
+void itemMapLayer::addWaterJarAndFirewood() {
+    auto* jar = engine::Sprite::create("water_jar@2x.png");
+    const float jarWidth = jar ? jar->getContentSize().width : 0.0f;
+    if (jar) {
+        jar->setPosition(kWaterJarPosition);
+        addChild(jar, kWaterJarZ, kWaterJarTag);
+    }
+    if (auto* firewood = engine::Sprite::create("firewood@2x.png")) {
+        firewood->setPosition(kWaterJarPosition + engine::Vec2(jarWidth + kFirewoodGap, 0.0f));
+        addChild(firewood, kFirewoodZ, kFirewoodTag);
+    }
+}
+
+void itemMapLayer::addLooseItem(eventItemSprite* item, const engine::Vec2& position, int z, int tag) {
+    if (!item) return;
+    item->setPosition(position);
+    addChild(item, z, tag);
+    looseItems_.pushBack(item);
+}
+
+void itemMapLayer::listenToTouches() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    touchListener_ = listener;
+}
+
+bool itemMapLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+// Only where a touch ends counts, so a drag of the room that ends on a hot spot opens it.
+void itemMapLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 point = convertTouchToNodeSpace(touch);
+    const engine::Size& size = getContentSize();
+    if (!engine::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(point)) return;
+    if (!touchHotSpots(point)) return;
+    touchLooseItems(point, touch->getLocation());
+}
+
+// False when the touch must not be handled any further.
+bool itemMapLayer::touchHotSpots(const engine::Vec2& point) {
+    const bool tutorialDone = AppCommon::shareAppCommon()->checkedTutorial();
+    for (engine::Sprite* hotSpot : engine::Vector<engine::Sprite*>(hotSpots_)) {
+        if (!touchEnabled_) break;
+        if (!itemSprite(*hotSpot).isTouchPoint(point)) continue;
+        const int area = hotSpot->getTag();
+        if (area == kRoofArea && !tutorialDone) return false;
+        if (area != kBanquetArea && area != kDoorArea && area != kAirshipArea) SEManager::shareSEManager()->playButton();
+        if (isScrollPermit(area) && owner_) owner_->stopScrollView();
+        showEventLayer(area);
+    }
+    return true;
+}
+
+// One item per touch: the list changes as soon as an item is taken.
+void itemMapLayer::touchLooseItems(const engine::Vec2& point, const engine::Vec2& screenPoint) {
+    if (!touchEnabled_) return;
+    for (eventItemSprite* item : looseItems_) {
+        if (!item->isTakeable() || !item->isTouchPoint(point)) continue;
+        if (AppCommon::shareAppCommon()->closeUpLock) return;
+        takeLooseItem(item, screenPoint);
+        return;
+    }
+}
+
+void itemMapLayer::takeLooseItem(eventItemSprite* item, const engine::Vec2& screenPoint) {
+    const int itemNumber = item->getItemNumber();
+    item->retain();
+    looseItems_.eraseObject(item);
+    itemPickup::take(itemNumber, screenPoint);
+    item->removeFromParentAndCleanup(true);
+    item->release();
+    if (itemNumber == 9) closeDoor();
+}
+
+bool itemMapLayer::isScrollPermit(int n) { return n < 9 && n != kBanquetArea; }
+
+void itemMapLayer::showEventLayer(int n) {
+    scrollX_ = -scrollX_;
+    if (n < 1 || n > kLastCloseUp || n == kBanquetArea) return;
+    if (n == kFryingArea) {
+        if (auto* frying = getChildByTag(kEvent4Tag)) {
+            reshowEvent4Layer(frying);
+            return;
+        }
+    }
+    engine::Layer* closeUp = createEventLayer(n);
+    if (!closeUp) return;
+    closeUp->setScale(0.0f);
+    placeCloseUp(closeUp);
+    addChild(closeUp, kCloseUpZ, 49 + n);
+    closeUp->runAction(engine::ScaleTo::create(kCloseUpSeconds, 1.0f));
+    if (n == kRoofArea) {
+        // The roof takes several fingers at once, which cannot be swallowed: these keep the
+        // room, the switch and the other corners still meanwhile.
+        touchEnabled_ = false;
+        AppCommon::shareAppCommon()->closeUpLock = true;
+    }
+}
+
+// Over the part of the room the screen shows now.
+void itemMapLayer::placeCloseUp(engine::Node* closeUp) {
+    closeUp->setPosition(engine::Vec2(scrollX_, -scrollOffset_.y));
+}
+
+engine::Layer* itemMapLayer::createEventLayer(int n) {
+    switch (n) {
+    case 1: return openEvent1Layer();
+    case 2: return openEvent2Layer();
+    case 3: return openEvent3Layer();
+    case 4: return openEvent4Layer();
+    case 5: return openEvent5Layer();
+    case 7: return openEvent7Layer();
+    case 8: return openEvent8Layer();
+    default: return nullptr;
+    }
+}
+
+engine::Layer* itemMapLayer::openEvent1Layer() {
+    auto* closeUp = event1Layer::create();
+    if (closeUp) closeUp->setDelegate(this);
+    return closeUp;
+}
+
+engine::Layer* itemMapLayer::openEvent2Layer() {
+    auto* closeUp = event2Layer::create();
+    if (closeUp) closeUp->setDelegate(this);
+    return closeUp;
+}
+
+engine::Layer* itemMapLayer::openEvent3Layer() {
+    auto* closeUp = event3Layer::create();
+    if (closeUp) closeUp->setDelegate(this);
+    return closeUp;
+}
+
+// The frying close-up (tag 53) is made here. Until it exists its hot spot only sounds and
+// stops the scrolling.
+engine::Layer* itemMapLayer::openEvent4Layer() { return nullptr; }
+
+// The slot-box close-up (tag 55) is made here. Until it exists its hot spot only sounds and
+// stops the scrolling.
+engine::Layer* itemMapLayer::openEvent5Layer() { return nullptr; }
+
+// The roof close-up (tag 57) is made here. Until it exists its hot spot only sounds and
+// stops the scrolling, and the room keeps taking touches.
+engine::Layer* itemMapLayer::openEvent7Layer() { return nullptr; }
+
+// The drum close-up (tag 58) is made here. Until it exists its hot spot only sounds and
+// stops the scrolling.
+engine::Layer* itemMapLayer::openEvent8Layer() { return nullptr; }
+
+// The frying close-up is shown again where the screen is now; it then carries on from
+// where it was (its showEvent4Layer()).
+void itemMapLayer::reshowEvent4Layer(engine::Node* frying) {
+    placeCloseUp(frying);
+    frying->runAction(engine::ScaleTo::create(kCloseUpSeconds, 1.0f));
+}
+
+// The banquet table (tag 56, z 15, 200 x 200 at (600, 0)) joins the room here; it handles
+// its own touches.
+void itemMapLayer::createEvent6Layer() {}
+
+// The stove-and-drum corner (tag 59, z 0, 364 x 1138, anchored at its middle bottom at
+// (1620, 0)) joins the room here. It follows the frying and the drum through the "Event4"
+// and "Event8" notifications, to which it subscribes itself.
+void itemMapLayer::createEventDrumLayer() {}
+
+void itemMapLayer::removeEventLayer(engine::Node* layer) {
+    layer->runAction(engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f),
+                                              engine::RemoveSelf::create()));
+    if (owner_) owner_->permitScroll();
+    touchEnabled_ = true;
+}
+
+void itemMapLayer::removeEvent1Layer() {
+    if (auto* closeUp = getChildByTag(kEvent1Tag)) removeEventLayer(closeUp);
+}
+
+void itemMapLayer::removeEvent2Layer() {
+    auto* closeUp = getChildByTag(kEvent2Tag);
+    if (!closeUp) return;
+    removeEventLayer(closeUp);
+    if (!itemManager::shareItemManager()->checkGetItem(2)) return;
+    if (auto* hotSpot = getChildByTag(kAircraftArea)) {
+        setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "model_aircraft_empty@2x.png");
+    }
+}
+
+void itemMapLayer::removeEvent3Layer() {
+    if (auto* closeUp = getChildByTag(kEvent3Tag)) removeEventLayer(closeUp);
+}
+
+// The frying close-up only hides: its egg keeps frying while the player is elsewhere.
+void itemMapLayer::removeEvent4Layer(bool) {
+    auto* frying = getChildByTag(kEvent4Tag);
+    if (!frying) return;
+    frying->runAction(engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f),
+                                               engine::CallFunc::create([this] {
+                                                   if (owner_) owner_->permitScroll();
+                                                   touchEnabled_ = true;
+                                               })));
+}
+
+void itemMapLayer::removeEvent5Layer(bool) {
+    if (auto* closeUp = getChildByTag(kEvent5Tag)) removeEventLayer(closeUp);
+}
+
+void itemMapLayer::getEvent5Item(Event5_status status) {
+    auto* hotSpot = getChildByTag(kSlotBoxArea);
+    if (!hotSpot) return;
+    switch (status) {
+    case kEvent5AircraftTaken:
+        if (auto* slotBox = hotSpot->getChildByTag(kSlotBoxTag)) {
+            setImage(slotBox, "slotbox_open@2x.png");
+            slotBox->setPosition(centreOf(*hotSpot) + engine::Vec2(-32.0f, 15.0f));
+        }
+        break;
+    case kEvent5HoneyLidOpen: setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "honeypot_lid_open@2x.png"); break;
+    case kEvent5HoneyTaken: setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "honeypot_open@2x.png"); break;
+    default: break;
+    }
+}
+
+void itemMapLayer::removeEvent7Layer(bool byShortcut) {
+    auto* roof = getChildByTag(kEvent7Tag);
+    if (!roof) return;
+    roof->runAction(engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f),
+                                             engine::CallFunc::create([this] {
+                                                 touchEnabled_ = true;
+                                                 AppCommon::shareAppCommon()->closeUpLock = false;
+                                             }),
+                                             engine::RemoveSelf::create()));
+    if (byShortcut) {
+        startEvent7Animation();
+        if (owner_) owner_->setScrollContenOffset();
+    } else if (owner_) {
+        owner_->permitScroll();
+    }
+}
+
+void itemMapLayer::getEvent7Item() {}
+
+void itemMapLayer::removeEvent8Layer(bool solved) {
+    auto* closeUp = getChildByTag(kEvent8Tag);
+    if (!closeUp) return;
+    removeEventLayer(closeUp);
+    if (solved) setEvent8Item();
+}
+
+void itemMapLayer::startEvent7Animation() {
+    auto* jar = getChildByTag(kWaterJarTag);
+    setImage(jar, "water_jar_break@2x.png");
+    setImage(getChildByTag(kFirewoodTag), "firewood_break@2x.png");
+    if (itemManager::shareItemManager()->checkGetItem(12) || getChildByTag(kRoofAircraftTag)) return;
+    auto* aircraft = eventItemSprite::create("closeup5_aircraft@2x.png", kEventGetItemSlot1, 12);
+    if (!aircraft) return;
+    aircraft->setTakeable(true);
+    addLooseItem(aircraft, jar ? jar->getPosition() : kWaterJarPosition, kRoofAircraftZ, kRoofAircraftTag);
+    addSparkle(aircraft, centreOf(*aircraft));
+}
+
+void itemMapLayer::setEvent8Item() {
+    if (getChildByTag(kDrumBreadTag)) return;
+    auto* bread = eventItemSprite::create("Bread@2x.png", kEventGetItemSlot2, 8);
+    if (!bread) return;
+    addLooseItem(bread, kDrumBreadPosition, kDrumBreadZ, kDrumBreadTag);
+    bread->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::RotateTo::create(kBreadRockSeconds, kBreadRockDegrees),
+                                 engine::RotateTo::create(kBreadRockSeconds, -kBreadRockDegrees))));
+    breadSteaming_ = true;
+    scheduleOnce(&itemMapLayer::getEvent8Item, kBreadSteamingSeconds);
+}
+
+void itemMapLayer::getEvent8Item(float) {
+    if (auto* bread = dynamic_cast<eventItemSprite*>(getChildByTag(kDrumBreadTag))) bread->setTakeable(true);
+    breadSteaming_ = false;
+}
+
+void itemMapLayer::pressSwitch() {
+    if (AppCommon::shareAppCommon()->closeUpLock || switchPressed_) return;
+    switchPressed_ = true;
+    if (auto* button = getChildByTag<engine::ui::Button*>(kSwitchTag)) {
+        button->setEnabled(false);
+        button->setHighlighted(true);
+    }
+    getEvent10Item();
+}
+
+void itemMapLayer::getEvent10Item() {
+    const float elapsed = AppCommon::kStageSeconds - AppCommon::shareAppCommon()->remainingTime;
+    const bool reveals = elapsed >= kSwitchRevealElapsed;
+    const float degrees = reveals ? kSwitchRevealDegrees : elapsed * kSwitchDegreesPerElapsed;
+    if (auto* picture = getChildByTag(kAirshipPictureTag)) {
+        picture->runAction(engine::EaseBackOut::create(engine::RotateTo::create(kSwitchTurnSeconds, degrees)));
+    }
+    if (!reveals) return;
+    if (auto* stone = dynamic_cast<eventItemSprite*>(getChildByTag(kSwitchStoneTag))) {
+        stone->setTakeable(true);
+        addSparkle(stone, centreOf(*stone));
+    }
+}
+
+void itemMapLayer::closeDoor() { setImage(getChildByTag(kDoorTag), "door@2x.png"); }
+
+void itemMapLayer::gameOver() {
+    if (touchListener_) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
+        touchListener_ = nullptr;
+    }
+}
+
+void itemMapLayer::update(float) {
+    if (breadSteaming_) addSteamPuff();
+    if (!witchShown_ && AppCommon::shareAppCommon()->remainingTime < kWitchSeconds) showWitch();
+}
+
+void itemMapLayer::showWitch() {
+    witchShown_ = true;
+    setImage(getChildByTag(kDoorTag), "door_witch@2x.png");
+    auto* bread = eventItemSprite::create("door_witch_bread@2x.png", kEventGetItemSlot2, 9);
+    if (!bread) return;
+    bread->setTakeable(true);
+    addLooseItem(bread, doorPosition_, kWitchBreadZ, kWitchBreadTag);
+    if (auto* sparkle = addSparkle(bread, centreOf(*bread) + engine::Vec2(20.0f, 50.0f))) sparkle->setScale(kSparkleScale);
+}
+
+// One puff a frame rises from the bread, each in a direction of its own.
+void itemMapLayer::addSteamPuff() {
+    auto* bread = getChildByTag(kDrumBreadTag);
+    if (!bread) return;
+    auto* puff = engine::Sprite::createWithSpriteFrameName("fog1.png");
+    if (!puff) return;
+    auto& random = engine::Random::getInstance();
+    const float degrees = static_cast<float>(random.nextInt(180, 359));
+    const float distance = static_cast<float>(random.nextInt(50, 69));
+    const engine::Vec2 start(bread->getContentSize().width / 2.0f, 0.0f);
+    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+    const engine::Vec2 end(start.x + distance * std::cos(radians), start.y - distance * std::sin(radians));
+    puff->setPosition(start);
+    puff->setScale(0.0f);
+    puff->setRotation(degrees);
+    bread->addChild(puff, kSteamZ);
+
+    auto* animation = engine::Animation::create();
+    for (const char* frame : {"fog1.png", "fog2.png", "fog3.png"}) animation->addSpriteFrameWithName(frame);
+    animation->setDelayPerUnit(kSteamFrameSeconds);
+    puff->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+    puff->runAction(engine::Spawn::create(engine::ScaleTo::create(kSteamGrowSeconds, 1.0f),
+                                          engine::FadeIn::create(kSteamFadeInSeconds),
+                                          engine::MoveTo::create(kSteamRiseSeconds, end)));
+    puff->runAction(
+        engine::Sequence::create(engine::FadeOut::create(kSteamFadeOutSeconds), engine::RemoveSelf::create()));
+}

@@ -1,0 +1,330 @@
+// The stage select, the failure log and the failure detail, on the bundled configuration.
+#include "StageFixture.h"
+
+#include "StageSelectScene.h"
+#include "jsonManager.h"
+#include "logDetailScene.h"
+#include "logScene.h"
+#include "stageScrollLayer.h"
+#include "stageSelectPageView.h"
+
+#include "DesktopJavaBridge.h"
+#include "JavaBridge.h"
+#include "engine/Label.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TableView.h"
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+const engine::Vec2 kStart(320.0f, 563.0f);
+const engine::Vec2 kRightArrow(590.0f, 763.0f);
+const engine::Vec2 kLeftArrow(50.0f, 763.0f);
+
+std::string bundledDocument() {
+    std::ifstream in(std::string(TAVREL_RESOURCES_DIR) + "/tavrel/json/android.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string imageOf(engine::Node* node) {
+    if (auto* button = dynamic_cast<engine::ui::Button*>(node)) return button->getResourceName();
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) return sprite->getResourceName();
+    return {};
+}
+
+}  // namespace
+
+class MenusTest : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        bridge_ = std::make_shared<java::DesktopJavaBridge>();
+        java::JavaBridge::install(bridge_);
+        ASSERT_TRUE(jsonManager::shareJsonManager()->load(bundledDocument().c_str()));
+        app()->setFirstfailure(true);
+    }
+    void TearDown() override {
+        java::JavaBridge::install(nullptr);
+        StageFixture::TearDown();
+    }
+
+    // A screen pushed over a plain root, as the title and the stage select push theirs.
+    template <typename Layer>
+    Layer* open(const std::function<engine::Scene*()>& makeScene) {
+        director()->runWithScene(engine::Scene::create());
+        step();
+        auto* scene = makeScene();
+        director()->pushScene(scene);
+        step();
+        return dynamic_cast<Layer*>(scene->getChildren().at(0));
+    }
+    StageSelectScene* openStageSelect() { return open<StageSelectScene>(StageSelectScene::createScene); }
+    template <typename Layer>
+    static Layer* running() {
+        return dynamic_cast<Layer*>(director()->getRunningScene()->getChildren().at(0));
+    }
+    std::vector<java::Args> trackerArgs() const {
+        std::vector<java::Args> found;
+        for (const auto& call : bridge_->calls()) {
+            if (call.method == "sendTracker") found.push_back(call.args);
+        }
+        return found;
+    }
+
+    std::shared_ptr<java::DesktopJavaBridge> bridge_;
+};
+
+TEST_F(MenusTest, EachPageSetsTheArrowsTheStartButtonAndTheBalloon) {
+    struct Case {
+        int page;
+        bool normalCleared;
+        bool leftShown, rightShown;
+        int hardMode;
+        const char* startImage;
+        const char* balloon;  // null: hidden
+    };
+    const Case cases[] = {
+        {0, false, false, true, 0, "stage_start_button.png", nullptr},
+        {1, false, true, true, 1, "stage_start_button_gray.png", "stage_balloon_1.png"},
+        {1, true, true, true, 1, "stage_start_button.png", nullptr},
+        {2, true, true, false, 1, "stage_start_button_gray.png", "stage_balloon_2.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << (c.normalCleared ? " cleared" : ""));
+        engine::Director::reset();
+        engine::UserDefault::getInstance()->setIntegerForKey(AppCommon::kClearedNormalKey, c.normalCleared ? 1 : 0);
+        auto* select = openStageSelect();
+        for (int turn = 0; turn < c.page; ++turn) {
+            tap(kRightArrow);
+            stepSeconds(0.8f);
+        }
+        EXPECT_EQ(select->modePage(), c.page);
+        EXPECT_EQ(select->getChildByTag(StageSelectScene::kLeftArrowTag)->isVisible(), c.leftShown);
+        EXPECT_EQ(select->getChildByTag(StageSelectScene::kRightArrowTag)->isVisible(), c.rightShown);
+        EXPECT_EQ(app()->hardMode, c.hardMode);
+        auto* start = static_cast<engine::ui::Button*>(select->getChildByTag(StageSelectScene::kStartButtonTag));
+        EXPECT_EQ(start->getResourceName(), c.startImage);
+        const bool open = c.balloon == nullptr;
+        EXPECT_EQ(start->isTouchEnabled(), open);
+        EXPECT_EQ(start->getChildByTag(StageSelectScene::kStartEffectTag)->isVisible(), open);
+        auto* balloon = select->getChildByTag(StageSelectScene::kBalloonTag);
+        EXPECT_EQ(balloon->isVisible(), !open);
+        if (c.balloon) {
+            EXPECT_EQ(imageOf(balloon), c.balloon);
+        }
+        auto* character = select->getChildByTag(StageSelectScene::kCharacterTag);
+        EXPECT_EQ(imageOf(character), "stage_chara_" + std::to_string(c.page + 1) + ".png");
+    }
+}
+
+TEST_F(MenusTest, PagesTurnOnlyInsideTheirRangeAndRestDuringTheChange) {
+    auto* select = openStageSelect();
+    auto* pages = static_cast<stageSelectPageView*>(select->getChildByTag(StageSelectScene::kPageViewTag));
+    pages->scrollToPage(-1);
+    pages->scrollToPage(3);
+    stepSeconds(0.8f);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 0);
+    tap(kRightArrow);
+    stepSeconds(0.25f);  // the page has arrived; its 0.4 s change still plays
+    tap(kRightArrow);
+    stepSeconds(0.8f);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1);
+    tap(kRightArrow);
+    stepSeconds(0.8f);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 2);
+    tap(kLeftArrow);
+    stepSeconds(0.8f);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1);
+}
+
+TEST_F(MenusTest, TheCaptionStripNeverScrollsPastItsEnds) {
+    auto* select = openStageSelect();
+    auto* strip = static_cast<stageScrollLayer*>(select->getChildByTag(StageSelectScene::kCaptionStripTag));
+    for (const float x : {120.0f, -640.0f, -1700.0f}) {
+        strip->setScrollPosition(x);
+        EXPECT_EQ(strip->scrollView()->getContentOffset().x, x > 0 ? 0.0f : (x < -1280.0f ? -1280.0f : x)) << x;
+    }
+    EXPECT_FALSE(strip->scrollView()->isTouchEnabled());
+}
+
+TEST_F(MenusTest, StartingCountsThePlayReportsItAndPushesTheStageAfterTheFade) {
+    struct Case {
+        bool hard;
+        bool tutorialDone;
+        const char* countKey;
+        const char* action;
+        bool tutorialEnd;
+    };
+    const Case cases[] = {
+        {false, false, AppCommon::kPlayCountNormalKey, "normal", false},
+        {false, true, AppCommon::kPlayCountNormalKey, "normal", true},
+        {true, true, AppCommon::kPlayCountHardKey, "hard", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        engine::Director::reset();
+        auto* store = engine::UserDefault::getInstance();
+        store->setIntegerForKey(AppCommon::kClearedNormalKey, 1);
+        store->setIntegerForKey(c.countKey, 4);
+        store->setIntegerForKey(AppCommon::kNormalPlayCountKey, 0);
+        app()->setCheckedTutorial(c.tutorialDone);
+        const size_t callsBefore = trackerArgs().size();
+        auto* select = openStageSelect();
+        if (c.hard) {
+            tap(kRightArrow);
+            stepSeconds(0.8f);
+        }
+        tap(kStart);
+        tap(kStart);  // a second press during the fade counts nothing
+        tap(engine::Vec2(138.0f, 218.0f));  // nor does the log button
+        EXPECT_TRUE(select->isStarting());
+        EXPECT_EQ(store->getIntegerForKey(c.countKey), 5);
+        EXPECT_EQ(app()->hardMode, c.hard ? 1 : 0);
+        auto calls = trackerArgs();
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(callsBefore));
+        std::vector<java::Args> expected = {{std::string("playcount"), std::string(c.action), std::string("5")}};
+        if (c.tutorialEnd) expected.push_back({std::string("tutorial"), std::string("end"), std::string("")});
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(store->getIntegerForKey(AppCommon::kNormalPlayCountKey), c.tutorialEnd ? 1 : 0);
+        EXPECT_EQ(director()->getSceneStack().size(), 2u);
+        stepSeconds(1.2f);
+        EXPECT_NE(running<stageScene>(), nullptr);
+        EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    }
+}
+
+TEST_F(MenusTest, ComingBackResetsTheTimeScaleTheMusicAndTheBadge) {
+    app()->setFailurePattern("000000000000");
+    auto* select = openStageSelect();
+    auto* badge = select->getChildByTag(StageSelectScene::kNewBadgeTag);
+    EXPECT_FALSE(badge->isVisible());
+    EXPECT_EQ(audio()->getCurrentBackgroundMusic(), "Title_BGM.mp3");
+    director()->pushScene(engine::Scene::create());
+    step();
+    director()->getScheduler()->setTimeScale(3.0f);
+    audio()->setBackgroundMusicVolume(0.5f);
+    app()->setFailurePattern("000200000000");
+    director()->popScene();
+    step();
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(director()->getScheduler()->getTimeScale(), 1.0f);
+    EXPECT_EQ(audio()->getBackgroundMusicVolume(), 1.0f);
+}
+
+TEST_F(MenusTest, TheLogHitTestFindsTheTwelveTilesOnly) {
+    auto* log = open<logScene>(logScene::createScene);
+    const struct {
+        float x, y;
+        int pattern;  // 0: no tile
+    } cases[] = {
+        {41.0f, 990.0f, 1},   {226.9f, 821.0f, 1}, {227.0f, 820.1f, 2},  {227.0f, 820.0f, 5},
+        {598.9f, 311.0f, 12}, {599.0f, 500.0f, 0}, {40.9f, 500.0f, 0},   {300.0f, 309.0f, 0},
+        {300.0f, 990.1f, 0},  {300.0f, 300.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        EXPECT_EQ(log->touchPatternNumber(engine::Vec2(c.x, c.y)), c.pattern ? 1 : 0);
+        if (c.pattern) {
+            EXPECT_EQ(log->selectedPattern(), c.pattern);
+        }
+    }
+}
+
+TEST_F(MenusTest, TheLogShowsWhatWasMetAndOpensItsDetail) {
+    app()->setFailurePattern("200000100002");
+    auto* log = open<logScene>(logScene::createScene);
+    EXPECT_EQ(log->releaseItemCount(), 3);
+    auto* firstRow = log->tableView()->cellAtIndex(0);
+    ASSERT_NE(firstRow, nullptr);
+    EXPECT_NE(firstRow->getChildByTag(1), nullptr) << "pattern 1 is new";
+    EXPECT_EQ(firstRow->getChildByTag(2), nullptr);
+    EXPECT_EQ(log->tableView()->cellAtIndex(2)->getChildByTag(1), nullptr) << "pattern 7 was opened";
+
+    // A question mark opens nothing, and leaves the met tiles open to a touch.
+    tap(engine::Vec2(320.0f, 900.0f));
+    EXPECT_FALSE(log->isBusy());
+    EXPECT_EQ(effectCount("SE_button.mp3"), 0);
+    auto* input = director()->getInputQueue();
+    for (const int finger : {1, 2}) input->pushTouchBegan(finger, engine::Vec2(130.0f, 900.0f));
+    step();
+    for (const int finger : {1, 2}) input->pushTouchEnded(finger, engine::Vec2(130.0f, 900.0f));
+    step();
+    EXPECT_EQ(director()->getSceneStack().size(), 3u) << "one detail only";
+    EXPECT_EQ(effectCount("SE_button.mp3"), 1);
+    EXPECT_EQ(app()->failurePattern(), "100000100002");
+    step();
+    auto* detail = running<logDetailScene>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->failureNumber(), 1);
+
+    director()->popScene();
+    step();
+    EXPECT_FALSE(log->isBusy());
+    EXPECT_EQ(firstRow->getChildByTag(1), nullptr) << "the badge goes once the pattern is opened";
+    EXPECT_NE(log->tableView()->cellAtIndex(3)->getChildByTag(3), nullptr) << "pattern 12 is still new";
+}
+
+TEST_F(MenusTest, TheDetailStepsAroundTheMetPatternsAndMarksThemOpened) {
+    struct Case {
+        const char* record;
+        int from;
+        bool forward;
+        int to;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"100000000001", 12, true, 1, "100000000001"},
+        {"100000000001", 1, false, 12, "100000000001"},
+        {"010200000000", 2, true, 4, "010100000000"},
+        {"010200000000", 4, true, 2, "010200000000"},
+        {"200000000010", 11, false, 1, "100000000010"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.record << " from " << c.from);
+        engine::Director::reset();
+        app()->setFailurePattern(c.record);
+        auto* detail = open<logDetailScene>([&] { return logDetailScene::createSceneWithFailNumber(c.from); });
+        detail->setFailureSprite(c.forward);
+        EXPECT_EQ(detail->failureNumber(), c.to);
+        EXPECT_EQ(app()->failurePattern(), c.after);
+        EXPECT_EQ(imageOf(detail->getChildByTag(logDetailScene::kPictureTag)),
+                  "failure_" + std::to_string(c.to) + ".png");
+        auto* label = static_cast<engine::Label*>(
+            detail->getChildByTag(logDetailScene::kPlateTag)->getChildByTag(logDetailScene::kDescriptionTag));
+        EXPECT_EQ(label->getString(), jsonManager::shareJsonManager()->failDesc(c.to));
+    }
+}
+
+TEST_F(MenusTest, TheDetailArrowsNeedTwoMetPatterns) {
+    for (const char* record : {"000001000000", "000001000100"}) {
+        SCOPED_TRACE(record);
+        engine::Director::reset();
+        app()->setFailurePattern(record);
+        auto* detail = open<logDetailScene>([&] { return logDetailScene::createSceneWithFailNumber(6); });
+        auto* menu = detail->getChildByTag(logDetailScene::kMenuTag);
+        const bool two = std::string(record) == "000001000100";
+        EXPECT_EQ(menu->getChildByTag(logDetailScene::kLeftArrowTag)->isVisible(), two);
+        EXPECT_EQ(menu->getChildByTag(logDetailScene::kRightArrowTag)->isVisible(), two);
+    }
+}
+
+TEST_F(MenusTest, SharingSendsTheDescriptionInBracketsAndTheShareText) {
+    app()->setFailurePattern("000001000000");
+    auto* detail = open<logDetailScene>([&] { return logDetailScene::createSceneWithFailNumber(6); });
+    detail->share();
+    const auto* config = jsonManager::shareJsonManager();
+    ASSERT_FALSE(bridge_->calls().empty());
+    const auto& call = bridge_->calls().back();
+    EXPECT_EQ(call.method, "showShareAppList");
+    EXPECT_EQ(call.args, (java::Args{"「" + config->failDesc(6) + "」" + config->shareText(), config->shareUrl(),
+                                     std::string("failure_share_6.png"), 0}));
+}
