@@ -141,6 +141,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
     const std::size_t window = std::size_t(decoders) * 2;
     struct Slot {
         std::optional<bool> decoded;
+        bool refused = false;  // too large, said so already
         backend::Image image;
     };
     std::vector<Slot> slots(files.size());
@@ -159,11 +160,13 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
             }
             backend::Image image;
             const std::vector<uint8_t> data = readWholeFile(files[index].second);
-            const bool decoded = !data.empty() && backend->decodeImage(data, image);
+            const bool refused = !imageSizeAllowed(data, files[index].second);
+            const bool decoded = !refused && !data.empty() && backend->decodeImage(data, image);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 slots[index].image = std::move(image);
                 slots[index].decoded = decoded;
+                slots[index].refused = refused;
             }
             changed.notify_all();
         }
@@ -181,7 +184,8 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
         if (*slot.decoded) {
             store(fullPath, makeTexture(slot.image, fullPath));
         } else {
-            log("texture: cannot decode \"%s\"", fullPath.c_str());
+            if (!slot.refused)
+                log("texture: cannot decode \"%s\"", fullPath.c_str());
             _failedFiles.insert(name);
         }
         slot.image = backend::Image();  // its pixels live in the texture now

@@ -163,12 +163,26 @@ TEST_F(AtlasTest, FramesOutsideTheirTextureOrWithBadNumbersAreLeftOutWithOneLine
 TEST_F(AtlasTest, AnImageDeclaringTooManyPixelsIsRefusedBeforeDecoding)
 {
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(TAVREL_TEST_DATA_DIR "/ui");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(engine::TextureCache::getInstance()->addImage("huge.png"), nullptr);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countLines(log), 1) << log;
-    EXPECT_NE(log.find("30000x30000"), std::string::npos) << log;
-    EXPECT_EQ(backend.decodes, 0);
+    // One by one, and among the pictures decoded side by side at launch.
+    for (bool together : {false, true}) {
+        SCOPED_TRACE(together ? "together" : "alone");
+        engine::TextureCache::destroyInstance();
+        engine::TextureCache* textures = engine::TextureCache::getInstance();
+        textures->setBackend(&backend);
+        const int decodes = backend.decodes;
+        testing::internal::CaptureStderr();
+        if (together) {
+            const auto loaded = textures->addImages({"huge.png", "spark.png"});
+            EXPECT_EQ(loaded[0], nullptr);
+            EXPECT_NE(loaded[1], nullptr);
+        } else {
+            EXPECT_EQ(textures->addImage("huge.png"), nullptr);
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countLines(log), 1) << log;
+        EXPECT_NE(log.find("30000x30000"), std::string::npos) << log;
+        EXPECT_EQ(backend.decodes - decodes, together ? 1 : 0);
+    }
 }
 
 TEST_F(AtlasTest, AMissingFrameIsNullAndLoggedOnce)
