@@ -295,6 +295,7 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
             log("UserDefault: %s is %s but cannot be moved aside (%s); values are kept in "
                 "memory only and the file is left as it is",
                 _path.c_str(), error.message.c_str(), whyNotMoved.c_str());
+            _onCopy = true;
             adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
             return;
         }
@@ -358,8 +359,6 @@ void UserDefault::runOnCopy(const OpenError& error) {
         return;
     }
     adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
-    std::string ignored;
-    createSchema(_db, ignored);
     log("UserDefault: cannot read %s (%s); values are kept in memory only and the file is "
         "left as it is", _path.c_str(), error.message.c_str());
 }
@@ -576,8 +575,9 @@ bool UserDefault::writeBackPending() {
     _pendingKeys.clear();
     _onCopy = false;
     if (!adopt(file)) {
-        // The changes are in the file; only reading it failed. Read them back from the copy
-        // next time the store is opened.
+        // The changes are in the file; only its statements failed. Play on in memory.
+        _onCopy = true;
+        _copyMayWriteBack = false;
         adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
     }
     log("UserDefault: %s can be written again; saved the %zu changes made meanwhile",
