@@ -6,6 +6,7 @@
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
 #include "initScene.h"
+#include "stageGeometry.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -79,8 +80,8 @@ void AppDelegate::resetFailureRecordUntilFirstFailure() {
 }
 
 void AppDelegate::setUpView() {
-    engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                                                             engine::ResolutionPolicy::EXACT_FIT);
+    engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
+        stageGeometry::kScreenWidth, stageGeometry::kScreenHeight, engine::ResolutionPolicy::EXACT_FIT);
 }
 
 void AppDelegate::storeFrameWidths() {
