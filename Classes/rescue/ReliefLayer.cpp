@@ -361,6 +361,7 @@ void ReliefLayer::showCutIn(CutIn which) {
     layer->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     addChild(layer, 10, kCutInTag);
     cutInOnScreen_ = which;
+    cutInsShown_.push_back(which);
 }
 
 void ReliefLayer::removeTag(int tag) {

@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Sprite;
@@ -120,6 +121,8 @@ public:
     bool speedChanged() const { return isSpeedChanged; }
     // The cut-in this layer has on screen (tag 10), if any.
     std::optional<CutIn> cutInOnScreen() const { return cutInOnScreen_; }
+    // Every cut-in this rescue has shown, in the order they came up.
+    const std::vector<CutIn>& cutInsShown() const { return cutInsShown_; }
     // The progress cover's x-scale: 1 while the whole way lies ahead, 0 on arrival.
     float progress() const;
     bool hasLeft() const { return hasLeft_; }
@@ -159,6 +162,7 @@ private:
     engine::Vector<engine::Sprite*> frontStrips;
 
     std::optional<CutIn> cutInOnScreen_;
+    std::vector<CutIn> cutInsShown_;
     // The way back runs once, whichever button or ending asks for it first.
     bool hasLeft_ = false;
 };

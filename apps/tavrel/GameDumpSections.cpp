@@ -73,7 +73,8 @@ const ReliefLayer* runningRelief() {
 }
 
 // The rescue flight: the outcome it plays, the speed button's state, whether the skip
-// button is offered, the cut-in on screen and the progress gauge. Null outside a rescue.
+// button is offered, the cut-in on screen, the cut-ins shown so far and the progress gauge.
+// Null outside a rescue.
 picojson::value rescue() {
     const ReliefLayer* relief = runningRelief();
     if (!relief) return picojson::value();
@@ -84,6 +85,9 @@ picojson::value rescue() {
     object["skipShown"] = picojson::value(relief->getChildByTag(ReliefLayer::kSkipButtonTag) != nullptr);
     const auto cutIn = relief->cutInOnScreen();
     object["cutIn"] = cutIn ? picojson::value(ReliefLayer::cutInClassName(*cutIn)) : picojson::value();
+    picojson::array shown;
+    for (const CutIn which : relief->cutInsShown()) shown.emplace_back(ReliefLayer::cutInClassName(which));
+    object["cutIns"] = picojson::value(std::move(shown));
     object["progress"] = jsonNumber(relief->progress());
     return picojson::value(std::move(object));
 }
