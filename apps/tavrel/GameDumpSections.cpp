@@ -10,6 +10,8 @@
 #include "escapeHintLayer.h"
 #include "itemListLayer.h"
 #include "itemManager.h"
+#include "event4Layer.h"
+#include "event7Layer.h"
 #include "itemMapLayer.h"
 #include "jsonManager.h"
 #include "tutorialLayer.h"
@@ -20,6 +22,7 @@
 #include "engine/Scene.h"
 #include "engine/Transition.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -104,6 +107,24 @@ const itemMapLayer* findItemMap(const engine::Node& node) {
     return nullptr;
 }
 
+// The stove's egg once its close-up has first been opened (it stays in the room after).
+picojson::value frying(const itemMapLayer& map) {
+    const auto* stove = dynamic_cast<const event4Layer*>(map.getChildByTag(itemMapLayer::kEvent4Tag));
+    if (!stove) return picojson::value();
+    picojson::object object;
+    object["eggState"] = picojson::value(static_cast<double>(stove->getStatus()));
+    object["secondsFried"] = jsonNumber(stove->getElapsed());
+    return picojson::value(std::move(object));
+}
+
+// The roof trap's counter while it runs down; its last step may overshoot below 0, which
+// the roof shows as 0.00 and so does this.
+picojson::value trapCounter(const itemMapLayer& map) {
+    const auto* roof = dynamic_cast<const event7Layer*>(map.getChildByTag(itemMapLayer::kEvent7Tag));
+    if (!roof || !roof->isTrapRunning()) return picojson::value();
+    return jsonNumber(std::max(roof->getCounter(), 0.0f));
+}
+
 // The room map of the running stage; null on every other screen.
 picojson::value room() {
     const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -115,6 +136,8 @@ picojson::value room() {
     object["witchShown"] = picojson::value(map->isWitchShown());
     object["breadSteaming"] = picojson::value(map->isBreadSteaming());
     object["switchPressed"] = picojson::value(map->isSwitchPressed());
+    object["frying"] = frying(*map);
+    object["trapCounter"] = trapCounter(*map);
     return picojson::value(std::move(object));
 }
 

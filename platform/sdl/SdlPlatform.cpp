@@ -145,6 +145,10 @@ void SdlPlatform::step()
     const float dt = float(std::min(elapsed, 0.25));
     engine::Director* director = engine::Director::getInstance();
     if (director->isAnimating()) {
+        const bool sensorWanted = getInputQueue().isAccelerometerEnabled();
+        if (sensorWanted && !_sensorOn)
+            _input->sensorStarted();
+        _sensorOn = sensorWanted;
         _input->frame();
         _binding->syncDesignSize();
         director->mainLoop(dt);

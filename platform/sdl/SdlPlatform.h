@@ -101,6 +101,8 @@ private:
     std::unique_ptr<SdlTtfFontBackend> _fonts;
     std::unique_ptr<EngineBinding> _binding;
     std::unique_ptr<SdlInputMapper> _input;
+    // Whether the game wanted the accelerometer at the last frame.
+    bool _sensorOn = false;
     PngFileWriter _pngWriter;
     engine::Application* _app = nullptr;
     FrameHook _frameHook;

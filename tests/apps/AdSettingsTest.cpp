@@ -45,7 +45,9 @@ TEST(AdSettings, ReadsTheIdentifiersAndNamesOnlyTheKeyOfABadOne) {
             EXPECT_EQ(result.identifiers.nendApiKey, key);
             EXPECT_EQ(result.identifiers.imobileSpotId, "654321");
         }
-        if (!c.ok) EXPECT_TRUE(result.identifiers.nendSpotId.empty()) << "nothing used from a bad file";
+        if (!c.ok) {
+            EXPECT_TRUE(result.identifiers.nendSpotId.empty()) << "nothing used from a bad file";
+        }
     }
     EXPECT_TRUE(AdSettings::load("/no/such/ad-networks.json").error.empty()) << "no file: no identifiers, no error";
 }
