@@ -25,9 +25,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* entry = find(target);
     if (!entry) {
-        entry = &_entries.emplace_back();
-        entry->target = target;
-        entry->paused = paused;
+        entry = &_entries.emplace_back(Entry{target, std::pmr::vector<Action*>(&_pool), paused});
         target->retain();
         _index[target] = std::prev(_entries.end());
     }
