@@ -1,9 +1,9 @@
 #include "engine/Scheduler.h"
 
+#include "engine/Log.h"
 #include "engine/Node.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -27,7 +27,10 @@ Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* targe
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay,
                          bool paused, const std::string& key, Ref* keepAlive) {
-    assert(callback && "schedule needs a callback");
+    if (!callback) {
+        log("scheduler: schedule ignored a timer without a callback");
+        return;
+    }
     if (paused) _pausedTargets.insert(target);
     if (Timer* existing = findTimer(key, target)) {
         existing->interval = interval;
