@@ -1,9 +1,12 @@
 #include "AppDelegate.h"
 
+#include "AdUtils.h"
+
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
 #include "initScene.h"
+#include "stageGeometry.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -59,7 +62,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     setUpView();
     storeFrameWidths();
     NativeCodeLauncher::installNativeEntryPoints();
-    // Advertising starts here once it exists.
+    AdUtils::initAd();
     director->runWithScene(initScene::createScene());
     NativeCodeLauncher::gaiScreenTracker("アプリ起動");
     return true;
@@ -77,8 +80,8 @@ void AppDelegate::resetFailureRecordUntilFirstFailure() {
 }
 
 void AppDelegate::setUpView() {
-    engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
-                                                                             engine::ResolutionPolicy::EXACT_FIT);
+    engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
+        stageGeometry::kScreenWidth, stageGeometry::kScreenHeight, engine::ResolutionPolicy::EXACT_FIT);
 }
 
 void AppDelegate::storeFrameWidths() {

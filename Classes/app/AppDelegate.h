@@ -10,9 +10,6 @@
 // background and foreground. It holds no game state.
 class AppDelegate : public engine::Application {
 public:
-    static constexpr float kDesignWidth = 640.0f;
-    static constexpr float kDesignHeight = 1136.0f;
-
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

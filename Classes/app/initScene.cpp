@@ -1,5 +1,6 @@
 #include "initScene.h"
 
+#include "AdWebView.h"
 #include "AlertViewManager.h"
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
@@ -58,12 +59,15 @@ void initScene::startMusicIfSilent() {
     audio()->setBackgroundMusicVolume(1.0f);
 }
 
-// The icon-ad page (banner type 2, "top_iconbanner.html") joins the title here at z 1000
-// once advertising exists.
-void initScene::createIconAd() {}
+void initScene::createIconAd() {
+    iconAdView_ = AdWebView::create(AdWebView::kIcon, engine::Vec2::ZERO, AdWebView::iconUrl("top_iconbanner.html"));
+    if (iconAdView_) addChild(iconAdView_, AdWebView::kZOrder);
+}
 
-// The icon-ad page is shown here exactly when the configuration enables ads.
-void initScene::showIconAd() {}
+// Shown exactly when the configuration enables ads (hidden until one is loaded).
+void initScene::showIconAd() {
+    if (iconAdView_) iconAdView_->setVisible(jsonManager::shareJsonManager()->adsEnabled());
+}
 
 void initScene::onEnter() {
     Layer::onEnter();
@@ -71,7 +75,7 @@ void initScene::onEnter() {
 }
 
 void initScene::onExit() {
-    // The icon-ad page is hidden here once it exists.
+    if (iconAdView_) iconAdView_->setVisible(false);
     started_ = false;
     Layer::onExit();
 }

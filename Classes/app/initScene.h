@@ -14,6 +14,8 @@ class HttpResponse;
 // per start of the application and, once a configuration is loaded, shows the blinking start
 // prompt and waits for one touch, which pushes the stage select. It stays at the bottom of
 // the scene stack for the whole run.
+class AdWebView;
+
 class initScene : public engine::Layer {
 public:
     static constexpr const char* kDownloadFailedMessage =
@@ -47,6 +49,8 @@ private:
 
     bool started_ = false;
     bool promptShown_ = false;
+    // A child of the layer once set up.
+    AdWebView* iconAdView_ = nullptr;
     // Handed to the download and alert callbacks, which may outlive the layer.
     std::shared_ptr<initScene*> self_ = std::make_shared<initScene*>(this);
 };

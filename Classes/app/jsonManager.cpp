@@ -1,5 +1,7 @@
 #include "jsonManager.h"
 
+#include "AdManager.h"
+
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 
@@ -176,7 +178,8 @@ void jsonManager::apply(Values&& values, Source origin) {
     adsEnabled_ = values.adsEnabled;
     adWeights_ = values.adWeights;
     source_ = origin;
-    // The advertising takes its weights from adWeights() once it exists.
+    const AdWeights& w = adWeights_;
+    AdManager::getInstance()->setWeights({w.nend, w.imobile, w.popMtburn, w.amoad, w.adcrops, w.wallMtburn});
 }
 
 void jsonManager::setConfigurationHost(const std::string& host) {

@@ -1,5 +1,6 @@
 #include "StageSelectScene.h"
 
+#include "AdWebView.h"
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
@@ -211,12 +212,12 @@ void StageSelectScene::onEnter() {
     // The rescue may have left the whole game running fast.
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
     showNewBadgeIfSomethingIsNew();
-    // The banner page is shown here once advertising exists.
+    if (bannerView_) bannerView_->setVisible(true);
     startMusicIfSilent();
 }
 
 void StageSelectScene::onExit() {
-    // The banner page is hidden here once advertising exists.
+    if (bannerView_) bannerView_->setVisible(false);
     Layer::onExit();
 }
 
@@ -353,12 +354,19 @@ void StageSelectScene::fadeOutAudio(float dt) {
     unschedule(&StageSelectScene::fadeOutAudio);
     audio()->stopBackgroundMusic(true);
     engine::Director::getInstance()->pushScene(stageScene::createScene());
-    // The banner page is reloaded here once advertising exists.
+    if (bannerView_) bannerView_->pageReload();
 }
 
-// The rectangle ad page (banner type 4, "stage_rec.html") joins here at z 1000, its top-left
-// corner 10 points below the start button, once advertising exists.
-void StageSelectScene::showBannerAd() {}
+// The rectangle page hangs from 10 points below the start button.
+void StageSelectScene::showBannerAd() {
+    bannerView_ = AdWebView::create(AdWebView::kRectangle, engine::Vec2::ZERO, AdWebView::bannerUrl("stage_rec.html"));
+    if (!bannerView_) return;
+    bannerView_->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
+    if (auto* start = getChildByTag(kStartButtonTag)) {
+        bannerView_->setPositionY(start->getBoundingBox().getMinY() - 10.0f);
+    }
+    addChild(bannerView_, AdWebView::kZOrder);
+}
 
 stageSelectPageView* StageSelectScene::pageView() const {
     return static_cast<stageSelectPageView*>(getChildByTag(kPageViewTag));

@@ -10,6 +10,7 @@ namespace ui {
 class Widget;
 }
 }  // namespace engine
+class AdWebView;
 class customButton;
 class stageScrollLayer;
 class stageSelectPageView;
@@ -73,4 +74,6 @@ private:
 
     int modePage_ = kNormalPage;
     bool starting_ = false;
+    // The rectangle ad below the start button; a child of the layer.
+    AdWebView* bannerView_ = nullptr;
 };

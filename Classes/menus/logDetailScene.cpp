@@ -1,5 +1,6 @@
 #include "logDetailScene.h"
 
+#include "AdWebView.h"
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "customButton.h"
@@ -152,14 +153,15 @@ void logDetailScene::share() {
 
 void logDetailScene::onEnter() {
     Layer::onEnter();
-    // The banner page is shown here once advertising exists.
+    if (bannerView_) bannerView_->setVisible(true);
 }
 
 void logDetailScene::onExit() {
-    // The banner page is hidden here once advertising exists.
+    if (bannerView_) bannerView_->setVisible(false);
     Layer::onExit();
 }
 
-// The banner page (banner type 1, "fail_banner.html") joins here at z 1000 once advertising
-// exists.
-void logDetailScene::showBannerAd() {}
+void logDetailScene::showBannerAd() {
+    bannerView_ = AdWebView::create(AdWebView::kBanner, engine::Vec2::ZERO, AdWebView::bannerUrl("fail_banner.html"));
+    if (bannerView_) addChild(bannerView_, AdWebView::kZOrder);
+}

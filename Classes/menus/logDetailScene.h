@@ -8,6 +8,8 @@
 // One failure pattern in full size with its description. The arrows step to the previous or
 // next pattern met (wrapping around the twelve), marking each as opened; the share button
 // hands the picture, the description and the configuration's share text to the share sheet.
+class AdWebView;
+
 class logDetailScene : public engine::Layer {
 public:
     enum Tag {
@@ -40,4 +42,6 @@ private:
     static std::string pictureFor(int number);
 
     int failureNumber_ = 0;
+    // The banner ad; a child of the layer.
+    AdWebView* bannerView_ = nullptr;
 };

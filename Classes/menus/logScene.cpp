@@ -1,5 +1,6 @@
 #include "logScene.h"
 
+#include "AdWebView.h"
 #include "AppCommon.h"
 #include "SEManager.h"
 #include "customButton.h"
@@ -218,7 +219,7 @@ void logScene::riseHandAnimation(float) {
 void logScene::onEnter() {
     Layer::onEnter();
     removeBadgesOfOpenedPatterns();
-    // The banner page is shown here once advertising exists.
+    if (bannerView_) bannerView_->setVisible(true);
 }
 
 void logScene::removeBadgesOfOpenedPatterns() {
@@ -235,10 +236,11 @@ void logScene::removeBadgesOfOpenedPatterns() {
 
 void logScene::onExit() {
     busy_ = false;
-    // The banner page is hidden here once advertising exists.
+    if (bannerView_) bannerView_->setVisible(false);
     Layer::onExit();
 }
 
-// The banner page (banner type 1, "fail_banner.html") joins here at z 1000 once advertising
-// exists.
-void logScene::showBannerAd() {}
+void logScene::showBannerAd() {
+    bannerView_ = AdWebView::create(AdWebView::kBanner, engine::Vec2::ZERO, AdWebView::bannerUrl("fail_banner.html"));
+    if (bannerView_) addChild(bannerView_, AdWebView::kZOrder);
+}

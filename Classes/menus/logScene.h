@@ -13,6 +13,8 @@ class TableView;
 // each pattern met, a question mark for the others and a blinking "new!" badge on those
 // not yet opened, with the count found. Touching a met pattern opens its detail and marks
 // it as opened.
+class AdWebView;
+
 class logScene : public engine::Layer,
                  public engine::ui::TableViewDataSource,
                  public engine::ui::TableViewDelegate {
@@ -68,4 +70,6 @@ private:
     engine::ui::TableView* table_ = nullptr;
     int selectedPattern_ = 0;
     bool busy_ = false;
+    // The banner ad; a child of the layer.
+    AdWebView* bannerView_ = nullptr;
 };

@@ -1,8 +1,41 @@
 #include "cutInFactory.h"
 
-#include "engine/Layer.h"
+#include "ReliefLayer.h"
+#include "cutInLayer0.h"
+#include "cutInLayer1.h"
+#include "cutInLayer2.h"
+#include "cutInLayer2_1.h"
+#include "cutInLayer3.h"
+#include "cutInLayer4.h"
+#include "cutInLayer5.h"
+#include "cutInLayer6.h"
+#include "cutInLayer7.h"
+#include "cutInLayer8.h"
 
-engine::Layer* createCutIn(CutIn, ReliefLayer*) {
-    // The cut-in scenes are not drawn yet: an empty layer holds the flight at that point.
-    return engine::Layer::create();
+namespace {
+
+// The cut-in reports to the controller through the interface named after its class.
+template <typename Layer, typename Delegate>
+engine::Layer* created(Delegate* controller) {
+    Layer* layer = Layer::create();
+    if (layer) layer->setDelegate(controller);
+    return layer;
+}
+
+}  // namespace
+
+engine::Layer* createCutIn(CutIn which, ReliefLayer* controller) {
+    switch (which) {
+        case CutIn::k0: return created<cutInLayer0, cutInLayer0Delegate>(controller);
+        case CutIn::k1: return created<cutInLayer1, cutInLayer1Delegate>(controller);
+        case CutIn::k2: return created<cutInLayer2, cutInLayer2Delegate>(controller);
+        case CutIn::k2_1: return created<cutInLayer2_1, cutInLayer2_1Delegate>(controller);
+        case CutIn::k3: return created<cutInLayer3, cutInLayer3Delegate>(controller);
+        case CutIn::k4: return created<cutInLayer4, cutInLayer4Delegate>(controller);
+        case CutIn::k5: return created<cutInLayer5, cutInLayer5Delegate>(controller);
+        case CutIn::k6: return created<cutInLayer6, cutInLayer6Delegate>(controller);
+        case CutIn::k7: return created<cutInLayer7, cutInLayer7Delegate>(controller);
+        case CutIn::k8: return created<cutInLayer8, cutInLayer8Delegate>(controller);
+    }
+    return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "SEManager.h"
 #include "moziAnimation.h"
+#include "stageGeometry.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-constexpr float kScreenHeight = 1136.0f;
+using stageGeometry::kScreenHeight;
+using stageGeometry::kScreenWidth;
 constexpr float kLetterLandY = 906.0f;
 constexpr float kLetterRestY = 956.0f;
 constexpr float kLetterGap = 0.0f;
@@ -69,7 +71,7 @@ escapeFinishLayer* escapeFinishLayer::create() { return engine::createAutoreleas
 bool escapeFinishLayer::init() {
     if (!customEventLayer::init()) return false;
     SEManager::shareSEManager()->playFinishEscape();
-    auto* backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 640.0f, kScreenHeight);
+    auto* backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), kScreenWidth, kScreenHeight);
     addChild(backdrop, 0, kBackdropTag);
     backdrop->runAction(engine::FadeTo::create(0.3f, 130));
     createCharacters();
@@ -108,7 +110,7 @@ void escapeFinishLayer::createMoziSprite() {
     // "TIME" and "UP!!" side by side, centred, above the top edge until they drop in.
     float width = kWordGap;
     for (auto* letter : toFlyIn_) width += letter->getContentSize().width + kLetterGap;
-    float left = (640.0f - width) / 2.0f;
+    float left = (kScreenWidth - width) / 2.0f;
     for (size_t i = 0; i < toFlyIn_.size(); ++i) {
         const engine::Size size = toFlyIn_[i]->getContentSize();
         toFlyIn_[i]->setPosition(engine::Vec2(left + size.width / 2.0f, kScreenHeight + size.height));

@@ -3,6 +3,7 @@
 #include "SEManager.h"
 #include "escapeStartLayerDelegate.h"
 #include "moziAnimation.h"
+#include "stageGeometry.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -13,13 +14,14 @@
 
 namespace {
 
-constexpr float kScreenHeight = 1136.0f;
+using stageGeometry::kScreenHeight;
+using stageGeometry::kScreenWidth;
 constexpr float kGlyphLandY = 956.0f;
 constexpr float kGlyphRestY = 1006.0f;
 constexpr int kOneMoziCount = 4;
 constexpr int kTwoMoziCount = 6;
 const engine::Vec2 kSecondLinePosition{320.0f, 896.0f};
-const engine::Size kSecondLineSize{640.0f, 200.0f};
+const engine::Size kSecondLineSize{kScreenWidth, 200.0f};
 
 // The two caption lines together show the game's title phrase, one picture per glyph; the
 // second line ends on its two exclamation marks.
@@ -91,7 +93,7 @@ void escapeStartLayer::createTwoMozi() {
 }
 
 void escapeStartLayer::createCharacter() {
-    auto* backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 640.0f, kScreenHeight);
+    auto* backdrop = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), kScreenWidth, kScreenHeight);
     addChild(backdrop, 0, kBackdropTag);
     backdrop->runAction(engine::FadeTo::create(0.3f, 130));
 

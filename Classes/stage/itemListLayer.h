@@ -1,10 +1,13 @@
 #pragma once
 
+#include "outcomeRules.h"
+
 #include "engine/Layer.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +24,11 @@ class detailItem;
 // come and go without freeing it; each stage adds it and leaving a run detaches it again.
 class itemListLayer : public engine::Layer {
 public:
-    static constexpr int kSlotCount = 4;
+    static constexpr int kSlotCount = outcomeRules::kSlotCount;
     // The flying picture of a taken item, a child of the list while it flies.
     static constexpr int kFlyingItemTag = 0;
 
-    using Levels = std::array<int, kSlotCount>;
+    using Levels = outcomeRules::Levels;
     // Where the hint texts come from: the remote configuration's "hint" list.
     using HintTextSource = std::function<std::vector<std::string>()>;
 
@@ -69,8 +72,7 @@ private:
     itemListLayer();
 
     void addSlots();
-    void applyFailure(int pattern, int hintSlot);
-    int hintIndexOfSlot(bool hardMode) const;
+    void applyFailure(const std::optional<outcomeRules::Failure>& failure);
 
     std::vector<eventItem> eventItems_;
     std::array<detailItem*, kSlotCount> slots_{};

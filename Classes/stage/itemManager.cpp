@@ -1,13 +1,14 @@
 #include "itemManager.h"
 
 #include "AppCommon.h"
+#include "stageGeometry.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr float kDesignHeight = 1136.0f;
-constexpr float kScreenWidth = 640.0f;
+constexpr float kDesignHeight = stageGeometry::kScreenHeight;
+using stageGeometry::kScreenWidth;
 
 // The hot spots every run has, then those only the hard mode adds; in the order the room
 // map places them.

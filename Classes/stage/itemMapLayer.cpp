@@ -6,6 +6,12 @@
 #include "event1Layer.h"
 #include "event2Layer.h"
 #include "event3Layer.h"
+#include "event4Layer.h"
+#include "event5Layer.h"
+#include "event6Layer.h"
+#include "event7Layer.h"
+#include "event8Layer.h"
+#include "eventDrumLayer.h"
 #include "eventItemSprite.h"
 #include "itemManager.h"
 #include "itemMapLayerDelegate.h"
@@ -57,6 +63,11 @@ const engine::Vec2 kNormalHoneyPotPosition(1350.0f, 878.0f);
 const engine::Vec2 kWaterJarPosition(910.0f, 240.0f);
 const engine::Vec2 kDrumBreadPosition(1900.0f, 250.0f);
 constexpr float kFirewoodGap = 150.0f;
+const engine::Size kBanquetSize(200.0f, 200.0f);
+const engine::Vec2 kBanquetPosition(600.0f, 0.0f);
+const engine::Size kDrumCornerSize(364.0f, 1138.0f);
+const engine::Vec2 kDrumCornerPosition(1620.0f, 0.0f);
+constexpr int kDrumCornerZ = 0;
 
 constexpr float kCloseUpSeconds = 0.2f;
 constexpr float kArrowBlinkSeconds = 0.5f;
@@ -280,13 +291,28 @@ void itemMapLayer::showEventLayer(int n) {
     if (!closeUp) return;
     closeUp->setScale(0.0f);
     placeCloseUp(closeUp);
-    addChild(closeUp, kCloseUpZ, 49 + n);
+    addChild(closeUp, kCloseUpZ, closeUpTag(n));
     closeUp->runAction(engine::ScaleTo::create(kCloseUpSeconds, 1.0f));
     if (n == kRoofArea) {
         // The roof takes several fingers at once, which cannot be swallowed: these keep the
         // room, the switch and the other corners still meanwhile.
         touchEnabled_ = false;
         AppCommon::shareAppCommon()->closeUpLock = true;
+    }
+}
+
+// The close-ups' tags as the room knows them: 49 + n up to the stove, then one further on,
+// past the banquet table's 56.
+int itemMapLayer::closeUpTag(int n) {
+    switch (n) {
+    case 1: return kEvent1Tag;
+    case 2: return kEvent2Tag;
+    case 3: return kEvent3Tag;
+    case 4: return kEvent4Tag;
+    case 5: return kEvent5Tag;
+    case 7: return kEvent7Tag;
+    case 8: return kEvent8Tag;
+    default: return engine::Node::INVALID_TAG;
     }
 }
 
@@ -326,37 +352,58 @@ engine::Layer* itemMapLayer::openEvent3Layer() {
     return closeUp;
 }
 
-// The frying close-up (tag 53) is made here. Until it exists its hot spot only sounds and
-// stops the scrolling.
-engine::Layer* itemMapLayer::openEvent4Layer() { return nullptr; }
+engine::Layer* itemMapLayer::openEvent4Layer() {
+    auto* closeUp = event4Layer::create();
+    if (closeUp) closeUp->setDelegate(this);
+    return closeUp;
+}
 
-// The slot-box close-up (tag 55) is made here. Until it exists its hot spot only sounds and
-// stops the scrolling.
-engine::Layer* itemMapLayer::openEvent5Layer() { return nullptr; }
+engine::Layer* itemMapLayer::openEvent5Layer() {
+    auto* closeUp = event5Layer::create();
+    if (closeUp) closeUp->setDelegate(this);
+    return closeUp;
+}
 
-// The roof close-up (tag 57) is made here. Until it exists its hot spot only sounds and
-// stops the scrolling, and the room keeps taking touches.
-engine::Layer* itemMapLayer::openEvent7Layer() { return nullptr; }
+engine::Layer* itemMapLayer::openEvent7Layer() {
+    auto* closeUp = event7Layer::create();
+    if (closeUp) closeUp->setDelegate(this);
+    return closeUp;
+}
 
-// The drum close-up (tag 58) is made here. Until it exists its hot spot only sounds and
-// stops the scrolling.
-engine::Layer* itemMapLayer::openEvent8Layer() { return nullptr; }
+engine::Layer* itemMapLayer::openEvent8Layer() {
+    auto* closeUp = event8Layer::create();
+    if (closeUp) closeUp->setDelegate(this);
+    return closeUp;
+}
 
 // The frying close-up is shown again where the screen is now; it then carries on from
-// where it was (its showEvent4Layer()).
+// where it was.
 void itemMapLayer::reshowEvent4Layer(engine::Node* frying) {
     placeCloseUp(frying);
     frying->runAction(engine::ScaleTo::create(kCloseUpSeconds, 1.0f));
+    if (auto* stove = dynamic_cast<event4Layer*>(frying)) stove->showEvent4Layer();
 }
 
-// The banquet table (tag 56, z 15, 200 x 200 at (600, 0)) joins the room here; it handles
-// its own touches.
-void itemMapLayer::createEvent6Layer() {}
+// The banquet table handles its own touches.
+void itemMapLayer::createEvent6Layer() {
+    auto* table = event6Layer::create();
+    if (!table) return;
+    table->setContentSize(kBanquetSize);
+    table->setPosition(kBanquetPosition);
+    addChild(table, kCloseUpZ, kEvent6Tag);
+}
 
-// The stove-and-drum corner (tag 59, z 0, 364 x 1138, anchored at its middle bottom at
-// (1620, 0)) joins the room here. It follows the frying and the drum through the "Event4"
-// and "Event8" notifications, to which it subscribes itself.
-void itemMapLayer::createEventDrumLayer() {}
+// The stove-and-drum corner follows the frying and the drum through the "Event4" and
+// "Event8" notifications, to which it subscribes itself.
+void itemMapLayer::createEventDrumLayer() {
+    auto* corner = eventDrumLayer::create();
+    if (!corner) return;
+    corner->setContentSize(kDrumCornerSize);
+    corner->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    corner->setPosition(kDrumCornerPosition);
+    addChild(corner, kDrumCornerZ, kDrumCornerTag);
+    drumCorner_ = corner;
+}
 
 void itemMapLayer::removeEventLayer(engine::Node* layer) {
     layer->runAction(engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f),

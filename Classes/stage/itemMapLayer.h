@@ -33,8 +33,8 @@ class itemMapLayer : public engine::Layer,
                      public event7LayerDelegate,
                      public event8LayerDelegate {
 public:
-    // Children found again by tag. The hot spots carry their area number (1 to 10); a
-    // close-up n is tagged 49 + n.
+    // Children found again by tag. The hot spots carry their area number (1 to 10); the
+    // close-ups are tagged 50 to 58 (see closeUpTag).
     enum Tag {
         kEvent1Tag = 50,
         kEvent2Tag = 51,
@@ -98,6 +98,8 @@ public:
     void closeDoor();
     // Time is up: nothing in the room reacts to touches any more.
     void gameOver();
+    // The tag of close-up n (1 to 8, the banquet's 6 excepted).
+    static int closeUpTag(int n);
     // The close-ups that stop the scrolling while open.
     static bool isScrollPermit(int n);
 

@@ -2,6 +2,7 @@
 
 #include "customButton.h"
 #include "pauseLayerDelegate.h"
+#include "stageGeometry.h"
 
 #include "engine/ActionsInterval.h"
 #include "engine/Director.h"
@@ -17,7 +18,8 @@ bool pauseLayer::init() {
     // The stage closes the popup by fading it; its pictures fade along with it.
     setCascadeOpacityEnabled(true);
 
-    auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 640.0f, 1136.0f);
+    auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), stageGeometry::kScreenWidth,
+                                               stageGeometry::kScreenHeight);
     shade->setPosition(engine::Vec2(0.0f, 0.0f));
     addChild(shade, 0, kShadeTag);
     shade->runAction(engine::FadeTo::create(0.3f, 130));

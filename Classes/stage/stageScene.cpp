@@ -1,6 +1,7 @@
 #include "stageScene.h"
 
 #include "AppCommon.h"
+#include "ReliefScene.h"
 #include "SEManager.h"
 #include "escapeFinishLayer.h"
 #include "escapeParticleLayer.h"
@@ -9,6 +10,8 @@
 #include "itemMapLayer.h"
 #include "mouseMoveLayer.h"
 #include "pauseLayer.h"
+#include "stageGeometry.h"
+#include "tutorialLayer.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -18,24 +21,21 @@
 #include "engine/Label.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
+#include "engine/Transition.h"
 #include "engine/ui/Button.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr float kScreenWidth = 640.0f;
-constexpr float kScreenHeight = 1136.0f;
-constexpr float kRoomWidth = 2560.0f;
-constexpr float kMinOffsetX = -(kRoomWidth - kScreenWidth);
-constexpr float kMinOffsetY = -176.0f;
+using namespace stageGeometry;
+
 constexpr float kFirstScreenOffsetX = -1280.0f;
 constexpr float kRoofScreenOffsetX = -584.0f;
 constexpr float kLabelWidth = 140.0f;
 constexpr float kTimerInterval = 0.01f;
 constexpr float kRescueDelay = 1.5f;
-
-const engine::Size kScreenSize{kScreenWidth, kScreenHeight};
+constexpr float kRescueWipeSeconds = 0.4f;
 
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 
@@ -83,14 +83,14 @@ void stageScene::createScrollView() {
     view->setPosition(engine::Vec2(0.0f, 0.0f));
     view->setContentSize(room ? room->getContentSize() : kScreenSize);
     view->setDelegate(this);
-    addChild(view, 0, kScrollViewTag);
+    addChild(view, kScrollViewZ, kScrollViewTag);
 }
 
 // The room's mouse hole, above the room picture and below the room map.
 void stageScene::createMouseCounter() {
     auto* mice = mouseMoveLayer::create();
     mice->setContentSize(scrollView()->getContentSize());
-    scrollView()->getContainer()->addChild(mice, 3);
+    scrollView()->getContainer()->addChild(mice, kMouseCounterZ);
 }
 
 // The room map lies on the room picture (z 4), with this stage as its owner.
@@ -106,14 +106,14 @@ void stageScene::createRoomMap() {
 void stageScene::createItemList() {
     auto* itemList = itemListLayer::shareItemListManager();
     placeFullScreen(itemList);
-    addChild(itemList, 2);
+    addChild(itemList, kItemListZ);
 }
 
 void stageScene::createHeader() {
     auto* header = engine::Sprite::create();
     header->setContentSize(engine::Size(kScreenWidth, 310.0f));
     header->setPosition(engine::Vec2(320.0f, 1086.0f));
-    addChild(header, 6, kHeaderTag);
+    addChild(header, kHeaderZ, kHeaderTag);
 
     auto* app = AppCommon::shareAppCommon();
     app->remainingTime = AppCommon::kStageSeconds;
@@ -123,7 +123,7 @@ void stageScene::createHeader() {
         seconds->setAnchorPoint(engine::Vec2(0.0f, 0.5f));
         seconds->setWidth(kLabelWidth);
         seconds->setPosition(engine::Vec2(500.0f, 165.0f));
-        header->addChild(seconds, 6, kSecondsLabelTag);
+        header->addChild(seconds, kSecondsLabelZ, kSecondsLabelTag);
         secondsLabel_ = seconds;
     }
     addHeaderPictures(header);
@@ -139,21 +139,21 @@ void stageScene::addHeaderPictures(engine::Sprite* header) {
     if (!bar || !gauge || !cover || !watch || !hands) return;
 
     bar->setPosition(engine::Vec2(320.0f, 155.0f));
-    header->addChild(bar, 7);
+    header->addChild(bar, kTimeBarZ);
     gauge->setPosition(engine::Vec2(319.0f, 158.0f));
-    header->addChild(gauge, 8);
+    header->addChild(gauge, kGaugeZ);
     // The cover grows leftwards from the gauge's right end as the time runs out.
     cover->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
     cover->setPosition(engine::Vec2(319.0f + cover->getContentSize().width / 2.0f, 158.0f));
     cover->setScaleX(0.0f);
     cover->setScaleY(1.0f);
-    header->addChild(cover, 9, kGaugeCoverTag);
+    header->addChild(cover, kGaugeCoverZ, kGaugeCoverTag);
     watch->setPosition(engine::Vec2(140.0f, 155.0f));
-    header->addChild(watch, 10, kStopwatchTag);
+    header->addChild(watch, kStopwatchZ, kStopwatchTag);
     const engine::Size watchSize = watch->getContentSize();
     hands->setAnchorPoint(engine::Vec2(0.5f, 0.2f));
     hands->setPosition(engine::Vec2(watchSize.width / 2.0f, watchSize.height / 2.0f + 3.0f));
-    watch->addChild(hands, 11, kClockHandsTag);
+    watch->addChild(hands, kClockHandsZ, kClockHandsTag);
     gaugeCover_ = cover;
     stopwatch_ = watch;
     clockHands_ = hands;
@@ -169,7 +169,7 @@ void stageScene::addCancelButton(engine::Sprite* header) {
         SEManager::shareSEManager()->playButton();
         pause();
     });
-    header->addChild(cancel, 6);
+    header->addChild(cancel, kCancelButtonZ);
 }
 
 void stageScene::createFirstAnimation() {
@@ -177,14 +177,14 @@ void stageScene::createFirstAnimation() {
     if (!start) return;
     placeFullScreen(start);
     start->setDelegate(this);
-    addChild(start, 12, kStartLayerTag);
+    addChild(start, kStartLayerZ, kStartLayerTag);
 }
 
 void stageScene::createParticleLayer() {
     auto* particles = escapeParticleLayer::create();
     if (!particles) return;
     placeFullScreen(particles);
-    addChild(particles, 14);
+    addChild(particles, kParticleLayerZ);
 }
 
 void stageScene::finishEscapeStartAnimation() {
@@ -195,8 +195,17 @@ void stageScene::finishEscapeStartAnimation() {
     audio()->setBackgroundMusicVolume(1.0f);
 }
 
-// The first-play tutorial overlay joins the stage here (z 1, tag 9), growing in from scale 0.
-void stageScene::showTutorialLayer() {}
+// The first-play tutorial overlay, growing in from scale 0.
+void stageScene::showTutorialLayer() {
+    auto* tutorial = tutorialLayer::create();
+    if (!tutorial) return;
+    tutorial->createEscapeLayer();
+    tutorial->setDelegate(this);
+    tutorial->setScale(0.0f);
+    tutorial->setPosition(engine::Vec2(0.0f, 0.0f));
+    addChild(tutorial, 1, kTutorialLayerTag);
+    tutorial->runAction(engine::ScaleTo::create(0.2f, 1.0f));
+}
 
 void stageScene::countTimer(float dt) {
     auto* app = AppCommon::shareAppCommon();
@@ -262,8 +271,10 @@ void stageScene::pulseStopwatch(bool forever) {
     stopwatch_->runAction(action);
 }
 
-// Once the tutorial overlay exists, it is told to gasp here when it has not yet done so.
-void stageScene::checkTutorialStatus() {}
+void stageScene::checkTutorialStatus() {
+    auto* tutorial = dynamic_cast<tutorialLayer*>(getChildByTag(kTutorialLayerTag));
+    if (tutorial && !tutorial->isSurprised()) tutorial->charaSurprised();
+}
 
 void stageScene::showGameEndLayer() {
     timeUp_ = true;
@@ -271,15 +282,17 @@ void stageScene::showGameEndLayer() {
     if (stopwatch_) stopwatch_->stopAllActions();
     if (auto* finish = escapeFinishLayer::create()) {
         placeFullScreen(finish);
-        addChild(finish, 13, kFinishLayerTag);
+        addChild(finish, kFinishLayerZ, kFinishLayerTag);
     }
     scheduleOnce(&stageScene::gotoRescue, kRescueDelay);
     schedule(&stageScene::fadeOutAudio, kTimerInterval);
 }
 
-// The rescue scene replaces this stage's scene here, through a 0.4 s counter-clockwise
-// radial wipe. Until the rescue exists the stage stays on its finish overlay.
-void stageScene::gotoRescue(float) {}
+// The rescue takes this stage's place; whatever opened the stage stays below it.
+void stageScene::gotoRescue(float) {
+    auto* rescue = engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, ReliefScene::createScene());
+    engine::Director::getInstance()->replaceScene(rescue);
+}
 
 void stageScene::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
@@ -295,7 +308,7 @@ void stageScene::pause() {
     if (!popup) return;
     popup->setDelegate(this);
     popup->setPosition(engine::Vec2(0.0f, 0.0f));
-    addChild(popup, 15, kPauseLayerTag);
+    addChild(popup, kPauseLayerZ, kPauseLayerTag);
 }
 
 void stageScene::removeResumeLayer(bool resume) {

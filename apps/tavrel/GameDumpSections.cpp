@@ -2,17 +2,30 @@
 
 #include "JsonText.h"
 
+#include "AdManager.h"
+#include "AdWebView.h"
 #include "AppCommon.h"
+#include "ReliefLayer.h"
+#include "ReliefScene.h"
+#include "escapeHintLayer.h"
 #include "itemListLayer.h"
 #include "itemManager.h"
+#include "event4Layer.h"
+#include "event7Layer.h"
 #include "itemMapLayer.h"
 #include "jsonManager.h"
+#include "tutorialLayer.h"
+
+#include "DesktopAdSdkBridge.h"
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/Transition.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace tavrel {
 
@@ -55,12 +68,61 @@ picojson::value items() {
     return picojson::value(std::move(object));
 }
 
+// The rescue controller on screen (also while the wipe to it runs), or null.
+const ReliefLayer* runningRelief() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (const auto* transition = dynamic_cast<const engine::TransitionScene*>(scene)) scene = transition->getInScene();
+    if (!scene) return nullptr;
+    for (const engine::Node* child : scene->getChildren()) {
+        if (const auto* screen = dynamic_cast<const ReliefScene*>(child)) return screen->relief();
+    }
+    return nullptr;
+}
+
+// The rescue flight: the outcome it plays, the speed button's state, whether the skip
+// button is offered, the cut-in on screen, the cut-ins shown so far and the progress gauge.
+// Null outside a rescue.
+picojson::value rescue() {
+    const ReliefLayer* relief = runningRelief();
+    if (!relief) return picojson::value();
+    picojson::object object;
+    object["pattern"] = picojson::value(static_cast<double>(AppCommon::shareAppCommon()->failurePatternNo));
+    object["fastForward"] = picojson::value(relief->fastForward());
+    object["speedChanged"] = picojson::value(relief->speedChanged());
+    object["skipShown"] = picojson::value(relief->getChildByTag(ReliefLayer::kSkipButtonTag) != nullptr);
+    const auto cutIn = relief->cutInOnScreen();
+    object["cutIn"] = cutIn ? picojson::value(ReliefLayer::cutInClassName(*cutIn)) : picojson::value();
+    picojson::array shown;
+    for (const CutIn which : relief->cutInsShown()) shown.emplace_back(ReliefLayer::cutInClassName(which));
+    object["cutIns"] = picojson::value(std::move(shown));
+    object["progress"] = jsonNumber(relief->progress());
+    return picojson::value(std::move(object));
+}
+
 const itemMapLayer* findItemMap(const engine::Node& node) {
     if (const auto* map = dynamic_cast<const itemMapLayer*>(&node)) return map;
     for (const engine::Node* child : node.getChildren()) {
         if (const auto* map = findItemMap(*child)) return map;
     }
     return nullptr;
+}
+
+// The stove's egg once its close-up has first been opened (it stays in the room after).
+picojson::value frying(const itemMapLayer& map) {
+    const auto* stove = dynamic_cast<const event4Layer*>(map.getChildByTag(itemMapLayer::kEvent4Tag));
+    if (!stove) return picojson::value();
+    picojson::object object;
+    object["eggState"] = picojson::value(static_cast<double>(stove->getStatus()));
+    object["secondsFried"] = jsonNumber(stove->getElapsed());
+    return picojson::value(std::move(object));
+}
+
+// The roof trap's counter while it runs down; its last step may overshoot below 0, which
+// the roof shows as 0.00 and so does this.
+picojson::value trapCounter(const itemMapLayer& map) {
+    const auto* roof = dynamic_cast<const event7Layer*>(map.getChildByTag(itemMapLayer::kEvent7Tag));
+    if (!roof || !roof->isTrapRunning()) return picojson::value();
+    return jsonNumber(std::max(roof->getCounter(), 0.0f));
 }
 
 // The room map of the running stage; null on every other screen.
@@ -74,6 +136,8 @@ picojson::value room() {
     object["witchShown"] = picojson::value(map->isWitchShown());
     object["breadSteaming"] = picojson::value(map->isBreadSteaming());
     object["switchPressed"] = picojson::value(map->isSwitchPressed());
+    object["frying"] = frying(*map);
+    object["trapCounter"] = trapCounter(*map);
     return picojson::value(std::move(object));
 }
 
@@ -106,13 +170,93 @@ picojson::value config() {
     return picojson::value(std::move(object));
 }
 
+// Every node of class T under the running scene (the incoming one during a transition),
+// in draw order.
+template <typename T>
+void collect(const engine::Node& node, std::vector<const T*>& found) {
+    if (const auto* match = dynamic_cast<const T*>(&node)) found.push_back(match);
+    for (const engine::Node* child : node.getChildren()) collect(*child, found);
+}
+
+template <typename T>
+std::vector<const T*> onScreen() {
+    std::vector<const T*> found;
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (const auto* transition = dynamic_cast<const engine::TransitionScene*>(scene)) scene = transition->getInScene();
+    if (scene) collect(*scene, found);
+    return found;
+}
+
+// The hint of this run: unlocked (remembered for the run) and whether its popup is open.
+picojson::value hint() {
+    picojson::object object;
+    object["unlocked"] = picojson::value(AppCommon::shareAppCommon()->hintUnlocked);
+    object["popupOpen"] = picojson::value(!onScreen<escapeHintLayer>().empty());
+    return picojson::value(std::move(object));
+}
+
+// The tutorial overlay on screen, or null.
+picojson::value tutorial() {
+    const auto overlays = onScreen<tutorialLayer>();
+    if (overlays.empty()) return picojson::value();
+    const tutorialLayer* overlay = overlays.front();
+    picojson::object object;
+    const char* mode = overlay->mode() == tutorialLayer::Mode::Escape    ? "escape"
+                       : overlay->mode() == tutorialLayer::Mode::Failure ? "failure"
+                                                                         : "none";
+    object["mode"] = picojson::value(mode);
+    object["line"] = picojson::value(static_cast<double>(overlay->lineNumber()));
+    object["surprised"] = picojson::value(overlay->isSurprised());
+    object["iconRow"] = picojson::value(overlay->isIconRowVisible());
+    return picojson::value(std::move(object));
+}
+
+// The ad page views on screen, the wall and interstitial requests with the network each
+// came to, and what the interstitial SDKs were asked (by name only).
+picojson::value ads() {
+    picojson::array views;
+    for (const AdWebView* view : onScreen<AdWebView>()) {
+        picojson::object entry;
+        entry["type"] = picojson::value(static_cast<double>(view->getBannerType()));
+        entry["url"] = picojson::value(view->getURL());
+        entry["width"] = jsonNumber(view->getContentSize().width);
+        entry["height"] = jsonNumber(view->getContentSize().height);
+        const engine::Rect box = view->getBoundingBox();
+        entry["x"] = jsonNumber(box.getMinX());
+        entry["y"] = jsonNumber(box.getMinY());
+        entry["visible"] = picojson::value(view->isVisible());
+        views.emplace_back(std::move(entry));
+    }
+    picojson::array requests;
+    const auto* manager = AdManager::getInstance();
+    for (size_t i = 0; i < manager->requests().size(); ++i) {
+        picojson::object entry;
+        entry["request"] = picojson::value(manager->requests()[i]);
+        entry["network"] = picojson::value(AdManager::networkName(manager->chosen()[i]));
+        requests.emplace_back(std::move(entry));
+    }
+    picojson::array sdkCalls;
+    if (const auto* sdk = dynamic_cast<const java::DesktopAdSdkBridge*>(&java::AdSdkBridge::instance())) {
+        for (const auto& call : sdk->calls()) sdkCalls.emplace_back(call);
+    }
+    picojson::object object;
+    object["views"] = picojson::value(std::move(views));
+    object["requests"] = picojson::value(std::move(requests));
+    object["sdkCalls"] = picojson::value(std::move(sdkCalls));
+    return picojson::value(std::move(object));
+}
+
 }  // namespace
 
 void addGameSections(StateDump& dump) {
     dump.add("appCommon", appCommon);
     dump.add("items", items);
+    dump.add("rescue", rescue);
     dump.add("room", room);
     dump.add("config", config);
+    dump.add("hint", hint);
+    dump.add("tutorial", tutorial);
+    dump.add("ads", ads);
 }
 
 }  // namespace tavrel

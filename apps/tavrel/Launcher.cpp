@@ -9,8 +9,11 @@
 #include "StateDump.h"
 #include "WindowAlert.h"
 
+#include "DesktopAdSdkBridge.h"
 #include "DesktopJavaBridge.h"
 
+#include "AdSettings.h"
+#include "AdWebView.h"
 #include "AppDelegate.h"
 #include "jsonManager.h"
 
@@ -107,6 +110,7 @@ int Launcher::run(const std::vector<std::string>& arguments) {
     }
     const int code = options_.headless ? runHeadless() : runWindow();
     java::JavaBridge::install(nullptr);
+    java::AdSdkBridge::install(nullptr);
     engine::UserDefault::destroyInstance();
     return code;
 }
@@ -128,7 +132,14 @@ bool Launcher::prepare() {
     }
     engine::UserDefault::setStoragePath(DataPaths::storeFile(dataDir).string());
     bridge_ = std::make_shared<java::DesktopJavaBridge>(DataPaths::javaRecordsFile(dataDir));
+    bridge_->setVideoAdsAvailable(options_.videoAdsAvailable);
     java::JavaBridge::install(bridge_);
+    java::AdSdkBridge::install(std::make_shared<java::DesktopAdSdkBridge>());
+    const AdSettings::Result ads = AdSettings::load(AdSettings::fileIn(dataDir));
+    if (!ads.error.empty()) complain(ads.error + "; the interstitials stay off");
+    AdUtils::setIdentifiers(ads.identifiers);
+    // Without a host the ad pages are looked for in the content folder, which has none.
+    AdWebView::setAdHost(options_.adHost ? *options_.adHost : "file://" + std::filesystem::absolute(*resources).string());
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources->string() + "/");
     // Without a host the title reads the bundled document from the content folder.
     if (options_.configHost) jsonManager::shareJsonManager()->setConfigurationHost(*options_.configHost);

@@ -61,20 +61,20 @@ Options::Frames parseFrames(const std::string& text) {
 }
 
 // A host without a scheme is reached over https; only http, https and file are fetched.
-std::string parseConfigHost(const std::string& text) {
+std::string parseHost(const std::string& option, const std::string& text) {
     const auto separator = text.find("://");
     if (separator == std::string::npos) {
         if (text.empty() || text.find_first_of("/ ") != std::string::npos) {
-            throw UsageError("--config-host: '" + text + "' is not a host or a URL");
+            throw UsageError(option + ": '" + text + "' is not a host or a URL");
         }
         return "https://" + text;
     }
     const std::string scheme = text.substr(0, separator);
     if (scheme != "http" && scheme != "https" && scheme != "file") {
-        throw UsageError("--config-host: '" + text + "' is not an http, https or file URL");
+        throw UsageError(option + ": '" + text + "' is not an http, https or file URL");
     }
     if (separator + 3 == text.size()) {
-        throw UsageError("--config-host: '" + text + "' names no host");
+        throw UsageError(option + ": '" + text + "' names no host");
     }
     return text;
 }
@@ -162,7 +162,15 @@ Options Options::parse(const std::vector<std::string>& arguments) {
         } else if (name == "--record") {
             options.recordFile = reader.value();
         } else if (name == "--config-host") {
-            options.configHost = parseConfigHost(reader.value());
+            options.configHost = parseHost(name, reader.value());
+        } else if (name == "--ad-host") {
+            options.adHost = parseHost(name, reader.value());
+        } else if (name == "--video-ads") {
+            const std::string value = reader.value();
+            if (value != "available" && value != "unavailable") {
+                throw UsageError("--video-ads: '" + value + "' is neither available nor unavailable");
+            }
+            options.videoAdsAvailable = value == "available";
         } else {
             throw UsageError("unknown option '" + name + "' (see --help)");
         }
@@ -195,6 +203,11 @@ Without options tavrel opens the game in a window, with sound.
   --config-host URL   where the configuration document is fetched from: an http,
                       https or file URL, or a bare host (https); the game asks for
                       URL/tavrel/json/android.json (default: the bundled document)
+  --ad-host URL       where the ad pages come from, in the same form as --config-host
+                      (default: the content folder, which holds no pages)
+  --video-ads available|unavailable
+                      whether the hint popup's video ad can be watched (default
+                      unavailable: the "no ad" message box shows)
   --help              show this text
   --version           show the version
 

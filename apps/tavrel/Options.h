@@ -41,6 +41,10 @@ struct Options {
     std::optional<std::string> recordFile;
     // The configuration host as a URL: http, https or file (a bare host means https).
     std::optional<std::string> configHost;
+    // The ad web host the ad pages come from, in the same form.
+    std::optional<std::string> adHost;
+    // Whether the desktop's Java side has a video ad to play (default: none).
+    bool videoAdsAvailable = false;
 
     // Throws UsageError.
     static Options parse(const std::vector<std::string>& arguments);

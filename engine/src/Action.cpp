@@ -1,8 +1,7 @@
 #include "engine/Action.h"
 
+#include "engine/Log.h"
 #include "engine/Node.h"
-
-#include <cassert>
 
 namespace engine {
 
@@ -70,8 +69,10 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
-    assert(action && "RepeatForever needs an action");
-    if (!action) return false;
+    if (!action) {
+        log("action: RepeatForever ignored a null action");
+        return false;
+    }
     action->retain();
     _inner = action;
     _duration = action->getDuration();

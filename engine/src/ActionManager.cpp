@@ -1,10 +1,10 @@
 #include "engine/ActionManager.h"
 
 #include "engine/Action.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -21,18 +21,20 @@ const ActionManager::Entry* ActionManager::find(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    assert(action && target && "addAction needs an action and a target");
-    if (!action || !target) return;
+    if (!action || !target) {
+        log("action: addAction needs an action and a target; ignored");
+        return;
+    }
     Entry* entry = find(target);
     if (!entry) {
-        entry = &_entries.emplace_back();
-        entry->target = target;
-        entry->paused = paused;
+        entry = &_entries.emplace_back(Entry{target, std::pmr::vector<Action*>(&_pool), paused});
         target->retain();
         _index[target] = std::prev(_entries.end());
     }
-    assert(std::find(entry->actions.begin(), entry->actions.end(), action) == entry->actions.end() &&
-           "the action is already running on this target");
+    if (std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
+        log("action: addAction ignored an action already running on its target");
+        return;
+    }
     action->retain();
     entry->actions.push_back(action);
     action->startWithTarget(target);

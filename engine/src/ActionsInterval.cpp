@@ -6,7 +6,6 @@
 #include "engine/SpriteFrame.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace engine {

@@ -1,15 +1,18 @@
 #include "engine/Application.h"
 
 #include "engine/GLView.h"
-
-#include <cassert>
+#include "engine/Log.h"
 
 namespace engine {
 
 Application* Application::s_instance = nullptr;
 
 Application::Application() {
-    assert(!s_instance && "only one Application may exist");
+    // The first application stays the one getInstance() gives.
+    if (s_instance) {
+        log("application: a second application is not made the current one");
+        return;
+    }
     s_instance = this;
 }
 

@@ -12,7 +12,6 @@
 #include "engine/Transition.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -54,23 +53,32 @@ void Director::reset() {
 // ---- Scenes ----
 
 void Director::runWithScene(Scene* scene) {
-    assert(scene && "runWithScene needs a scene");
-    assert(_sceneStack.empty() && "runWithScene: a scene is already running");
-    if (!scene || !_sceneStack.empty()) return;
+    if (!scene) {
+        log("director: runWithScene ignored a null scene");
+        return;
+    }
+    if (!_sceneStack.empty()) {
+        log("director: runWithScene ignored while a scene runs");
+        return;
+    }
     pushScene(scene);
 }
 
 void Director::pushScene(Scene* scene) {
-    assert(scene && "pushScene needs a scene");
-    if (!scene) return;
+    if (!scene) {
+        log("director: pushScene ignored a null scene");
+        return;
+    }
     scene->retain();
     _sceneStack.push_back(scene);
     _nextScene = scene;
 }
 
 void Director::popScene() {
-    assert(!_sceneStack.empty() && "popScene with no scene");
-    if (_sceneStack.empty()) return;
+    if (_sceneStack.empty()) {
+        log("director: popScene ignored with no scene");
+        return;
+    }
     Scene* top = _sceneStack.back();
     _sceneStack.pop_back();
     if (top != _runningScene) top->cleanup();
@@ -94,8 +102,10 @@ void Director::popToRootScene() {
 }
 
 void Director::replaceScene(Scene* scene) {
-    assert(scene && "replaceScene needs a scene");
-    if (!scene) return;
+    if (!scene) {
+        log("director: replaceScene ignored a null scene");
+        return;
+    }
     if (_sceneStack.empty()) {
         runWithScene(scene);
         return;

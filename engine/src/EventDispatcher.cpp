@@ -15,7 +15,6 @@
 #include "engine/Transition.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -40,10 +39,14 @@ void EventDispatcher::addListener(EventListener* listener) {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    assert(listener && node && "a listener and a node are needed");
-    if (!listener || !node) return;
-    assert(!listener->_registered && "the listener is already registered");
-    if (listener->_registered) return;
+    if (!listener || !node) {
+        log("event: a listener bound to a node needs both; ignored");
+        return;
+    }
+    if (listener->_registered) {
+        log("event: listener \"%s\" is already registered; ignored", listener->getListenerId().c_str());
+        return;
+    }
     if (!listener->checkAvailable()) log("event: listener \"%s\" has no callback", listener->getListenerId().c_str());
     listener->_node = node;
     listener->_fixedPriority = 0;
@@ -51,13 +54,21 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
-    assert(listener && "a listener is needed");
-    if (!listener) return;
-    assert(!listener->_registered && "the listener is already registered");
-    if (listener->_registered) return;
-    assert(fixedPriority != 0 && "fixed priority 0 is reserved for scene-graph listeners");
+    if (!listener) {
+        log("event: a null listener is ignored");
+        return;
+    }
+    if (listener->_registered) {
+        log("event: listener \"%s\" is already registered; ignored", listener->getListenerId().c_str());
+        return;
+    }
+    if (fixedPriority == 0) {
+        log("event: fixed priority 0 belongs to listeners bound to nodes; listener \"%s\" ignored",
+            listener->getListenerId().c_str());
+        return;
+    }
     listener->_node = nullptr;
-    listener->_fixedPriority = fixedPriority == 0 ? 1 : fixedPriority;
+    listener->_fixedPriority = fixedPriority;
     addListener(listener);
 }
 

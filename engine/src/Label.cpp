@@ -9,54 +9,41 @@
 
 namespace engine {
 
-namespace {
-
-// UTF-8 to code points; a malformed sequence becomes U+FFFD, which no font here has.
-std::u32string decodeUtf8(const std::string& text)
-{
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        char32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-        bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                valid = false;
-            else
-                cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
+// The loaded font as the layout sees it.
+class Label::FontMetrics : public TextLayout::Metrics {
+public:
+    FontMetrics(const FontCache::BitmapFont* bitmapFont, FontCache::OutlineFont* outlineFont)
+        : _bitmapFont(bitmapFont), _outlineFont(outlineFont)
+    {
     }
-    return out;
-}
 
-bool isSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
+    float advance(char32_t codePoint) const override
+    {
+        if (_bitmapFont) {
+            if (const BMFontGlyph* glyph = _bitmapFont->font.glyph(codePoint))
+                return float(glyph->xAdvance);
+            return -1.0f;
+        }
+        if (_outlineFont) {
+            if (const backend::GlyphBitmap* glyph = _outlineFont->glyph(codePoint))
+                return glyph->advance;
+        }
+        return -1.0f;
+    }
 
-// Scripts written without spaces: a line may break between any two of their characters.
-bool isCjk(char32_t cp)
-{
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF) || cp == 0x2026;
-}
+    float kerning(char32_t left, char32_t right) const override
+    {
+        if (_bitmapFont)
+            return float(_bitmapFont->font.kerning(left, right));
+        if (_outlineFont)
+            return _outlineFont->face().kerning(left, right);
+        return 0.0f;
+    }
 
-// Closing punctuation, small kana and the prolonged sound mark never start a line in
-// Japanese typesetting; a break before them moves back by one character.
-bool mayNotStartLine(char32_t cp)
-{
-    static const std::u32string closers = U"、。，．・：；？！ー…‥」』）〕］｝〉》】〙〗ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ)]},.!?:;";
-    return closers.find(cp) != std::u32string::npos;
-}
-
-} // namespace
+private:
+    const FontCache::BitmapFont* _bitmapFont;
+    FontCache::OutlineFont* _outlineFont;
+};
 
 Label* Label::create() { return createAutoreleased<Label>(); }
 
@@ -203,125 +190,32 @@ float Label::naturalLineHeight() const
     return _fontSize;
 }
 
-float Label::advanceOf(char32_t codePoint) const
-{
-    if (_bitmapFont) {
-        if (const BMFontGlyph* glyph = _bitmapFont->font.glyph(codePoint))
-            return float(glyph->xAdvance);
-        return -1.0f;
-    }
-    if (_outlineFont) {
-        if (const backend::GlyphBitmap* glyph = _outlineFont->glyph(codePoint))
-            return glyph->advance;
-    }
-    return -1.0f;
-}
-
-float Label::kerningOf(char32_t left, char32_t right) const
-{
-    if (_bitmapFont)
-        return float(_bitmapFont->font.kerning(left, right));
-    if (_outlineFont)
-        return _outlineFont->face().kerning(left, right);
-    return 0.0f;
-}
-
-std::vector<std::vector<Label::LineGlyph>> Label::breakLines(const std::u32string& text) const
-{
-    std::vector<std::vector<LineGlyph>> lines(1);
-    auto endOf = [this](const std::vector<LineGlyph>& line) {
-        return line.empty() ? 0.0f : line.back().x + line.back().advance + _additionalKerning;
-    };
-    // A line may break before index i when a space precedes it or CJK text meets there.
-    auto canBreakBefore = [](const std::vector<LineGlyph>& line, std::size_t i, char32_t next) {
-        if (i == 0)
-            return false;
-        const char32_t prev = line[i - 1].codePoint;
-        if (isSpace(prev))
-            return true;
-        return (isCjk(prev) || isCjk(next)) && !mayNotStartLine(next);
-    };
-    auto trimTrailingSpaces = [](std::vector<LineGlyph>& line) {
-        while (!line.empty() && isSpace(line.back().codePoint))
-            line.pop_back();
-    };
-    char32_t previous = 0;
-    for (char32_t cp : text) {
-        if (cp == U'\r')
-            continue;
-        if (cp == U'\n') {
-            lines.emplace_back();
-            previous = 0;
-            continue;
-        }
-        const float advance = advanceOf(cp);
-        if (advance < 0)
-            continue;  // the font lacks it
-        std::vector<LineGlyph>* line = &lines.back();
-        float x = endOf(*line) + (previous ? kerningOf(previous, cp) : 0.0f);
-        if (_boxWidth > 0 && !line->empty() && !isSpace(cp) && x + advance > _boxWidth + 0.01f) {
-            std::size_t split = line->size();
-            while (split > 0 && !canBreakBefore(*line, split, split < line->size() ? (*line)[split].codePoint : cp))
-                --split;
-            // Nowhere to break: cut before the glyph that overflows.
-            if (split == 0)
-                split = line->size();
-            std::vector<LineGlyph> carried(line->begin() + long(split), line->end());
-            line->resize(split);
-            trimTrailingSpaces(*line);
-            while (!carried.empty() && isSpace(carried.front().codePoint))
-                carried.erase(carried.begin());
-            const float shift = carried.empty() ? 0.0f : carried.front().x;
-            for (LineGlyph& g : carried)
-                g.x -= shift;
-            lines.push_back(std::move(carried));
-            line = &lines.back();
-            x = line->empty() ? 0.0f : endOf(*line) + kerningOf(line->back().codePoint, cp);
-        }
-        line->push_back(LineGlyph{cp, x, advance});
-        previous = cp;
-    }
-    if (lines.size() == 1 && lines.front().empty() && text.empty())
-        lines.clear();
-    return lines;
-}
-
 void Label::relayout()
 {
     _glyphs.clear();
     _textTextureDirty = true;
-    const std::vector<std::vector<LineGlyph>> lines =
-        (_bitmapFont || _outlineFont) ? breakLines(decodeUtf8(_text)) : std::vector<std::vector<LineGlyph>>();
+    std::vector<TextLayout::Line> lines;
+    if (_bitmapFont || _outlineFont) {
+        const FontMetrics metrics(_bitmapFont, _outlineFont);
+        lines = TextLayout::breakLines(TextLayout::decodeUtf8(_text), metrics, _boxWidth, _additionalKerning);
+    }
     _lineCount = lines.size();
-    float textWidth = 0;
-    for (const auto& line : lines)
-        if (!line.empty())
-            textWidth = std::max(textWidth, line.back().x + line.back().advance);
+    const float textWidth = TextLayout::textWidth(lines);
     const float textHeight = float(lines.size()) * getLineHeight();
     const Size size(_boxWidth > 0 ? _boxWidth : textWidth, _boxHeight > 0 ? _boxHeight : textHeight);
     Node::setContentSize(size);
     placeGlyphs(lines, size.width, textHeight);
 }
 
-void Label::placeGlyphs(const std::vector<std::vector<LineGlyph>>& lines, float width, float textHeight)
+void Label::placeGlyphs(const std::vector<TextLayout::Line>& lines, float width, float textHeight)
 {
-    const float height = _contentSize.height;
     const float lineHeight = getLineHeight();
-    float top = height;
-    if (_vAlignment == TextVAlignment::CENTER)
-        top = height - (height - textHeight) * 0.5f;
-    else if (_vAlignment == TextVAlignment::BOTTOM)
-        top = textHeight;
+    const float top = TextLayout::textTop(_vAlignment, _contentSize.height, textHeight);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& line = lines[i];
-        const float lineWidth = line.empty() ? 0.0f : line.back().x + line.back().advance;
-        float left = 0;
-        if (_hAlignment == TextHAlignment::CENTER)
-            left = (width - lineWidth) * 0.5f;
-        else if (_hAlignment == TextHAlignment::RIGHT)
-            left = width - lineWidth;
+        const float left = TextLayout::lineLeft(_hAlignment, width, TextLayout::lineWidth(line));
         const float lineTop = top - float(i) * lineHeight;
-        for (const LineGlyph& g : line) {
+        for (const TextLayout::Glyph& g : line) {
             PlacedGlyph placed;
             if (_bitmapFont) {
                 const BMFontGlyph* bm = _bitmapFont->font.glyph(g.codePoint);

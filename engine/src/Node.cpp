@@ -8,7 +8,6 @@
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -52,14 +51,31 @@ void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder :
 
 void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->_tag : INVALID_TAG); }
 
+namespace {
+
+// A node added below itself would make the tree a loop that every walk follows forever.
+bool isSelfOrAncestor(const Node* candidate, const Node* node) {
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (n == candidate) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
         log("node: addChild ignored a null child");
         return;
     }
-    assert(child->_parent == nullptr && "addChild: the child already has a parent");
-    assert(child != this && "addChild: a node cannot be its own child");
-    if (child->_parent) return;
+    if (child->_parent) {
+        log("node: addChild ignored a child that already has a parent");
+        return;
+    }
+    if (isSelfOrAncestor(child, this)) {
+        log("node: addChild ignored a node that would become its own descendant");
+        return;
+    }
     child->_tag = tag;
     insertChild(child, localZOrder);
     if (_running) {
@@ -287,8 +303,10 @@ void Node::resumeSchedulerAndActions() {
 // ---- Actions ----
 
 Action* Node::runAction(Action* action) {
-    assert(action && "runAction: null action");
-    if (!action) return nullptr;
+    if (!action) {
+        log("node: runAction ignored a null action");
+        return nullptr;
+    }
     _actionManager->addAction(action, this, !_running);
     return action;
 }

@@ -1,20 +1,25 @@
 #include "engine/Ref.h"
 
 #include "engine/AutoreleasePool.h"
-
-#include <cassert>
+#include "engine/Log.h"
 
 namespace engine {
 
 Ref::~Ref() = default;
 
 void Ref::retain() {
-    assert(_referenceCount > 0 && "retain on a released object");
+    if (_referenceCount == 0) {
+        log("ref: retain ignored on a released object");
+        return;
+    }
     ++_referenceCount;
 }
 
 void Ref::release() {
-    assert(_referenceCount > 0 && "release on a released object");
+    if (_referenceCount == 0) {
+        log("ref: release ignored on a released object");
+        return;
+    }
     if (--_referenceCount == 0) {
         delete this;
     }

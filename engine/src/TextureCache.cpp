@@ -126,9 +126,9 @@ std::vector<uint8_t> readWholeFile(const std::string& path)
     return data;
 }
 
-// Launch decodes a few dozen large pictures; a handful of threads keeps every core busy
-// without holding too many decoded pictures at once.
-constexpr unsigned kMaxDecoders = 8;
+// Launch decodes a few dozen large pictures: a thread a core, up to a limit that keeps the
+// decoded pictures waiting for their texture (two a thread) from piling up.
+constexpr unsigned kMaxDecoders = 16;
 
 } // namespace
 

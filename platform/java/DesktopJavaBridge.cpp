@@ -67,7 +67,7 @@ void DesktopJavaBridge::provideMethods() {
     provide(kAdUtils, "showWallAmoad", "()V");
     provide(kAdUtils, "showWallMTBurn", "()V");
     provide(kAdUtils, "showUnityAdsMovie", "()Z",
-            [](const JavaCall&) { return JavaResult(false); });
+            [this](const JavaCall&) { return JavaResult(videoAdsAvailable_); });
     provide(kAlertView, "createInstance", "()Ljava/lang/Object;", [](const JavaCall&) {
         return JavaResult(ObjectRef(std::make_shared<DesktopJavaObject>(kAlertView)));
     });
@@ -108,7 +108,9 @@ void DesktopJavaBridge::record(const JavaCall& call) {
 
 JavaResult DesktopJavaBridge::showShareList(const JavaCall& call) {
     constexpr int kHintShare = 1;
-    if (argAt(call, 3, 0) == kHintShare) {
+    lastShare_ = Share{argAt<std::string>(call, 0, ""), argAt<std::string>(call, 1, ""),
+                       argAt<std::string>(call, 2, ""), argAt(call, 3, 0)};
+    if (lastShare_->kind == kHintShare) {
         Java_com_velko_qid_AppActivity_displaHintText(nullptr, nullptr);
     }
     return {};

@@ -15,9 +15,10 @@ namespace java {
 
 // The Java side on a desktop. Every call to a method it provides is kept in memory (for the
 // automation dump) and appended as one JSON line to a records file; nothing is sent anywhere.
-// Analytics, notifications, ad walls and the banner set-up are only recorded. There is no
-// video ad, so "showUnityAdsMovie" answers false. A share of kind 1 (from the hint popup)
-// ends at once, as if the player had shared. An alert dialog becomes the open alert: shown
+// Analytics, notifications, ad walls and the banner set-up are only recorded. A video ad is
+// unavailable unless made available, so "showUnityAdsMovie" answers false; an available one
+// plays nothing and counts as watched at once. A share of kind 1 (from the hint popup) ends
+// at once, as if the player had shared; every share is kept as the last share sheet. An alert dialog becomes the open alert: shown
 // by a presenter when one is set (the window), otherwise kept until answerAlert.
 class DesktopJavaBridge : public JavaBridge {
 public:
@@ -36,6 +37,18 @@ public:
 
     const std::vector<JavaCall>& calls() const { return calls_; }
     const std::optional<Alert>& openAlert() const { return openAlert_; }
+
+    struct Share {
+        std::string text;
+        std::string url;
+        std::string image;
+        int kind = 0;
+    };
+    // The share sheet last asked for.
+    const std::optional<Share>& lastShare() const { return lastShare_; }
+
+    void setVideoAdsAvailable(bool available) { videoAdsAvailable_ = available; }
+    bool videoAdsAvailable() const { return videoAdsAvailable_; }
 
     // Closes the open alert and reports the click (0 = first button) to the native side.
     // Without an open alert this does nothing.
@@ -62,6 +75,8 @@ private:
     std::vector<JavaCall> calls_;
     std::ofstream records_;
     std::optional<Alert> openAlert_;
+    std::optional<Share> lastShare_;
+    bool videoAdsAvailable_ = false;
     AlertPresenter presenter_;
 };
 

@@ -12,6 +12,8 @@ namespace {
 constexpr double kTiltG = 0.5;
 constexpr double kShakeG = 1.5;
 constexpr int kShakeFrames = 30;
+// The twin finger of a Shift-drag rests this far below the mouse (design points).
+constexpr float kTwinGap = 150.0f;
 }
 
 SdlInputMapper::SdlInputMapper(Sink sink, ToDesign toDesign) : _sink(std::move(sink)), _toDesign(std::move(toDesign)) {}
@@ -28,21 +30,23 @@ void SdlInputMapper::handle(const SDL_Event& event)
             touch(TouchPhase::BEGAN, {finger});
         } else if (!_mouseDown) {
             _mouseDown = true;
+            _twinDown = (SDL_GetModState() & KMOD_SHIFT) != 0;
             _mousePoint = _toDesign(event.button.x, event.button.y);
-            touch(TouchPhase::BEGAN, {{0, _mousePoint}});
+            touch(TouchPhase::BEGAN, mouseFingers());
         }
         break;
     case SDL_MOUSEMOTION:
         if (_mouseDown) {
             _mousePoint = _toDesign(event.motion.x, event.motion.y);
-            touch(TouchPhase::MOVED, {{0, _mousePoint}});
+            touch(TouchPhase::MOVED, mouseFingers());
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && _mouseDown) {
-            _mouseDown = false;
             _mousePoint = _toDesign(event.button.x, event.button.y);
-            touch(TouchPhase::ENDED, {{0, _mousePoint}});
+            touch(TouchPhase::ENDED, mouseFingers());
+            _mouseDown = false;
+            _twinDown = false;
         }
         break;
     case SDL_KEYDOWN:
@@ -93,14 +97,33 @@ void SdlInputMapper::frame()
         return;
     }
     const double sign = (_shakeFrames % 2) ? 1.0 : -1.0;
-    pushAcceleration(engine::Acceleration{sign * kShakeG, 0.0, -1.0, 0.0});
+    pushAcceleration(engine::Acceleration{sign * kShakeG, sign * kShakeG, -1.0, 0.0});
+}
+
+void SdlInputMapper::sensorStarted()
+{
+    WindowInput input;
+    input.kind = WindowInput::Kind::Acceleration;
+    input.acceleration = _lastReading;
+    _sink(input);
+}
+
+std::vector<engine::TouchPoint> SdlInputMapper::mouseFingers() const
+{
+    std::vector<engine::TouchPoint> fingers{{0, _mousePoint}};
+    if (_twinDown) {
+        const float below = _mousePoint.y - kTwinGap;
+        fingers.push_back({kTwinFingerId, engine::Vec2(_mousePoint.x, below >= 0.0f ? below : _mousePoint.y + kTwinGap)});
+    }
+    return fingers;
 }
 
 void SdlInputMapper::cancelAll()
 {
     if (_mouseDown) {
+        touch(TouchPhase::CANCELLED, mouseFingers());
         _mouseDown = false;
-        touch(TouchPhase::CANCELLED, {{0, _mousePoint}});
+        _twinDown = false;
     }
     releasePinned(TouchPhase::CANCELLED);
 }

@@ -3,8 +3,11 @@
 // - the left mouse button is finger 0 (press, drag, release);
 // - Ctrl + left click pins another finger at that point (ids 1, 2, ...), held until Ctrl
 //   is released, so multi-finger gestures can be made with one mouse;
+// - Shift + left drag is two fingers side by side (0 and a twin 150 points below, or above
+//   near the bottom edge) landing, moving and lifting together, for two-finger swipes;
 // - arrow keys tilt the device half a g that way while held, S shakes it for half a second
-//   (the accelerometer reads (0, 0, -1) g at rest);
+//   on both flat axes (the accelerometer reads (0, 0, -1) g at rest); when the game turns
+//   the sensor on, the current reading comes at once, as a phone's first sample does;
 // - Escape and Backspace are the back key.
 // Losing the window's focus cancels every finger.
 
@@ -30,12 +33,17 @@ public:
     void handle(const SDL_Event& event);
     // Called once per frame: advances a shake.
     void frame();
+    // The game has just turned the accelerometer on: report where the device stands now.
+    void sensorStarted();
+    static constexpr int kTwinFingerId = 100;
     // Ends every finger with "cancelled" (focus lost, app hidden).
     void cancelAll();
-    std::size_t activeFingers() const { return (_mouseDown ? 1 : 0) + _pinned.size(); }
+    std::size_t activeFingers() const { return (_mouseDown ? 1 : 0) + (_twinDown ? 1 : 0) + _pinned.size(); }
 
 private:
     void touch(engine::TouchPhase phase, std::vector<engine::TouchPoint> points);
+    // The mouse finger, with its twin while a Shift-drag runs.
+    std::vector<engine::TouchPoint> mouseFingers() const;
     void key(engine::KeyCode code, bool pressed);
     void releasePinned(engine::TouchPhase phase);
     void updateTilt();
@@ -44,6 +52,7 @@ private:
     Sink _sink;
     ToDesign _toDesign;
     bool _mouseDown = false;
+    bool _twinDown = false;
     engine::Vec2 _mousePoint;
     std::vector<engine::TouchPoint> _pinned;
     int _nextPinnedId = 1;

@@ -101,11 +101,14 @@ private:
     std::unique_ptr<SdlTtfFontBackend> _fonts;
     std::unique_ptr<EngineBinding> _binding;
     std::unique_ptr<SdlInputMapper> _input;
+    // Whether the game wanted the accelerometer at the last frame.
+    bool _sensorOn = false;
     PngFileWriter _pngWriter;
     engine::Application* _app = nullptr;
     FrameHook _frameHook;
     InputHook _inputHook;
     bool _sdlStarted = false;
+    bool _softwareOnly = false; // the GL driver rasterises on the CPU: SDL's own renderer draws
     bool _soundInstalled = false;
     bool _stopRequested = false;
     bool _inBackground = false;

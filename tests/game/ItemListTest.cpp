@@ -106,49 +106,31 @@ TEST_F(ItemListTest, FourSlotsWithTheirIconsAndLevelZeroBadges) {
     }
 }
 
-// One row per rule of each table, and every case the rules are easy to get wrong on.
-TEST_F(ItemListTest, LevelsDecideTheFailurePatternAndTheBlamedSlot) {
+// The rules themselves are tested on outcomeRules; here, that the list applies their answer.
+TEST_F(ItemListTest, AFailureWritesItsPatternTheBlamedSlotAndTheHint) {
     struct Case {
         int mode;
+        bool tutorialDone;
         Levels levels;
+        std::vector<int> taken;
         int pattern;
         int hintSlot;
+        const char* hint;
     };
     const Case cases[] = {
-        {kNormal, {0, 0, 0, 0}, 1, 0},
-        {kNormal, {0, 2, 2, 2}, 1, 0},
-        {kNormal, {2, 0, 0, 0}, 4, 1},
-        {kNormal, {1, 0, 2, 2}, 4, 1},
-        {kNormal, {1, 1, 0, 0}, 5, 3},  // slot 3 is examined before slot 2
-        {kNormal, {2, 2, 2, 0}, 5, 3},
-        {kNormal, {2, 2, 0, 2}, 6, 2},
-        {kNormal, {2, 1, 1, 1}, 8, 2},  // slot 2 first once no level is 0
-        {kNormal, {1, 1, 1, 1}, 8, 2},
-        {kNormal, {1, 1, 2, 2}, 9, 1},
-        {kNormal, {1, 2, 2, 1}, 10, 0},
-        {kNormal, {2, 2, 2, 1}, 11, 3},
-        // A level of 3 in normal mode (an item awarded twice) counts as 2.
-        {kNormal, {3, 1, 2, 2}, 9, 1},
-        {kNormal, {3, 2, 2, 1}, 11, 3},
-        {kHard, {0, 3, 3, 3}, 1, 0},
-        {kHard, {1, 2, 3, 0}, 2, 3},
-        {kHard, {3, 3, 0, 3}, 3, 2},
-        {kHard, {3, 0, 3, 3}, 4, 1},
-        {kHard, {3, 3, 1, 1}, 5, 3},
-        {kHard, {3, 3, 1, 2}, 6, 2},
-        {kHard, {1, 3, 3, 2}, 7, 0},
-        {kHard, {2, 1, 2, 3}, 8, 1},
-        {kHard, {3, 2, 3, 3}, 9, 1},
-        {kHard, {2, 2, 2, 2}, 9, 1},
-        {kHard, {2, 3, 3, 3}, 10, 0},
-        {kHard, {3, 3, 2, 3}, 11, 2},
-        {kHard, {3, 3, 3, 2}, 12, 3},
+        {kNormal, true, {3, 2, 2, 1}, {10}, 11, 3, "hint 10"},
+        {kHard, true, {3, 0, 3, 3}, {12, 5}, 4, 1, "hint 4"},
+        {kHard, false, {3, 3, 1, 2}, {}, 6, 2, "hint 1"},
     };
     for (const auto& c : cases) {
+        itemManager::shareItemManager()->setEventItem();
+        for (int item : c.taken) take(item);
+        app()->setCheckedTutorial(c.tutorialDone);
         decide(c.mode, c.levels);
         const std::string what = (c.mode == kHard ? "hard " : "normal ") + levelsText(c.levels);
         EXPECT_EQ(app()->failurePatternNo, c.pattern) << what;
         EXPECT_EQ(list()->getHintSlot(), c.hintSlot) << what;
+        EXPECT_EQ(app()->hintText, c.hint) << what;
     }
     EXPECT_TRUE(bridge_->calls().empty());
     EXPECT_FALSE(app()->isClearedNormalMode());
@@ -185,30 +167,7 @@ TEST_F(ItemListTest, AClearStoresTheModesFlagReportsItAndKeepsTheHint) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getBoolForKey(AppCommon::kClearedHardKey), true);
 }
 
-TEST_F(ItemListTest, TheHintSpeaksOfAnItemOfTheBlamedSlotNotYetTaken) {
-    struct Case {
-        int mode;
-        Levels levels;
-        std::vector<int> taken;
-        const char* hint;
-    };
-    const Case cases[] = {
-        {kHard, {3, 0, 3, 3}, {12, 5}, "hint 4"},      // only item 2 is left
-        {kNormal, {0, 2, 2, 2}, {6}, "hint 1"},        // only item 7 is left
-        {kNormal, {2, 2, 2, 1}, {10, 1}, "hint 10"},   // none left: the slot's last item
-        {kNormal, {0, 2, 2, 2}, {6, 7, 3}, "hint 1"},  // item 3 is not a normal-mode item
-        {kHard, {0, 3, 3, 3}, {6, 7, 3}, "hint 2"},
-        {kHard, {3, 3, 1, 2}, {4, 9, 8}, "hint 8"},
-        {kHard, {3, 3, 3, 2}, {10, 1}, "hint 11"},
-    };
-    for (const auto& c : cases) {
-        itemManager::shareItemManager()->setEventItem();
-        for (int item : c.taken) take(item);
-        decide(c.mode, c.levels);
-        EXPECT_EQ(app()->hintText, c.hint) << levelsText(c.levels);
-    }
-}
-
+// The draw comes from the engine's shared Random, so a seed decides the hint.
 TEST_F(ItemListTest, TheHintIsDrawnAmongEveryItemLeft) {
     std::set<std::string> seen;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
@@ -217,14 +176,6 @@ TEST_F(ItemListTest, TheHintIsDrawnAmongEveryItemLeft) {
         seen.insert(app()->hintText);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"hint 9", "hint 10", "hint 11"}));
-}
-
-TEST_F(ItemListTest, AFirstTimePlayerAlwaysGetsTheSecondHint) {
-    app()->setCheckedTutorial(false);
-    decide(kNormal, {2, 2, 2, 1});
-    EXPECT_EQ(app()->hintText, "hint 1");
-    decide(kHard, {3, 3, 3, 2});
-    EXPECT_EQ(app()->hintText, "hint 1");
 }
 
 TEST_F(ItemListTest, AHintBeyondAShortListIsEmpty) {

@@ -6,6 +6,7 @@
 #include "stageGeometry.h"
 #include "itemMapLayer.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ protected:
         if (found == areas.end()) return nullptr;
         tapRoom(found->centre());
         stepSeconds(0.3f);
-        return map_->getChildByTag(49 + area);
+        return map_->getChildByTag(itemMapLayer::closeUpTag(area));
     }
 
     static void drag(const engine::Vec2& from, const engine::Vec2& to, int frames = 10) {
@@ -68,6 +69,15 @@ protected:
         }
         input->pushTouchEnded(2, to);
         step();
+    }
+
+    // Where a close-up's return arrow sits on the screen.
+    static engine::Vec2 returnButtonPoint(const engine::Node* closeUp) {
+        for (auto* child : closeUp->getChildren()) {
+            if (dynamic_cast<engine::ui::Button*>(child)) return closeUp->convertToWorldSpace(child->getPosition());
+        }
+        ADD_FAILURE() << "no return button";
+        return engine::Vec2();
     }
 
     static std::vector<int> taken() { return itemManager::shareItemManager()->takenItems(); }

@@ -108,8 +108,55 @@ TEST_F(SdlInputMapperTest, ArrowsTiltAndSShakesInG)
     ASSERT_GE(seen.size(), 20u);
     EXPECT_DOUBLE_EQ(std::abs(seen[0].acceleration.x), 1.5);
     EXPECT_DOUBLE_EQ(seen[0].acceleration.x, -seen[1].acceleration.x);
+    // A shake moves the device on both flat axes, so a game that reads either one feels it.
+    EXPECT_DOUBLE_EQ(seen[0].acceleration.y, seen[0].acceleration.x);
     EXPECT_DOUBLE_EQ(seen.back().acceleration.x, 0.0);  // back at rest
+    EXPECT_DOUBLE_EQ(seen.back().acceleration.y, 0.0);
     EXPECT_DOUBLE_EQ(seen.back().acceleration.z, -1.0);
+}
+
+TEST_F(SdlInputMapperTest, TurningTheSensorOnReportsTheCurrentReadingAtOnce)
+{
+    mapper.sensorStarted();
+    mapper.handle(key(SDL_KEYDOWN, SDLK_DOWN));
+    mapper.sensorStarted();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_DOUBLE_EQ(seen[0].acceleration.y, 0.0);
+    EXPECT_DOUBLE_EQ(seen[0].acceleration.z, -1.0);
+    EXPECT_DOUBLE_EQ(seen[2].acceleration.y, -0.5);
+}
+
+TEST_F(SdlInputMapperTest, AShiftDragIsTwoFingersSideBySide)
+{
+    SDL_SetModState(KMOD_LSHIFT);
+    mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 536));  // design (100, 600)
+    SDL_SetModState(KMOD_NONE);                           // letting Shift go keeps the pair
+    mapper.handle(mouse(SDL_MOUSEMOTION, 300, 536));
+    EXPECT_EQ(mapper.activeFingers(), 2u);
+    mapper.handle(mouse(SDL_MOUSEBUTTONUP, 300, 536));
+    mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 1100));  // a plain press near the bottom
+    mapper.handle(mouse(SDL_MOUSEBUTTONUP, 10, 1100));
+
+    ASSERT_EQ(seen.size(), 5u);
+    const TouchPhase phases[] = {TouchPhase::BEGAN, TouchPhase::MOVED, TouchPhase::ENDED};
+    const float xs[] = {100.0f, 300.0f, 300.0f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[i].phase, phases[i]);
+        ASSERT_EQ(seen[i].touches.size(), 2u);
+        EXPECT_EQ(seen[i].touches[0].id, 0);
+        EXPECT_EQ(seen[i].touches[0].location, Vec2(xs[i], 600));
+        EXPECT_EQ(seen[i].touches[1].id, platform::SdlInputMapper::kTwinFingerId);
+        EXPECT_EQ(seen[i].touches[1].location, Vec2(xs[i], 450));
+    }
+    EXPECT_EQ(seen[3].touches.size(), 1u);
+    EXPECT_EQ(mapper.activeFingers(), 0u);
+
+    // Near the bottom edge the twin rests above the mouse.
+    seen.clear();
+    SDL_SetModState(KMOD_LSHIFT);
+    mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 50, 1086));  // design (50, 50)
+    ASSERT_EQ(seen.at(0).touches.size(), 2u);
+    EXPECT_EQ(seen[0].touches[1].location, Vec2(50, 200));
 }
 
 TEST_F(SdlInputMapperTest, EscapeIsBackAndLosingFocusCancelsFingers)

@@ -9,8 +9,6 @@ using namespace scenario;
 
 namespace {
 
-constexpr int kFinishOverlayTag = 7;
-
 std::vector<int> numbers(const picojson::value& items, const std::string& key) {
     std::vector<int> result;
     for (const auto& value : member(items, key).get<picojson::array>()) result.push_back(static_cast<int>(value.get<double>()));
@@ -62,9 +60,12 @@ TEST(ItemsScenario, ScriptedItemsFillTheirSlotsAndLastUntilTimeUp) {
     }
     EXPECT_EQ(getItemSounds, 5);
 
+    // The levels last through the time-up into the rescue, which decides the outcome from
+    // them: no slot empty and slot 2 at level 1 is failure pattern 8.
     const auto end = run.json("end.json");
+    EXPECT_EQ(member(end, "running").to_str(), "ReliefScene");
     EXPECT_EQ(number(member(end, "appCommon"), "remainingTime"), 0.0);
-    EXPECT_NE(childWithTag(screenLayer(end), kFinishOverlayTag), nullptr);
+    EXPECT_EQ(number(member(end, "appCommon"), "failurePatternNo"), 8.0);
     EXPECT_EQ(numbers(member(end, "items"), "levels"), (std::vector<int>{2, 1, 1, 1}));
 }
 

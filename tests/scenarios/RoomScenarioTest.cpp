@@ -44,6 +44,7 @@ bool roomFlag(const picojson::value& dump, const std::string& key) { return memb
 
 TEST(RoomScenario, PhotoFrameIsSolvedByItsButtonsAndTheStoneFliesToTheList) {
     ScenarioRun run;
+    run.seedTutorialDone();
     const std::string script = toStage() + kToTheRightEnd +
                                "tap 374 964\n"    // the photo frame, area 1
                                "+0.5 shot frame.png\n"
@@ -75,6 +76,7 @@ TEST(RoomScenario, PhotoFrameIsSolvedByItsButtonsAndTheStoneFliesToTheList) {
 
 TEST(RoomScenario, ModelAircraftOpensForItsSquaresAndASwipeClosesIt) {
     ScenarioRun run;
+    run.seedTutorialDone();
     const std::string script = toStage() + kToTheRightEnd +
                                "tap 280 830\n"  // the model aircraft, area 2
                                "+0.5 tap 140 460\n"  // squares 0, 4 and 8
@@ -105,6 +107,7 @@ TEST(RoomScenario, ModelAircraftOpensForItsSquaresAndASwipeClosesIt) {
 
 TEST(RoomScenario, TheSwitchLateAndTheWitchsBreadFillTheirSlots) {
     ScenarioRun run;
+    run.seedTutorialDone();
     // A still finger at the end of a stroke leaves the room where it was dragged to.
     const std::string script = toStage() +
                                "+4 down 0 100 500\n"
@@ -137,6 +140,7 @@ TEST(RoomScenario, TheSwitchLateAndTheWitchsBreadFillTheirSlots) {
 
 TEST(RoomScenario, BookGivesItsGogglesAfterFifteenPagesInHardMode) {
     ScenarioRun run;
+    run.seedTutorialDone();
     run.seedNormalModeCleared();
     std::string script = toStage(true) + kToTheRightEnd + "tap 45 545\n";  // the book, area 3
     script += "+0.5 shot book.png\n";

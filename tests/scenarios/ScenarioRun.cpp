@@ -95,6 +95,10 @@ void ScenarioRun::seedNormalModeCleared() {
     seedStore([] { AppCommon::shareAppCommon()->setNormalModeClear(); });
 }
 
+void ScenarioRun::seedTutorialDone() {
+    seedStore([] { AppCommon::shareAppCommon()->setCheckedTutorial(true); });
+}
+
 int ScenarioRun::play(const std::string& script, const std::vector<std::string>& extraArguments) {
     const auto scriptFile = dir_ / "script.txt";
     std::ofstream(scriptFile) << script;

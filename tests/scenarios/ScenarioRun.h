@@ -30,6 +30,9 @@ public:
     // A returning player who has cleared the normal mode once, so the stage select's hard
     // page is open. toStage(true) needs it: on a first installation the hard page is locked.
     void seedNormalModeCleared();
+    // A returning player who has closed the tutorial once. A first-time player's stage is
+    // covered by the tutorial overlay, which takes every touch on the room.
+    void seedTutorialDone();
 
     // Writes the script and runs it with the extra arguments; returns the exit code.
     int play(const std::string& script, const std::vector<std::string>& extraArguments = {});

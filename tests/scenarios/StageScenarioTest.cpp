@@ -14,7 +14,7 @@ using namespace scenario;
 namespace {
 
 constexpr double kSampleStep = 0.1;
-constexpr int kSamples = 470;  // 47 s: the start scene, 40 s of countdown and the finish
+constexpr int kSamples = 470;  // 47 s: the start scene, 40 s of countdown, the finish and the rescue
 
 // Header children by tag (the header itself is tag 2 on the stage).
 constexpr int kHeaderTag = 2;
@@ -28,7 +28,14 @@ struct Sample {
     double remaining = 0;
     picojson::value dump;
 
-    const picojson::value& stage() const { return screenLayer(dump); }
+    // Once the time is up the rescue takes the stage's place; those samples have no stage.
+    bool onStage() const {
+        return member(dump, "running").to_str() == "stageScene" && !member(dump, "transition").get<bool>();
+    }
+    const picojson::value& stage() const {
+        static const picojson::value none{picojson::object{}};
+        return onStage() ? screenLayer(dump) : none;
+    }
     const picojson::value* header() const { return childWithTag(stage(), kHeaderTag); }
     const picojson::value* headerChild(int tag) const {
         const auto* h = header();
@@ -196,4 +203,30 @@ TEST_F(StageScenario, TimeUpShowsTheFinishOverlayOnceAndFadesTheMusicOut) {
         EXPECT_LT(sample.time, end->time + 1.2) << "the fade takes about a second";
     }
     EXPECT_TRUE(stopped);
+}
+
+TEST_F(StageScenario, TimeUpHandsOverToTheRescueThroughAShortWipe) {
+    const Sample* end = nullptr;
+    const Sample* wipe = nullptr;
+    int wipeSamples = 0;
+    for (const auto& sample : samples_) {
+        if (!end && sample.onStage() && countChildrenWithTag(sample.stage(), kFinishOverlayTag) > 0) end = &sample;
+        if (member(sample.dump, "transition").get<bool>()) {
+            if (!wipe) wipe = &sample;
+            ++wipeSamples;
+        }
+    }
+    ASSERT_NE(end, nullptr);
+    ASSERT_NE(wipe, nullptr) << "no wipe to the rescue";
+    EXPECT_EQ(member(wipe->dump, "running").to_str(), "ReliefScene");
+    EXPECT_NEAR(wipe->time - end->time, 1.5, 0.15);
+    EXPECT_GE(wipeSamples, 3);  // 0.4 s, sampled every 0.1 s
+    EXPECT_LE(wipeSamples, 5);
+    const auto& last = samples_.back().dump;
+    EXPECT_EQ(member(last, "running").to_str(), "ReliefScene");
+    // The rescue took the stage's place above the stage select.
+    const auto& scenes = member(last, "scenes").get<picojson::array>();
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes.back().to_str(), "ReliefScene");
+    EXPECT_EQ(scenes[scenes.size() - 2].to_str(), "StageSelectScene");
 }

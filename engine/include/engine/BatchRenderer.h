@@ -2,11 +2,13 @@
 // The Renderer the scene graph draws into on every platform. It turns design-space
 // commands into backend pixels (exact-fit stretch), merges consecutive commands that share
 // a texture and blend into one triangle batch, and on software backends sends every quad
-// that a texture copy draws exactly (any rotation, scale, mirror, colour and alpha) as a
-// copy, which a software rasteriser draws several times faster than triangles.
+// that a texture copy or a fill draws exactly as one (QuadPlan decides), which a software
+// rasteriser draws several times faster than triangles.
 // Stencil clips, sector masks (the radial wipe) and scissors are done with render targets
-// and read-back, so any backend that can copy, fill, draw triangles and read pixels works.
+// and read-back (SoftwareMask does the pixel work), so any backend that can copy, fill,
+// draw triangles and read pixels works.
 
+#include "engine/PixelMapping.h"
 #include "engine/Renderer.h"
 #include "engine/backend/RenderBackend.h"
 
@@ -32,8 +34,8 @@ public:
     BatchRenderer(const BatchRenderer&) = delete;
     BatchRenderer& operator=(const BatchRenderer&) = delete;
 
-    void setDesignSize(const Size& designSize) { _designSize = designSize; }
-    const Size& getDesignSize() const { return _designSize; }
+    void setDesignSize(const Size& designSize) { _pixels.designSize = designSize; }
+    const Size& getDesignSize() const { return _pixels.designSize; }
     void setClearColor(const Color4B& color) { _clearColor = color; }
     // Copies may be turned off to compare both paths (benchmarks, tests).
     void setCopiesEnabled(bool enabled) { _copiesEnabled = enabled; }
@@ -55,7 +57,7 @@ public:
     void endSectorMask() override;
 
     // Design point to target pixel, for the current frame's output size.
-    backend::Vertex toPixels(const Vertex& v) const;
+    backend::Vertex toPixels(const Vertex& v) const { return _pixels.toPixels(v); }
 
 private:
     struct StencilLevel {
@@ -76,8 +78,6 @@ private:
         backend::TextureHandle target = nullptr;
     };
 
-    bool tryCopy(const QuadCommand& quad, backend::TextureHandle texture, backend::BlendMode blend);
-    bool tryFill(const QuadCommand& quad, backend::BlendMode blend);
     void appendToBatch(backend::TextureHandle texture, backend::BlendMode blend, const Vertex* vertices,
                        std::size_t vertexCount, const uint16_t* indices, std::size_t indexCount);
     void flush();
@@ -90,13 +90,9 @@ private:
     void drawSector(const SectorLevel& sector);
 
     backend::RenderBackend* _backend;
-    Size _designSize;
+    PixelMapping _pixels;  // the design size, and the output of the frame under way
     Color4B _clearColor = Color4B(0, 0, 0, 255);
     bool _copiesEnabled = true;
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
-    int _outputWidth = 0;
-    int _outputHeight = 0;
     std::function<void()> _beforePresent;
 
     backend::TextureHandle _batchTexture = nullptr;

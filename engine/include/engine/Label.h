@@ -1,9 +1,10 @@
 #pragma once
 // Text: from a bitmap font (".fnt", one quad per glyph from its page texture) or from an
 // outline font (".ttf" through the platform's font backend, drawn as one texture made
-// when the text or its layout changes). Both share one layout: UTF-8 text, lines broken
-// at "\n" and, inside a box width, between words or between any two CJK characters;
-// horizontal and vertical alignment, an explicit line height and additional kerning.
+// when the text or its layout changes). Both share one layout (TextLayout): UTF-8 text,
+// lines broken at "\n" and, inside a box width, between words or between any two CJK
+// characters; horizontal and vertical alignment, an explicit line height and additional
+// kerning.
 //
 // The content size is the box where one is given (a zero side takes the text's extent)
 // and the text's extent otherwise, and it is up to date as soon as a setter returns.
@@ -12,6 +13,7 @@
 #include "engine/FontCache.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
+#include "engine/TextLayout.h"
 
 #include <string>
 #include <vector>
@@ -19,9 +21,6 @@
 namespace engine {
 
 class Texture2D;
-
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {
 public:
@@ -96,18 +95,11 @@ private:
         int page = 0;
         const backend::GlyphBitmap* bitmap = nullptr;  // outline fonts only
     };
-    struct LineGlyph {
-        char32_t codePoint = 0;
-        float x = 0;
-        float advance = 0;
-    };
+    class FontMetrics;
 
     void relayout();
-    std::vector<std::vector<LineGlyph>> breakLines(const std::u32string& text) const;
-    float advanceOf(char32_t codePoint) const;
-    float kerningOf(char32_t left, char32_t right) const;
     float naturalLineHeight() const;
-    void placeGlyphs(const std::vector<std::vector<LineGlyph>>& lines, float textWidth, float textHeight);
+    void placeGlyphs(const std::vector<TextLayout::Line>& lines, float textWidth, float textHeight);
     void rebuildTextTexture();
     void emitQuad(Renderer* renderer, const AffineTransform& transform, const Texture2D* texture, const Rect& rect,
                   const Rect& texels) const;

@@ -1,0 +1,134 @@
+#include "event6Layer.h"
+
+#include "AppCommon.h"
+#include "SEManager.h"
+#include "itemSprite.h"
+#include "itemManager.h"
+#include "itemPickup.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+
+namespace {
+
+constexpr int kTrumpetItem = 6;
+
+struct DishLayout {
+    const char* image;
+    int tag;
+    engine::Vec2 home;
+};
+
+const DishLayout kDishes[event6Layer::kDishCount] = {
+    {"chicken@2x.png", event6Layer::kChickenTag, engine::Vec2(110.0f, 488.0f)},
+    {"manga_meat@2x.png", event6Layer::kMeatTag, engine::Vec2(210.0f, 618.0f)},
+    {"ham@2x.png", event6Layer::kHamTag, engine::Vec2(300.0f, 468.0f)},
+};
+
+}  // namespace
+
+event6Layer* event6Layer::create() { return engine::createAutoreleased<event6Layer>(); }
+
+bool event6Layer::init() {
+    if (!Layer::init()) return false;
+    postDefaultSprite();
+    listenToTouches();
+    return true;
+}
+
+void event6Layer::postDefaultSprite() {
+    for (int i = 0; i < kDishCount; ++i) {
+        homes_[i] = kDishes[i].home;
+        auto* dish = event6ItemSprite::create(kDishes[i].image, i);
+        if (!dish) continue;
+        dish->setPosition(homes_[i]);
+        // The z-order of each dish is its tag.
+        addChild(dish, kDishes[i].tag, kDishes[i].tag);
+        dishes_.pushBack(dish);
+    }
+    if (auto* lobster = engine::Sprite::create("lobster@2x.png")) {
+        lobster->setPosition(engine::Vec2(410.0f, 668.0f));
+        addChild(lobster, 4, kLobsterTag);
+    }
+}
+
+void event6Layer::listenToTouches() {
+    auto* listener = engine::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+        onTouchesBegan(touches, event);
+    };
+    listener->onTouchesMoved = [](const std::vector<engine::Touch*>&, engine::Event*) {};
+    listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+        onTouchesEnded(touches, event);
+    };
+    listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
+        onTouchesCancelled(touches, event);
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void event6Layer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    auto* app = AppCommon::shareAppCommon();
+    // The roof view takes touches it cannot swallow; the tutorial keeps the table still.
+    if (app->closeUpLock || !app->checkedTutorial()) return;
+    scheduleUpdate();
+    for (auto* touch : touches) liftDishesAt(convertTouchToNodeSpace(touch));
+    for (auto* touch : touches) takeTrumpetAt(convertTouchToNodeSpace(touch));
+}
+
+void event6Layer::liftDishesAt(const engine::Vec2& point) {
+    for (auto* dish : dishes_) {
+        if (dish->held || !dish->isTouchPoint(point)) continue;
+        SEManager::shareSEManager()->playButton();
+        dish->setPositionY(dish->getPositionY() + kLift);
+        dish->held = true;
+        ++heldCount_;
+    }
+}
+
+void event6Layer::takeTrumpetAt(const engine::Vec2& point) {
+    auto* trumpet = getChildByTag(kTrumpetTag);
+    if (!trumpet || !itemSprite(*trumpet).isTouchPoint(point)) return;
+    itemPickup::take(kTrumpetItem, *trumpet);
+    trumpet->removeFromParentAndCleanup(true);
+}
+
+void event6Layer::update(float) {
+    if (cleared_ || heldCount_ != kDishCount) return;
+    cleared_ = true;
+    clearEvent();
+}
+
+void event6Layer::clearEvent() {
+    if (!itemManager::shareItemManager()->checkGetItem(kTrumpetItem)) {
+        if (auto* trumpet = engine::Sprite::create("trumpet@2x.png")) {
+            trumpet->setPosition(engine::Vec2(440.0f, 658.0f));
+            addChild(trumpet, 5, kTrumpetTag);
+            if (auto* sparkle = engine::ParticleSystemQuad::create("item_small_particle.plist")) {
+                const engine::Size size = trumpet->getContentSize();
+                sparkle->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f + 30.0f));
+                trumpet->addChild(sparkle, 7);
+            }
+        }
+    }
+    if (auto* lobster = getChildByTag<engine::Sprite*>(kLobsterTag)) lobster->setTexture("lobster_break@2x.png");
+}
+
+void event6Layer::resetTouchItem() {
+    unscheduleUpdate();
+    heldCount_ = 0;
+    for (auto* dish : dishes_) {
+        dish->held = false;
+        dish->setPosition(homes_[dish->index]);
+    }
+}
+
+void event6Layer::onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) { resetTouchItem(); }
+
+// A touch the system takes away (the app going to the background, say) lets go of the
+// dishes as a lifted finger does, so no finger stays counted.
+void event6Layer::onTouchesCancelled(const std::vector<engine::Touch*>&, engine::Event*) { resetTouchItem(); }

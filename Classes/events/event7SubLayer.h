@@ -1,0 +1,34 @@
+#pragma once
+
+#include "event7SubLayerDelegate.h"
+
+#include "engine/Layer.h"
+
+// The inside of the opened pigeon cage, where the belt lies (item 7).
+class event7SubLayer : public engine::Layer {
+public:
+    enum Tag {
+        kBackgroundTag = 0,
+        kBeltTag = 1,
+        kBeltSparkleTag = 2,
+    };
+    static constexpr int kReturnButtonZ = 2;
+
+    static event7SubLayer* create();
+    bool init() override;
+
+    void setDelegate(event7SubLayerDelegate* delegate) { delegate_ = delegate; }
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+private:
+    void addBelt();
+    void addReturnButton();
+    void listenToTouches();
+    void takeBelt();
+
+    engine::Vec2 touchStart_;
+    engine::Vec2 touchEnd_;
+    event7SubLayerDelegate* delegate_ = nullptr;
+};

@@ -1,0 +1,140 @@
+#include "event8Layer.h"
+
+#include "AppCommon.h"
+#include "SEManager.h"
+#include "closeUpReturnButton.h"
+#include "eventDrumLayer.h"
+#include "itemManager.h"
+#include "itemPickup.h"
+
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/Director.h"
+#include "engine/EventAcceleration.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerAcceleration.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/InputQueue.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kBreadItem = 8;
+const engine::Vec2 kClosedDrumPosition(290.0f, 558.0f);
+const engine::Vec2 kOpenDrumPosition(350.0f, 568.0f);
+const engine::Vec2 kFallBy(-50.0f, -200.0f);
+
+engine::InputQueue* input() { return engine::Director::getInstance()->getInputQueue(); }
+
+}  // namespace
+
+event8Layer* event8Layer::create() { return engine::createAutoreleased<event8Layer>(); }
+
+bool event8Layer::init() {
+    if (!Layer::init()) return false;
+    if (auto* background = engine::Sprite::create("BG_closeup8@2x.png")) {
+        background->setPosition(engine::Vec2(320.0f, 568.0f));
+        addChild(background, 0, kBackgroundTag);
+    }
+    addDrumAndBread();
+    addReturnButton();
+    if (listening_) listenToAccelerometer();
+    listenToTouches();
+    return true;
+}
+
+void event8Layer::addDrumAndBread() {
+    const bool breadOut = itemManager::shareItemManager()->checkGetItem(kBreadItem) || itemManager::shareItemManager()->getItemFlag(kBreadItem);
+    listening_ = !breadOut;
+    if (!breadOut) {
+        if (auto* bread = engine::Sprite::create("closeup8_Bread@2x.png")) {
+            bread->setPosition(engine::Vec2(640.0f - bread->getContentSize().width - 100.0f, 548.0f));
+            addChild(bread, 1, kBreadTag);
+        }
+    }
+    auto* drum = engine::Sprite::create(breadOut ? "closeup8_drum_open@2x.png" : "closeup8_drum_close@2x.png");
+    if (!drum) return;
+    drum->setPosition(breadOut ? kOpenDrumPosition : kClosedDrumPosition);
+    addChild(drum, 2, kDrumTag);
+}
+
+void event8Layer::addReturnButton() {
+    auto* button = closeUpReturnButton::create([this] {
+        SEManager::shareSEManager()->playButton();
+        report();
+    });
+    if (button) addChild(button, kReturnButtonZ);
+}
+
+void event8Layer::listenToTouches() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void event8Layer::listenToAccelerometer() {
+    input()->setAccelerometerEnabled(true);
+    auto* listener = engine::EventListenerAcceleration::create(
+        [this](engine::Acceleration* acceleration, engine::Event* event) { onAcceleration(acceleration, event); });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void event8Layer::onEnter() {
+    Layer::onEnter();
+    if (listening_) input()->setAccelerometerEnabled(true);
+}
+
+// Off the screen the drum no longer needs the sensor, which would only drain the battery.
+void event8Layer::onExit() {
+    if (listening_) input()->setAccelerometerEnabled(false);
+    Layer::onExit();
+}
+
+void event8Layer::onAcceleration(engine::Acceleration* acceleration, engine::Event*) {
+    const float y = static_cast<float>(acceleration->y);
+    if (!baselineTaken_) {
+        baselineTaken_ = true;
+        baseline_ = y;
+        return;
+    }
+    if (std::fabs(baseline_ - y) >= kShakeThreshold && !shaken_) springOpen();
+}
+
+void event8Layer::springOpen() {
+    shaken_ = true;
+    auto* bread = getChildByTag(kBreadTag);
+    if (bread) breadReleased_ = true;
+    if (auto* drum = getChildByTag<engine::Sprite*>(kDrumTag)) {
+        drum->setPosition(kOpenDrumPosition);
+        drum->setTexture("closeup8_drum_open@2x.png");
+    }
+    if (!bread) return;
+    auto* fall = engine::Spawn::create(engine::MoveBy::create(kFallSeconds, kFallBy),
+                                       engine::RotateTo::create(kFallSeconds, -90.0f));
+    bread->runAction(engine::Sequence::create(fall, engine::CallFunc::create([this] { report(); })));
+}
+
+void event8Layer::report() {
+    if (breadReleased_) {
+        itemManager::shareItemManager()->setItemFlag(kBreadItem);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventDrumLayer::kDrumEventName);
+    }
+    const bool released = breadReleased_;
+    if (delegate_) delegate_->removeEvent8Layer(released);
+    breadReleased_ = false;
+}
+
+bool event8Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    touchStart_ = touch->getLocation();
+    return true;
+}
+
+void event8Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    touchEnd_ = touch->getLocation();
+    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_)) report();
+}

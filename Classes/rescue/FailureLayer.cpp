@@ -1,0 +1,356 @@
+#include "FailureLayer.h"
+
+#include "AdManager.h"
+#include "AppCommon.h"
+#include "FailureLayerDelegate.h"
+#include "SEManager.h"
+#include "jsonManager.h"
+#include "moziAnimation.h"
+#include "stageGeometry.h"
+#include "escapeHintLayer.h"
+#include "tutorialLayer.h"
+
+#include "engine/ActionsEase.h"
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+
+#include <cstdio>
+
+namespace {
+
+using stageGeometry::kScreenHeight;
+using stageGeometry::kScreenWidth;
+
+const engine::Vec2 kCentre{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
+
+constexpr int kFirstTintedPattern = 4;
+constexpr int kUntintedPattern = 9;
+constexpr int kFirstSecondBackgroundPattern = 7;
+constexpr int kFirstUpsideDownPattern = 10;
+
+constexpr float kStepSeconds = 0.3f;
+constexpr float kGrownScale = 3.5f;
+constexpr float kUpsideDownScale = 1.2f;
+
+// The letters start above the screen, drop to 936 and hop back up to 966.
+constexpr float kLetterStartY = 1236.0f;
+constexpr float kLetterLandY = 936.0f;
+constexpr float kLetterRestY = 966.0f;
+constexpr float kLetterLeft = 32.0f;
+constexpr float kLetterOverlap = 25.0f;
+// The gaps before "OVER" and before "!!".
+constexpr float kWordGap = 10.0f;
+constexpr size_t kWordStarts[] = {4, 8};
+constexpr const char* kLetterFiles[FailureLayer::kLetterCount] = {
+    "rescue_g.png", "rescue_a.png", "rescue_m.png", "rescue_e.png", "rescue_o.png",
+    "rescue_v.png", "rescue_e.png", "rescue_r.png", "rescue_exclamation.png", "rescue_exclamation.png"};
+constexpr float kDropInterval = 0.01f;
+constexpr float kWaveInterval = 1.8f;
+constexpr float kWaveLetterInterval = 0.08f;
+constexpr float kWaveDepth = 30.0f;
+constexpr float kWaveHalfSeconds = 0.2f;
+
+const engine::Vec2 kPlatePosition{320.0f, 260.0f};
+constexpr const char* kDescriptionFont = "FOT-KurokaneStd-EB.ttf";
+constexpr float kDescriptionSize = 40.0f;
+const engine::Color3B kDescriptionColour{153, 76, 0};
+
+constexpr float kButtonLift = 110.0f;
+
+void setTimeScaleToNormal() { engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f); }
+
+bool isFailurePattern(int patternNo) { return patternNo >= 1 && patternNo <= AppCommon::kPatternCount; }
+
+engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const engine::Vec2& position, int z,
+                           int tag = engine::Node::INVALID_TAG) {
+    auto* picture = engine::Sprite::create(file);
+    if (!picture) return nullptr;
+    picture->setPosition(position);
+    parent->addChild(picture, z, tag);
+    return picture;
+}
+
+std::string pictureOfPattern(int patternNo) {
+    char name[32];
+    std::snprintf(name, sizeof name, "failure_%d.png", patternNo);
+    return name;
+}
+
+}  // namespace
+
+FailureLayer* FailureLayer::create() { return engine::createAutoreleased<FailureLayer>(); }
+
+bool FailureLayer::init() {
+    if (!Layer::init()) return false;
+    auto* app = AppCommon::shareAppCommon();
+    app->setFirstfailure(true);
+    setTimeScaleToNormal();
+    markPatternReached();
+    startFailureAnimation();
+    return true;
+}
+
+void FailureLayer::markPatternReached() {
+    auto* app = AppCommon::shareAppCommon();
+    const std::string record = app->failurePattern();
+    const std::string marked = markedRecord(record, app->failurePatternNo);
+    if (marked != record) app->setFailurePattern(marked);
+}
+
+std::string FailureLayer::markedRecord(const std::string& record, int patternNo) {
+    if (!isFailurePattern(patternNo)) return record;
+    std::string marked = record;
+    if (marked.size() < static_cast<size_t>(AppCommon::kPatternCount)) {
+        marked.resize(static_cast<size_t>(AppCommon::kPatternCount), '0');
+    }
+    char& mark = marked[static_cast<size_t>(patternNo - 1)];
+    if (mark == '0') mark = '2';
+    return marked;
+}
+
+bool FailureLayer::usesSecondBackground(int patternNo) {
+    return patternNo >= kFirstSecondBackgroundPattern && patternNo != kUntintedPattern;
+}
+
+bool FailureLayer::showsTint(int patternNo) {
+    return patternNo >= kFirstTintedPattern && patternNo != kUntintedPattern;
+}
+
+bool FailureLayer::showsCharacterUpsideDown(int patternNo) { return patternNo >= kFirstUpsideDownPattern; }
+
+void FailureLayer::startFailureAnimation() {
+    const int patternNo = AppCommon::shareAppCommon()->failurePatternNo;
+    addBackground(patternNo);
+    if (showsTint(patternNo)) addTint();
+    addPulsingEffect();
+    dropExclamationMark();
+    addFlash();
+    addCharacter(patternNo);
+}
+
+void FailureLayer::addBackground(int patternNo) {
+    addPicture(this, usesSecondBackground(patternNo) ? "c14_backimage1.png" : "c1_c3_backimage.png", kCentre, 0,
+               kBackgroundTag);
+}
+
+void FailureLayer::addTint() {
+    auto* tint = engine::Sprite::create("orange_base.png");
+    if (!tint) return;
+    tint->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    tint->setPosition(engine::Vec2(0.0f, 0.0f));
+    tint->setBlendFunc(engine::BlendFunc::ADDITIVE);
+    addChild(tint, 5, kTintTag);
+}
+
+void FailureLayer::addPulsingEffect() {
+    auto* effect = addPicture(this, "failure_effect.png", kCentre, 2, kEffectTag);
+    if (!effect) return;
+    effect->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.4f), engine::ScaleTo::create(0.1f, 1.0f))));
+}
+
+void FailureLayer::dropExclamationMark() {
+    auto* mark = addPicture(this, "failure_explamation.png", engine::Vec2(210.0f, 1236.0f), 2);
+    if (!mark) return;
+    mark->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, engine::Vec2(210.0f, 858.0f)),
+                                             engine::MoveTo::create(0.1f, engine::Vec2(210.0f, 908.0f))));
+}
+
+void FailureLayer::addFlash() {
+    if (auto* flash = addPicture(this, "failure_white_base.png", kCentre, 6, kFlashTag)) flash->setOpacity(0);
+}
+
+// The failing character grows towards the player; the flash follows when it is done.
+void FailureLayer::addCharacter(int patternNo) {
+    auto* character = engine::Sprite::create("failure_chara.png");
+    if (!character) {
+        finishExpansionAnimation();
+        return;
+    }
+    character->setAnchorPoint(engine::Vec2(0.58f, 0.6f));
+    character->setPosition(engine::Vec2(320.0f, 368.0f));
+    if (showsCharacterUpsideDown(patternNo)) {
+        character->setScale(kUpsideDownScale);
+        character->setRotation(-180.0f);
+    }
+    addChild(character, 1, kCharacterTag);
+    character->runAction(engine::Sequence::create(engine::ScaleTo::create(kStepSeconds, kGrownScale),
+                                                  engine::CallFunc::create([this] { finishExpansionAnimation(); })));
+}
+
+void FailureLayer::finishExpansionAnimation() {
+    auto* flash = getChildByTag(kFlashTag);
+    if (!flash) {
+        finishAlphaAnimation();
+        return;
+    }
+    flash->runAction(engine::Sequence::create(engine::FadeTo::create(kStepSeconds, 255),
+                                              engine::CallFunc::create([this] { finishAlphaAnimation(); })));
+}
+
+void FailureLayer::finishAlphaAnimation() {
+    removeChildByTag(kCharacterTag, true);
+    removeChildByTag(kEffectTag, true);
+    if (auto* flash = getChildByTag(kFlashTag)) {
+        flash->stopAllActions();
+        flash->runAction(
+            engine::Sequence::create(engine::FadeTo::create(kStepSeconds, 0), engine::RemoveSelf::create()));
+    }
+    if (auto* tint = getChildByTag(kTintTag)) tint->runAction(engine::FadeTo::create(kStepSeconds, 0));
+    createGameOverlayer();
+}
+
+void FailureLayer::createGameOverlayer() {
+    setTimeScaleToNormal();
+    auto* app = AppCommon::shareAppCommon();
+    addPicture(this, pictureOfPattern(app->failurePatternNo), kCentre, 4, kPictureTag);
+    addLetters();
+    schedule(&FailureLayer::moziAnimation, kDropInterval);
+    addTextPlate(app->failurePatternNo);
+    addButtons();
+    if (!app->checkedTutorial()) showFailureTutorial();
+    if (app->skipUsed) AdManager::getInstance()->showInterstitial();
+}
+
+// "GAME OVER!!": each letter overlaps the one before by 25 points, with a little more room
+// before each word.
+void FailureLayer::addLetters() {
+    float previousRight = kLetterLeft;
+    for (size_t i = 0; i < static_cast<size_t>(kLetterCount); ++i) {
+        auto* letter = engine::Sprite::create(kLetterFiles[i]);
+        if (!letter) continue;
+        const float width = letter->getContentSize().width;
+        float x = previousRight + width / 2.0f - kLetterOverlap;
+        for (const size_t start : kWordStarts) x += i == start ? kWordGap : 0.0f;
+        letter->setPosition(engine::Vec2(x, kLetterStartY));
+        addChild(letter, 7);
+        letterSprites.push_back(letter);
+        previousRight = x + width / 2.0f;
+    }
+}
+
+void FailureLayer::moziAnimation(float) {
+    if (dropIndex >= static_cast<int>(letterSprites.size())) {
+        unschedule(&FailureLayer::moziAnimation);
+        schedule(&FailureLayer::moziMoveAnimation, kWaveInterval);
+        return;
+    }
+    ::moziAnimation::dropIn(letterSprites[static_cast<size_t>(dropIndex++)], kLetterLandY, kLetterRestY);
+}
+
+void FailureLayer::moziMoveAnimation(float) { schedule(&FailureLayer::moziUpDownAnimation, kWaveLetterInterval); }
+
+void FailureLayer::moziUpDownAnimation(float) {
+    if (waveIndex >= static_cast<int>(letterSprites.size())) {
+        unschedule(&FailureLayer::moziUpDownAnimation);
+        waveIndex = 0;
+        return;
+    }
+    auto* letter = letterSprites[static_cast<size_t>(waveIndex++)];
+    letter->runAction(engine::Sequence::create(
+        engine::EaseSineInOut::create(engine::MoveBy::create(kWaveHalfSeconds, engine::Vec2(0.0f, -kWaveDepth))),
+        engine::EaseSineInOut::create(engine::MoveBy::create(kWaveHalfSeconds, engine::Vec2(0.0f, kWaveDepth)))));
+}
+
+void FailureLayer::addTextPlate(int patternNo) {
+    auto* plate = engine::Sprite::create("complete_text_base.png");
+    if (!plate) return;
+    plate->setPosition(kPlatePosition);
+    plate->setScale(0.0f);
+    addChild(plate, 4);
+    const engine::Size size = plate->getContentSize();
+    addPicture(plate, "complete_text_base_side.png", engine::Vec2(0.0f, size.height / 2.0f), 0);
+    addPicture(plate, "complete_text_base_side.png", engine::Vec2(size.width, size.height / 2.0f), 0);
+
+    const std::string text = jsonManager::shareJsonManager()->failDesc(patternNo);
+    description_ = engine::Label::createWithTTF(text, kDescriptionFont, kDescriptionSize, engine::Size::ZERO,
+                                                engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+    if (description_) {
+        description_->setColor(kDescriptionColour);
+        description_->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f - 17.0f));
+        plate->addChild(description_, 4);
+    }
+    plate->runAction(engine::ScaleTo::create(kStepSeconds, 1.0f));
+}
+
+// Three buttons side by side; with the advertising switched off only the way back is
+// offered, in the middle place.
+void FailureLayer::addButtons() {
+    returnButton_ = addButton("rescue_button_retuen.png", &FailureLayer::pressReturnButton);
+    hintButton_ = addButton("rescue_button_hint.png", &FailureLayer::pressHintButton);
+    gameButton_ = addButton("rescue_button_game.png", &FailureLayer::pressGameButton);
+    if (!returnButton_) return;
+    const engine::Size size = returnButton_->getContentSize();
+    const float y = size.height / 2.0f + kButtonLift;
+    const float places[] = {size.width / 2.0f + 14.5f, 1.5f * size.width + 29.0f, 2.5f * size.width + 43.5f};
+    const bool enable = jsonManager::shareJsonManager()->adsEnabled();
+    returnButton_->setPosition(engine::Vec2(enable ? places[0] : places[1], y));
+    if (hintButton_) {
+        hintButton_->setPosition(engine::Vec2(places[1], y));
+        hintButton_->setVisible(enable);
+    }
+    if (gameButton_) {
+        gameButton_->setPosition(engine::Vec2(places[2], y));
+        gameButton_->setVisible(enable);
+    }
+}
+
+engine::ui::Button* FailureLayer::addButton(const char* frame, void (FailureLayer::*press)()) {
+    auto* button = engine::ui::Button::create(frame, "", "", engine::ui::Widget::TextureResType::PLIST);
+    if (!button) return nullptr;
+    button->setTouchEnabled(true);
+    button->addTouchEventListener([this, press](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+        if (type == engine::ui::Widget::TouchEventType::ENDED) (this->*press)();
+    });
+    addChild(button, 9);
+    return button;
+}
+
+void FailureLayer::pressReturnButton() {
+    SEManager::shareSEManager()->playButton();
+    if (delegate_) delegate_->returnToTop();
+}
+
+void FailureLayer::pressHintButton() {
+    if (getChildByTag(kHintTag)) return;
+    SEManager::shareSEManager()->playButton();
+    openHintPopup();
+}
+
+void FailureLayer::pressGameButton() {
+    SEManager::shareSEManager()->playButton();
+    AdManager::getInstance()->showWall();
+}
+
+void FailureLayer::openHintPopup() {
+    auto* hint = escapeHintLayer::create();
+    if (!hint) return;
+    hint->setDelegate(this);
+    hint->setPosition(engine::Vec2(0.0f, 0.0f));
+    hint->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    addChild(hint, 8, kHintTag);
+}
+
+// The tutorial's last line, growing in a second after the game-over screen appears.
+void FailureLayer::showFailureTutorial() {
+    auto* tutorial = tutorialLayer::create();
+    if (!tutorial) return;
+    tutorial->createFailureLayer();
+    tutorial->setDelegate(this);
+    tutorial->setScale(0.0f);
+    tutorial->setPosition(engine::Vec2(0.0f, 0.0f));
+    addChild(tutorial, 10, kTutorialTag);
+    tutorial->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::ScaleTo::create(0.2f, 1.0f)));
+}
+
+void FailureLayer::destryEscapeHintLayer() { removeChildByTag(kHintTag, true); }
+
+void FailureLayer::destroyTutorialLayer() {
+    removeChildByTag(kTutorialTag, true);
+    AppCommon::shareAppCommon()->setCheckedTutorial(true);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "escapeHintLayerDelegate.h"
+#include "tutorialLayerDelegate.h"
+
+#include "engine/Layer.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+class Sprite;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+class FailureLayerDelegate;
+
+// The game-over screen of a failed rescue. It records the pattern as reached, plays a
+// short crash and white flash, then shows the pattern's picture, the dropping and waving
+// letters of "GAME OVER!!", the pattern's description and up to three buttons: back, the
+// hint popup and the offer wall of more games.
+class FailureLayer : public engine::Layer, public escapeHintLayerDelegate, public tutorialLayerDelegate {
+public:
+    enum Tag {
+        kBackgroundTag = 0,
+        kCharacterTag = 1,
+        kEffectTag = 2,
+        kPictureTag = 4,
+        kFlashTag = 5,
+        kTintTag = 6,
+        kHintTag = 7,
+        kTutorialTag = 8,
+    };
+    static constexpr int kLetterCount = 10;
+
+    static FailureLayer* create();
+    bool init() override;
+
+    void setDelegate(FailureLayerDelegate* delegate) { delegate_ = delegate; }
+
+    // escapeHintLayerDelegate
+    void destryEscapeHintLayer() override;
+    // tutorialLayerDelegate
+    void destroyTutorialLayer() override;
+
+    void startFailureAnimation();
+    void finishExpansionAnimation();
+    void finishAlphaAnimation();
+    void createGameOverlayer();
+    void moziAnimation(float dt);
+    void moziMoveAnimation(float dt);
+    void moziUpDownAnimation(float dt);
+
+    // The three buttons, as a touch ending on them works them.
+    void pressReturnButton();
+    void pressHintButton();
+    void pressGameButton();
+
+    const std::vector<engine::Sprite*>& letters() const { return letterSprites; }
+    engine::ui::Button* returnButton() const { return returnButton_; }
+    engine::ui::Button* hintButton() const { return hintButton_; }
+    engine::ui::Button* gameButton() const { return gameButton_; }
+    engine::Label* description() const { return description_; }
+
+    // The failure-pattern record after pattern `patternNo` has been reached: a record
+    // shorter than twelve is first padded with "0", and the pattern's "0" becomes "2";
+    // "1" and "2" stay. Anything but patterns 1 to 12 leaves the record as it is.
+    static std::string markedRecord(const std::string& record, int patternNo);
+    // The first animation's rules by pattern.
+    static bool usesSecondBackground(int patternNo);
+    static bool showsTint(int patternNo);
+    static bool showsCharacterUpsideDown(int patternNo);
+
+private:
+    void markPatternReached();
+    void addBackground(int patternNo);
+    void addTint();
+    void addCharacter(int patternNo);
+    void addPulsingEffect();
+    void dropExclamationMark();
+    void addFlash();
+    void addLetters();
+    void addTextPlate(int patternNo);
+    void addButtons();
+    engine::ui::Button* addButton(const char* frame, void (FailureLayer::*press)());
+    void showFailureTutorial();
+    void openHintPopup();
+
+    int dropIndex = 0;
+    int waveIndex = 0;
+    // The layer's children own the letters.
+    std::vector<engine::Sprite*> letterSprites;
+    FailureLayerDelegate* delegate_ = nullptr;
+    engine::ui::Button* returnButton_ = nullptr;
+    engine::ui::Button* hintButton_ = nullptr;
+    engine::ui::Button* gameButton_ = nullptr;
+    engine::Label* description_ = nullptr;
+};

@@ -1,0 +1,612 @@
+#include "ReliefLayer.h"
+
+#include "AdWebView.h"
+
+#include "AppCommon.h"
+#include "FailureLayer.h"
+#include "NativeCodeLauncher.h"
+#include "ReliefBeamLayer.h"
+#include "ReliefEffectLayer.h"
+#include "SEManager.h"
+#include "customButton.h"
+#include "itemListLayer.h"
+#include "jsonManager.h"
+#include "stageGeometry.h"
+#include "stageScene.h"
+
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/Animation.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+
+#include <initializer_list>
+
+namespace {
+
+using stageGeometry::kScreenHeight;
+using stageGeometry::kScreenSize;
+using stageGeometry::kScreenWidth;
+
+constexpr float kTimerInterval = 0.01f;
+constexpr float kStepDelay = 2.0f;
+constexpr float kBeamDelay = 3.0f;
+constexpr float kFastTimeScale = 3.0f;
+constexpr int kCutInSlots = 9;
+
+// Where each outcome stops the flight.
+constexpr int kLastPatternOfTakeOff = 2;
+constexpr int kPatternBeforeTown = 3;
+constexpr int kPatternBeforeBeam = 4;
+constexpr int kPatternBeforeCastle = 5;
+constexpr int kPatternBeforeMeeting = 6;
+constexpr int kPatternAfterMeeting = 7;
+constexpr int kPatternAfterFlyBy = 10;
+
+// The progress cover empties by a fixed share per frame: in about 32 s at 60 frames per
+// second, or a third of that when sped up.
+constexpr float kCoverStep = 0.00052f;
+constexpr float kFastCoverStep = 0.001456f;
+// The bird's place at the end of the gauge.
+constexpr float kBirdEndX = 297.0f;
+constexpr float kBirdEndSeconds = 0.5f;
+constexpr float kProgressLift = 12.0f;
+
+constexpr float kCraftY = kScreenHeight / 2.0f + 55.0f;
+constexpr float kShadowY = 270.0f;
+constexpr float kFlyInSeconds = 0.5f;
+const engine::Vec2 kFirePosition{kScreenWidth / 2.0f, kScreenHeight / 2.0f + 200.0f};
+constexpr float kFireSeconds = 2.0f;
+
+constexpr const char* kRescueMusic = "Rescue_BGM.mp3";
+constexpr const char* kClearMusic = "Clear_BGM.mp3";
+constexpr const char* kTitleMusic = "Title_BGM.mp3";
+constexpr const char* kSpeedImage = "rescue_fast.png";
+constexpr const char* kNormalSpeedImage = "rescue_play.png";
+
+// The custom events of a run; a run that ends takes every listener of them with it.
+constexpr const char* kRunEvents[] = {"Event4", "Event8", "share_end", "call_UnityAds"};
+
+engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+
+void playLooping(const char* music) {
+    audio()->playBackgroundMusic(music, true);
+    audio()->setBackgroundMusicVolume(1.0f);
+}
+
+engine::Animation* frameLoop(std::initializer_list<const char*> frames, float delay) {
+    auto* animation = engine::Animation::create();
+    for (const char* frame : frames) animation->addSpriteFrameWithName(frame);
+    animation->setDelayPerUnit(delay);
+    animation->setRestoreOriginalFrame(true);
+    return animation;
+}
+
+void placeFullScreen(engine::Node* node, int z, int tag, engine::Node* parent) {
+    node->setContentSize(kScreenSize);
+    node->setPosition(engine::Vec2(0.0f, 0.0f));
+    parent->addChild(node, z, tag);
+}
+
+}  // namespace
+
+ReliefLayer* ReliefLayer::create() { return engine::createAutoreleased<ReliefLayer>(); }
+
+bool ReliefLayer::init() {
+    if (!Layer::init()) return false;
+    audio()->playBackgroundMusic(kRescueMusic, false);
+    audio()->setBackgroundMusicVolume(1.0f);
+    // Placed by its centre, so the scene that holds it centres it on the screen.
+    setIgnoreAnchorPointForPosition(false);
+    setPosition(engine::Vec2(0.0f, 0.0f));
+    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    itemListLayer::shareItemListManager()->checkFailurePatern();
+    reportOutcome();
+    AppCommon::shareAppCommon()->checkSkibuttonStatus();
+    createHeaderLayer();
+    createBackSprite();
+    showCutIn(CutIn::k0);
+    showBannerAd();
+    showIconAd();
+    return true;
+}
+
+void ReliefLayer::reportOutcome() {
+    auto* app = AppCommon::shareAppCommon();
+    const std::string label = analyticsLabel(app->failurePatternNo);
+    if (app->failurePatternNo != AppCommon::kClearOutcome) {
+        NativeCodeLauncher::gaiEventTracker("fail", app->hardMode == 1 ? "hard" : "normal", label.c_str());
+    }
+    if (app->japaneseMode) countRescue(label);
+}
+
+// The second rescue is the first failure after the tutorial's one: worth its own event.
+void ReliefLayer::countRescue(const std::string& label) {
+    auto* app = AppCommon::shareAppCommon();
+    const int count = app->countRescue() + 1;
+    app->setRescueCount(count);
+    if (count == 2) NativeCodeLauncher::gaiEventTracker("tutorial", "next_fail", label.c_str());
+}
+
+std::string ReliefLayer::analyticsLabel(int patternNo) {
+    if (patternNo == AppCommon::kClearOutcome) return "クリア";
+    const auto* config = jsonManager::shareJsonManager();
+    const bool complete = config->failDescs().size() == static_cast<size_t>(AppCommon::kPatternCount);
+    if (complete && patternNo >= 1 && static_cast<size_t>(patternNo) <= config->failTitles().size()) {
+        return config->failTitle(patternNo);
+    }
+    return "エラー";
+}
+
+void ReliefLayer::onEnter() {
+    Layer::onEnter();
+    if (bannerAdView) bannerAdView->setVisible(true);
+    if (iconAdView && jsonManager::shareJsonManager()->adsEnabled()) iconAdView->setVisible(true);
+}
+
+void ReliefLayer::onExit() {
+    if (bannerAdView) bannerAdView->setVisible(false);
+    if (iconAdView) iconAdView->setVisible(false);
+    Layer::onExit();
+}
+
+// ---- Header ----
+
+void ReliefLayer::createHeaderLayer() {
+    if (auto* bar = engine::Sprite::createWithSpriteFrameName("rescue_progress_bar.png")) {
+        const engine::Size size = bar->getContentSize();
+        bar->setPosition(engine::Vec2(kScreenWidth - size.width / 2.0f, kScreenHeight - size.height / 2.0f));
+        addChild(bar, 14, kProgressBarTag);
+        const float y = size.height / 2.0f + kProgressLift;
+        if (auto* gauge = engine::Sprite::createWithSpriteFrameName("rescue_progress_gauge.png")) {
+            gauge->setPosition(engine::Vec2(size.width / 2.0f, y));
+            bar->addChild(gauge, 14);
+        }
+        // The cover shrinks towards the gauge's right end as the flight goes on.
+        if (auto* cover = engine::Sprite::createWithSpriteFrameName("rescue_progress_base.png")) {
+            cover->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+            cover->setPosition(engine::Vec2(size.width / 2.0f + cover->getContentSize().width / 2.0f, y));
+            bar->addChild(cover, 14, kProgressCoverTag);
+        }
+        if (auto* bird = engine::Sprite::createWithSpriteFrameName("rescue_bird_1.png")) {
+            bird->setPosition(engine::Vec2(0.0f, y));
+            bar->addChild(bird, 14, kProgressBirdTag);
+            auto* flap = engine::RepeatForever::create(
+                engine::Animate::create(frameLoop({"rescue_bird_1.png", "rescue_bird_2.png"}, 0.1f)));
+            flap->setTag(kBirdFlapActionTag);
+            bird->runAction(flap);
+        }
+    }
+    if (auto* speed = addHeaderButton(kSpeedImage, 2.0f, 11, kSpeedButtonTag)) {
+        speed->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED) pressSpeedButton();
+        });
+    }
+    if (!AppCommon::shareAppCommon()->skipAvailable) return;
+    if (auto* skip = addHeaderButton("rescue_skip.png", 160.0f, 12, kSkipButtonTag)) {
+        skip->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED) pressSkipButton();
+        });
+    }
+}
+
+customButton* ReliefLayer::addHeaderButton(const char* image, float xFromRight, int z, int tag) {
+    auto* button = customButton::create(customButtonType{0}, image, "");
+    if (!button) return nullptr;
+    const engine::Size size = button->getContentSize();
+    button->setPosition(
+        engine::Vec2(kScreenWidth - size.width / 2.0f - xFromRight, kScreenHeight - 2.0f * size.height + 6.0f));
+    button->setTouchEnabled(true);
+    addChild(button, z, tag);
+    return button;
+}
+
+void ReliefLayer::pressSpeedButton() {
+    auto* button = dynamic_cast<customButton*>(getChildByTag(kSpeedButtonTag));
+    const bool speedUp = scheduler()->getTimeScale() == 1.0f;
+    scheduler()->setTimeScale(speedUp ? kFastTimeScale : 1.0f);
+    if (button) button->loadTextureNormal(speedUp ? kNormalSpeedImage : kSpeedImage);
+    isFastForward = speedUp;
+    isSpeedChanged = true;
+}
+
+void ReliefLayer::pressSkipButton() {
+    auto* app = AppCommon::shareAppCommon();
+    if (app->skipUsed) return;
+    app->skipUsed = true;
+    destroyAllCutLayer();
+    unscheduleAllCallbacks();
+    showFailLayer();
+}
+
+engine::Node* ReliefLayer::progressChild(int tag) const {
+    auto* bar = getChildByTag(kProgressBarTag);
+    return bar ? bar->getChildByTag(tag) : nullptr;
+}
+
+float ReliefLayer::progress() const {
+    auto* cover = progressChild(kProgressCoverTag);
+    return cover ? cover->getScaleX() : 0.0f;
+}
+
+// ---- Side view ----
+
+void ReliefLayer::createBackSprite() {
+    if (auto* sky = engine::Sprite::createWithSpriteFrameName("backimage_1_5.png")) {
+        sky->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+        sky->setPosition(engine::Vec2(0.0f, 0.0f));
+        addChild(sky, 0, kSkyTag);
+    }
+    addStrip(farStrips, "backimage_1_4.png", 680.0f, 1, kFarStripTag);
+    addStrip(middleStrips, "backimage_1_3.png", 470.0f, 2, kMiddleStripTag);
+    addStrip(nearStrips, "backimage_1_2.png", 420.0f, 4, kNearStripTag);
+    addStrip(frontStrips, "backimage_1_1.png", 0.0f, 8, kFrontStripTag);
+}
+
+// Two copies side by side, so that one always fills the gap the other leaves.
+void ReliefLayer::addStrip(engine::Vector<engine::Sprite*>& strip, const char* frame, float y, int z, int tag) {
+    for (int copy = 0; copy < 2; ++copy) {
+        auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+        if (!sprite) return;
+        sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+        sprite->setPosition(engine::Vec2(static_cast<float>(copy) * sprite->getContentSize().width, y));
+        addChild(sprite, z, tag);
+        strip.pushBack(sprite);
+    }
+}
+
+// Fixed steps per frame, whatever the frame time or the speed-up: the strips scroll at the
+// same pace in every run.
+void ReliefLayer::update(float) {
+    scrollStrip(farStrips, 1.0f, 0.0f);
+    scrollStrip(middleStrips, 5.0f, 0.0f);
+    scrollStrip(nearStrips, 25.0f, 25.0f);
+    scrollStrip(frontStrips, 50.0f, 0.0f);
+    moveProgress();
+}
+
+void ReliefLayer::scrollStrip(engine::Vector<engine::Sprite*>& strip, float shift, float wrapOffset) {
+    for (engine::Sprite* sprite : strip) {
+        const float width = sprite->getContentSize().width;
+        sprite->setPositionX(scrolledStripX(sprite->getPositionX(), width, shift, width - wrapOffset));
+    }
+}
+
+float ReliefLayer::scrolledStripX(float x, float width, float shift, float wrapX) {
+    const float moved = x - shift;
+    return moved <= -width ? wrapX : moved;
+}
+
+float ReliefLayer::nextCoverScale(float scale, bool fastForward) {
+    const float next = scale - (fastForward ? kFastCoverStep : kCoverStep);
+    return next < 0.0f ? 0.0f : next;
+}
+
+void ReliefLayer::moveProgress() {
+    auto* cover = progressChild(kProgressCoverTag);
+    if (!cover) return;
+    const float scale = nextCoverScale(cover->getScaleX(), isFastForward);
+    cover->setScale(scale, 1.0f);
+    if (auto* bird = progressChild(kProgressBirdTag)) {
+        bird->setPositionX((1.0f - scale) * cover->getContentSize().width);
+    }
+}
+
+void ReliefLayer::startReliefAnimation() {
+    if (auto* craft = engine::Sprite::createWithSpriteFrameName("right_chara_1_1.png")) {
+        craft->setPosition(engine::Vec2(-0.5f * kScreenWidth, kCraftY));
+        addChild(craft, 7, kCraftTag);
+        auto* arrived = engine::CallFunc::create([this, craft] {
+            craft->runAction(engine::RepeatForever::create(engine::Animate::create(frameLoop(
+                {"right_chara_1_1.png", "right_chara_1_2.png", "right_chara_1_3.png", "right_chara_1_2.png"}, 0.05f))));
+            craft->runAction(engine::RepeatForever::create(
+                engine::Sequence::create(engine::RotateTo::create(0.3f, 5.0f), engine::RotateTo::create(0.3f, -5.0f))));
+            scheduleUpdate();
+        });
+        craft->runAction(engine::Sequence::create(
+            engine::MoveTo::create(kFlyInSeconds, engine::Vec2(kScreenWidth / 2.0f, kCraftY)), arrived));
+    }
+    if (auto* shadow = engine::Sprite::createWithSpriteFrameName("right_chara_1_shadow.png")) {
+        shadow->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+        shadow->setPosition(engine::Vec2(-0.5f * kScreenWidth, kShadowY));
+        addChild(shadow, 7);
+        shadow->runAction(engine::MoveTo::create(kFlyInSeconds, engine::Vec2(kScreenWidth / 2.0f, kShadowY)));
+    }
+}
+
+void ReliefLayer::setTownStage() {
+    for (engine::Sprite* sprite : middleStrips) sprite->setSpriteFrame("backimage_2_3.png");
+    for (engine::Sprite* sprite : nearStrips) sprite->setSpriteFrame("backimage_2_2.png");
+}
+
+void ReliefLayer::setCastleBackAnimation() {
+    for (size_t i = 0; i < middleStrips.size(); ++i) {
+        engine::Sprite* sprite = middleStrips.at(i);
+        sprite->setSpriteFrame("backimage_3_2.png");
+        sprite->setPosition(engine::Vec2(static_cast<float>(i) * sprite->getContentSize().width, 738.0f));
+    }
+    for (engine::Sprite* sprite : nearStrips) sprite->setSpriteFrame("backimage_3_1.png");
+    for (size_t i = 0; i < farStrips.size(); ++i) {
+        engine::Sprite* sprite = farStrips.at(i);
+        sprite->setPosition(engine::Vec2(static_cast<float>(i) * sprite->getContentSize().width, 780.0f));
+    }
+}
+
+void ReliefLayer::removeSideMovieObject() {
+    removeTag(kSkyTag);
+    removeTag(kCraftTag);
+    removeTag(kTintTag);
+    for (auto* strip : {&farStrips, &middleStrips, &nearStrips, &frontStrips}) {
+        for (engine::Sprite* sprite : *strip) sprite->removeFromParentAndCleanup(true);
+        strip->clear();
+    }
+}
+
+// ---- Cut-ins and their reports ----
+
+std::string ReliefLayer::cutInClassName(CutIn which) {
+    static constexpr const char* kNames[] = {"cutInLayer0", "cutInLayer1", "cutInLayer2", "cutInLayer2_1",
+                                             "cutInLayer3", "cutInLayer4", "cutInLayer5", "cutInLayer6",
+                                             "cutInLayer7", "cutInLayer8"};
+    return kNames[static_cast<int>(which)];
+}
+
+void ReliefLayer::showCutIn(CutIn which) {
+    auto* layer = createCutIn(which, this);
+    if (!layer) return;
+    layer->setPosition(engine::Vec2(0.0f, 0.0f));
+    layer->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    addChild(layer, 10, kCutInTag);
+    cutInOnScreen_ = which;
+    cutInsShown_.push_back(which);
+}
+
+void ReliefLayer::removeTag(int tag) {
+    if (auto* child = getChildByTag(tag)) child->removeFromParentAndCleanup(true);
+    if (tag == kCutInTag) cutInOnScreen_.reset();
+}
+
+void ReliefLayer::destroyCutInLayer0() {
+    if (AppCommon::shareAppCommon()->failurePatternNo <= kLastPatternOfTakeOff) {
+        showFailLayer();
+        return;
+    }
+    removeTag(kCutInTag);
+    startReliefAnimation();
+    scheduleOnce(&ReliefLayer::showCut1Layer, kStepDelay);
+}
+
+void ReliefLayer::showCut1Layer(float) {
+    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternBeforeTown) {
+        showFailLayer();
+        return;
+    }
+    showCutIn(CutIn::k1);
+    setTownStage();
+}
+
+void ReliefLayer::destroyCutInLayer1() {
+    removeTag(kCutInTag);
+    if (auto* tint = ReliefEffectLayer::create()) placeFullScreen(tint, 9, kTintTag, this);
+    scheduleOnce(&ReliefLayer::showBeamLayer, kStepDelay);
+}
+
+void ReliefLayer::showBeamLayer(float) {
+    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternBeforeBeam) {
+        showFailLayer();
+        return;
+    }
+    if (auto* beam = ReliefBeamLayer::create()) {
+        beam->setDelegate(this);
+        placeFullScreen(beam, 5, kBeamTag, this);
+    }
+    scheduleOnce(&ReliefLayer::showCut2Layer, kBeamDelay);
+}
+
+void ReliefLayer::finishFireAttackAnimation() { removeTag(kBeamTag); }
+
+void ReliefLayer::showCut2Layer(float) {
+    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternBeforeCastle) {
+        showFailLayer();
+        return;
+    }
+    showCutIn(CutIn::k2);
+    setCastleBackAnimation();
+}
+
+void ReliefLayer::destroyCutInLayer2() {
+    removeTag(kCutInTag);
+    if (auto* fire = engine::ParticleSystemQuad::create("particle_backimage3_fire.plist")) {
+        fire->setPosition(kFirePosition);
+        fire->setContentSize(kScreenSize);
+        fire->setAutoRemoveOnFinish(true);
+        fire->setDuration(kFireSeconds);
+        addChild(fire, 3, kFireTag);
+    }
+    scheduleOnce(&ReliefLayer::showReMeetAgain, kStepDelay);
+}
+
+void ReliefLayer::showReMeetAgain(float) {
+    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternBeforeMeeting) {
+        showFailLayer();
+        return;
+    }
+    showCutIn(CutIn::k2_1);
+}
+
+void ReliefLayer::destroyCutInLayer2_1() {
+    removeTag(kCutInTag);
+    removeSideMovieObject();
+    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternAfterMeeting) {
+        showFailLayer();
+        return;
+    }
+    showCutIn(CutIn::k3);
+}
+
+void ReliefLayer::destroyCutInLayer3() {
+    removeTag(kCutInTag);
+    showCutIn(CutIn::k4);
+}
+
+void ReliefLayer::showClashFailurePattern() {
+    removeTag(kCutInTag);
+    showFailLayer();
+}
+
+void ReliefLayer::showEscapeFailurePattern() {
+    removeTag(kCutInTag);
+    showFailLayer();
+}
+
+void ReliefLayer::destroyCutInLayer4() {
+    removeTag(kCutInTag);
+    showCutIn(CutIn::k5);
+}
+
+void ReliefLayer::destroyCutInLayer5() {
+    removeTag(kCutInTag);
+    showCutIn(CutIn::k6);
+}
+
+void ReliefLayer::destroyCutInLayer6() {
+    removeTag(kCutInTag);
+    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternAfterFlyBy) {
+        showFailLayer();
+        return;
+    }
+    showCutIn(CutIn::k7);
+}
+
+void ReliefLayer::showBibiruAnimation() {
+    removeTag(kCutInTag);
+    showFailLayer();
+}
+
+void ReliefLayer::showKaoDekaiAnimation() {
+    removeTag(kCutInTag);
+    showFailLayer();
+}
+
+void ReliefLayer::destroyAllCutLayer() {
+    for (int i = 0; i < kCutInSlots; ++i) removeTag(kCutInTag);
+    removeTag(kBeamTag);
+    removeTag(kTintTag);
+    removeSideMovieObject();
+}
+
+// ---- The two endings ----
+
+void ReliefLayer::showFailLayer() {
+    unscheduleUpdate();
+    destroyAllCutLayer();
+    SEManager::shareSEManager()->playFailure();
+    audio()->playBackgroundMusic(kTitleMusic, true);
+    if (auto* bird = progressChild(kProgressBirdTag)) bird->stopAllActions();
+    // The game-over screen covers the header buttons, which would still take touches.
+    leaveHeaderButtons();
+    auto* failure = FailureLayer::create();
+    if (!failure) return;
+    failure->setDelegate(this);
+    failure->setPosition(engine::Vec2(0.0f, 0.0f));
+    failure->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    addChild(failure, 13, kFailureTag);
+}
+
+void ReliefLayer::leaveHeaderButtons() {
+    if (auto* speed = getChildByTag(kSpeedButtonTag)) speed->setVisible(false);
+    removeTag(kSkipButtonTag);
+}
+
+void ReliefLayer::destroyCutInLayer7() {
+    removeTag(kCutInTag);
+    showCutIn(CutIn::k8);
+    leaveHeaderButtons();
+    unscheduleUpdate();
+    schedule(&ReliefLayer::checkStopBGM, kTimerInterval);
+    if (auto* cover = progressChild(kProgressCoverTag)) cover->setScale(0.0f, 1.0f);
+    if (auto* bird = progressChild(kProgressBirdTag)) {
+        const engine::Vec2 end(kBirdEndX, bird->getPositionY());
+        if (bird->getPositionX() < kBirdEndX) bird->runAction(engine::MoveTo::create(kBirdEndSeconds, end));
+        else bird->setPosition(end);
+        bird->stopActionByTag(kBirdFlapActionTag);
+    }
+    scheduler()->setTimeScale(1.0f);
+}
+
+// The rescue track plays once; the clear music follows as soon as it has ended.
+void ReliefLayer::checkStopBGM(float) {
+    if (audio()->isBackgroundMusicPlaying()) return;
+    unschedule(&ReliefLayer::checkStopBGM);
+    playLooping(kClearMusic);
+}
+
+// Sped up, the flight reaches the ending long before the rescue track ends; it is faded
+// out instead of waited for.
+void ReliefLayer::playCompleteBGM() {
+    if (isSpeedChanged) schedule(&ReliefLayer::fadeOutAudio, kTimerInterval);
+}
+
+void ReliefLayer::fadeOutAudio(float dt) {
+    if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
+    unschedule(&ReliefLayer::fadeOutAudio);
+    playLooping(kClearMusic);
+}
+
+void ReliefLayer::destroyCutInLayer8() {
+    removeTag(kCutInTag);
+    backToTop();
+}
+
+void ReliefLayer::returnToTop() { backToTop(); }
+
+void ReliefLayer::backToTop() {
+    if (hasLeft_) return;
+    hasLeft_ = true;
+    scheduler()->setTimeScale(1.0f);
+    AppCommon::shareAppCommon()->resetRunState();
+    // The item list outlives the run; the next stage adds it again.
+    auto* itemList = itemListLayer::shareItemListManager();
+    itemList->initializeBudge();
+    itemList->removeFromParentAndCleanup(true);
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    for (const char* name : kRunEvents) events->removeCustomEventListeners(name);
+    leaveRescueScene();
+}
+
+// The rescue took the stage's place, so whatever opened the stage (the stage select) lies
+// below it: the way back is to pop. A rescue with nothing below it plays a fresh stage
+// instead of leaving the game without a scene.
+void ReliefLayer::leaveRescueScene() {
+    auto* director = engine::Director::getInstance();
+    if (director->getSceneStack().size() > 1) {
+        director->popScene();
+        return;
+    }
+    director->replaceScene(stageScene::createScene());
+}
+
+// ---- Advertising ----
+
+void ReliefLayer::showBannerAd() {
+    auto* view = AdWebView::create(AdWebView::kBanner, engine::Vec2::ZERO, AdWebView::bannerUrl("rescue_banner.html"));
+    if (!view) return;
+    addChild(view, AdWebView::kZOrder);
+    bannerAdView = view;
+}
+
+// The icon page hangs from the top-left corner (z 15).
+void ReliefLayer::showIconAd() {
+    auto* view = AdWebView::create(AdWebView::kHalfIcon, engine::Vec2::ZERO, AdWebView::iconUrl("rescue_iconbanner.html"));
+    if (!view) return;
+    view->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
+    view->setPosition(engine::Vec2(0.0f, stageGeometry::kScreenHeight - view->getContentSize().height));
+    view->setVisible(jsonManager::shareJsonManager()->adsEnabled());
+    addChild(view, 15);
+    iconAdView = view;
+}

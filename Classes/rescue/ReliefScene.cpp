@@ -1,0 +1,26 @@
+#include "ReliefScene.h"
+
+#include "ReliefLayer.h"
+#include "stageGeometry.h"
+
+engine::Scene* ReliefScene::createScene() {
+    auto* scene = engine::Scene::create();
+    if (auto* layer = ReliefScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+ReliefScene* ReliefScene::create() { return engine::createAutoreleased<ReliefScene>(); }
+
+bool ReliefScene::init() {
+    if (!Layer::init()) return false;
+    auto* relief = ReliefLayer::create();
+    if (!relief) return false;
+    relief->setContentSize(stageGeometry::kScreenSize);
+    relief->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f));
+    addChild(relief);
+    return true;
+}
+
+ReliefLayer* ReliefScene::relief() const {
+    return getChildren().empty() ? nullptr : dynamic_cast<ReliefLayer*>(getChildren().at(0));
+}

@@ -1,0 +1,52 @@
+#include "cutInLayer0.h"
+
+#include "cutInLayer0Delegate.h"
+#include "cutInParts.h"
+#include "stageGeometry.h"
+
+#include "engine/ActionsEase.h"
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/Sprite.h"
+
+using Source = cutInParts::Source;
+
+cutInLayer0* cutInLayer0::create() { return engine::createAutoreleased<cutInLayer0>(); }
+
+bool cutInLayer0::init() {
+    if (!Layer::init()) return false;
+    createBackSprite();
+    return true;
+}
+
+void cutInLayer0::createBackSprite() {
+    auto* background = cutInParts::add(this, "c0_backimage.png", Source::kFile, {0.0f, 0.0f}, 0, kBackgroundTag);
+    background->setAnchorPoint({0.0f, 0.0f});
+
+    auto* craft = cutInParts::add(this, "c7_chara1_3.png", Source::kFrame, {368.0f, 470.0f}, 3, kCraftTag);
+    craft->setScale(0.65f);
+    cutInParts::repeatFrames(craft, {"c7_chara1_1.png", "c7_chara1_2.png", "c7_chara1_3.png", "c7_chara1_3.png"}, 0.05f);
+
+    cutInParts::add(this, "c0_shadow.png", Source::kFile, {320.0f, 228.0f}, 1, kShadowTag);
+    scheduleOnce(&cutInLayer0::startTakeOff, 1.0f);
+}
+
+void cutInLayer0::startTakeOff(float) {
+    cutInParts::addParticles(this, "particle_cut0_smoke.plist", {320.0f, 318.0f}, 2);
+
+    if (auto* craft = getChildByTag(kCraftTag)) {
+        // Straight up and a little to the right, well above the top edge.
+        const engine::Vec2 above(craft->getPositionX() * 1.125f, stageGeometry::kScreenHeight * 1.7f);
+        auto* climb = engine::Sequence::create(engine::EaseSineInOut::create(engine::MoveTo::create(0.6f, above)),
+                                               engine::CallFunc::create(this, &cutInLayer0::finishTakeOff));
+        craft->runAction(engine::Spawn::create(climb, engine::ScaleTo::create(0.3f, 1.5f)));
+    }
+    if (auto* shadow = getChildByTag(kShadowTag)) {
+        shadow->runAction(engine::Spawn::create(engine::MoveBy::create(0.3f, {0.0f, -100.0f}),
+                                                engine::ScaleTo::create(0.3f, 0.3f), engine::FadeTo::create(0.3f, 0)));
+    }
+}
+
+void cutInLayer0::finishTakeOff() {
+    if (delegate_) delegate_->destroyCutInLayer0();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/Layer.h"
+
+class cutInLayer2_1Delegate;
+
+// The meeting at the castle window: the pilot calls out to the girl and she answers, each in
+// a speech balloon. About 3.0 s; for failure pattern 7 the girl never answers and the scene
+// ends 0.8 s after the first balloon.
+class cutInLayer2_1 : public engine::Layer {
+public:
+    enum Tag {
+        kBackgroundTag = 0,
+        kForegroundTag = 1,
+        kCharacterTag = 2,
+        kMouthTag = 3,
+        kMaskTag = 5,
+        kDideBalloonTag = 6,
+        kTheterBalloonTag = 7,
+    };
+    static constexpr uint8_t kMaskHigh = 240;
+    static constexpr uint8_t kMaskLow = 230;
+    // The outcome whose girl does not answer.
+    static constexpr int kSilentPattern = 7;
+
+    static cutInLayer2_1* create();
+    bool init() override;
+
+    void setDelegate(cutInLayer2_1Delegate* delegate) { delegate_ = delegate; }
+
+    void showMeetCut();
+    void showDideHukidashi(float dt);
+    void showTheterHukidashi(float dt);
+    void finishCut2Animation(float dt);
+    void maskAniamtion(float dt);
+
+private:
+    cutInLayer2_1Delegate* delegate_ = nullptr;
+};

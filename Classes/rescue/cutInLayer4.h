@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Layer.h"
+#include "engine/Vector.h"
+
+namespace engine {
+class Sprite;
+}
+class cutInLayer4Delegate;
+
+// Out of the sea: the craft bobs in the rolling waves for a second, then rises while the
+// waves sink out of sight. About 1.7 s, depending on the waves' height.
+class cutInLayer4 : public engine::Layer {
+public:
+    enum Tag { kBackgroundTag = 0, kContainerTag = 1, kCharacterTag = 2, kWaveTag = 3, kSprayTag = 4 };
+    // The character's bobbing, stopped when it rises.
+    static constexpr int kBobActionTag = 100;
+
+    static cutInLayer4* create();
+    bool init() override;
+
+    void setDelegate(cutInLayer4Delegate* delegate) { delegate_ = delegate; }
+
+    void createBackSprite();
+    // One fixed step per call, whatever the time scale: the waves roll, or sink once rising.
+    void moveWave(float dt);
+    void riseUpAction(float dt);
+    void finishAnimation(float dt);
+
+    const engine::Vector<engine::Sprite*>& getWaveSprites() const { return waveSprites; }
+    bool isFinishAnimationScheduled() const { return isFinishScheduled; }
+
+private:
+    void rollWave(engine::Sprite* wave);
+    void sinkWave(engine::Sprite* wave);
+
+    engine::Vector<engine::Sprite*> waveSprites;
+    bool isRising = false;
+    bool isFinishScheduled = false;
+    cutInLayer4Delegate* delegate_ = nullptr;
+};

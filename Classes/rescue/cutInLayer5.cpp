@@ -1,0 +1,220 @@
+#include "cutInLayer5.h"
+
+#include "cutInLayer5Delegate.h"
+#include "cutInParts.h"
+#include "stageGeometry.h"
+
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/ActionsSpline.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/Sprite.h"
+
+using Source = cutInParts::Source;
+
+namespace {
+
+constexpr float kCastleStep = 10.0f;
+constexpr float kMountainStep = 1.0f;
+constexpr float kLineStep = 100.0f;
+constexpr int kGradationStep = 5;
+constexpr int kGradationEnd = 250;
+
+// The balloon's bounce: up to 1.2 times and back to full size.
+engine::FiniteTimeAction* bounce() {
+    return engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.1f, 1.0f));
+}
+
+}  // namespace
+
+cutInLayer5* cutInLayer5::create() { return engine::createAutoreleased<cutInLayer5>(); }
+
+bool cutInLayer5::init() {
+    if (!Layer::init()) return false;
+    createBackSprite();
+    return true;
+}
+
+void cutInLayer5::createBackSprite() {
+    const float width = stageGeometry::kScreenWidth;
+    const float height = stageGeometry::kScreenHeight;
+    cutInParts::add(this, "c1_c3_backimage.png", Source::kFile, cutInParts::centre(), 0, kBackgroundTag);
+    cutInParts::add(this, "c10_mountain.png", Source::kFrame, {0.0f, 0.0f}, 1, kMountainTag)->setAnchorPoint({0.0f, 0.0f});
+    for (float y : {0.0f, height}) {
+        auto* castle = cutInParts::add(this, "c10_castle.png", Source::kFrame, {width, y}, 2, kCastleTag);
+        castle->setAnchorPoint({1.0f, 0.0f});
+        castleSprites.pushBack(castle);
+    }
+    cutInParts::add(this, "c10_wave.png", Source::kFrame, {0.0f, 0.0f}, 6, kWaveTag)->setAnchorPoint({0.0f, 0.0f});
+
+    const engine::Vec2 start(-100.0f, 40.0f);
+    auto* craft = cutInParts::add(this, "right_chara_1_1.png", Source::kFrame, start, 9, kCharacterTag);
+    craft->setScale(0.7f);
+    cutInParts::repeatFrames(
+        craft, {"right_chara_1_1.png", "right_chara_1_2.png", "right_chara_1_3.png", "right_chara_1_2.png"}, 0.05f);
+    if (auto* spray = cutInParts::addParticles(this, "particle_cut10_water.plist", {0.0f, 0.0f}, 5, kSprayTag)) {
+        const engine::Size size = spray->getContentSize();
+        spray->setPosition(size.width + 100.0f, size.height + 100.0f);
+    }
+
+    const engine::PointArray climb{start, {320.0f, 568.0f}};
+    craft->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::CardinalSplineBy::create(0.5f, climb, 1.0f), engine::RotateTo::create(0.5f, -90.0f)),
+        engine::CallFunc::create([this] {
+            scheduleOnce(&cutInLayer5::startGradationAnimation, 0.4f);
+            startRiseUpAnimation();
+        })));
+}
+
+void cutInLayer5::startRiseUpAnimation() {
+    scheduleUpdate();
+    if (auto* wave = getChildByTag(kWaveTag)) {
+        wave->runAction(
+            engine::Sequence::create(engine::MoveBy::create(0.1f, {0.0f, -100.0f}), engine::RemoveSelf::create()));
+    }
+    if (auto* craft = getChildByTag(kCharacterTag)) craft->runAction(cutInParts::rockBetween(-85.0f, -95.0f, 0.3f));
+
+    const engine::Vec2 topRight(stageGeometry::kScreenWidth, stageGeometry::kScreenHeight);
+    auto* castleGlow =
+        cutInParts::add(this, "c10_castle_gradation.png", Source::kFrame, topRight, 3, kCastleGradationTag);
+    castleGlow->setAnchorPoint({1.0f, 1.0f});
+    castleGlow->setOpacity(0);
+    castleGlow->setBlendFunc(engine::BlendFunc::ADDITIVE);
+    auto* skyGlow = cutInParts::add(this, "c10_backimage_gradation.png", Source::kFrame,
+                                    {0.0f, stageGeometry::kScreenHeight}, 4, kBackGradationTag);
+    skyGlow->setAnchorPoint({0.0f, 1.0f});
+    skyGlow->setOpacity(0);
+    removeChildByTag(kSprayTag);
+}
+
+void cutInLayer5::startGradationAnimation(float) { isGradationStarted = true; }
+
+void cutInLayer5::update(float) {
+    scrollCastles();
+    if (isGradationStarted) stepGradation();
+}
+
+void cutInLayer5::scrollCastles() {
+    for (engine::Sprite* castle : castleSprites) {
+        castle->setPositionY(castle->getPositionY() - kCastleStep);
+        const float height = castle->getContentSize().height;
+        if (castle->getPositionY() <= -height) castle->setPositionY(height - kCastleStep);
+    }
+    if (auto* mountain = getChildByTag(kMountainTag)) mountain->setPositionY(mountain->getPositionY() - kMountainStep);
+}
+
+void cutInLayer5::stepGradation() {
+    auto* castleGlow = getChildByTag(kCastleGradationTag);
+    auto* skyGlow = getChildByTag(kBackGradationTag);
+    if (!castleGlow || !skyGlow) return;
+    const uint8_t opacity = castleGlow->getOpacity();
+    // The opacity is a byte, so the step wraps past 255.
+    const auto next = static_cast<uint8_t>(opacity + kGradationStep);
+    if (opacity == 255 || next >= kGradationEnd) {
+        isGradationStarted = false;
+        castleGlow->setOpacity(255);
+        skyGlow->setOpacity(255);
+        startCloudAnimation();
+        unscheduleUpdate();
+        return;
+    }
+    castleGlow->setOpacity(next);
+    skyGlow->setOpacity(next);
+}
+
+void cutInLayer5::startCloudAnimation() {
+    removeSeaObject();
+    cutInParts::add(this, "c11_backimage.png", Source::kFrame, cutInParts::centre(), 0, kBackgroundTag);
+
+    auto* group = cutInParts::addContainer(this, cutInParts::centre(), 8, kCloudGroupTag);
+    group->runAction(cutInParts::rock(3.0f));
+    auto* pilot = cutInParts::picture("c11_chara1_1.png", Source::kFrame);
+    pilot->setPosition(stageGeometry::kScreenWidth / 2.0f, pilot->getContentSize().height / 2.0f);
+    group->addChild(pilot, 9, kCharacterTag);
+    cutInParts::repeatFrames(pilot, {"c11_chara1_1.png", "c11_chara1_2.png", "c11_chara1_3.png", "c11_chara1_2.png"},
+                             0.05f);
+    auto* mouth = cutInParts::add(group, "c11_chara1_mouth.png", Source::kFrame, {375.0f, 628.0f}, 10, kMouthTag);
+    mouth->runAction(engine::Blink::create(0.4f, 2));
+
+    cutInParts::addMask(this, 11, kMaskTag);
+    schedule(&cutInLayer5::maskAniamtion, 0.1f);
+
+    const float width = stageGeometry::kScreenWidth;
+    const float height = stageGeometry::kScreenHeight;
+    // Three lines a side at staggered heights, so they never pass all at once.
+    for (const engine::Vec2& at : {engine::Vec2(50.0f, height), engine::Vec2(90.0f, 2.0f * height),
+                                   engine::Vec2(130.0f, 1.5f * height)}) {
+        addSpeedLine(leftLineSprites, at);
+    }
+    for (const engine::Vec2& at : {engine::Vec2(width - 50.0f, height), engine::Vec2(width - 90.0f, 2.0f * height),
+                                   engine::Vec2(width - 130.0f, 1.5f * height)}) {
+        addSpeedLine(rightLineSprites, at);
+    }
+    schedule(&cutInLayer5::cloudAnimation, 0.01f);
+    startHukidahsiAnimation1();
+}
+
+void cutInLayer5::addSpeedLine(engine::Vector<engine::Sprite*>& lines, const engine::Vec2& position) {
+    auto* line = cutInParts::add(this, "c11_line.png", Source::kFrame, position, 7, kLineTag);
+    line->setAnchorPoint({0.5f, 0.0f});
+    lines.pushBack(line);
+}
+
+void cutInLayer5::removeSeaObject() {
+    for (int tag : {kBackgroundTag, kMountainTag, kCharacterTag, kCastleGradationTag, kBackGradationTag}) {
+        removeChildByTag(tag);
+    }
+    for (engine::Sprite* castle : castleSprites) castle->removeFromParent();
+    castleSprites.clear();
+}
+
+void cutInLayer5::cloudAnimation(float) {
+    for (auto* lines : {&leftLineSprites, &rightLineSprites}) {
+        for (engine::Sprite* line : *lines) {
+            line->setPositionY(line->getPositionY() - kLineStep);
+            if (line->getPositionY() <= -stageGeometry::kScreenHeight) {
+                line->setPositionY(line->getContentSize().height);
+            }
+        }
+    }
+}
+
+void cutInLayer5::startHukidahsiAnimation1() {
+    auto* balloon = cutInParts::add(this, "c11_text1.png", Source::kFrame, {320.0f, 868.0f}, 12, kBalloonTag);
+    balloon->setScale(0.0f);
+    balloon->runAction(engine::Sequence::create(bounce(), engine::CallFunc::create([this] {
+        scheduleOnce(&cutInLayer5::startHukidahsiAnimation2, 0.4f);
+    })));
+    cutInParts::addParticles(this, "particle_cut11_smoke.plist", cutInParts::centre(), 13);
+    cutInParts::addParticles(this, "particle_cut11_sparks.plist", cutInParts::centre(), 14);
+}
+
+void cutInLayer5::startHukidahsiAnimation2(float) {
+    if (auto* mouth = cloudGroupChild(kMouthTag)) mouth->runAction(engine::Blink::create(0.4f, 2));
+    auto* balloon = getChildByTag<engine::Sprite*>(kBalloonTag);
+    if (!balloon) return;
+    balloon->runAction(engine::Sequence::create(bounce(), engine::CallFunc::create([this, balloon] {
+        balloon->setSpriteFrame("c11_text2.png");
+        scheduleOnce(&cutInLayer5::startHukidahsiAnimation3, 0.4f);
+    })));
+}
+
+void cutInLayer5::startHukidahsiAnimation3(float) {
+    if (auto* mouth = cloudGroupChild(kMouthTag)) mouth->runAction(engine::Blink::create(0.6f, 3));
+    if (auto* balloon = getChildByTag<engine::Sprite*>(kBalloonTag)) {
+        balloon->setSpriteFrame("c11_text3.png");
+        balloon->runAction(cutInParts::popIn());
+    }
+    scheduleOnce(&cutInLayer5::finishAnimation, 1.5f);
+}
+
+void cutInLayer5::finishAnimation(float) {
+    if (delegate_) delegate_->destroyCutInLayer5();
+}
+
+void cutInLayer5::maskAniamtion(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }
+
+engine::Node* cutInLayer5::cloudGroupChild(int tag) const {
+    auto* group = getChildByTag(kCloudGroupTag);
+    return group ? group->getChildByTag(tag) : nullptr;
+}

@@ -1,0 +1,117 @@
+#include "cutInLayer7.h"
+
+#include "AppCommon.h"
+#include "cutInLayer7Delegate.h"
+#include "cutInParts.h"
+#include "stageGeometry.h"
+
+#include "engine/ActionsInstant.h"
+#include "engine/ActionsInterval.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/Sprite.h"
+
+using Source = cutInParts::Source;
+
+namespace {
+
+int failurePattern() { return AppCommon::shareAppCommon()->failurePatternNo; }
+
+engine::Node* childOf(engine::Node* parent, int tag) { return parent ? parent->getChildByTag(tag) : nullptr; }
+
+}  // namespace
+
+cutInLayer7* cutInLayer7::create() { return engine::createAutoreleased<cutInLayer7>(); }
+
+bool cutInLayer7::init() {
+    if (!Layer::init()) return false;
+    createBackSprite();
+    return true;
+}
+
+void cutInLayer7::createBackSprite() {
+    auto* background = cutInParts::picture("c13_backimage.png", Source::kFrame);
+    const engine::Size size = background->getContentSize();
+    background->setAnchorPoint({1.0f, 0.5f});
+    background->setPosition(size.width, size.height / 2.0f);
+    addChild(background, 0, kBackgroundTag);
+    background->runAction(engine::Spawn::create(engine::MoveTo::create(1.0f, {660.0f, size.height / 2.0f + 20.0f}),
+                                                engine::ScaleTo::create(1.0f, 1.7f)));
+
+    cutInParts::addParticles(this, "fire_background_texture.plist", cutInParts::centre(), 2);
+    cutInParts::addParticles(this, "particle_cut11_smoke.plist", cutInParts::centre(), 1);
+    if (auto* fire = cutInParts::addParticles(this, "particle_cut6_cut13_fire.plist", {940.0f, 638.0f}, 2, kFireTag)) {
+        fire->runAction(engine::Spawn::create(engine::MoveTo::create(1.0f, {960.0f, size.height / 2.0f - 55.0f}),
+                                              engine::ScaleTo::create(1.0f, 1.7f)));
+    }
+
+    createCharacters(background);
+    cutInParts::addMask(this, 8, kMaskTag);
+    schedule(&cutInLayer7::maskAniamtion, 0.1f);
+    scheduleOnce(&cutInLayer7::startTheterJump, 0.5f);
+}
+
+// In the background's own space, so the characters follow its move and zoom.
+void cutInLayer7::createCharacters(engine::Node* background) {
+    auto* theter = cutInParts::add(background, "c13_chara3_1.png", Source::kFrame, {660.0f, 743.0f}, 7, kTheterTag);
+    theter->setScale(0.4f);
+    cutInParts::repeatFrames(theter, {"c13_chara3_1.png", "c13_chara3_2.png", "c13_chara3_3.png", "c13_chara3_2.png"},
+                             0.05f);
+
+    auto* group = cutInParts::addContainer(background, {-100.0f, 468.0f}, 4, kCraftGroupTag);
+    group->setRotation(-20.0f);
+    auto* craft = cutInParts::add(group, "c13_chara1_1.png", Source::kFrame, cutInParts::centre(), 5, kCraftTag);
+    craft->setScale(0.4f);
+    cutInParts::repeatFrames(craft, {"c13_chara1_1.png", "c13_chara1_2.png", "c13_chara1_3.png", "c13_chara1_2.png"},
+                             0.05f);
+    auto* caught = cutInParts::add(group, "c13_chara2_1.png", Source::kFrame, cutInParts::centre(), 6, kCraftWithTheterTag);
+    caught->setScale(0.4f);
+    caught->setVisible(false);
+    cutInParts::repeatFrames(caught, {"c13_chara2_1.png", "c13_chara2_2.png", "c13_chara2_3.png", "c13_chara2_2.png"},
+                             0.05f);
+
+    group->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::MoveTo::create(1.0f, {560.0f, 593.0f}), engine::RotateTo::create(1.0f, 0.0f)),
+        engine::CallFunc::create(this, &cutInLayer7::catchTheter)));
+}
+
+void cutInLayer7::startTheterJump(float) {
+    if (failurePattern() == kBibiruPattern) {
+        if (delegate_) delegate_->showBibiruAnimation();
+        return;
+    }
+    isTheterJumping = true;
+    auto* theter = dynamic_cast<engine::Sprite*>(childOf(getChildByTag(kBackgroundTag), kTheterTag));
+    if (!theter) return;
+    theter->stopAllActions();
+    theter->setSpriteFrame("c13_chara4.png");
+    theter->runAction(engine::JumpTo::create(0.5f, {560.0f, 493.0f}, 250.0f, 1));
+}
+
+void cutInLayer7::catchTheter() {
+    // She stayed on the castle: that failure has been reported already.
+    if (!isTheterJumping) return;
+    if (failurePattern() == kKaoDekaiPattern) {
+        if (delegate_) delegate_->showKaoDekaiAnimation();
+        return;
+    }
+    auto* background = getChildByTag(kBackgroundTag);
+    auto* group = childOf(background, kCraftGroupTag);
+    if (auto* craft = childOf(group, kCraftTag)) craft->setVisible(false);
+    if (auto* caught = childOf(group, kCraftWithTheterTag)) caught->setVisible(true);
+    if (background) background->removeChildByTag(kTheterTag);
+    startMoveToScreenOut();
+}
+
+void cutInLayer7::startMoveToScreenOut() {
+    auto* group = childOf(getChildByTag(kBackgroundTag), kCraftGroupTag);
+    if (!group) return;
+    const engine::Vec2 exit(1.5f * stageGeometry::kScreenWidth, group->getPositionY() + 100.0f);
+    group->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, exit),
+                                              engine::CallFunc::create(this, &cutInLayer7::finishCatch)));
+}
+
+void cutInLayer7::finishCatch() {
+    if (delegate_) delegate_->destroyCutInLayer7();
+}
+
+void cutInLayer7::maskAniamtion(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/Layer.h"
+#include "engine/Vector.h"
+
+#include <vector>
+
+namespace engine {
+class Sprite;
+}
+class cutInLayer8Delegate;
+
+// The ending of a clear: the rescued pair float over scrolling mountains at sunrise, then
+// the celebration (a waving figure, birds, confetti, the word COMPLETE!! hopping, a party
+// cracker every two seconds). It never ends by itself: from about 7.5 s on, a touch takes
+// the player back.
+class cutInLayer8 : public engine::Layer {
+public:
+    enum Tag {
+        kSkyTag = 0,
+        kOverlayTag = 1,
+        kSunTag = 2,
+        kLandscapeTag = 3,
+        kMountainTag = 4,
+        kTintTag = 5,
+        kPairTag = 6,
+        kCrackerHolderTag = 7,
+        kCrackerTag = 8,      // in the holder
+        kCrackerBaseTag = 9,  // in the holder
+        kRibbonTag = 10,      // in the cracker
+        kFirstBirdTag = 11,
+        kThirdBirdTag = 12,
+        kSecondBirdTag = 13,
+    };
+    static constexpr int kLetterCount = 10;
+
+    static cutInLayer8* create();
+    bool init() override;
+
+    void setDelegate(cutInLayer8Delegate* delegate) { delegate_ = delegate; }
+
+    void createBackSprite();
+    void startEndingAnimaiton(float dt);
+    void startBird2Animation(float dt);
+    void startBird3Animation(float dt);
+    // One fixed step per call: the mountains scroll left.
+    void moveMountain(float dt);
+    void crackerCrackerAnimation(float dt);
+    void createCracker();
+    void createCrackerBase();
+    void createCrackerRibbon();
+    void crackerFadeOut(float dt);
+    void allCrackerFadeOuntAnimation(engine::Node* piece);
+    void moziAnimation(float dt);
+    void moziMoveAnimation(float dt);
+    void moziRotateAnimation(float dt);
+    void showBackTopButton(float dt);
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+
+    const std::vector<engine::Sprite*>& getLetterSprites() const { return letterSprites; }
+    const engine::Vector<engine::Sprite*>& getMountainSprites() const { return mountainSprites; }
+    bool isWaitingForTouch() const { return isBackTopShown; }
+
+private:
+    void createSunrise();
+    void createPair();
+    void startFloating();
+    void createCelebrationFigure();
+    void createBird(const engine::Vec2& position, float scale, int z, int tag, float flapSeconds);
+    void createTextPlate();
+    void createLetters();
+    void popCracker();
+    engine::Node* crackerHolder() const;
+    // The cracker or its base in the holder.
+    engine::Node* crackerPiece(int tag) const;
+
+    int dropIndex = 0;
+    int waveIndex = 0;
+    engine::Vector<engine::Sprite*> mountainSprites;
+    std::vector<engine::Sprite*> letterSprites;
+    bool isBackTopShown = false;
+    cutInLayer8Delegate* delegate_ = nullptr;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "AdUtils.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tavrel {
+
+// The installation's advertising identifiers, kept in the data folder as "ad-networks.json":
+// {"imobile_publisher_id": "12345", "imobile_media_id": "123456", "imobile_spot_id":
+// "123456", "nend_api_key": "<40 hex>", "nend_spot_id": "123456"}, every key optional.
+// The values are secrets of the publisher: nothing here ever prints them.
+class AdSettings {
+public:
+    struct Result {
+        AdUtils::Identifiers identifiers;
+        // Empty when the file was read (or is absent); otherwise what is wrong with it, naming
+        // at most the key, never a value. With an error no identifier is used.
+        std::string error;
+    };
+
+    static std::filesystem::path fileIn(const std::filesystem::path& dataDir) { return dataDir / "ad-networks.json"; }
+    static Result load(const std::filesystem::path& file);
+};
+
+}  // namespace tavrel
