@@ -251,6 +251,10 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
         log("FileUtils: file not found: %s", filename.c_str());
         return {};
     }
+    return readContentFile(path);
+}
+
+std::vector<uint8_t> FileUtils::readContentFile(const std::string& path) {
     std::error_code sizeError;
     const std::uintmax_t size = fs::file_size(path, sizeError);
     if (!sizeError && size > kMaxContentFileBytes) {

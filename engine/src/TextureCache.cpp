@@ -117,15 +117,6 @@ std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& 
 
 namespace {
 
-std::vector<uint8_t> readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        data.clear();
-    return data;
-}
-
 // Launch decodes a few dozen large pictures: a thread a core, up to a limit that keeps the
 // decoded pictures waiting for their texture (two a thread) from piling up.
 constexpr unsigned kMaxDecoders = 16;
@@ -159,7 +150,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
                 index = next++;
             }
             backend::Image image;
-            const std::vector<uint8_t> data = readWholeFile(files[index].second);
+            const std::vector<uint8_t> data = FileUtils::readContentFile(files[index].second);
             const bool refused = !imageSizeAllowed(data, files[index].second);
             const bool decoded = !refused && !data.empty() && backend->decodeImage(data, image);
             {
