@@ -125,28 +125,28 @@ customButton* event5Layer::dial(int tag) const {
 void event5Layer::createSecondButton() {
     auto* box = slotBox();
     if (!box) return;
-    struct DialSpec {
+    struct DialLayout {
         int digit;
         int z;
         int tag;
         engine::Vec2 position;
         float labelShift;
     };
-    const DialSpec specs[] = {{1, 6, kLeftDialTag, engine::Vec2(55.0f, 70.0f), -7.0f},
+    const DialLayout dials[] = {{1, 6, kLeftDialTag, engine::Vec2(55.0f, 70.0f), -7.0f},
                               {9, 7, kRightDialTag, engine::Vec2(120.0f, 70.0f), 0.0f}};
-    for (const DialSpec& spec : specs) {
-        auto* button = customButton::create(customButtonType{spec.digit}, "closeup5_countup_button_off@2x.png",
+    for (const DialLayout& layout : dials) {
+        auto* button = customButton::create(customButtonType{layout.digit}, "closeup5_countup_button_off@2x.png",
                                             "closeup5_countup_button_on@2x.png");
         if (!button) continue;
         button->setScale(kDialScale);
-        button->setPosition(spec.position);
+        button->setPosition(layout.position);
         button->setTouchEnabled(false);
         button->addTouchEventListener([this, button](engine::Ref*, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::ENDED) pressDial(button);
         });
-        box->addChild(button, spec.z, spec.tag);
+        box->addChild(button, layout.z, layout.tag);
         auto* label = engine::Label::createWithBMFont("escape_Event5.fnt", "1", engine::TextHAlignment::LEFT);
-        label->setPosition(centreOf(*button) + engine::Vec2(spec.labelShift, 0.0f));
+        label->setPosition(centreOf(*button) + engine::Vec2(layout.labelShift, 0.0f));
         button->addChild(label, 1, kDigitLabelTag);
     }
 }

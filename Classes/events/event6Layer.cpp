@@ -17,13 +17,13 @@ namespace {
 
 constexpr int kTrumpetItem = 6;
 
-struct DishSpec {
+struct DishLayout {
     const char* image;
     int tag;
     engine::Vec2 home;
 };
 
-const DishSpec kDishes[event6Layer::kDishCount] = {
+const DishLayout kDishes[event6Layer::kDishCount] = {
     {"chicken@2x.png", event6Layer::kChickenTag, engine::Vec2(110.0f, 488.0f)},
     {"manga_meat@2x.png", event6Layer::kMeatTag, engine::Vec2(210.0f, 618.0f)},
     {"ham@2x.png", event6Layer::kHamTag, engine::Vec2(300.0f, 468.0f)},

@@ -11,6 +11,8 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 
+#include <initializer_list>
+
 using Source = cutInParts::Source;
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -123,6 +123,12 @@ private:
         return value;
     }
 
+    static std::string secondsBound() {
+        std::ostringstream text;
+        text << Script::kMaxSeconds;
+        return text.str();
+    }
+
     static std::optional<ScriptLine::Timing> waitTiming(const std::string& head) {
         if (head == "@scene") return ScriptLine::Timing::WaitForScene;
         if (head == "@node") return ScriptLine::Timing::WaitForNode;
@@ -144,6 +150,9 @@ private:
             if (line.seconds < 0) {
                 fail("a time-out cannot be negative");
             }
+            if (line.seconds > Script::kMaxSeconds) {
+                fail("a time-out is at most " + secondsBound() + " s");
+            }
         }
     }
 
@@ -158,6 +167,10 @@ private:
             fail("'" + token + "' is not a time (seconds like 12.5, +0.5 after the line "
                  "before, ~3.5 after the last wait) nor an @scene, @node, @gone or @include "
                  "line");
+        }
+        if (value > Script::kMaxSeconds) {
+            fail("'" + token + "' is past the longest time a script may take (" + secondsBound() +
+                 " s)");
         }
         line.seconds = value;
     }
@@ -229,9 +242,28 @@ private:
             std::any_of(command.numbers.begin() + 4, command.numbers.end(), [](double t) { return t < 0; })) {
             fail("a drag cannot take negative time");
         }
+        if (spec.shape == Shape::Drag &&
+            std::any_of(command.numbers.begin() + 4, command.numbers.end(),
+                        [](double t) { return t > Script::kMaxDragSeconds; })) {
+            std::ostringstream message;
+            message << "a drag and its hold take at most " << Script::kMaxDragSeconds << " s each";
+            fail(message.str());
+        }
+        if (spec.shape == Shape::Point || spec.shape == Shape::IdPoint || spec.shape == Shape::Drag) {
+            const size_t coordinates = spec.shape == Shape::Drag ? 4 : 2;
+            for (size_t i = 0; i < coordinates; ++i) {
+                if (std::abs(command.numbers[i]) > Script::kMaxCoordinate) {
+                    std::ostringstream message;
+                    message << "a point lies within " << Script::kMaxCoordinate
+                            << " of the origin";
+                    fail(message.str());
+                }
+            }
+        }
         if (spec.shape == Shape::Button) {
             const double button = command.numbers[0];
-            if (button < 0 || button != std::floor(button)) {
+            if (button < 0 || button > std::numeric_limits<int>::max() ||
+                button != std::floor(button)) {
                 fail("a button is a whole number, 0 for the first");
             }
         }
@@ -263,6 +295,13 @@ public:
         case ScriptLine::Timing::Relative:
             if (absolute_) *absolute_ += line.seconds;
             if (sinceWait_) *sinceWait_ += line.seconds;
+            if ((absolute_ && *absolute_ > Script::kMaxSeconds) ||
+                (sinceWait_ && *sinceWait_ > Script::kMaxSeconds)) {
+                std::ostringstream message;
+                message << "the script runs past the longest time a script may take ("
+                        << Script::kMaxSeconds << " s)";
+                throw ScriptError(line.lineNumber, message.str());
+            }
             break;
         case ScriptLine::Timing::Absolute:
             checkNotBefore(line, absolute_);
@@ -292,14 +331,35 @@ private:
     std::optional<double> sinceWait_ = 0.0;
 };
 
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ScriptError(0, "cannot read the script " + path.string());
+// Throws ScriptError at `lineNumber` (0 for the script itself, the @include line for an
+// included one) naming what is wrong with the file.
+std::string readText(const std::filesystem::path& file, int lineNumber = 0) {
+    const std::string path = file.string();
+    // Looked at before opening: opening a FIFO would wait for a writer, and a device such as
+    // /dev/zero never ends.
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error) {
+        throw ScriptError(lineNumber, "cannot read the script " + path + ": " + error.message());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    if (!std::filesystem::is_regular_file(status)) {
+        throw ScriptError(lineNumber, "the script " + path + " is not a regular file");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw ScriptError(lineNumber, "cannot read the script " + path);
+    }
+    std::string text(Script::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        throw ScriptError(lineNumber, "cannot read the script " + path);
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > Script::kMaxFileBytes) {
+        throw ScriptError(lineNumber, "the script " + path + " is larger than " +
+                                          std::to_string(Script::kMaxFileBytes) + " bytes");
+    }
+    return text;
 }
 
 // Reads the lines of one file into `lines`, splicing in the files it includes. `label` is
@@ -347,14 +407,9 @@ private:
         const std::filesystem::path path = folder / name;
         const std::string innerLabel =
             (std::filesystem::path(label).parent_path() / name).lexically_normal().string();
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            throw ScriptError(lineNumber, "cannot read the included script " + path.string());
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
+        const std::string text = readText(path, lineNumber);
         try {
-            read(text.str(), path.parent_path(), innerLabel, depth + 1);
+            read(text, path.parent_path(), innerLabel, depth + 1);
         } catch (const ScriptError& error) {
             throw ScriptError(lineNumber, "in " + innerLabel + ": " + error.what());
         }
@@ -378,8 +433,7 @@ Script Script::parse(const std::string& text, const std::string& folder) {
 }
 
 Script Script::load(const std::string& path) {
-    const std::string text = readText(path);
-    return parse(text, std::filesystem::path(path).parent_path().string());
+    return parse(readText(path), std::filesystem::path(path).parent_path().string());
 }
 
 }  // namespace tavrel

@@ -58,14 +58,22 @@ public:
 class Script {
 public:
     static constexpr double kDefaultWaitSeconds = 60.0;
+    // Bounds that keep any script finite: times, offsets, time-outs and the time a script
+    // reaches (a day of virtual time), drags and their holds (each queues a move per frame),
+    // points (far off any screen, yet exact as floats) and the size of each file.
+    static constexpr double kMaxSeconds = 86400.0;
+    static constexpr double kMaxDragSeconds = 600.0;
+    static constexpr double kMaxCoordinate = 1.0e6;
+    static constexpr size_t kMaxFileBytes = 4u * 1024 * 1024;
     // Includes may nest this deep; deeper is taken for a file that includes itself.
     static constexpr int kMaxIncludeDepth = 8;
 
     // Throws ScriptError naming the first bad line. "@include" files are read relative to
     // `folder`.
     static Script parse(const std::string& text, const std::string& folder = ".");
-    // Throws ScriptError (line 0) when the file cannot be read; includes are read relative
-    // to the script's own folder.
+    // Throws ScriptError (line 0) when the path is not a regular file, is larger than
+    // kMaxFileBytes or cannot be read; includes are read relative to the script's own folder
+    // and checked the same way.
     static Script load(const std::string& path);
 
     const std::vector<ScriptLine>& lines() const { return lines_; }

@@ -51,6 +51,8 @@ TEST(Options, RejectsBadCommandLines) {
         {"--seed", "4294967296"},
         {"--until", "soon"},
         {"--until", "-3"},
+        {"--until", "1e300"},
+        {"--shot", "1e300:a.png"},
         {"--shot", "a.png"},
         {"--shot", "1:"},
         {"--headless=yes"},
@@ -63,6 +65,9 @@ TEST(Options, RejectsBadCommandLines) {
         {"--config-host", "https://"},
         {"--config-host", ""},
         {"--config-host", "example.com/tavrel"},
+        {"--ad-host", "gopher://ads.example"},
+        {"--video-ads", "yes"},
+        {"--video-ads"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.front());
@@ -84,4 +89,12 @@ TEST(Options, TheConfigurationHostIsAnHttpHttpsOrFileUrlAndHttpsByDefault) {
         EXPECT_EQ(Options::parse({"--config-host", c.given}).configHost, c.host) << c.given;
     }
     EXPECT_FALSE(Options::parse({}).configHost);
+}
+
+TEST(Options, TheAdHostAndTheVideoAdsAreSettingsOfTheRun) {
+    EXPECT_EQ(Options::parse({"--ad-host", "ads.example"}).adHost, "https://ads.example");
+    EXPECT_FALSE(Options::parse({}).adHost);
+    EXPECT_FALSE(Options::parse({}).videoAdsAvailable) << "no video ad by default";
+    EXPECT_TRUE(Options::parse({"--video-ads", "available"}).videoAdsAvailable);
+    EXPECT_FALSE(Options::parse({"--video-ads=unavailable"}).videoAdsAvailable);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using tavrel::Script;
 using tavrel::ScriptCommand;
@@ -88,11 +89,23 @@ TEST(Script, BadLinesNameTheirLine) {
         {"@node", 1, "usage: @node CLASS"},
         {"@gone a b c", 1, "usage: @gone CLASS"},
         {"@include", 1, "usage: @include FILE"},
-        {"1 tap 1 1\n@include /nonexistent/piece.txt", 2, "cannot read the included script"},
+        {"1 tap 1 1\n@include /nonexistent/piece.txt", 2, "cannot read the script /nonexistent/piece.txt"},
         {"5 tap 1 1\n\n2 tap 1 1", 3, "comes before the line above"},
         {"5 tap 1 1\n+1 tap 1 1\n5.5 tap 1 1", 3, "comes before the line above"},
         {"@node a\n~2 tap 1 1\n+1 back\n~2.5 tap 1 1", 4, "comes before the line above"},
         {"~x tap 1 1", 1, "is not a time"},
+        {"~1e300 quit", 1, "past the longest time"},
+        {"@node a\n~86000 back\n+500 quit", 3, "runs past the longest time"},
+        {"1 drag 0 1 2 3 4 1 700", 1, "at most 600 s"},
+        // Bounds that keep every script finite.
+        {"1e300 quit", 1, "past the longest time"},
+        {"86400.5 quit", 1, "past the longest time"},
+        {"80000 tap 1 1\n+7000 quit", 2, "runs past the longest time"},
+        {"@scene X 1e300", 1, "time-out is at most 86400"},
+        {"1 drag 0 1 2 3 4 10000000", 1, "at most 600 s"},
+        {"1 tap 1e300 2", 1, "within 1e+06 of the origin"},
+        {"1 drag 0 1 2 -3e6 4 1", 1, "within 1e+06"},
+        {"1 alert 1e300", 1, "whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -116,8 +129,40 @@ TEST(Script, AfterAWaitAnEarlierAbsoluteTimeIsAllowed) {
     EXPECT_DOUBLE_EQ(script.lines()[1].seconds, 20.5);
 }
 
-TEST(Script, AMissingFileIsAnError) {
-    EXPECT_THROW(Script::load("/nonexistent/script.txt"), ScriptError);
+TEST(Script, TheLongestTimesAreAllowed) {
+    EXPECT_NO_THROW(Script::parse("86400 quit\n@scene X 86400\n1 drag 0 0 0 1 1 600\n"));
+}
+
+TEST(Script, OnlyARegularFileWithinTheSizeCapIsLoaded) {
+    const std::string folder = testing::TempDir() + "script_files";
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder + "/large.txt";
+    std::ofstream(large) << std::string(Script::kMaxFileBytes + 1, '#');
+    const std::string fine = folder + "/fine.txt";
+    std::ofstream(fine) << "1 quit\n";
+
+    const std::pair<std::string, const char*> cases[] = {
+        {"/nonexistent/script.txt", "cannot read the script"},
+        {folder, "is not a regular file"},
+        {fifo, "is not a regular file"},  // would block for a writer if opened
+        {"/dev/zero", "is not a regular file"},
+        {large, "is larger than"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        try {
+            Script::load(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.lineNumber, 0);
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(Script::load(fine).lines().size(), 1u);
+    std::filesystem::remove_all(folder);
 }
 
 // An included file's lines take the place of the @include line, with their own line numbers
@@ -147,6 +192,13 @@ TEST(Script, IncludedFilesAreSplicedInWhereTheyAreNamed) {
         ADD_FAILURE() << "parsed";
     } catch (const ScriptError& error) {
         EXPECT_STREQ(error.what(), "line 1: in pieces/bad.txt: line 2: unknown command 'jump'");
+    }
+    try {
+        Script::parse("+1 back\n@include pieces\n", folder.string());
+        ADD_FAILURE() << "parsed";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(error.lineNumber, 2);
+        EXPECT_NE(std::string(error.what()).find("is not a regular file"), std::string::npos) << error.what();
     }
     try {
         Script::parse("@include pieces/loop.txt\n", folder.string());

@@ -1,14 +1,10 @@
 #include "JniJavaBridge.h"
 #include "NativeEntryPoints.h"
+#include "TestJvm.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-// The JVM catches its own segmentation faults (null checks); the sanitizer must leave them.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
 
 namespace {
 
@@ -16,25 +12,10 @@ const char* kActivity = "com/velko/qid/AppActivity";
 const char* kAdUtils = "com/velko/qid/AdUtils";
 const char* kAlert = "com/velko/qid/AlertViewAndroid";
 
-JavaVM* startJvm() {
-    static JavaVM* vm = nullptr;
-    if (vm) {
-        return vm;
-    }
-    std::string classPath = std::string("-Djava.class.path=") + TAVREL_JNI_CLASSES;
-    JavaVMOption options[] = {{classPath.data(), nullptr}, {const_cast<char*>("-Xrs"), nullptr}};
-    JavaVMInitArgs args{JNI_VERSION_1_6, 2, options, JNI_FALSE};
-    JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-        vm = nullptr;
-    }
-    return vm;
-}
-
 class JniJavaBridgeTest : public testing::Test {
 protected:
     void SetUp() override {
-        vm_ = startJvm();
+        vm_ = testjvm::start();
         ASSERT_NE(vm_, nullptr);
         ASSERT_EQ(vm_->GetEnv(reinterpret_cast<void**>(&env_), JNI_VERSION_1_6), JNI_OK);
     }
@@ -70,11 +51,11 @@ TEST_F(JniJavaBridgeTest, PassesStringsBeyondTheBasicPlaneAndIntegers) {
     EXPECT_EQ(stringField(kActivity, "lastScreenName"), u"ヒント\U0001F600!");
 
     // Broken UTF-8 from a downloaded text becomes replacement characters, not a crash.
+    testjvm::takeCalls(env_);
     bridge.callStaticVoid(kActivity, "showLocalNotification", "(Ljava/lang/String;II)V",
                           {std::string("a\xFF" "b\xE3\x81"), 86400, 2});
-    EXPECT_EQ(stringField(kActivity, "lastNotification"), u"a\uFFFDb\uFFFD");
-    EXPECT_EQ(intField(kActivity, "lastNotificationDelay"), 86400);
-    EXPECT_EQ(intField(kActivity, "lastNotificationId"), 2);
+    EXPECT_EQ(testjvm::takeCalls(env_),
+              std::vector<std::u16string>{u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|a\uFFFDb\uFFFD|86400|2"});
 }
 
 TEST_F(JniJavaBridgeTest, ReturnsResultsAndCallsInstanceMethodsOnReturnedObjects) {
@@ -111,8 +92,8 @@ TEST_F(JniJavaBridgeTest, WhatCannotBeFoundOrThrowsIsASilentNoOp) {
         EXPECT_EQ(bridge.callStaticInt(c.className, c.method, c.signature), 0);
         EXPECT_FALSE(env_->ExceptionCheck());
     }
-    EXPECT_TRUE(bridge.hasStaticMethod(kAdUtils, "initAd", "()V"));
-    bridge.callStaticVoid(kAdUtils, "initAd", "()V");  // throws in Java
+    EXPECT_TRUE(bridge.hasStaticMethod(kAdUtils, "failNow", "()V"));
+    bridge.callStaticVoid(kAdUtils, "failNow", "()V");  // throws in Java
     EXPECT_FALSE(env_->ExceptionCheck());
     EXPECT_TRUE(bridge.callStaticBool(kAdUtils, "showUnityAdsMovie", "()Z")) << "still usable";
 }

@@ -1,4 +1,4 @@
-// The close-ups of the stove, the banquet table and the roof, each opened by touching its
+// The stove, the banquet table, the roof, the slot box and the drum, each opened by touching its
 // corner of the scrolled room and solved with a player's touches alone.
 #include "ScenarioRun.h"
 
@@ -20,13 +20,17 @@ constexpr int kRoofTag = 57;
 constexpr int kDrumCornerTag = 59;
 constexpr int kRoofAircraftTag = 62;
 
-// A returning player: the tutorial is done, so the roof's arrow and the table respond.
-void seedReturningPlayer(ScenarioRun& run) {
-    run.seedStore([] { AppCommon::shareAppCommon()->setCheckedTutorial(true); });
+// A returning player: the tutorial is done, so the roof's arrow and the table respond; for
+// hard mode the normal mode has been cleared too.
+void seedReturningPlayer(ScenarioRun& run, bool hardMode = false) {
+    run.seedStore([hardMode] {
+        AppCommon::shareAppCommon()->setCheckedTutorial(true);
+        if (hardMode) AppCommon::shareAppCommon()->setNormalModeClear();
+    });
 }
 
 // The start overlay is gone by then.
-std::string toPlayingStage() { return toStage() + "+3.5 dump start.json\n"; }
+std::string toPlayingStage(bool hardMode = false) { return toStage(hardMode) + "+3.5 dump start.json\n"; }
 
 // Drags the room sideways by `dx` (positive: the finger moves right, the room shows more
 // of its left) in slow steps that end still, so the room does not coast on.
@@ -223,4 +227,68 @@ TEST(CloseUpScenario, TwoFingersSwipedRightOnTheRoofTakeTheShortcutAndBreakTheJa
 
     const auto taken = run.json("taken.json");
     EXPECT_EQ(takenItems(taken), (std::vector<int>{12}));
+}
+
+TEST(CloseUpScenario, TheSlotBoxStoppedOnNineAndTheDialsAtFiveAndEightGiveTheAircraftAndTheHoney) {
+    ScenarioRun run;
+    seedReturningPlayer(run, true);
+    std::ostringstream dials;
+    for (int i = 0; i < 4; ++i) dials << "+0.1 tap 155 572\n";  // the left dial, 1 to 5
+    for (int i = 0; i < 9; ++i) dials << "+0.1 tap 220 572\n";  // the right dial, 9 to 8
+    const std::string script = toPlayingStage(true) + scrollRoom(200.0f) +
+                               "+0.5 tap 220 881\n"   // hot spot 5: the shelf with the box and the pot
+                               "+1.9 tap 225 683\n"   // STOP while the reel shows 9
+                               "+0.5 tap 200 658\n"   // the aircraft
+                               + dials.str() +
+                               "+0.3 dump code.json\n"
+                               "+0.1 tap 500 568\n"   // the opened honey pot
+                               "+1 dump taken.json\n";
+    ASSERT_EQ(run.play(script), 0) << run.errors();
+
+    const auto code = run.json("code.json");
+    EXPECT_EQ(takenItems(code), (std::vector<int>{5}));
+    const auto* box = nodeOfClass(code, "event5Layer");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(number(*box, "tag"), 55);
+    EXPECT_EQ(member(*childWithTag(*box, 4), "image").to_str(), "closeup5_honeypot_lid_open@2x.png");
+
+    const auto taken = run.json("taken.json");
+    EXPECT_EQ(takenItems(taken), (std::vector<int>{5, 11}));
+    // The room's own shelf shows the box and the pot opened.
+    const auto* map = nodeOfClass(taken, "itemMapLayer");
+    ASSERT_NE(map, nullptr);
+    const auto* shelf = childWithTag(*map, 5);
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(member(*childWithTag(*shelf, 2), "image").to_str(), "slotbox_open@2x.png");
+    EXPECT_EQ(member(*childWithTag(*shelf, 1), "image").to_str(), "honeypot_open@2x.png");
+}
+
+TEST(CloseUpScenario, AShakenDrumLetsTheBreadOutIntoTheRoom) {
+    ScenarioRun run;
+    seedReturningPlayer(run, true);
+    const std::string script = toPlayingStage(true) + scrollRoom(-200.0f) +
+                               "+0.5 tap 200 180\n"   // hot spot 8: the drum below the stove
+                               "+0.5 dump open.json\n"
+                               "+0.1 accel 0 0 -1\n"  // lying still: the baseline
+                               "+0.2 accel 0 0.3 -0.95\n"
+                               "+1.6 dump out.json\n";
+    ASSERT_EQ(run.play(script), 0) << run.errors();
+
+    const auto open = run.json("open.json");
+    const auto* drum = nodeOfClass(open, "event8Layer");
+    ASSERT_NE(drum, nullptr);
+    EXPECT_EQ(number(*drum, "tag"), 58);
+
+    const auto out = run.json("out.json");
+    EXPECT_EQ(nodeOfClass(out, "event8Layer"), nullptr);
+    EXPECT_TRUE(member(member(out, "room"), "breadSteaming").get<bool>());
+    const auto* map = nodeOfClass(out, "itemMapLayer");
+    ASSERT_NE(map, nullptr);
+    const auto* bread = childWithTag(*map, 63);
+    ASSERT_NE(bread, nullptr);
+    EXPECT_EQ(member(*bread, "image").to_str(), "Bread@2x.png");
+    const auto* corner = nodeOfClass(out, "eventDrumLayer");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(childWithTag(*corner, 2), nullptr);
+    EXPECT_EQ(member(*childWithTag(*corner, 3), "image").to_str(), "drum_open@2x.png");
 }
