@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,7 +135,7 @@ TEST(Script, TheLongestTimesAreAllowed) {
 }
 
 TEST(Script, OnlyARegularFileWithinTheSizeCapIsLoaded) {
-    const std::string folder = testing::TempDir() + "script_files";
+    const std::string folder = testing::TempDir() + std::to_string(getpid()) + "_script_files";
     std::filesystem::create_directories(folder);
     const std::string fifo = folder + "/fifo";
     std::filesystem::remove(fifo);
