@@ -207,13 +207,21 @@ void StageSelectScene::addArrow(int tag, float x, bool mirrored) {
 
 void StageSelectScene::onEnter() {
     Layer::onEnter();
-    starting_ = false;
+    if (starting_) comeBackFromRun();
     setStartButton();
     // The rescue may have left the whole game running fast.
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
     showNewBadgeIfSomethingIsNew();
     if (bannerView_) bannerView_->setVisible(true);
     startMusicIfSilent();
+}
+
+// The pages rested while the run started; a page that was still turning then is the page
+// the player now sees, so it becomes the page acted on.
+void StageSelectScene::comeBackFromRun() {
+    starting_ = false;
+    setTouchEnabled(true);
+    onPageTurned();
 }
 
 void StageSelectScene::onExit() {
@@ -268,6 +276,8 @@ void StageSelectScene::setStartEnabled(bool enabled) {
 }
 
 void StageSelectScene::onPageTurned() {
+    // The mode of a run being started is settled.
+    if (starting_) return;
     const int page = static_cast<int>(pageView()->getCurrentPageIndex());
     if (page == modePage_) return;
     modePage_ = page;
@@ -306,7 +316,9 @@ void StageSelectScene::swingSpotlights() {
     if (auto* left = getChildByTag(kLeftSpotlightTag)) left->runAction(swing(180.0f, 360.0f));
     if (auto* right = getChildByTag(kRightSpotlightTag)) {
         right->runAction(engine::Sequence::create(swing(-180.0f, -360.0f),
-                                                  engine::CallFunc::create([this] { setTouchEnabled(true); })));
+                                                  engine::CallFunc::create([this] {
+                                                      if (!starting_) setTouchEnabled(true);
+                                                  })));
     }
 }
 
@@ -329,6 +341,8 @@ void StageSelectScene::onStartPressed() {
     // Only the first press counts; the fade to the stage is already under way.
     if (starting_) return;
     starting_ = true;
+    // A swipe during the fade would change the mode of a run already counted.
+    setTouchEnabled(false);
     startRun();
 }
 
