@@ -11,6 +11,8 @@ namespace {
 // Accumulated float frame times fall a hair short of round intervals; this keeps a timer
 // of 0.05 s at 1/60 s frames from slipping to a later frame.
 constexpr float kIntervalSlack = 1e-6f;
+// Room for a target's usual few timers at once, so its list is not grown one by one.
+constexpr std::size_t kTimersPerTarget = 4;
 } // namespace
 
 Scheduler::~Scheduler() { unscheduleAll(); }
@@ -46,7 +48,9 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     timer.scheduledIn = _updating ? _updateCount : 0;
     timer.serial = ++_timersMade;
     if (keepAlive) keepAlive->retain();
-    _timersByTarget[target].push_back(std::prev(_timers.end()));
+    TargetTimers& forTarget = _timersByTarget[target];
+    if (forTarget.empty()) forTarget.reserve(kTimersPerTarget);
+    forTarget.push_back(std::prev(_timers.end()));
 }
 
 void Scheduler::schedule(const Callback& callback, void* target, float interval, bool paused,
@@ -95,7 +99,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     if (forTarget != _timersByTarget.end()) {
         // Removed in scheduling order, as before: releasing one may destroy a node that
         // talks back to the scheduler. The table goes first, so nothing reaches these.
-        std::vector<TimerList::iterator> matching = std::move(forTarget->second);
+        TargetTimers matching = std::move(forTarget->second);
         std::sort(matching.begin(), matching.end(), [](auto a, auto b) { return a->serial < b->serial; });
         _timersByTarget.erase(forTarget);
         for (auto timer : matching) removeTimer(timer);

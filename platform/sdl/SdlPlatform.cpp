@@ -19,6 +19,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -38,10 +45,100 @@ void fittingSize(int& width, int& height)
     }
 }
 
+// The name the GL driver gives itself, read through a hidden window of its own ("" when
+// there is no GL).
+std::string glDriverNameHere()
+{
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe)
+        return "";
+    std::string name;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (const unsigned char* text = getString ? getString(kGlRenderer) : nullptr)
+            name = reinterpret_cast<const char*>(text);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return name;
+}
+
+// The same, asked in a child process before SDL starts here: a GL driver once loaded
+// stays in the process (Mesa's keeps its LLVM and its threads, about 50 MB), so a process
+// that ends up not drawing with GL must never load it.
+std::string glDriverName()
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::string name;
+        if (SDL_Init(SDL_INIT_VIDEO) == 0)
+            name = glDriverNameHere();
+        const ssize_t written = write(channel[1], name.data(), name.size());
+        _exit(written == ssize_t(name.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string name;
+    if (child > 0) {
+        // A driver that hangs must not hold the game up: after a few seconds it is given up.
+        pollfd readable{channel[0], POLLIN, 0};
+        char buffer[256];
+        ssize_t got = 0;
+        while (poll(&readable, 1, 5000) == 1 && (got = read(channel[0], buffer, sizeof buffer)) > 0)
+            name.append(buffer, std::size_t(got));
+        if (got != 0) {
+            name.clear();
+            kill(child, SIGKILL);
+        }
+        waitpid(child, nullptr, 0);
+    }
+    close(channel[0]);
+    return name;
+}
+
+// Mesa's software rasterisers (what a machine without a GPU, or Xvfb, offers) draw on the
+// CPU as SDL's own software renderer does, but keep a copy of every texture and a JIT
+// compiler in the process besides, about 90 MB more at the peak. Such a window draws with
+// SDL's software renderer instead, unless SDL_RENDER_DRIVER names a driver.
+bool glRasterisesOnTheCpu()
+{
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosen && *chosen)
+        return false;
+    const char* video = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (video && (std::strcmp(video, "dummy") == 0 || std::strcmp(video, "offscreen") == 0))
+        return false;
+    const std::string name = glDriverName();
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (name.find(software) != std::string::npos) {
+            engine::log("window: the GL driver (%s) draws on the CPU; drawing with SDL's software renderer",
+                        name.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window)
+{
+    // By default SDL shows a software window through a GL texture on X11; writing the
+    // window's pixels straight to the X server keeps the GL driver out of the process.
+    const char* chosen = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (!chosen || !*chosen)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 } // namespace
 
 SdlPlatform::SdlPlatform(const WindowConfig& config)
 {
+    _softwareOnly = glRasterisesOnTheCpu();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         engine::log("window: SDL cannot start: %s", SDL_GetError());
         return;
@@ -87,9 +184,10 @@ void SdlPlatform::openWindow(const WindowConfig& config)
         engine::log("window: cannot open a window: %s", SDL_GetError());
         return;
     }
-    _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_softwareOnly)
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_sdlRenderer)
-        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _sdlRenderer = createSoftwareRenderer(_window);
     if (!_sdlRenderer) {
         engine::log("window: no renderer: %s", SDL_GetError());
         return;

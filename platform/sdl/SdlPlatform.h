@@ -108,6 +108,7 @@ private:
     FrameHook _frameHook;
     InputHook _inputHook;
     bool _sdlStarted = false;
+    bool _softwareOnly = false; // the GL driver rasterises on the CPU: SDL's own renderer draws
     bool _soundInstalled = false;
     bool _stopRequested = false;
     bool _inBackground = false;

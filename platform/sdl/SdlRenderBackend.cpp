@@ -103,18 +103,30 @@ TextureHandle SdlRenderBackend::createTexture(const Image& image)
 {
     if (image.empty())
         return nullptr;
+    // In software a texture is a surface in this process, and a streaming one hands that
+    // surface out to be written: the pixels are converted straight into it. Elsewhere a
+    // streaming texture would keep a second copy, so the pixels are converted and uploaded.
     SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        SDL_CreateTexture(_renderer, kTextureFormat, _software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                          image.width, image.height);
     if (!texture) {
         engine::log("render: cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
         return nullptr;
     }
-    // Every byte is written by the conversion, so the buffer is left uninitialised.
-    const std::unique_ptr<uint8_t[]> converted(new uint8_t[image.pixels.size()]);
     const int pitch = image.width * 4;
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pitch,
-                      kTextureFormat, converted.get(), pitch);
-    SDL_UpdateTexture(texture, nullptr, converted.get(), pitch);
+    void* surface = nullptr;
+    int surfacePitch = 0;
+    if (_software && SDL_LockTexture(texture, nullptr, &surface, &surfacePitch) == 0) {
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pitch,
+                          kTextureFormat, surface, surfacePitch);
+        SDL_UnlockTexture(texture);
+    } else {
+        // Every byte is written by the conversion, so the buffer is left uninitialised.
+        const std::unique_ptr<uint8_t[]> converted(new uint8_t[image.pixels.size()]);
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pitch,
+                          kTextureFormat, converted.get(), pitch);
+        SDL_UpdateTexture(texture, nullptr, converted.get(), pitch);
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     if (isOpaque(image))

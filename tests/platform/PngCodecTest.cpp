@@ -73,6 +73,38 @@ std::vector<uint8_t> pngInLayout(png_uint_32 format, const Image& source) {
     return file;
 }
 
+
+// The same noise written with one row filter forced (or a transparency key added), so
+// every way of unfiltering rows is exercised.
+std::vector<uint8_t> pngWithFilter(const Image& source, int colourType, int filter, bool transparencyKey) {
+    std::vector<uint8_t> file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(source.width), png_uint_32(source.height), 8, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, filter);
+    png_color_16 key{0, 0x10, 0x20, 0x30, 0};
+    if (transparencyKey) png_set_tRNS(png, info, nullptr, 0, &key);
+    png_write_info(png, info);
+    const int channels = colourType == PNG_COLOR_TYPE_RGBA ? 4 : 3;
+    std::vector<uint8_t> row(size_t(source.width) * size_t(channels));
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x)
+            for (int c = 0; c < channels; ++c) row[size_t(x * channels + c)] = source.at(x, y)[c];
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
 }  // namespace
 
 TEST(PngCodec, EveryLayoutDecodesToTheRgbaSdlImageReads) {
@@ -97,6 +129,27 @@ TEST(PngCodec, EveryLayoutDecodesToTheRgbaSdlImageReads) {
         EXPECT_EQ(ours.width, reference.width);
         EXPECT_EQ(ours.height, reference.height);
         EXPECT_TRUE(ours.pixels == reference.pixels);
+    }
+}
+
+TEST(PngCodec, EveryRowFilterDecodesToTheRgbaSdlImageReads) {
+    const Image source = noise(29, 17, 11);
+    const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
+                           PNG_ALL_FILTERS};
+    for (const int colourType : {PNG_COLOR_TYPE_RGBA, PNG_COLOR_TYPE_RGB}) {
+        for (const int filter : filters) {
+            for (const bool key : {false, true}) {
+                if (key && colourType == PNG_COLOR_TYPE_RGBA) continue;
+                SCOPED_TRACE(testing::Message() << "colour " << colourType << " filter " << filter << " key " << key);
+                const std::vector<uint8_t> file = pngWithFilter(source, colourType, filter, key);
+                Image ours;
+                ASSERT_TRUE(PngDecoder::decode(file, ours));
+                const Image reference = decodeWithSdlImage(file);
+                EXPECT_EQ(ours.width, reference.width);
+                EXPECT_EQ(ours.height, reference.height);
+                EXPECT_TRUE(ours.pixels == reference.pixels);
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <list>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
 private:
     struct Entry {
         Node* target = nullptr;
-        std::vector<Action*> actions; // null marks an action removed during the update
+        std::pmr::vector<Action*> actions; // null marks an action removed during the update
         bool paused = false;
     };
     Entry* find(const Node* target);
@@ -49,9 +50,13 @@ private:
     void stepActions(Entry& entry, float dt);
     void compact();
 
-    // A list keeps the order and lets one target go without moving the others.
-    std::list<Entry> _entries; // in the order targets got their first action
-    std::unordered_map<const Node*, std::list<Entry>::iterator> _index;
+    // A list keeps the order and lets one target go without moving the others. Its nodes,
+    // the index's and the action lists come from a pool of the manager's own, reused as
+    // targets come and go rather than asked of malloc each time.
+    using EntryList = std::pmr::list<Entry>;
+    std::pmr::unsynchronized_pool_resource _pool; // first, so it outlives what draws on it
+    EntryList _entries{&_pool}; // in the order targets got their first action
+    std::pmr::unordered_map<const Node*, EntryList::iterator> _index{&_pool};
     bool _updating = false;
 };
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -86,11 +87,14 @@ private:
         bool removed = false;
     };
     // Lists keep the order of updates and timers and let one entry go without moving the
-    // rest; the tables find a target's entries without walking them.
-    using TimerList = std::list<Timer>;
-    using UpdateList = std::list<Update>;
+    // rest; the tables find a target's entries without walking them. Every list node, table
+    // node and short list comes from the scheduler's own pool, so screens that schedule and
+    // stop thousands of timers reuse the same few blocks instead of going to malloc each
+    // time (whose cost grows with the number of blocks it has seen freed).
+    using TimerList = std::pmr::list<Timer>;
+    using UpdateList = std::pmr::list<Update>;
     // A target has a handful of timers: a short list of them is found faster than a hash.
-    using TargetTimers = std::vector<TimerList::iterator>;
+    using TargetTimers = std::pmr::vector<TimerList::iterator>;
 
     Timer* findTimer(const std::string& key, const void* target) const;
     void removeTimer(TimerList::iterator timer);
@@ -102,11 +106,13 @@ private:
     void runUpdates(float dt);
     void compact();
 
-    TimerList _timers; // scheduling order
-    std::unordered_map<const void*, TargetTimers> _timersByTarget; // live timers only
-    std::map<int, UpdateList> _updates; // by priority, each in scheduling order
-    std::unordered_map<const void*, UpdateList::iterator> _updateByTarget; // live updates only
-    std::unordered_set<const void*> _pausedTargets;
+    // First, so it outlives every container drawing on it.
+    std::pmr::unsynchronized_pool_resource _pool;
+    TimerList _timers{&_pool}; // scheduling order
+    std::pmr::unordered_map<const void*, TargetTimers> _timersByTarget{&_pool}; // live timers only
+    std::pmr::map<int, UpdateList> _updates{&_pool}; // by priority, each in scheduling order
+    std::pmr::unordered_map<const void*, UpdateList::iterator> _updateByTarget{&_pool}; // live updates only
+    std::pmr::unordered_set<const void*> _pausedTargets{&_pool};
     float _timeScale = 1.0f;
     int _updating = 0;
     uint64_t _updateCount = 0; // updates begun so far
