@@ -11,6 +11,7 @@
 #include "customButton.h"
 #include "itemListLayer.h"
 #include "jsonManager.h"
+#include "runEnd.h"
 #include "stageGeometry.h"
 #include "stageScene.h"
 
@@ -67,9 +68,6 @@ constexpr const char* kClearMusic = "Clear_BGM.mp3";
 constexpr const char* kTitleMusic = "Title_BGM.mp3";
 constexpr const char* kSpeedImage = "rescue_fast.png";
 constexpr const char* kNormalSpeedImage = "rescue_play.png";
-
-// The custom events of a run; a run that ends takes every listener of them with it.
-constexpr const char* kRunEvents[] = {"Event4", "Event8", "share_end", "call_UnityAds"};
 
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
@@ -546,13 +544,8 @@ void ReliefLayer::backToTop() {
     if (hasLeft_) return;
     hasLeft_ = true;
     scheduler()->setTimeScale(1.0f);
-    AppCommon::shareAppCommon()->resetRunState();
-    // The item list outlives the run; the next stage adds it again.
-    auto* itemList = itemListLayer::shareItemListManager();
-    itemList->initializeBudge();
-    itemList->removeFromParentAndCleanup(true);
-    auto* events = engine::Director::getInstance()->getEventDispatcher();
-    for (const char* name : kRunEvents) events->removeCustomEventListeners(name);
+    // Before leaving: a fresh stage built on the way back must find the run already cleared.
+    runEnd::clearRun();
     leaveRescueScene();
 }
 
