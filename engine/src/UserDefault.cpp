@@ -83,7 +83,9 @@ bool checkOrCreate(sqlite3* db, std::string& whyUnusable) {
         return false;
     }
     if (applicationId == 0 && objectCount == 0) {
-        if (createSchema(db))
+        // A new file goes to WAL before its schema is written: that way the first
+        // commits are one sync each rather than a rollback journal's four.
+        if (execute(db, "PRAGMA journal_mode = WAL") && createSchema(db))
             return true;
         whyUnusable = sqlite3_errmsg(db);
         return false;
