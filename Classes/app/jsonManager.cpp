@@ -10,6 +10,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <optional>
 
@@ -99,7 +100,11 @@ bool take(std::optional<T>&& read, T& into) {
 template <typename Values>
 bool readDocument(const std::string& text, Values& values) {
     picojson::value root;
-    if (!picojson::parse(root, text).empty() || !root.is<picojson::object>()) return false;
+    try {
+        if (!picojson::parse(root, text).empty() || !root.is<picojson::object>()) return false;
+    } catch (const std::exception&) {
+        return false;  // the reader throws on a number past the range of a double (1e999)
+    }
     const auto& document = root.get<picojson::object>();
     return take(readString(document, "share_text"), values.shareText) &&
            take(readString(document, "share_url"), values.shareUrl) &&

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "Script.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -13,6 +15,10 @@ double parseSeconds(const std::string& option, const std::string& text) {
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0) {
         throw UsageError(option + ": '" + text + "' is not a time in seconds");
+    }
+    if (value > Script::kMaxSeconds) {
+        throw UsageError(option + ": '" + text + "' is past the longest run (" +
+                         std::to_string(static_cast<long>(Script::kMaxSeconds)) + " s)");
     }
     return value;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -119,6 +120,12 @@ private:
         return value;
     }
 
+    static std::string secondsBound() {
+        std::ostringstream text;
+        text << Script::kMaxSeconds;
+        return text.str();
+    }
+
     void parseWait(const std::string& rest, ScriptLine& line) const {
         const auto args = words(rest);
         if (args.empty() || args.size() > 2) {
@@ -132,6 +139,9 @@ private:
             if (line.seconds < 0) {
                 fail("a time-out cannot be negative");
             }
+            if (line.seconds > Script::kMaxSeconds) {
+                fail("a time-out is at most " + secondsBound() + " s");
+            }
         }
     }
 
@@ -143,6 +153,10 @@ private:
         if (!parseNumber(digits, value) || value < 0) {
             fail("'" + token + "' is not a time (seconds like 12.5, or +0.5 after the line "
                  "before) nor an @scene wait");
+        }
+        if (value > Script::kMaxSeconds) {
+            fail("'" + token + "' is past the longest time a script may take (" + secondsBound() +
+                 " s)");
         }
         line.seconds = value;
     }
@@ -212,9 +226,26 @@ private:
         if (spec.shape == Shape::Drag && command.numbers[4] < 0) {
             fail("a drag cannot take negative time");
         }
+        if (spec.shape == Shape::Drag && command.numbers[4] > Script::kMaxDragSeconds) {
+            std::ostringstream message;
+            message << "a drag takes at most " << Script::kMaxDragSeconds << " s";
+            fail(message.str());
+        }
+        if (spec.shape == Shape::Point || spec.shape == Shape::IdPoint || spec.shape == Shape::Drag) {
+            const size_t coordinates = spec.shape == Shape::Drag ? 4 : 2;
+            for (size_t i = 0; i < coordinates; ++i) {
+                if (std::abs(command.numbers[i]) > Script::kMaxCoordinate) {
+                    std::ostringstream message;
+                    message << "a point lies within " << Script::kMaxCoordinate
+                            << " of the origin";
+                    fail(message.str());
+                }
+            }
+        }
         if (spec.shape == Shape::Button) {
             const double button = command.numbers[0];
-            if (button < 0 || button != std::floor(button)) {
+            if (button < 0 || button > std::numeric_limits<int>::max() ||
+                button != std::floor(button)) {
                 fail("a button is a whole number, 0 for the first");
             }
         }
@@ -240,6 +271,12 @@ public:
             break;
         case ScriptLine::Timing::Relative:
             previous_ += line.seconds;
+            if (known_ && previous_ > Script::kMaxSeconds) {
+                std::ostringstream message;
+                message << "the script runs past the longest time a script may take ("
+                        << Script::kMaxSeconds << " s)";
+                throw ScriptError(line.lineNumber, message.str());
+            }
             break;
         case ScriptLine::Timing::Absolute:
             if (known_ && line.seconds < previous_ - 1e-9) {
@@ -280,13 +317,31 @@ Script Script::parse(const std::string& text) {
 }
 
 Script Script::load(const std::string& path) {
+    // Looked at before opening: opening a FIFO would wait for a writer, and a device such as
+    // /dev/zero never ends.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error) {
+        throw ScriptError(0, "cannot read the script " + path + ": " + error.message());
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw ScriptError(0, "the script " + path + " is not a regular file");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw ScriptError(0, "cannot read the script " + path);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        throw ScriptError(0, "cannot read the script " + path);
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        throw ScriptError(0, "the script " + path + " is larger than " +
+                                 std::to_string(kMaxFileBytes) + " bytes");
+    }
+    return parse(text);
 }
 
 }  // namespace tavrel

@@ -44,10 +44,18 @@ public:
 class Script {
 public:
     static constexpr double kDefaultWaitSeconds = 60.0;
+    // Bounds that keep any script finite: times, offsets, time-outs and the time a script
+    // reaches (a day of virtual time), drags (each queues a move per frame), points (far
+    // off any screen, yet exact as floats) and the size of the file.
+    static constexpr double kMaxSeconds = 86400.0;
+    static constexpr double kMaxDragSeconds = 600.0;
+    static constexpr double kMaxCoordinate = 1.0e6;
+    static constexpr size_t kMaxFileBytes = 4u * 1024 * 1024;
 
     // Throws ScriptError naming the first bad line.
     static Script parse(const std::string& text);
-    // Throws ScriptError (line 0) when the file cannot be read.
+    // Throws ScriptError (line 0) when the path is not a regular file, is larger than
+    // kMaxFileBytes or cannot be read.
     static Script load(const std::string& path);
 
     const std::vector<ScriptLine>& lines() const { return lines_; }

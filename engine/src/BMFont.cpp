@@ -54,8 +54,15 @@ FntLine splitLine(std::string_view line)
     return result;
 }
 
-// Reads an integer field; a missing field keeps `fallback`, a malformed one fails.
-bool readInt(const FntLine& line, std::string_view key, int& out, int fallback, std::string& error)
+// Far beyond any real font's page or metrics, near enough to keep the sums of a line of
+// text inside an int.
+constexpr int kMaxFntMagnitude = 65535;
+constexpr int kMaxCodePoint = 0x10FFFF;
+
+// Reads an integer field; a missing field keeps `fallback`, a malformed one or one beyond
+// [low, high] fails.
+bool readInt(const FntLine& line, std::string_view key, int& out, int fallback, std::string& error,
+             int low = -kMaxFntMagnitude, int high = kMaxFntMagnitude)
 {
     const auto it = line.values.find(key);
     if (it == line.values.end()) {
@@ -68,7 +75,20 @@ bool readInt(const FntLine& line, std::string_view key, int& out, int fallback, 
         error = std::string(line.tag) + " has a bad " + std::string(key) + " \"" + std::string(v) + "\"";
         return false;
     }
+    if (out < low || out > high) {
+        error = std::string(line.tag) + " has " + std::string(key) + " " + std::to_string(out) + " outside " +
+                std::to_string(low) + ".." + std::to_string(high);
+        return false;
+    }
     return true;
+}
+
+bool glyphFitsPage(const BMFontGlyph& g, int pageWidth, int pageHeight)
+{
+    // Pages of unstated size are checked when they are loaded.
+    if (pageWidth <= 0 || pageHeight <= 0)
+        return true;
+    return g.x + g.width <= pageWidth && g.y + g.height <= pageHeight;
 }
 
 bool requireField(const FntLine& line, std::string_view key, std::string& error)
@@ -95,6 +115,16 @@ int BMFont::kerning(char32_t first, char32_t second) const
     return it == _kernings.end() ? 0 : it->second;
 }
 
+std::string BMFont::glyphOutsidePage(int page, int pageWidth, int pageHeight) const
+{
+    for (const auto& [id, g] : _glyphs) {
+        if (g.page == page && !glyphFitsPage(g, pageWidth, pageHeight))
+            return "char " + std::to_string(id) + " lies outside its " + std::to_string(pageWidth) + "x" +
+                   std::to_string(pageHeight) + " page";
+    }
+    return {};
+}
+
 bool BMFont::parse(const std::string& text, BMFont& out, std::string& error)
 {
     out = BMFont();
@@ -109,9 +139,11 @@ bool BMFont::parse(const std::string& text, BMFont& out, std::string& error)
         bool ok = true;
         if (line.tag == "common") {
             sawCommon = true;
-            ok = requireField(line, "lineHeight", fieldError) && readInt(line, "lineHeight", out._lineHeight, 0, fieldError) &&
+            ok = requireField(line, "lineHeight", fieldError) &&
+                 readInt(line, "lineHeight", out._lineHeight, 0, fieldError, 0) &&
                  readInt(line, "base", out._base, out._lineHeight, fieldError) &&
-                 readInt(line, "scaleW", out._scaleW, 0, fieldError) && readInt(line, "scaleH", out._scaleH, 0, fieldError);
+                 readInt(line, "scaleW", out._scaleW, 0, fieldError, 0) &&
+                 readInt(line, "scaleH", out._scaleH, 0, fieldError, 0);
         } else if (line.tag == "page") {
             int id = 0;
             ok = requireField(line, "file", fieldError) && readInt(line, "id", id, 0, fieldError);
@@ -127,20 +159,22 @@ bool BMFont::parse(const std::string& text, BMFont& out, std::string& error)
         } else if (line.tag == "char") {
             int id = 0;
             BMFontGlyph g;
-            ok = requireField(line, "id", fieldError) && readInt(line, "id", id, 0, fieldError) &&
-                 readInt(line, "x", g.x, 0, fieldError) && readInt(line, "y", g.y, 0, fieldError) &&
-                 readInt(line, "width", g.width, 0, fieldError) && readInt(line, "height", g.height, 0, fieldError) &&
+            ok = requireField(line, "id", fieldError) && readInt(line, "id", id, 0, fieldError, 0, kMaxCodePoint) &&
+                 readInt(line, "x", g.x, 0, fieldError, 0) && readInt(line, "y", g.y, 0, fieldError, 0) &&
+                 readInt(line, "width", g.width, 0, fieldError, 0) && readInt(line, "height", g.height, 0, fieldError, 0) &&
                  readInt(line, "xoffset", g.xOffset, 0, fieldError) && readInt(line, "yoffset", g.yOffset, 0, fieldError) &&
                  readInt(line, "xadvance", g.xAdvance, 0, fieldError) && readInt(line, "page", g.page, 0, fieldError);
-            if (ok && (id < 0 || g.width < 0 || g.height < 0)) {
-                fieldError = "char has a negative id or size";
+            if (ok && !glyphFitsPage(g, out._scaleW, out._scaleH)) {
+                fieldError = "char " + std::to_string(id) + " lies outside its " + std::to_string(out._scaleW) + "x" +
+                             std::to_string(out._scaleH) + " page";
                 ok = false;
             }
             if (ok)
                 out._glyphs[static_cast<char32_t>(id)] = g;
         } else if (line.tag == "kerning") {
             int first = 0, second = 0, amount = 0;
-            ok = readInt(line, "first", first, 0, fieldError) && readInt(line, "second", second, 0, fieldError) &&
+            ok = readInt(line, "first", first, 0, fieldError, 0, kMaxCodePoint) &&
+                 readInt(line, "second", second, 0, fieldError, 0, kMaxCodePoint) &&
                  readInt(line, "amount", amount, 0, fieldError);
             if (ok && amount != 0)
                 out._kernings[pairKey(static_cast<char32_t>(first), static_cast<char32_t>(second))] = amount;

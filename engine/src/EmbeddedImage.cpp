@@ -1,7 +1,10 @@
 #include "EmbeddedImage.h"
 
+#include "ImageLimits.h"
+
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -44,34 +47,65 @@ bool decodeBase64(const std::string& text, std::vector<uint8_t>& out) {
     return !out.empty();
 }
 
-bool inflateAll(const std::vector<uint8_t>& compressed, std::vector<uint8_t>& out) {
+// Inflates no further than the image can be: what its PNG header declares (checked against
+// the image limits first), and never past kMaxEmbeddedImageBytes.
+bool inflateAll(const std::vector<uint8_t>& compressed, std::vector<uint8_t>& out, std::string& why) {
     z_stream stream{};
     // 15 + 32: accept both gzip and zlib headers.
-    if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
+    if (inflateInit2(&stream, 15 + 32) != Z_OK) {
+        why = "zlib cannot start";
+        return false;
+    }
     stream.next_in = const_cast<Bytef*>(compressed.data());
     stream.avail_in = static_cast<uInt>(compressed.size());
-    out.resize(compressed.size() * 4 + 1024);
+    uint64_t limit = kMaxEmbeddedImageBytes;
+    bool sizeKnown = false;
+    out.resize(std::min<uint64_t>(compressed.size() * 4 + 1024, limit + 1));
     int status = Z_OK;
     while (status == Z_OK) {
-        if (stream.total_out >= out.size()) out.resize(out.size() * 2);
+        if (stream.total_out >= out.size()) out.resize(std::min<uint64_t>(out.size() * 2, limit + 1));
         stream.next_out = out.data() + stream.total_out;
         stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
         status = inflate(&stream, Z_NO_FLUSH);
         if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // truncated stream
         if (status == Z_BUF_ERROR) status = Z_OK;                   // needs more room
+        uint32_t width = 0;
+        uint32_t height = 0;
+        if (!sizeKnown && readPngSize(out.data(), stream.total_out, width, height)) {
+            sizeKnown = true;
+            if (!imageSizeWithinLimits(width, height)) {
+                why = "it declares " + std::to_string(width) + "x" + std::to_string(height) +
+                      " pixels, past the image limits";
+                status = Z_DATA_ERROR;
+                break;
+            }
+            limit = std::min(limit, largestPngFileBytes(width, height));
+        }
+        if (stream.total_out > limit) {
+            why = "it inflates past " + std::to_string(limit) + " bytes, more than its image can hold";
+            status = Z_DATA_ERROR;
+            break;
+        }
     }
     out.resize(stream.total_out);
     inflateEnd(&stream);
+    if (status != Z_STREAM_END && why.empty()) why = "it is not a complete gzip or zlib stream";
     return status == Z_STREAM_END;
 }
 
 } // namespace
 
-std::vector<uint8_t> decodeEmbeddedImage(const std::string& base64Text) {
+std::vector<uint8_t> decodeEmbeddedImage(const std::string& base64Text, std::string* why) {
     std::vector<uint8_t> compressed;
     std::vector<uint8_t> image;
-    if (!decodeBase64(base64Text, compressed) || !inflateAll(compressed, image)) return {};
-    return image;
+    std::string reason;
+    if (!decodeBase64(base64Text, compressed)) {
+        reason = "it is not base64";
+    } else if (inflateAll(compressed, image, reason)) {
+        return image;
+    }
+    if (why) *why = reason;
+    return {};
 }
 
 } // namespace engine

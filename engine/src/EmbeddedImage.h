@@ -7,8 +7,12 @@
 
 namespace engine {
 
-// The decoded image file bytes, or empty when the text is not valid base64 or the
-// stream does not inflate completely. Whitespace and line breaks in the text are skipped.
-std::vector<uint8_t> decodeEmbeddedImage(const std::string& base64Text);
+// No embedded image of the game's comes near this once inflated.
+constexpr uint64_t kMaxEmbeddedImageBytes = 16u * 1024 * 1024;
+
+// The decoded image file bytes, or empty (and the reason in `why`) when the text is not
+// valid base64, the stream does not inflate completely, or it inflates past what its image
+// can be. Whitespace and line breaks in the text are skipped.
+std::vector<uint8_t> decodeEmbeddedImage(const std::string& base64Text, std::string* why = nullptr);
 
 } // namespace engine

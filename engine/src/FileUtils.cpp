@@ -4,9 +4,11 @@
 
 #include <pugixml.hpp>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -34,9 +36,34 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return (fs::path(folder) / name).string();
 }
 
-Value parsePlistNode(const pugi::xml_node& node);
+// Real content nests a handful of levels; the limit keeps a hostile file from exhausting the
+// stack of the reader (and of the destructor of the values it made).
+constexpr int kMaxPlistDepth = 64;
+// Larger files are not content: refused before they are read.
+constexpr std::uintmax_t kMaxContentFileBytes = 64u * 1024 * 1024;
 
-ValueMap parsePlistDict(const pugi::xml_node& dict) {
+struct PlistReader {
+    int depth = 0;
+    bool tooDeep = false;
+};
+
+Value parsePlistNode(const pugi::xml_node& node, PlistReader& reader);
+
+// An <integer> too wide for an int keeps its magnitude as a real; text that is no number
+// reads as 0.
+Value parseInteger(const char* text) {
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text)
+        return Value(0);
+    if (errno == ERANGE || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max())
+        return Value(std::strtod(text, nullptr));
+    return Value(static_cast<int>(value));
+}
+
+ValueMap parsePlistDict(const pugi::xml_node& dict, PlistReader& reader) {
     ValueMap map;
     for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element || std::string_view(child.name()) != "key")
@@ -48,31 +75,40 @@ ValueMap parsePlistDict(const pugi::xml_node& dict) {
             map[child.text().get()] = Value();
             continue;
         }
-        map[child.text().get()] = parsePlistNode(valueNode);
+        map[child.text().get()] = parsePlistNode(valueNode, reader);
         child = valueNode;
     }
     return map;
 }
 
-ValueVector parsePlistArray(const pugi::xml_node& array) {
+ValueVector parsePlistArray(const pugi::xml_node& array, PlistReader& reader) {
     ValueVector vector;
     for (pugi::xml_node child : array.children()) {
         if (child.type() == pugi::node_element)
-            vector.push_back(parsePlistNode(child));
+            vector.push_back(parsePlistNode(child, reader));
     }
     return vector;
 }
 
-Value parsePlistNode(const pugi::xml_node& node) {
+Value parseContainer(const pugi::xml_node& node, bool isDict, PlistReader& reader) {
+    if (reader.tooDeep || reader.depth >= kMaxPlistDepth) {
+        reader.tooDeep = true;
+        return Value();
+    }
+    ++reader.depth;
+    Value value = isDict ? Value(parsePlistDict(node, reader)) : Value(parsePlistArray(node, reader));
+    --reader.depth;
+    return value;
+}
+
+Value parsePlistNode(const pugi::xml_node& node, PlistReader& reader) {
     const std::string_view name = node.name();
-    if (name == "dict")
-        return Value(parsePlistDict(node));
-    if (name == "array")
-        return Value(parsePlistArray(node));
+    if (name == "dict" || name == "array")
+        return parseContainer(node, name == "dict", reader);
     if (name == "string" || name == "date" || name == "data")
         return Value(std::string(node.text().get()));
     if (name == "integer")
-        return Value(node.text().as_int());
+        return parseInteger(node.text().get());
     if (name == "real")
         return Value(node.text().as_double());
     if (name == "true")
@@ -101,7 +137,13 @@ Value parsePlistRoot(const char* data, size_t size, std::string& error) {
         error = "empty <plist>";
         return Value();
     }
-    return parsePlistNode(root);
+    PlistReader reader;
+    Value value = parsePlistNode(root, reader);
+    if (reader.tooDeep) {
+        error = "nested deeper than " + std::to_string(kMaxPlistDepth) + " levels";
+        return Value();
+    }
+    return value;
 }
 
 template <typename Container>
@@ -209,9 +251,30 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
         log("FileUtils: file not found: %s", filename.c_str());
         return {};
     }
+    return readContentFile(path);
+}
+
+std::vector<uint8_t> FileUtils::readContentFile(const std::string& path) {
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    if (!sizeError && size > kMaxContentFileBytes) {
+        log("FileUtils: %s is %ju bytes, more than the %ju a content file may have", path.c_str(),
+            size, kMaxContentFileBytes);
+        return {};
+    }
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+    std::vector<uint8_t> data;
+    data.reserve(sizeError ? 0 : static_cast<size_t>(size));
+    // Read no further than the cap even when the file grows meanwhile.
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        data.insert(data.end(), buffer, buffer + in.gcount());
+        if (data.size() > kMaxContentFileBytes) {
+            log("FileUtils: %s grew past the %ju bytes a content file may have", path.c_str(),
+                kMaxContentFileBytes);
+            return {};
+        }
+    }
     if (in.bad()) {
         log("FileUtils: could not read %s", path.c_str());
         return {};

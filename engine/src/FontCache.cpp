@@ -81,6 +81,17 @@ const FontCache::BitmapFont* FontCache::getBitmapFont(const std::string& fntFile
                     t->release();
             return nullptr;
         }
+        const std::string outside =
+            texture ? loaded->font.glyphOutsidePage(static_cast<int>(loaded->pages.size()), texture->getPixelsWide(),
+                                                    texture->getPixelsHigh())
+                    : std::string();
+        if (!outside.empty()) {
+            log("font: \"%s\" is not a bitmap font: %s", fntFile.c_str(), outside.c_str());
+            for (Texture2D* t : loaded->pages)
+                if (t)
+                    t->release();
+            return nullptr;
+        }
         if (texture)
             texture->retain();
         loaded->pages.push_back(texture);

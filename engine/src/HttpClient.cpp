@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <filesystem>
 #include <strings.h>
 
 namespace engine {
@@ -51,41 +52,92 @@ int abortOnShutdown(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return abortTransfers().load() ? 1 : 0;
 }
 
-void applyMethod(CURL* curl, const HttpRequest& request) {
+// Sets transfer options and remembers the first one curl refused, so a request never goes
+// out with a limit or a protection silently missing.
+class TransferSetup {
+public:
+    explicit TransferSetup(CURL* curl) : _curl(curl) {}
+
+    template <typename T>
+    void set(CURLoption option, T value, const char* what) {
+        if (_failure != CURLE_OK)
+            return;
+        const CURLcode result = curl_easy_setopt(_curl, option, value);
+        if (result != CURLE_OK) {
+            _failure = result;
+            _what = what;
+        }
+    }
+    bool ok() const { return _failure == CURLE_OK; }
+    std::string reason() const {
+        return std::string("cannot set the ") + _what + ": " + curl_easy_strerror(_failure);
+    }
+
+private:
+    CURL* _curl;
+    CURLcode _failure = CURLE_OK;
+    const char* _what = "";
+};
+
+void applyMethod(TransferSetup& setup, const HttpRequest& request) {
     const std::vector<char>& body = request.getRequestData();
     switch (request.getRequestType()) {
     case HttpRequest::Type::GET:
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        setup.set(CURLOPT_HTTPGET, 1L, "method");
         return;
     case HttpRequest::Type::POST:
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        setup.set(CURLOPT_POST, 1L, "method");
         break;
     case HttpRequest::Type::PUT:
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+        setup.set(CURLOPT_CUSTOMREQUEST, "PUT", "method");
         break;
     case HttpRequest::Type::DELETE:
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+        setup.set(CURLOPT_CUSTOMREQUEST, "DELETE", "method");
         break;
     }
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, body.empty() ? "" : body.data());
+    setup.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()), "body size");
+    setup.set(CURLOPT_COPYPOSTFIELDS, body.empty() ? "" : body.data(), "body");
 }
 
-void applyLimits(CURL* curl, const HttpClientOptions& options) {
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.totalTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, options.verifyTls ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, options.verifyTls ? 2L : 0L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(options.maxBodyBytes));
+void applyLimits(TransferSetup& setup, const HttpClientOptions& options) {
+    setup.set(CURLOPT_NOSIGNAL, 1L, "no-signal mode");
+    setup.set(CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds, "connect time-out");
+    setup.set(CURLOPT_TIMEOUT, options.totalTimeoutSeconds, "time-out");
+    setup.set(CURLOPT_FOLLOWLOCATION, 1L, "redirect following");
+    setup.set(CURLOPT_MAXREDIRS, options.maxRedirects, "redirect limit");
+    setup.set(CURLOPT_SSL_VERIFYPEER, options.verifyTls ? 1L : 0L, "TLS peer check");
+    setup.set(CURLOPT_SSL_VERIFYHOST, options.verifyTls ? 2L : 0L, "TLS host check");
+    setup.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes), "body limit");
     // A server must not be able to redirect us into local files.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortOnShutdown);
+    setup.set(CURLOPT_PROTOCOLS_STR, "http,https,file", "allowed schemes");
+    setup.set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https", "allowed redirect schemes");
+    setup.set(CURLOPT_NOPROGRESS, 0L, "progress calls");
+    setup.set(CURLOPT_XFERINFOFUNCTION, abortOnShutdown, "shutdown check");
+}
+
+// Why a file:// URL may not be read ("" when it may, or the URL is not a file URL): only
+// regular files. A FIFO would block the transfer past any time-out, a directory reads
+// as an empty document, a device may never end.
+std::string localFileProblem(const std::string& url) {
+    CURLU* parsed = curl_url();
+    std::string problem;
+    char* scheme = nullptr;
+    char* path = nullptr;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        strcasecmp(scheme, "file") == 0) {
+        std::error_code error;
+        if (curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK)
+            problem = "a file URL without a path";
+        else if (!std::filesystem::exists(path, error))
+            problem = std::string("no file ") + path;
+        else if (!std::filesystem::is_regular_file(path, error))
+            problem = std::string(path) + " is not a regular file";
+    }
+    curl_free(scheme);
+    curl_free(path);
+    curl_url_cleanup(parsed);
+    return problem;
 }
 
 bool isFileTransfer(CURL* curl) {
@@ -96,6 +148,12 @@ bool isFileTransfer(CURL* curl) {
 
 void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOptions& options,
                      HttpResponse& response) {
+    if (const std::string problem = localFileProblem(request.getUrl()); !problem.empty()) {
+        response.setSucceed(false);
+        response.setResponseCode(-1);
+        response.setErrorBuffer(problem);
+        return;
+    }
     BodySink sink;
     sink.limit = options.maxBodyBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -103,13 +161,21 @@ void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOpt
     for (const std::string& header : request.getHeaders())
         headers = curl_slist_append(headers, header.c_str());
 
-    curl_easy_setopt(curl, CURLOPT_URL, request.getUrl().c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    applyLimits(curl, options);
-    applyMethod(curl, request);
+    TransferSetup setup(curl);
+    setup.set(CURLOPT_URL, request.getUrl().c_str(), "URL");
+    setup.set(CURLOPT_HTTPHEADER, headers, "headers");
+    setup.set(CURLOPT_ERRORBUFFER, errorBuffer, "error buffer");
+    setup.set(CURLOPT_WRITEFUNCTION, appendBody, "body sink");
+    setup.set(CURLOPT_WRITEDATA, &sink, "body sink");
+    applyLimits(setup, options);
+    applyMethod(setup, request);
+    if (!setup.ok()) {
+        curl_slist_free_all(headers);
+        response.setSucceed(false);
+        response.setResponseCode(-1);
+        response.setErrorBuffer(setup.reason());
+        return;
+    }
 
     const CURLcode result = curl_easy_perform(curl);
     curl_slist_free_all(headers);

@@ -2,6 +2,7 @@
 
 #include "engine/EventDispatcher.h"
 #include "engine/EventTouch.h"
+#include "engine/Log.h"
 #include "engine/Touch.h"
 
 #include <algorithm>
@@ -93,6 +94,12 @@ void InputQueue::dispatchTouches(const Item& item, EventDispatcher& dispatcher, 
         event.setEventCode(EventTouch::EventCode::BEGAN);
         for (const TouchPoint& point : item.touches) {
             if (findActive(point.id)) continue; // a finger cannot land twice
+            if (_active.size() >= MAX_TOUCHES) {
+                if (!_reportedTouchLimit)
+                    log("input: %zu touches are down already; touch %d is ignored", MAX_TOUCHES, point.id);
+                _reportedTouchLimit = true;
+                continue;
+            }
             auto* touch = new Touch();
             touch->setTouchInfo(point.id, point.location);
             _active.push_back(touch);
@@ -139,6 +146,7 @@ void InputQueue::dispatchTouches(const Item& item, EventDispatcher& dispatcher, 
             std::erase(_active, touch);
             touch->release();
         }
+        if (_active.empty()) _reportedTouchLimit = false;
         return;
     }
 }

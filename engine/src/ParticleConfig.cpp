@@ -1,14 +1,42 @@
 #include "engine/ParticleConfig.h"
 
+#include "engine/Log.h"
+
+#include <cmath>
+
 namespace engine {
 
 namespace {
 
 constexpr int GL_ONE = 1;
 
+// Whether every number of the dictionary is finite; names the first that is not.
+bool allFinite(const ValueMap& map, std::string& error) {
+    for (const auto& [key, value] : map) {
+        const bool real = value.getType() == Value::Type::FLOAT || value.getType() == Value::Type::DOUBLE;
+        if (real && !std::isfinite(value.asFloat())) {
+            error = "\"" + key + "\" is not a finite number";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Keeps a setting within what a screen can show, saying so once when it did not fit.
+template <typename T>
+T clampedSetting(T value, T limit, const char* what) {
+    if (value <= limit)
+        return value;
+    log("particle: %s %g is more than a screen can show; using %g", what, static_cast<double>(value),
+        static_cast<double>(limit));
+    return limit;
+}
+
+// Reals out of float range and texts such as "inf" read as the fallback.
 float floatOf(const ValueMap& map, const char* key, float fallback = 0.0f) {
     auto it = map.find(key);
-    return it == map.end() ? fallback : it->second.asFloat();
+    const float value = it == map.end() ? fallback : it->second.asFloat();
+    return std::isfinite(value) ? value : fallback;
 }
 
 int intOf(const ValueMap& map, const char* key, int fallback = 0) {
@@ -68,7 +96,9 @@ void readRadiusMode(const ValueMap& map, ParticleConfig::Radius& r) {
 
 bool ParticleConfig::fromValueMap(const ValueMap& map, ParticleConfig& out, std::string& error) {
     ParticleConfig c;
-    c.totalParticles = intOf(map, "maxParticles");
+    if (!allFinite(map, error))
+        return false;
+    c.totalParticles = clampedSetting(intOf(map, "maxParticles"), MAX_PARTICLES, "maxParticles");
     if (c.totalParticles <= 0) {
         error = "no particles (maxParticles missing or not above 0)";
         return false;
@@ -88,7 +118,8 @@ bool ParticleConfig::fromValueMap(const ValueMap& map, ParticleConfig& out, std:
 
     c.duration = floatOf(map, "duration", DURATION_INFINITY);
     float life = c.life > 0.0f ? c.life : c.lifeVariance;
-    c.emissionRate = floatOf(map, "emissionRate", static_cast<float>(c.totalParticles) / life);
+    c.emissionRate = clampedSetting(floatOf(map, "emissionRate", static_cast<float>(c.totalParticles) / life),
+                                    MAX_EMISSION_RATE, "emissionRate");
     c.positionType = positionTypeOf(intOf(map, "positionType"));
     c.blendFunc = blendOf(map);
 

@@ -31,9 +31,10 @@ std::unordered_map<std::string, std::shared_ptr<const CachedParticleFile>>& part
 }
 
 Texture2D* loadEmbeddedTexture(const ParticleConfig& config, const std::string& plistPath) {
-    std::vector<uint8_t> image = decodeEmbeddedImage(config.textureImageData);
+    std::string why;
+    std::vector<uint8_t> image = decodeEmbeddedImage(config.textureImageData, &why);
     if (image.empty()) {
-        log("particle: %s: embedded texture is not base64 gzip data", plistPath.c_str());
+        log("particle: %s: embedded texture refused: %s", plistPath.c_str(), why.c_str());
         return nullptr;
     }
     const std::string key = config.textureFileName.empty() ? plistPath + "#texture"

@@ -28,7 +28,7 @@ bool parseNumbers(const std::string& text, float* out, int expected)
             return false;
         char* end = nullptr;
         const float value = std::strtof(piece.c_str(), &end);
-        if (end != piece.c_str() + piece.size())
+        if (end != piece.c_str() + piece.size() || !std::isfinite(value))
             return false;
         out[count++] = value;
         piece.clear();
@@ -78,8 +78,27 @@ bool readBool(const ValueMap& frame, const char* key)
     return it != frame.end() && it->second.asBool();
 }
 
-bool parseFrame(const ValueMap& frame, int format, SpriteFrameCache::AtlasFrame& out)
+// Why a frame read from the file cannot be drawn, or null when it can.
+const char* checkFrame(const SpriteFrameCache::AtlasFrame& f)
 {
+    for (float v : {f.rect.origin.x, f.rect.origin.y, f.rect.size.width, f.rect.size.height, f.offset.x,
+                    f.offset.y, f.originalSize.width, f.originalSize.height}) {
+        if (!std::isfinite(v))
+            return "a number is not finite";
+    }
+    if (f.rect.size.width < 0 || f.rect.size.height < 0 || f.originalSize.width < 0 ||
+        f.originalSize.height < 0)
+        return "a negative size";
+    // A trimmed frame sits inside its original picture; beyond that the offset is nonsense.
+    if (std::abs(f.offset.x) > f.originalSize.width + f.rect.size.width ||
+        std::abs(f.offset.y) > f.originalSize.height + f.rect.size.height)
+        return "an offset outside its picture";
+    return nullptr;
+}
+
+const char* parseFrame(const ValueMap& frame, int format, SpriteFrameCache::AtlasFrame& out)
+{
+    constexpr const char* kMalformed = "a missing or malformed rectangle";
     if (format == 0) {
         out.rect = Rect(readFloat(frame, "x"), readFloat(frame, "y"), readFloat(frame, "width"),
                         readFloat(frame, "height"));
@@ -87,32 +106,42 @@ bool parseFrame(const ValueMap& frame, int format, SpriteFrameCache::AtlasFrame&
         out.originalSize = Size(std::abs(readFloat(frame, "originalWidth")), std::abs(readFloat(frame, "originalHeight")));
         if (out.originalSize.width == 0 && out.originalSize.height == 0)
             out.originalSize = out.rect.size;
-        return out.rect.size.width >= 0 && out.rect.size.height >= 0;
+        return checkFrame(out);
     }
     if (format == 1 || format == 2) {
         out.rotated = format == 2 && readBool(frame, "rotated");
         if (!readRect(frame, "frame", out.rect))
-            return false;
+            return kMalformed;
         if (!readPair(frame, "offset", out.offset.x, out.offset.y))
             out.offset = Vec2();
         if (!readPair(frame, "sourceSize", out.originalSize.width, out.originalSize.height))
             out.originalSize = out.rect.size;
-        return true;
+        return checkFrame(out);
     }
     if (format == 3) {
         out.rotated = readBool(frame, "textureRotated");
         Size size;
         if (!readRect(frame, "textureRect", out.rect))
-            return false;
+            return kMalformed;
         if (readPair(frame, "spriteSize", size.width, size.height))
             out.rect.size = size;
         if (!readPair(frame, "spriteOffset", out.offset.x, out.offset.y))
             out.offset = Vec2();
         if (!readPair(frame, "spriteSourceSize", out.originalSize.width, out.originalSize.height))
             out.originalSize = out.rect.size;
-        return true;
+        return checkFrame(out);
     }
-    return false;
+    return "an unknown format";
+}
+
+// Rotated frames lie on their side in the texture.
+bool fitsTexture(const SpriteFrameCache::AtlasFrame& f, const Texture2D& texture)
+{
+    const float wide = f.rotated ? f.rect.size.height : f.rect.size.width;
+    const float high = f.rotated ? f.rect.size.width : f.rect.size.height;
+    return f.rect.origin.x >= 0 && f.rect.origin.y >= 0 &&
+           f.rect.origin.x + wide <= static_cast<float>(texture.getPixelsWide()) &&
+           f.rect.origin.y + high <= static_cast<float>(texture.getPixelsHigh());
 }
 
 std::string withPngExtension(const std::string& path)
@@ -153,7 +182,8 @@ bool SpriteFrameCache::parseAtlas(const ValueMap& plist, Atlas& out, std::string
     const auto metaIt = plist.find("metadata");
     if (metaIt != plist.end()) {
         const ValueMap& meta = metaIt->second.asValueMap();
-        format = static_cast<int>(readFloat(meta, "format"));
+        const auto formatIt = meta.find("format");
+        format = formatIt == meta.end() ? 0 : formatIt->second.asInt();
         for (const char* key : {"realTextureFileName", "textureFileName"}) {
             const auto it = meta.find(key);
             if (it != meta.end() && !it->second.asString().empty()) {
@@ -169,10 +199,14 @@ bool SpriteFrameCache::parseAtlas(const ValueMap& plist, Atlas& out, std::string
     for (const auto& [name, value] : framesIt->second.asValueMap()) {
         AtlasFrame frame;
         frame.name = name;
-        if (value.getType() == Value::Type::MAP && parseFrame(value.asValueMap(), format, frame))
+        const char* fault = value.getType() == Value::Type::MAP ? parseFrame(value.asValueMap(), format, frame)
+                                                                : "not a dictionary";
+        if (!fault) {
             out.frames.push_back(std::move(frame));
-        else
-            ++out.skippedFrames;
+            continue;
+        }
+        if (out.skippedFrames++ == 0)
+            out.firstSkipped = "\"" + name + "\": " + fault;
     }
     return true;
 }
@@ -264,12 +298,18 @@ void SpriteFrameCache::addFrames(const std::string& plist, const ValueMap& dicti
         }
     }
     for (const AtlasFrame& f : atlas.frames) {
+        if (!fitsTexture(f, *texture)) {
+            if (atlas.skippedFrames++ == 0)
+                atlas.firstSkipped = "\"" + f.name + "\": outside its texture";
+            continue;
+        }
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, f.rect, f.rotated, f.offset, f.originalSize);
         if (frame)
             addSpriteFrame(frame, f.name);
     }
     if (atlas.skippedFrames > 0)
-        log("atlas: \"%s\": %d malformed frames left out", plist.c_str(), atlas.skippedFrames);
+        log("atlas: \"%s\": %d malformed frames left out (first %s)", plist.c_str(), atlas.skippedFrames,
+            atlas.firstSkipped.c_str());
     _loadedFiles.insert(fullPlistPath);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/TextureCache.h"
 
+#include "ImageLimits.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -73,8 +74,13 @@ Texture2D* TextureCache::addImage(const std::string& filename)
         log("texture: no render backend to load \"%s\"", filename.c_str());
         return nullptr;
     }
+    const std::vector<uint8_t> encoded = files->getDataFromFile(fullPath);
+    if (!imageSizeAllowed(encoded, fullPath)) {
+        _failedFiles.insert(filename);
+        return nullptr;
+    }
     backend::Image image;
-    if (!_link->backend->decodeImage(files->getDataFromFile(fullPath), image)) {
+    if (!_link->backend->decodeImage(encoded, image)) {
         log("texture: cannot decode \"%s\"", fullPath.c_str());
         _failedFiles.insert(filename);
         return nullptr;
@@ -111,15 +117,6 @@ std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& 
 
 namespace {
 
-std::vector<uint8_t> readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        data.clear();
-    return data;
-}
-
 // Launch decodes a few dozen large pictures: a thread a core, up to a limit that keeps the
 // decoded pictures waiting for their texture (two a thread) from piling up.
 constexpr unsigned kMaxDecoders = 16;
@@ -137,6 +134,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
     const std::size_t window = std::size_t(decoders) * 2;
     struct Slot {
         std::optional<bool> decoded;
+        bool refused = false;  // too large, said so already
         backend::Image image;
     };
     std::vector<Slot> slots(files.size());
@@ -154,8 +152,9 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
                 index = next++;
             }
             backend::Image image;
-            const std::vector<uint8_t> data = readWholeFile(files[index].second);
-            const bool decoded = !data.empty() && backend->decodeImage(data, image);
+            const std::vector<uint8_t> data = FileUtils::readContentFile(files[index].second);
+            const bool refused = !imageSizeAllowed(data, files[index].second);
+            const bool decoded = !refused && !data.empty() && backend->decodeImage(data, image);
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 // Readying a texture can take as much memory again as the picture: only the
@@ -168,6 +167,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
                 }
                 slots[index].image = std::move(image);
                 slots[index].decoded = decoded;
+                slots[index].refused = refused;
             }
             changed.notify_all();
         }
@@ -185,7 +185,8 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
         if (*slot.decoded) {
             store(fullPath, makeTexture(slot.image, fullPath));
         } else {
-            log("texture: cannot decode \"%s\"", fullPath.c_str());
+            if (!slot.refused)
+                log("texture: cannot decode \"%s\"", fullPath.c_str());
             _failedFiles.insert(name);
         }
         slot.image = backend::Image();  // its pixels live in the texture now
@@ -207,6 +208,8 @@ Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, c
         log("texture: no render backend to decode \"%s\"", key.c_str());
         return nullptr;
     }
+    if (!imageSizeAllowed(encoded, key))
+        return nullptr;
     backend::Image image;
     if (encoded.empty() || !_link->backend->decodeImage(encoded, image)) {
         log("texture: cannot decode image data \"%s\"", key.c_str());

@@ -1,7 +1,9 @@
 #include "engine/Value.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 namespace engine {
 
@@ -33,6 +35,17 @@ std::string formatReal(Real v) {
 }
 
 } // namespace
+
+int Value::clampToInt(double v) {
+    if (std::isnan(v))
+        return 0;
+    // Both limits are exact doubles, so the comparison decides before any cast.
+    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
 
 const Value Value::Null;
 
@@ -106,10 +119,10 @@ void Value::copyFrom(const Value& other) {
 int Value::asInt() const {
     switch (_type) {
     case Type::INTEGER: return _scalar.intValue;
-    case Type::FLOAT: return static_cast<int>(_scalar.floatValue);
-    case Type::DOUBLE: return static_cast<int>(_scalar.doubleValue);
+    case Type::FLOAT: return clampToInt(_scalar.floatValue);
+    case Type::DOUBLE: return clampToInt(_scalar.doubleValue);
     case Type::BOOLEAN: return _scalar.boolValue ? 1 : 0;
-    case Type::STRING: return static_cast<int>(std::strtol(_string.c_str(), nullptr, 10));
+    case Type::STRING: return clampToInt(static_cast<double>(std::strtoll(_string.c_str(), nullptr, 10)));
     default: return 0;
     }
 }

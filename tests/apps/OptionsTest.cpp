@@ -51,6 +51,8 @@ TEST(Options, RejectsBadCommandLines) {
         {"--seed", "4294967296"},
         {"--until", "soon"},
         {"--until", "-3"},
+        {"--until", "1e300"},
+        {"--shot", "1e300:a.png"},
         {"--shot", "a.png"},
         {"--shot", "1:"},
         {"--headless=yes"},

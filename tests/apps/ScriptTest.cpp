@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
 using tavrel::Script;
 using tavrel::ScriptCommand;
 using tavrel::ScriptError;
@@ -80,6 +84,15 @@ TEST(Script, BadLinesNameTheirLine) {
         {"@scene a -1", 1, "cannot be negative"},
         {"5 tap 1 1\n\n2 tap 1 1", 3, "comes before the line above"},
         {"5 tap 1 1\n+1 tap 1 1\n5.5 tap 1 1", 3, "comes before the line above"},
+        // Bounds that keep every script finite.
+        {"1e300 quit", 1, "past the longest time"},
+        {"86400.5 quit", 1, "past the longest time"},
+        {"80000 tap 1 1\n+7000 quit", 2, "runs past the longest time"},
+        {"@scene X 1e300", 1, "time-out is at most 86400"},
+        {"1 drag 0 1 2 3 4 10000000", 1, "at most 600 s"},
+        {"1 tap 1e300 2", 1, "within 1e+06 of the origin"},
+        {"1 drag 0 1 2 -3e6 4 1", 1, "within 1e+06"},
+        {"1 alert 1e300", 1, "whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -98,6 +111,38 @@ TEST(Script, AfterAWaitAnEarlierAbsoluteTimeIsAllowed) {
     EXPECT_NO_THROW(Script::parse("10 tap 1 1\n@scene x\n2 tap 1 1\n"));
 }
 
-TEST(Script, AMissingFileIsAnError) {
-    EXPECT_THROW(Script::load("/nonexistent/script.txt"), ScriptError);
+TEST(Script, TheLongestTimesAreAllowed) {
+    EXPECT_NO_THROW(Script::parse("86400 quit\n@scene X 86400\n1 drag 0 0 0 1 1 600\n"));
+}
+
+TEST(Script, OnlyARegularFileWithinTheSizeCapIsLoaded) {
+    const std::string folder = testing::TempDir() + "script_files";
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/fifo";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder + "/large.txt";
+    std::ofstream(large) << std::string(Script::kMaxFileBytes + 1, '#');
+    const std::string fine = folder + "/fine.txt";
+    std::ofstream(fine) << "1 quit\n";
+
+    const std::pair<std::string, const char*> cases[] = {
+        {"/nonexistent/script.txt", "cannot read the script"},
+        {folder, "is not a regular file"},
+        {fifo, "is not a regular file"},  // would block for a writer if opened
+        {"/dev/zero", "is not a regular file"},
+        {large, "is larger than"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        try {
+            Script::load(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.lineNumber, 0);
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(Script::load(fine).lines().size(), 1u);
+    std::filesystem::remove_all(folder);
 }

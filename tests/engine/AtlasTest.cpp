@@ -147,6 +147,44 @@ TEST_F(AtlasTest, BrokenAtlasesLogOneLineAndAddNothing)
     }
 }
 
+TEST_F(AtlasTest, FramesOutsideTheirTextureOrWithBadNumbersAreLeftOutWithOneLine)
+{
+    testing::internal::CaptureStderr();
+    cache->addSpriteFramesWithFile("out_of_bounds.plist");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(log), 1) << log;
+    EXPECT_NE(log.find("6 malformed frames left out"), std::string::npos) << log;
+    EXPECT_EQ(cache->getSpriteFrameCount(), 1u);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(cache->getSpriteFrameByName("good.png"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(AtlasTest, AnImageDeclaringTooManyPixelsIsRefusedBeforeDecoding)
+{
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(TAVREL_TEST_DATA_DIR "/ui");
+    // One by one, and among the pictures decoded side by side at launch.
+    for (bool together : {false, true}) {
+        SCOPED_TRACE(together ? "together" : "alone");
+        engine::TextureCache::destroyInstance();
+        engine::TextureCache* textures = engine::TextureCache::getInstance();
+        textures->setBackend(&backend);
+        const int decodes = backend.decodes;
+        testing::internal::CaptureStderr();
+        if (together) {
+            const auto loaded = textures->addImages({"huge.png", "spark.png"});
+            EXPECT_EQ(loaded[0], nullptr);
+            EXPECT_NE(loaded[1], nullptr);
+        } else {
+            EXPECT_EQ(textures->addImage("huge.png"), nullptr);
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countLines(log), 1) << log;
+        EXPECT_NE(log.find("30000x30000"), std::string::npos) << log;
+        EXPECT_EQ(backend.decodes - decodes, together ? 1 : 0);
+    }
+}
+
 TEST_F(AtlasTest, AMissingFrameIsNullAndLoggedOnce)
 {
     testing::internal::CaptureStderr();

@@ -66,6 +66,10 @@ TEST(BMFont, RejectsMalformedFilesWithAReason)
         {"negative size", "common lineHeight=10\npage id=0 file=a.png\nchar id=48 width=-4\n"},
         {"page id out of range", "common lineHeight=10\npage id=900 file=a.png\n"},
         {"not a font at all", "\x89PNG\r\n\x1a\n binary junk"},
+        {"glyph outside its page", "common lineHeight=10 scaleW=16 scaleH=16\npage id=0 file=a.png\nchar id=48 x=10 width=10\n"},
+        {"value past any page", "common lineHeight=10\npage id=0 file=a.png\nchar id=48 xadvance=2000000000\n"},
+        {"number past int", "common lineHeight=99999999999\npage id=0 file=a.png\n"},
+        {"code point past Unicode", "common lineHeight=10\npage id=0 file=a.png\nchar id=1114112\n"},
     };
     for (const auto& c : cases) {
         BMFont font;

@@ -12,6 +12,7 @@
 #include "engine/Node.h"
 #include "engine/Touch.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,28 @@ TEST_F(EventsTest, TouchKeepsItsIdAndLocationsAcrossPhases) {
     input()->pushCancelAllTouches();
     frames(1);
     EXPECT_EQ(seen, (std::vector<Vec2>{{1, 2}, {1, 2}, {3, 4}, {3, 4}}));
+}
+
+TEST_F(EventsTest, TouchesPastTheLimitAreIgnoredWithOneLine) {
+    Node* node = addNode(scene);
+    int began = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) { return ++began > 0; };
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    const int attempted = static_cast<int>(InputQueue::MAX_TOUCHES) + 5;
+    testing::internal::CaptureStderr();
+    for (int id = 0; id < attempted; ++id)
+        input()->pushTouchBegan(id, Vec2(10, 10));
+    frames(1);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(began, static_cast<int>(InputQueue::MAX_TOUCHES));
+    EXPECT_EQ(input()->activeTouchCount(), InputQueue::MAX_TOUCHES);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    // Once fingers lift, new ones land again.
+    input()->pushTouchEnded(0, Vec2(10, 10));
+    input()->pushTouchBegan(attempted, Vec2(10, 10));
+    frames(1);
+    EXPECT_EQ(began, static_cast<int>(InputQueue::MAX_TOUCHES) + 1);
 }
 
 TEST_F(EventsTest, CustomEventsByNameWithUserData) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -221,17 +223,37 @@ TEST_F(HttpClientTest, RefusedConnectionStillCallsBack) {
     EXPECT_FALSE(outcome.error.empty());
 }
 
-TEST_F(HttpClientTest, FileUrlsReport200WhenRead) {
-    const std::string path = testing::TempDir() + "http_document.json";
-    std::ofstream(path) << "{\"enable\":true}";
-    const Outcome read = fetch("file://" + path);
-    EXPECT_EQ(read.code, 200);
-    EXPECT_EQ(read.body, "{\"enable\":true}");
-    std::filesystem::remove(path);
-
-    const Outcome missing = fetch("file://" + path);
-    EXPECT_EQ(missing.code, -1);
-    EXPECT_FALSE(missing.succeed);
+TEST_F(HttpClientTest, FileUrlsReadOnlyRegularFiles) {
+    const std::string folder = testing::TempDir() + "http_files";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string document = folder + "/document.json";
+    std::ofstream(document) << "{\"enable\":true}";
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string url;
+        long code;
+        const char* bodyOrError;
+    };
+    const Case cases[] = {
+        {"file://" + document, 200, "{\"enable\":true}"},
+        {"file://" + folder + "/absent.json", -1, "no file"},
+        {"file://" + folder, -1, "is not a regular file"},  // would read as an empty body
+        {"file://" + fifo, -1, "is not a regular file"},    // would block past the time-out
+        {"file:///dev/zero", -1, "is not a regular file"},
+        // An option curl refuses (here a URL past its length limit) fails the request.
+        {"http://127.0.0.1/" + std::string(9'000'000, 'a'), -1, "cannot set the URL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.substr(0, 80));
+        const Outcome outcome = fetch(c.url);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(outcome.succeed, c.code == 200);
+        const std::string& seen = c.code == 200 ? outcome.body : outcome.error;
+        EXPECT_NE(seen.find(c.bodyOrError), std::string::npos) << seen;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // What a callback captures belongs to the game's thread: the worker may neither copy nor

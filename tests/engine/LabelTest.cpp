@@ -203,7 +203,7 @@ TEST_F(LabelTest, FontsThatCannotLoadGiveAnEmptyLabelAndOneLogLine)
     const struct {
         const char* name;
         bool outline;
-    } cases[] = {{"absent.fnt", false}, {"pageless.fnt", false}, {"lost_page.fnt", false}, {"absent.ttf", true}};
+    } cases[] = {{"absent.fnt", false}, {"pageless.fnt", false}, {"lost_page.fnt", false}, {"past_its_page.fnt", false}, {"absent.ttf", true}};
     for (const auto& c : cases) {
         auto make = [&] { return c.outline ? Label::createWithTTF("10", c.name, 20) : Label::createWithBMFont(c.name, "10"); };
         testing::internal::CaptureStderr();

@@ -277,6 +277,10 @@ TEST_F(ParticleTest, BadFileLogsOnceAndGivesAnInertEmitter) {
         {"no_particles.plist", false},
         {"missing.plist", false},
         {"bad_texture.plist", true},
+        // Embedded images that would inflate without bound are refused before they do.
+        {"inflates_past_cap.plist", true},
+        {"past_its_header.plist", true},
+        {"huge_embedded.plist", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -291,6 +295,28 @@ TEST_F(ParticleTest, BadFileLogsOnceAndGivesAnInertEmitter) {
         frames(3);
         EXPECT_EQ(emitter->getParticleCount() > 0, c.emits);
         emitter->removeFromParent();
+    }
+}
+
+TEST_F(ParticleTest, SettingsPastWhatAScreenShowsAreClampedAndNonFiniteOnesRefused) {
+    testing::internal::CaptureStderr();
+    ParticleSystemQuad* emitter = ParticleSystemQuad::create("too_many.plist");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(emitter->getTotalParticles(), ParticleConfig::MAX_PARTICLES);
+    EXPECT_EQ(emitter->getEmissionRate(), ParticleConfig::MAX_EMISSION_RATE);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    scene->addChild(emitter);
+    frames(2);
+    EXPECT_LE(emitter->getParticleCount(), ParticleConfig::MAX_PARTICLES);
+
+    for (double bad : {std::numeric_limits<double>::infinity(), std::nan(""), 1e300}) {
+        engine::ValueMap map = {{"maxParticles", engine::Value(10)},
+                                {"particleLifespan", engine::Value(1.0)},
+                                {"speed", engine::Value(bad)}};
+        ParticleConfig config;
+        std::string error;
+        EXPECT_FALSE(ParticleConfig::fromValueMap(map, config, error)) << bad;
+        EXPECT_NE(error.find("\"speed\""), std::string::npos) << error;
     }
 }
 

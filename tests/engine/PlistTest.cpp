@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 using engine::Value;
@@ -89,6 +92,58 @@ TEST(ValueTest, ScalarConversions) {
         EXPECT_EQ(c.value.asBool(), c.asBool);
         EXPECT_EQ(c.value.asString(), c.asString);
     }
+}
+
+TEST(ValueTest, NumbersPastTheRangeOfIntGiveItsNearestEnd) {
+    const std::pair<Value, int> cases[] = {
+        {Value(1e300), std::numeric_limits<int>::max()},
+        {Value(-1e300), std::numeric_limits<int>::min()},
+        {Value(3e9f), std::numeric_limits<int>::max()},
+        {Value(std::nan("")), 0},
+        {Value(std::numeric_limits<double>::infinity()), std::numeric_limits<int>::max()},
+        {Value("99999999999"), std::numeric_limits<int>::max()},
+        {Value("-99999999999999999999999"), std::numeric_limits<int>::min()},
+        {Value(-2147483648.0), std::numeric_limits<int>::min()},
+        {Value(2147483646.9), 2147483646},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value.asString());
+        EXPECT_EQ(value.asInt(), expected);
+    }
+}
+
+std::string nestedArrays(int depth) {
+    std::string text = "<plist>";
+    for (int i = 0; i < depth; ++i)
+        text += "<array>";
+    for (int i = 0; i < depth; ++i)
+        text += "</array>";
+    return text + "</plist>";
+}
+
+TEST_F(PlistTest, NestingPastTheDepthLimitIsRefusedWithOneLine) {
+    const std::string fine = nestedArrays(64);
+    EXPECT_EQ(engine::FileUtils::getValueVectorFromData(fine.data(), fine.size()).size(), 1u);
+    for (int depth : {65, 50000}) {
+        SCOPED_TRACE(depth);
+        const std::string deep = nestedArrays(depth);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(engine::FileUtils::getValueVectorFromData(deep.data(), deep.size()).empty());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("nested deeper than 64"), std::string::npos) << log;
+    }
+}
+
+TEST_F(PlistTest, IntegersTooWideForAnIntKeepTheirMagnitude) {
+    const std::string text = "<plist><array><integer>99999999999</integer>"
+                             "<integer>-99999999999999999999999</integer><integer>12</integer></array></plist>";
+    const ValueVector list = engine::FileUtils::getValueVectorFromData(text.data(), text.size());
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_DOUBLE_EQ(list[0].asDouble(), 99999999999.0);
+    EXPECT_EQ(list[0].asInt(), std::numeric_limits<int>::max());
+    EXPECT_EQ(list[1].asInt(), std::numeric_limits<int>::min());
+    EXPECT_EQ(list[2].getType(), Value::Type::INTEGER);
 }
 
 TEST(ValueTest, ContainersCopyDeeplyAndCompareByContent) {

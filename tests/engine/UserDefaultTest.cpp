@@ -9,8 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,6 +223,207 @@ TEST_F(UserDefaultTest, UnusableFileIsMovedAsideAndAFreshStoreMade) {
         reopen();
         EXPECT_EQ(store->getIntegerForKey("after"), 1);
     }
+}
+
+// Writes rows the way another program might have left them.
+void writeForeignRows(const std::string& path, const char* rows) {
+    UserDefault::setStoragePath(path);
+    UserDefault::getInstance()->setIntegerForKey("seed", 1);
+    UserDefault::destroyInstance();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, rows, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(UserDefaultTest, ValuesOfAnotherTypeReadByOneRuleWithOneLinePerKey) {
+    writeForeignRows(path, "INSERT INTO entries VALUES"
+                           "('yes', 'bool', 'yes'), ('null', 'bool', NULL), ('blob', 'bool', x'01'),"
+                           "('wide', 'integer', 4294967296), ('low', 'integer', -4294967296),"
+                           "('real', 'float', 2.5), ('count', 'integer', 7), ('seven', 'string', '7');");
+    store = UserDefault::getInstance();
+    struct Case {
+        const char* key;
+        std::function<std::string()> read;
+        std::string expected;
+        bool logs;
+    };
+    const Case cases[] = {
+        {"yes", [&] { return std::to_string(store->getBoolForKey("yes", true)); }, "1", true},
+        {"null", [&] { return std::to_string(store->getIntegerForKey("null", 5)); }, "5", true},
+        {"blob", [&] { return std::to_string(store->getBoolForKey("blob")); }, "0", true},
+        // Integers keep their value whatever their width: a flag of 2^32 is set.
+        {"wide", [&] { return std::to_string(store->getBoolForKey("wide")); }, "1", false},
+        {"wide", [&] { return std::to_string(store->getIntegerForKey("wide")); }, "2147483647", false},
+        {"low", [&] { return std::to_string(store->getIntegerForKey("low")); }, "-2147483648", false},
+        {"real", [&] { return std::to_string(store->getIntegerForKey("real", -1)); }, "-1", true},
+        {"real", [&] { return std::to_string(store->getFloatForKey("real")); }, std::to_string(2.5f), false},
+        {"count", [&] { return std::to_string(store->getDoubleForKey("count")); }, std::to_string(7.0), false},
+        {"count", [&] { return store->getStringForKey("count"); }, "7", false},
+        {"seven", [&] { return std::to_string(store->getIntegerForKey("seven", 3)); }, "3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.read(), c.expected);
+        c.read(); // a second read of the same key stays quiet
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), c.logs ? 1 : 0) << logged;
+        if (c.logs) {
+            EXPECT_NE(logged.find(std::string("\"") + c.key + "\""), std::string::npos) << logged;
+        }
+    }
+}
+
+TEST_F(UserDefaultTest, AnEmptyFileIsAFreshStoreWithALine) {
+    std::ofstream(path, std::ios::binary).flush();
+    testing::internal::CaptureStderr();
+    store = UserDefault::getInstance();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("empty"), std::string::npos) << logged;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_FALSE(fs::exists(path + ".corrupt"));
+    store->setIntegerForKey("k", 2);
+    reopen();
+    EXPECT_EQ(store->getIntegerForKey("k"), 2);
+}
+
+// Another process holding the store with `sql` until release().
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const char* sql) {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0)
+            return;
+        _child = fork();
+        if (_child == 0) {
+            close(ready[0]);
+            close(release[1]);
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_busy_timeout(db, 2000);
+            const char ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 1 : 0;
+            if (write(ready[1], &ok, 1) != 1)
+                _exit(1);
+            char ignored;
+            while (read(release[0], &ignored, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        _release = release[1];
+        char ok = 0;
+        _holding = read(ready[0], &ok, 1) == 1 && ok == 1;
+        close(ready[0]);
+    }
+    ~LockHolder() { release(); }
+    bool holding() const { return _holding; }
+    void release() {
+        if (_release >= 0)
+            close(_release);
+        _release = -1;
+        if (_child > 0)
+            waitpid(_child, nullptr, 0);
+        _child = -1;
+    }
+
+private:
+    pid_t _child = -1;
+    int _release = -1;
+    bool _holding = false;
+};
+
+// A file-size limit as a full disk shows it: writes past it fail (and do not kill us).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_saved);
+        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = _saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { release(); }
+    void release() {
+        setrlimit(RLIMIT_FSIZE, &_saved);
+        std::signal(SIGXFSZ, _previousHandler);
+    }
+
+private:
+    rlimit _saved{};
+    void (*_previousHandler)(int) = nullptr;
+};
+
+TEST_F(UserDefaultTest, PassingFaultsKeepTheFileAndNothingIsLostOnceTheyPass) {
+    struct Case {
+        const char* name;
+        // Starts the fault; the returned function ends it.
+        std::function<std::function<void()>(const std::string&)> start;
+        const char* sqliteSays;  // part of SQLite's own message in the one line logged
+        bool readable;           // whether the values on file can be read meanwhile
+    };
+    const Case cases[] = {
+        {"another writer holds the file",
+         [](const std::string& file) {
+             auto holder = std::make_shared<LockHolder>(file, "BEGIN IMMEDIATE; "
+                                                              "INSERT INTO entries VALUES('x', 'bool', 1);");
+             EXPECT_TRUE(holder->holding());
+             return [holder] { holder->release(); };
+         },
+         "locked", true},
+        {"an exclusive lock",
+         [](const std::string& file) {
+             auto holder = std::make_shared<LockHolder>(
+                 file, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                       "INSERT INTO entries VALUES('x', 'bool', 1);");
+             EXPECT_TRUE(holder->holding());
+             return [holder] { holder->release(); };
+         },
+         "locked", false},
+        {"the file-size limit (a full disk)",
+         [](const std::string&) {
+             auto limit = std::make_shared<FileSizeLimit>(16 * 1024);
+             return [limit] { limit->release(); };
+         },
+         "I/O error", true},
+    };
+    UserDefault::setBusyTimeout(200);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::destroyInstance();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        store = UserDefault::getInstance();
+        store->setIntegerForKey("PLAYCOUNT", 3);
+        store->setBoolForKey("failed", true);
+        UserDefault::destroyInstance();
+
+        std::function<void()> stop = c.start(path);
+        testing::internal::CaptureStderr();
+        store = UserDefault::getInstance();
+        store->setIntegerForKey("PLAYCOUNT", 4);
+        const int seenPlayCount = store->getIntegerForKey("PLAYCOUNT");
+        const bool seenFailed = store->getBoolForKey("failed");
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        EXPECT_NE(logged.find(c.sqliteSays), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("corrupt"), std::string::npos) << logged;
+        EXPECT_FALSE(fs::exists(path + ".corrupt"));
+        EXPECT_EQ(seenPlayCount, 4);
+        EXPECT_EQ(seenFailed, c.readable);
+
+        stop();
+        store->setIntegerForKey("after", 1);
+        UserDefault::destroyInstance();
+        store = UserDefault::getInstance();
+        EXPECT_TRUE(store->getBoolForKey("failed"));
+        // A file that could be read gets every change; one that could not is left as it was.
+        EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), c.readable ? 4 : 3);
+        EXPECT_EQ(store->getIntegerForKey("after"), c.readable ? 1 : 0);
+    }
+    UserDefault::setBusyTimeout(5000);
 }
 
 TEST(UserDefaultMemoryTest, WithoutAPathTheStoreStillWorksInMemory) {

@@ -83,6 +83,10 @@ std::vector<BadDocument> badDocuments() {
         {"a text for the ads switch", changed([](auto& d) { d["enable"] = picojson::value("yes"); })},
         {"a weight missing", changed([](auto& d) { d["wall_ad"] = picojson::value(weights("amoad", "adcrops", "x")); })},
         {"weights not an object", changed([](auto& d) { d["pop_ad"] = picojson::value(1.0); })},
+        {"a number past a double", [] {
+             std::string body = changed([](auto& d) { d["tutorial_loop_index"] = picojson::value(123456.0); });
+             return body.replace(body.find("123456"), 6, "1e999");
+         }()},
     };
 }
 

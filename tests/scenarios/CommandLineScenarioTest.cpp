@@ -14,6 +14,8 @@ TEST(CommandLineScenario, BadArgumentsAndScriptsExitWithTwoAndSayWhy) {
         {{"--speed", "3"}, "unknown option '--speed'"},
         {{"--until", "soon"}, "--until"},
         {{"--script", "/nonexistent/run.txt"}, "cannot read the script"},
+        {{"--script", "/dev/zero"}, "is not a regular file"},
+        {{"--until", "1e300"}, "past the longest run"},
         {{"--resources", "/nonexistent/content"}, "no resources folder"},
     };
     for (const Case& c : cases) {

@@ -31,6 +31,8 @@ public:
     const BMFontGlyph* glyph(char32_t codePoint) const;
     int kerning(char32_t first, char32_t second) const;
     std::size_t glyphCount() const { return _glyphs.size(); }
+    // Why some glyph of `page` reaches past a page image of that size; "" when none does.
+    std::string glyphOutsidePage(int page, int pageWidth, int pageHeight) const;
 
 private:
     static uint64_t pairKey(char32_t first, char32_t second) { return (uint64_t(first) << 32) | second; }

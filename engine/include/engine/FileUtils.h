@@ -39,6 +39,9 @@ public:
 
     // File contents; empty (with one log line) when the file is missing or unreadable.
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+    // The contents of the file at a full path, within the content size cap; empty (with one
+    // log line) when it is unreadable or too large. Looks nothing up, so any thread may call it.
+    static std::vector<uint8_t> readContentFile(const std::string& fullPath);
     std::string getStringFromFile(const std::string& filename) const;
 
     // XML property lists. A missing or malformed file, or one whose root is not of the

@@ -26,6 +26,10 @@ struct TouchPoint {
 
 class InputQueue {
 public:
+    // Touches held at once; a finger landing while this many are down is ignored (with one
+    // log line until every touch has ended). Ten fingers, as on the phones the game is for.
+    static constexpr std::size_t MAX_TOUCHES = 10;
+
     InputQueue() = default;
     ~InputQueue();
     InputQueue(const InputQueue&) = delete;
@@ -72,6 +76,7 @@ private:
     std::vector<Item> _pending;
     std::vector<Touch*> _active; // landing order
     bool _accelerometerEnabled = false;
+    bool _reportedTouchLimit = false;
 };
 
 } // namespace engine

@@ -22,6 +22,10 @@ struct ParticleConfig {
     static constexpr float DURATION_INFINITY = -1.0f;
     // An end size of -1 keeps every particle at its start size.
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1.0f;
+    // Files asking for more are clamped (with a log line): the game's busiest emitter has
+    // 200 particles, and a few thousand fill the screen.
+    static constexpr int MAX_PARTICLES = 5000;
+    static constexpr float MAX_EMISSION_RATE = 5000.0f;  // particles per second
 
     int totalParticles = 0;
     float duration = DURATION_INFINITY;
@@ -62,7 +66,8 @@ struct ParticleConfig {
     std::string textureImageData;  // base64 of a gzip- or zlib-compressed image file
 
     // Reads the dictionary of a particle file. False, with the reason in `error`, when it
-    // cannot describe an emitter (no particles, no lifespan, an unknown emitter type).
+    // cannot describe an emitter (no particles, no lifespan, an unknown emitter type, a
+    // number that is not finite).
     static bool fromValueMap(const ValueMap& map, ParticleConfig& out, std::string& error);
 };
 

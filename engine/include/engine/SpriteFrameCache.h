@@ -30,6 +30,7 @@ public:
         std::string textureFile;  // as named in the metadata ("" when not named)
         std::vector<AtlasFrame> frames;
         int skippedFrames = 0;    // malformed entries left out
+        std::string firstSkipped; // the first of them and why, for the log
     };
 
     static SpriteFrameCache* getInstance();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,18 @@ namespace engine {
 // The persistent key-value store: one SQLite file, every setter committed at once
 // (write-through), so each completed write survives the process being killed.
 // Missing keys read as the given default (0, 0.0, "" or false unless stated).
-// A file that is not a readable store of ours is moved aside and a fresh store is made.
+//
+// A file is moved aside (and a fresh store made) only when SQLite finds it is not a
+// database or is corrupt, or it is a database of another kind. Any other failure (a full
+// disk, an I/O error, a read-only file or folder, a lock held past the busy time-out)
+// leaves the file as it is: the store runs on a copy in memory of what it could read and
+// writes the changes made meanwhile back on the next change that finds the file writable.
+// A file that could not be read at all is never written over in that run.
+//
+// A value stored with another type than the one asked for reads by one rule, with one log
+// line per key: integers of any width by value (clamped to int; for a flag, non-zero is
+// true), reals for the real getters, text, integers and reals for the string getter, and
+// anything else (text for a number, NULL, a blob) as the caller's default.
 class UserDefault {
 public:
     // One stored entry as the automation dump shows it.
@@ -25,6 +39,9 @@ public:
     // Without a path the store lives in memory only (and says so once in the log).
     static void setStoragePath(const std::string& filePath);
     static const std::string& getStoragePath();
+
+    // How long a write waits for another process holding the file (milliseconds).
+    static void setBusyTimeout(int milliseconds);
 
     static UserDefault* getInstance();
     static void destroyInstance();
@@ -56,16 +73,33 @@ private:
     explicit UserDefault(const std::string& path);
     ~UserDefault();
 
-    bool openStore(const std::string& path, std::string& whyUnusable);
+    struct OpenError;
+
+    bool openFile(OpenError& error);
+    void runOnCopy(const OpenError& error);
+    bool adopt(sqlite3* db);
     bool prepareStatements();
     void close();
-    sqlite3_stmt* beginWrite(const char* key, const char* type);
-    void finishWrite(sqlite3_stmt* statement, const char* key);
+    void write(const char* key, const char* type,
+               const std::function<void(sqlite3_stmt*)>& bindValue);
+    // Runs one change (false and the reason when it failed) where the store now lives.
+    void change(const char* key, const std::function<bool(std::string&)>& attempt);
+    bool detachAfterFailedWrite(const char* key, const std::string& error);
+    bool writeBackPending();
     // The lookup's row for the key, or null when the key is absent.
     sqlite3_stmt* findValue(const char* key);
+    // The row's value when its storage class is one the getter takes; else logs once.
+    bool acceptable(sqlite3_stmt* row, const char* key, const char* asked,
+                    std::initializer_list<int> classes);
 
     std::string _path;
     sqlite3* _db = nullptr;
+    // True while _db is a copy in memory standing in for a file that cannot be written.
+    bool _onCopy = false;
+    // Whether what the copy holds came from the file, so the changes may go back to it.
+    bool _copyMayWriteBack = false;
+    std::set<std::string> _pendingKeys;
+    std::set<std::string> _reportedKeys;
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;

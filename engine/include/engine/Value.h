@@ -39,6 +39,7 @@ public:
     Type getType() const { return _type; }
     bool isNull() const { return _type == Type::NONE; }
 
+    // Reals and texts beyond the range of int give its nearest end; NaN gives 0.
     int asInt() const;
     float asFloat() const;
     double asDouble() const;
@@ -54,6 +55,8 @@ public:
     ValueMap& asValueMap();
 
     bool operator==(const Value& other) const;
+    // The int nearest to `v` (0 for NaN): the one safe way from a parsed real to an int.
+    static int clampToInt(double v);
     bool operator!=(const Value& other) const { return !(*this == other); }
 
 private:

@@ -1,0 +1,14 @@
+// The automation script parser: any text is a script or a ScriptError naming a line.
+#include "FuzzTarget.h"
+
+#include "Script.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        tavrel::Script::parse(std::string(reinterpret_cast<const char*>(data), size));
+    } catch (const tavrel::ScriptError&) {
+    }
+    return 0;
+}
