@@ -28,34 +28,42 @@ Allocator underlying;
 
 // Blocks are mapped on their own, so that freeing one gives its pages back at once, as
 // freeing a large block from malloc does; a block from malloc's own heaps would keep them.
-std::mutex blocksMutex;
-std::unordered_map<void*, std::size_t> blockSizes;
-std::atomic<std::size_t> blocksAlive{0};
+// SDL may free a surface while statics are torn down at exit: the table outlives them.
+struct Blocks {
+    std::mutex mutex;
+    std::unordered_map<void*, std::size_t> sizes;
+};
+Blocks& blocks()
+{
+    static Blocks* table = new Blocks;
+    return *table;
+}
+std::atomic<std::size_t> aliveCount{0};
 
 void* mapBlock(std::size_t size)
 {
     void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (block == MAP_FAILED)
         return nullptr;
-    const std::lock_guard<std::mutex> lock(blocksMutex);
-    blockSizes.emplace(block, size);
-    ++blocksAlive;
+    const std::lock_guard<std::mutex> lock(blocks().mutex);
+    blocks().sizes.emplace(block, size);
+    ++aliveCount;
     return block;
 }
 
 bool unmapIfBlock(void* block)
 {
-    if (!block || blocksAlive.load() == 0)
+    if (!block || aliveCount.load() == 0)
         return false;
     std::size_t size = 0;
     {
-        const std::lock_guard<std::mutex> lock(blocksMutex);
-        const auto found = blockSizes.find(block);
-        if (found == blockSizes.end())
+        const std::lock_guard<std::mutex> lock(blocks().mutex);
+        const auto found = blocks().sizes.find(block);
+        if (found == blocks().sizes.end())
             return false;
         size = found->second;
-        blockSizes.erase(found);
-        --blocksAlive;
+        blocks().sizes.erase(found);
+        --aliveCount;
     }
     munmap(block, size);
     return true;
@@ -92,6 +100,8 @@ void TextureMemory::install()
         SDL_SetMemoryFunctions(takeOrAllocate, allocateZeroed, reallocate, releaseBlock);
     });
 }
+
+std::size_t TextureMemory::blocksAlive() { return aliveCount.load(); }
 
 TextureMemory TextureMemory::prepare(std::size_t pixelBytes)
 {

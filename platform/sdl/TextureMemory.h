@@ -27,6 +27,8 @@ public:
     ~TextureMemory();
 
     bool empty() const { return _block == nullptr; }
+    // Blocks made and not yet freed, offered or in use by a surface.
+    static std::size_t blocksAlive();
 
     // While an Offer lives, the calling thread's next SDL allocation of a surface of this
     // block's size takes the block; a block not taken is freed with the Offer.
