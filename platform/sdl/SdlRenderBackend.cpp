@@ -166,12 +166,12 @@ void SdlRenderBackend::destroyTexture(TextureHandle texture)
 
 void SdlRenderBackend::prepareTexture(const Image& image)
 {
-    if (image.empty())
+    // Only the headless surface's textures are readied: a readied surface costs memory
+    // beside the decoded picture while it waits, and the window keeps to a memory budget.
+    if (image.empty() || !_surface)
         return;
-    // A software texture's surface is made ready here; elsewhere the driver holds the pixels.
     Readied readied;
-    if (_software)
-        readied.memory = TextureMemory::prepare(image.pixels.size());
+    readied.memory = TextureMemory::prepare(image.pixels.size());
     readied.opaque = isOpaque(image);
     const std::lock_guard<std::mutex> lock(_readiedMutex);
     _readied.insert_or_assign(image.pixels.data(), std::move(readied));
