@@ -14,3 +14,9 @@ customButton* customButton::create(customButtonType type, const std::string& nor
 }
 
 void customButton::clickEvent(engine::Ref*) { SEManager::shareSEManager()->playButton(); }
+
+void customButton::onTouchEnd(std::function<void()> action) {
+    addTouchEventListener([action = std::move(action)](engine::Ref*, TouchEventType type) {
+        if (type == TouchEventType::ENDED) action();
+    });
+}

@@ -7,6 +7,7 @@
 #include "SEManager.h"
 #include "StageSelectScene.h"
 #include "jsonManager.h"
+#include "placedSprite.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsEase.h"
@@ -38,10 +39,8 @@ initScene* initScene::create() { return engine::createAutoreleased<initScene>();
 bool initScene::init() {
     if (!Layer::init()) return false;
     AppCommon::shareAppCommon()->japaneseMode = true;
-    if (auto* illustration = engine::Sprite::create("top_illust.png")) {
-        illustration->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f));
-        addChild(illustration);
-    }
+    placedSprite::add(this, "top_illust.png",
+                      engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f), 0);
     if (auto* logo = engine::Sprite::create("top_logo_japanese.png")) {
         const float y = stageGeometry::kScreenHeight - logo->getContentSize().height / 2.0f - 25.0f;
         logo->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, y));

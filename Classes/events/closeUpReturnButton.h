@@ -4,10 +4,11 @@
 
 #include <functional>
 
-// The return arrow at the foot of every close-up: an atlas-frame button centred at x 320,
-// 70 points above its own height. It makes no sound of its own; `onEnded` runs when a
-// touch is released on it, and the owner plays the button sound there.
+// The return arrow at the foot of every close-up: an atlas-frame button centred on the
+// screen's width, 70 points above its own height. A touch released on it plays the button
+// sound and then runs `onClose`, which asks the owner to close the close-up.
 class closeUpReturnButton {
 public:
-    static engine::ui::Button* create(const std::function<void()>& onEnded);
+    // Adds the arrow to `layer` at `z`; null (and nothing added) when the frame is missing.
+    static engine::ui::Button* addTo(engine::Node* layer, int z, const std::function<void()>& onClose);
 };

@@ -3,18 +3,16 @@
 #include "AppCommon.h"
 #include "SEManager.h"
 #include "answerList.h"
+#include "closeUpParts.h"
+#include "closeUpReturnButton.h"
 #include "customButton.h"
 #include "event1LayerDelegate.h"
 #include "itemManager.h"
 #include "itemPickup.h"
-#include "itemSprite.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsEase.h"
 #include "engine/ActionsInterval.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
@@ -33,7 +31,7 @@ constexpr float kSliderGap = 35.0f;
 constexpr float kBottomButtonLift = 35.0f;
 constexpr float kArrowLeft = 75.0f;
 constexpr float kArrowsBelowTop = 200.0f;
-constexpr float kReturnButtonLift = 70.0f;
+constexpr int kReturnButtonZ = 8;
 constexpr float kSwingSeconds = 1.0f;
 constexpr float kSwingDegrees = 90.0f;
 constexpr float kHintInterval = 0.001f;
@@ -47,12 +45,6 @@ const char* const kSliderOn = "closeup2_laputa_button_blue_on@2x.png";
 const char* const kPhoto = "closeup2_laputa_photo@2x.png";
 const char* const kPhotoRising = "closeup2_laputa_photo_rising@2x.png";
 
-engine::Vec2 screenCentre() { return engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f); }
-
-void setImage(engine::Node* node, const char* file) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) sprite->setTexture(file);
-}
-
 }  // namespace
 
 event1Layer* event1Layer::create() { return engine::createAutoreleased<event1Layer>(); }
@@ -61,15 +53,8 @@ bool event1Layer::init() {
     if (!Layer::init()) return false;
     chooseAnswer();
     addPictures();
-    addReturnButton();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    touchListener_ = listener;
+    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { close(); });
+    touchListener_ = closeUpParts::listenToTouches(this);
     return true;
 }
 
@@ -80,11 +65,8 @@ void event1Layer::chooseAnswer() {
 }
 
 void event1Layer::addPictures() {
-    const engine::Vec2 centre = screenCentre();
-    if (auto* background = engine::Sprite::create("BG_closeup2@2x.png")) {
-        background->setPosition(centre);
-        addChild(background, 0, kBackgroundTag);
-    }
+    const engine::Vec2 centre = closeUpParts::screenCentre();
+    closeUpParts::addCentred(this, "BG_closeup2@2x.png", 0, kBackgroundTag);
     auto* frame = engine::Sprite::create("closeup2_laputa_photo_frame@2x.png");
     if (!frame) return;
     const engine::Size frameSize = frame->getContentSize();
@@ -96,12 +78,9 @@ void event1Layer::addPictures() {
         if (auto* stone = engine::Sprite::create("hikouseki@2x.png")) {
             stone->setPosition(engine::Vec2(centre.x, frameMidY));
             addChild(stone, kStoneZ, kStoneTag);
-            if (auto* sparkle = engine::ParticleSystemQuad::create("item_small_particle.plist")) {
-                sparkle->setScale(kSparkleScale);
-                const engine::Size stoneSize = stone->getContentSize();
-                sparkle->setPosition(engine::Vec2(stoneSize.width / 2.0f, stoneSize.height / 2.0f));
-                stone->addChild(sparkle, 2);
-            }
+            auto* sparkle = closeUpParts::addParticle(stone, "item_small_particle.plist", closeUpParts::centreOf(*stone), 2,
+                                                      engine::Node::INVALID_TAG);
+            if (sparkle) sparkle->setScale(kSparkleScale);
         }
     }
 
@@ -153,19 +132,6 @@ void event1Layer::addRedButtons(const engine::Rect& frame) {
     }
 }
 
-void event1Layer::addReturnButton() {
-    auto* back = engine::ui::Button::create("escape_return_ arrow.png", "", "", engine::ui::Widget::TextureResType::PLIST);
-    if (!back) return;
-    back->setTouchEnabled(true);
-    back->setPosition(engine::Vec2(screenCentre().x, back->getContentSize().height + kReturnButtonLift));
-    back->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (type != engine::ui::Widget::TouchEventType::ENDED) return;
-        SEManager::shareSEManager()->playButton();
-        close();
-    });
-    addChild(back, 8);
-}
-
 void event1Layer::pressRedButton(int value) {
     if (state_ != kUnsolved) return;
     input_.push_back(value);
@@ -208,8 +174,7 @@ void event1Layer::clearInput() {
 }
 
 bool event1Layer::isOnChild(int tag, const engine::Vec2& point) const {
-    const engine::Node* child = getChildByTag(tag);
-    return child && itemSprite(*child).isTouchPoint(point);
+    return closeUpParts::isTouched(getChildByTag(tag), point);
 }
 
 bool event1Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
@@ -240,8 +205,8 @@ void event1Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
 void event1Layer::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void event1Layer::pressSlider() {
-    if (auto* frame = getChildByTag(kFrameTag)) setImage(frame->getChildByTag(kPhotoTag), kPhotoRising);
-    setImage(getChildByTag(kSliderTag), kSliderOn);
+    if (auto* frame = getChildByTag(kFrameTag)) closeUpParts::setImage(frame->getChildByTag(kPhotoTag), kPhotoRising);
+    closeUpParts::setImage(getChildByTag(kSliderTag), kSliderOn);
     SEManager::shareSEManager()->playButton();
 }
 
@@ -265,9 +230,9 @@ void event1Layer::countTimer(float) {
 
 void event1Layer::releaseSlider() {
     auto* slider = getChildByTag(kSliderTag);
-    setImage(slider, kSliderOff);
+    closeUpParts::setImage(slider, kSliderOff);
     auto* frame = getChildByTag(kFrameTag);
-    if (frame) setImage(frame->getChildByTag(kPhotoTag), kPhoto);
+    if (frame) closeUpParts::setImage(frame->getChildByTag(kPhotoTag), kPhoto);
     if (!slider || slider->getPositionY() == sliderRestY_) return;
     slider->setPosition(engine::Vec2(sliderX_, sliderRestY_));
     if (auto* hint = frame ? frame->getChildByTag(kHintTag) : nullptr) hint->setOpacity(0);

@@ -57,7 +57,6 @@ private:
     void chooseAnswer();
     void addPictures();
     void addRedButtons(const engine::Rect& frame);
-    void addReturnButton();
     void pressRedButton(int value);
     void solve();
     void clearInput();

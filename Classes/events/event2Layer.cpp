@@ -3,25 +3,21 @@
 #include "AppCommon.h"
 #include "SEManager.h"
 #include "answerList.h"
+#include "closeUpParts.h"
+#include "closeUpReturnButton.h"
 #include "event2LayerDelegate.h"
 #include "itemManager.h"
 #include "itemPickup.h"
-#include "itemSprite.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/MenuItemToggle.h"
-#include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "engine/ui/Button.h"
 
 #include <algorithm>
 
@@ -35,7 +31,7 @@ const engine::Vec2 kAircraftPosition(320.0f, 578.0f);
 const engine::Vec2 kCasePosition(65.0f, 494.0f);
 const engine::Vec2 kMapPosition(520.0f, 488.0f);
 const engine::Vec2 kOnButtonPosition(380.0f, 388.0f);
-constexpr float kReturnButtonLift = 70.0f;
+constexpr int kReturnButtonZ = 8;
 constexpr float kMapInterval = 0.01f;
 constexpr float kCaseOpenSeconds = 0.4f;
 constexpr float kCaseSlide = 100.0f;
@@ -43,10 +39,6 @@ constexpr float kCaseDegrees = -90.0f;
 
 const char* const kOnButton = "closeup1_on_button@2x.png";
 const char* const kOnButtonPushed = "closeup1_on_button_push@2x.png";
-
-void setImage(engine::Node* node, const char* file) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) sprite->setTexture(file);
-}
 
 }  // namespace
 
@@ -56,15 +48,10 @@ bool event2Layer::init() {
     if (!Layer::init()) return false;
     chooseAnswer();
     addPictures();
-    addReturnButton();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    touchListener_ = listener;
+    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
+        if (delegate_) delegate_->removeEvent2Layer();
+    });
+    touchListener_ = closeUpParts::listenToTouches(this);
     createSelectButton();
     return true;
 }
@@ -77,10 +64,7 @@ void event2Layer::chooseAnswer() {
 }
 
 void event2Layer::addPictures() {
-    if (auto* background = engine::Sprite::create("BG_closeup1@2x.png")) {
-        background->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f));
-        addChild(background, 0, kBackgroundTag);
-    }
+    closeUpParts::addCentred(this, "BG_closeup1@2x.png", 0, kBackgroundTag);
     if (auto* base = engine::Sprite::create("closeup1_model_aircraft_base@2x.png")) {
         base->setPosition(kBasePosition);
         addChild(base, 1, kBaseTag);
@@ -105,19 +89,6 @@ void event2Layer::addPictures() {
         on->setPosition(kOnButtonPosition);
         addChild(on, 7, kOnButtonTag);
     }
-}
-
-void event2Layer::addReturnButton() {
-    auto* back = engine::ui::Button::create("escape_return_ arrow.png", "", "", engine::ui::Widget::TextureResType::PLIST);
-    if (!back) return;
-    back->setTouchEnabled(true);
-    back->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, back->getContentSize().height + kReturnButtonLift));
-    back->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (type != engine::ui::Widget::TouchEventType::ENDED) return;
-        SEManager::shareSEManager()->playButton();
-        if (delegate_) delegate_->removeEvent2Layer();
-    });
-    addChild(back, 8);
 }
 
 // Each square is a toggle in a menu of its own, numbered row by row from the top left.
@@ -151,8 +122,7 @@ void event2Layer::selectToggle(engine::Ref* sender) {
 }
 
 bool event2Layer::isOnChild(int tag, const engine::Vec2& point) const {
-    const engine::Node* child = getChildByTag(tag);
-    return child && itemSprite(*child).isTouchPoint(point);
+    return closeUpParts::isTouched(getChildByTag(tag), point);
 }
 
 bool event2Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
@@ -174,7 +144,7 @@ void event2Layer::pressOnButton() {
         if (solvable_ && selection_ == answer_) event2Clear();
     }
     SEManager::shareSEManager()->playButton();
-    setImage(getChildByTag(kOnButtonTag), kOnButtonPushed);
+    closeUpParts::setImage(getChildByTag(kOnButtonTag), kOnButtonPushed);
     if (!isScheduled(&event2Layer::countTimer)) schedule(&event2Layer::countTimer, kMapInterval);
 }
 
@@ -208,16 +178,13 @@ void event2Layer::resetHideItem() {
         map->setOpacity(0);
         map->setVisible(false);
     }
-    setImage(getChildByTag(kOnButtonTag), kOnButton);
+    closeUpParts::setImage(getChildByTag(kOnButtonTag), kOnButton);
 }
 
 void event2Layer::event2Clear() {
     state_ = kCaseOpened;
     if (auto* aircraft = getChildByTag(kAircraftTag)) {
-        if (auto* burst = engine::ParticleSystemQuad::create("item_big_particle.plist")) {
-            burst->setPosition(aircraft->getPosition());
-            addChild(burst, 5);
-        }
+        closeUpParts::addParticle(this, "item_big_particle.plist", aircraft->getPosition(), 5, engine::Node::INVALID_TAG);
     }
     if (auto* displayCase = getChildByTag(kCaseTag)) {
         const engine::Vec2 away(displayCase->getPositionX() - kCaseSlide, stageGeometry::kScreenHeight / 2.0f);

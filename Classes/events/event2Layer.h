@@ -59,7 +59,6 @@ public:
 private:
     void chooseAnswer();
     void addPictures();
-    void addReturnButton();
     void pressOnButton();
     void takeAircraft();
     bool isOnChild(int tag, const engine::Vec2& point) const;

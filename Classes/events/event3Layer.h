@@ -37,7 +37,6 @@ public:
     int getPageCount() const { return pageCount_; }
 
 private:
-    void addReturnButton();
     void turnPage();
     void addGoggles();
     void close();

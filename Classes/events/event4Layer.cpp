@@ -1,10 +1,9 @@
 #include "event4Layer.h"
 
 #include "AppCommon.h"
-#include "SEManager.h"
+#include "closeUpParts.h"
 #include "closeUpReturnButton.h"
 #include "fogPuffSprite.h"
-#include "itemSprite.h"
 #include "itemManager.h"
 #include "itemPickup.h"
 
@@ -46,13 +45,10 @@ engine::Vec2 event4Layer::eggHome() { return engine::Vec2(180.0f, 460.0f); }
 
 bool event4Layer::init() {
     if (!Layer::init()) return false;
-    if (auto* background = engine::Sprite::create("BG_closeup4@2x.png")) {
-        background->setPosition(engine::Vec2(320.0f, 568.0f));
-        addChild(background, 0, kBackgroundTag);
-    }
+    closeUpParts::addCentred(this, "BG_closeup4@2x.png", 0, kBackgroundTag);
     addEgg();
-    addReturnButton();
-    listenToTouches();
+    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { leave(); });
+    touchListener_ = closeUpParts::listenToTouches(this);
     return true;
 }
 
@@ -63,24 +59,6 @@ void event4Layer::addEgg() {
     egg->setRotation(kEggTurn);
     egg->setPosition(eggHome());
     addChild(egg, 2, kEggTag);
-}
-
-void event4Layer::addReturnButton() {
-    auto* button = closeUpReturnButton::create([this] {
-        SEManager::shareSEManager()->playButton();
-        leave();
-    });
-    if (button) addChild(button, kReturnButtonZ);
-}
-
-void event4Layer::listenToTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    touchListener_ = listener;
 }
 
 engine::Sprite* event4Layer::egg() const { return getChildByTag<engine::Sprite*>(kEggTag); }
@@ -164,7 +142,7 @@ bool event4Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void event4Layer::touchEgg() {
     auto* sprite = egg();
-    if (!sprite || !itemSprite(*sprite).isTouchPoint(touchStart_)) return;
+    if (!sprite || !closeUpParts::isTouched(sprite, touchStart_)) return;
     if (status_ == kEvent4Done) {
         event4Success();
     } else if (status_ == kEvent4Burnt) {
@@ -176,7 +154,7 @@ void event4Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
     auto* sprite = egg();
     if (!shown_ || status_ != kEvent4Raw || !sprite) return;
     const engine::Vec2 point = touch->getLocation();
-    if (!itemSprite(*sprite).isTouchPoint(point)) return;
+    if (!closeUpParts::isTouched(sprite, point)) return;
     sprite->setPosition(point);
     if (panArea().containsPoint(point)) startCooking();
 }

@@ -54,8 +54,6 @@ public:
 
 private:
     void addEgg();
-    void addReturnButton();
-    void listenToTouches();
     void leave();
     void notify();
     void touchEgg();

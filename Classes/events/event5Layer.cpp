@@ -1,18 +1,13 @@
 #include "event5Layer.h"
 
 #include "AppCommon.h"
-#include "SEManager.h"
+#include "closeUpParts.h"
 #include "closeUpReturnButton.h"
 #include "customButton.h"
-#include "itemSprite.h"
 #include "itemManager.h"
 #include "itemPickup.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
 #include "engine/Label.h"
-#include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
@@ -39,21 +34,11 @@ void showDigit(engine::Node* dial, int digit) {
     label->setPositionX(digit == 1 ? 26.5f : 33.5f);
 }
 
-engine::Vec2 centreOf(const engine::Node& node) {
-    const engine::Size size = node.getContentSize();
-    return engine::Vec2(size.width / 2.0f, size.height / 2.0f);
-}
-
 void addSparkle(engine::Node* parent, int z, int tag) {
-    auto* sparkle = engine::ParticleSystemQuad::create("item_small_particle.plist");
-    if (!sparkle) return;
-    sparkle->setPosition(centreOf(*parent));
-    parent->addChild(sparkle, z, tag);
+    closeUpParts::addParticle(parent, "item_small_particle.plist", closeUpParts::centreOf(*parent), z, tag);
 }
 
-bool touches(const engine::Node* node, const engine::Vec2& point) {
-    return node && itemSprite(*node).isTouchPoint(point);
-}
+bool touches(const engine::Node* node, const engine::Vec2& point) { return closeUpParts::isTouched(node, point); }
 
 }  // namespace
 
@@ -61,14 +46,13 @@ event5Layer* event5Layer::create() { return engine::createAutoreleased<event5Lay
 
 bool event5Layer::init() {
     if (!Layer::init()) return false;
-    if (auto* background = engine::Sprite::create("BG_closeup5@2x.png")) {
-        background->setPosition(engine::Vec2(320.0f, 568.0f));
-        addChild(background, 0, kBackgroundTag);
-    }
+    closeUpParts::addCentred(this, "BG_closeup5@2x.png", 0, kBackgroundTag);
     addSlotBox();
     addHoneyPot();
-    addReturnButton();
-    listenToTouches();
+    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
+        if (delegate_) delegate_->removeEvent5Layer(false);
+    });
+    closeUpParts::listenToTouches(this);
     schedule(&event5Layer::checkCount, kReelStepSeconds);
     createSecondButton();
     return true;
@@ -96,23 +80,6 @@ void event5Layer::addHoneyPot() {
     if (!pot) return;
     pot->setPosition(kHoneyPotPosition);
     addChild(pot, 5, kHoneyPotTag);
-}
-
-void event5Layer::addReturnButton() {
-    auto* button = closeUpReturnButton::create([this] {
-        SEManager::shareSEManager()->playButton();
-        if (delegate_) delegate_->removeEvent5Layer(false);
-    });
-    if (button) addChild(button, kReturnButtonZ);
-}
-
-void event5Layer::listenToTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 engine::Sprite* event5Layer::slotBox() const { return getChildByTag<engine::Sprite*>(kSlotBoxTag); }
@@ -146,7 +113,7 @@ void event5Layer::createSecondButton() {
         });
         box->addChild(button, layout.z, layout.tag);
         auto* label = engine::Label::createWithBMFont("escape_Event5.fnt", "1", engine::TextHAlignment::LEFT);
-        label->setPosition(centreOf(*button) + engine::Vec2(layout.labelShift, 0.0f));
+        label->setPosition(closeUpParts::centreOf(*button) + engine::Vec2(layout.labelShift, 0.0f));
         button->addChild(label, 1, kDigitLabelTag);
     }
 }

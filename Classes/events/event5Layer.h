@@ -55,8 +55,6 @@ public:
 private:
     void addSlotBox();
     void addHoneyPot();
-    void addReturnButton();
-    void listenToTouches();
     void pressStop();
     void pressDial(customButton* dial);
     void openBox();

@@ -2,14 +2,10 @@
 
 #include "AppCommon.h"
 #include "SEManager.h"
-#include "itemSprite.h"
+#include "closeUpParts.h"
 #include "itemManager.h"
 #include "itemPickup.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
@@ -36,7 +32,7 @@ event6Layer* event6Layer::create() { return engine::createAutoreleased<event6Lay
 bool event6Layer::init() {
     if (!Layer::init()) return false;
     postDefaultSprite();
-    listenToTouches();
+    closeUpParts::listenToMultiTouches(this);
     return true;
 }
 
@@ -54,21 +50,6 @@ void event6Layer::postDefaultSprite() {
         lobster->setPosition(engine::Vec2(410.0f, 668.0f));
         addChild(lobster, 4, kLobsterTag);
     }
-}
-
-void event6Layer::listenToTouches() {
-    auto* listener = engine::EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesBegan(touches, event);
-    };
-    listener->onTouchesMoved = [](const std::vector<engine::Touch*>&, engine::Event*) {};
-    listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesEnded(touches, event);
-    };
-    listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesCancelled(touches, event);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void event6Layer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
@@ -92,7 +73,7 @@ void event6Layer::liftDishesAt(const engine::Vec2& point) {
 
 void event6Layer::takeTrumpetAt(const engine::Vec2& point) {
     auto* trumpet = getChildByTag(kTrumpetTag);
-    if (!trumpet || !itemSprite(*trumpet).isTouchPoint(point)) return;
+    if (!closeUpParts::isTouched(trumpet, point)) return;
     itemPickup::take(kTrumpetItem, *trumpet);
     trumpet->removeFromParentAndCleanup(true);
 }
@@ -108,11 +89,9 @@ void event6Layer::clearEvent() {
         if (auto* trumpet = engine::Sprite::create("trumpet@2x.png")) {
             trumpet->setPosition(engine::Vec2(440.0f, 658.0f));
             addChild(trumpet, 5, kTrumpetTag);
-            if (auto* sparkle = engine::ParticleSystemQuad::create("item_small_particle.plist")) {
-                const engine::Size size = trumpet->getContentSize();
-                sparkle->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f + 30.0f));
-                trumpet->addChild(sparkle, 7);
-            }
+            closeUpParts::addParticle(trumpet, "item_small_particle.plist",
+                                      closeUpParts::centreOf(*trumpet) + engine::Vec2(0.0f, 30.0f), 7,
+                                      engine::Node::INVALID_TAG);
         }
     }
     if (auto* lobster = getChildByTag<engine::Sprite*>(kLobsterTag)) lobster->setTexture("lobster_break@2x.png");

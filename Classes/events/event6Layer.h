@@ -41,7 +41,6 @@ public:
     bool isCleared() const { return cleared_; }
 
 private:
-    void listenToTouches();
     void liftDishesAt(const engine::Vec2& point);
     void takeTrumpetAt(const engine::Vec2& point);
 

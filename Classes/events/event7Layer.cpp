@@ -2,19 +2,17 @@
 
 #include "AppCommon.h"
 #include "SEManager.h"
+#include "closeUpParts.h"
 #include "customButton.h"
 #include "event7SubLayer.h"
 #include "itemManager.h"
-#include "itemSprite.h"
 #include "itemPickup.h"
+#include "stageGeometry.h"
 
 #include "engine/Action.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 #include "engine/Animation.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
@@ -38,9 +36,10 @@ constexpr float kOpenCageY = 420.0f;
 constexpr float kLabelWidth = 140.0f;
 const engine::Vec2 kCagePosition(195.0f, 568.0f);
 const engine::Vec2 kSparklePosition(195.0f, 533.0f);
-const engine::Vec2 kFlightTarget(-100.0f, 1136.0f);
-const engine::Vec2 kSlidContainer(960.0f, 568.0f);
-const engine::Size kScreen(640.0f, 1136.0f);
+// Off the top left corner of the screen.
+const engine::Vec2 kFlightTarget(-100.0f, stageGeometry::kScreenHeight);
+// One screen further right than the container's rest at the screen's centre.
+const engine::Vec2 kSlidContainer(closeUpParts::screenCentre() + engine::Vec2(stageGeometry::kScreenWidth, 0.0f));
 
 std::string formatted(float seconds) {
     char text[32];
@@ -57,7 +56,7 @@ event7Layer* event7Layer::create() { return engine::createAutoreleased<event7Lay
 bool event7Layer::init() {
     if (!Layer::init()) return false;
     addContainer();
-    listenToTouches();
+    closeUpParts::listenToMultiTouches(this);
     return true;
 }
 
@@ -70,8 +69,8 @@ engine::Sprite* event7Layer::containerSprite(int tag) const {
 
 void event7Layer::addContainer() {
     auto* box = engine::Sprite::create();
-    box->setContentSize(kScreen);
-    box->setPosition(engine::Vec2(320.0f, 568.0f));
+    box->setContentSize(stageGeometry::kScreenSize);
+    box->setPosition(closeUpParts::screenCentre());
     addChild(box, 1, kContainerTag);
     addRoof(box);
     addCage(box);
@@ -82,7 +81,7 @@ void event7Layer::addRoof(engine::Node* box) {
     if (auto* background = engine::Sprite::create("BG_2F@2x.png")) {
         // Its right edge on the screen's; the rest of the roof lies off to the left.
         background->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
-        background->setPosition(engine::Vec2(640.0f, 0.0f));
+        background->setPosition(engine::Vec2(stageGeometry::kScreenWidth, 0.0f));
         box->addChild(background, 0, kRoofBackgroundTag);
     }
     if (auto* panel = engine::Sprite::create("roof_open@2x.png")) {
@@ -130,18 +129,6 @@ void event7Layer::addDownArrow(engine::Node* box) {
     box->addChild(arrow, 4, kDownArrowTag);
 }
 
-void event7Layer::listenToTouches() {
-    auto* listener = engine::EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesBegan(touches, event);
-    };
-    listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
-        onTouchesMoved(touches, event);
-    };
-    listener->onTouchesEnded = [](const std::vector<engine::Touch*>&, engine::Event*) {};
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
-
 void event7Layer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
     for (std::size_t i = 0; i < touches.size(); ++i) {
         const engine::Vec2 point = touches[i]->getLocation();
@@ -156,7 +143,7 @@ void event7Layer::touchBegan(const engine::Vec2& point) {
     if (!engine::Rect(engine::Vec2(0.0f, 0.0f), getContentSize()).containsPoint(local)) return;
     if (shortcutShown_) {
         auto* area = getChildByTag(kShortcutAreaTag);
-        if (area && itemSprite(*area).isTouchPoint(local)) {
+        if (closeUpParts::isTouched(area, local)) {
             SEManager::shareSEManager()->playButton();
             if (delegate_) delegate_->removeEvent7Layer(true);
         }
@@ -316,13 +303,13 @@ void event7Layer::showShortCutLoad() {
     auto* addArrow = engine::CallFunc::create([this] {
         if (auto* arrow = engine::Sprite::create("up_arrow@2x.png")) {
             arrow->setRotation(180.0f);
-            arrow->setPosition(engine::Vec2(320.0f + arrow->getContentSize().width / 2.0f, 568.0f));
+            arrow->setPosition(closeUpParts::screenCentre() + engine::Vec2(arrow->getContentSize().width / 2.0f, 0.0f));
             addChild(arrow, kShortcutArrowZ);
         }
     });
     container()->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, kSlidContainer), addArrow));
     auto* area = engine::Sprite::create();
-    area->setContentSize(kScreen);
-    area->setPosition(engine::Vec2(320.0f, 568.0f));
+    area->setContentSize(stageGeometry::kScreenSize);
+    area->setPosition(closeUpParts::screenCentre());
     addChild(area, 2, kShortcutAreaTag);
 }

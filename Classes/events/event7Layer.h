@@ -69,7 +69,6 @@ private:
     void addRoof(engine::Node* container);
     void addCage(engine::Node* container);
     void addDownArrow(engine::Node* container);
-    void listenToTouches();
     void touchBegan(const engine::Vec2& point);
     void openCageCloseUp();
     void startTrap();

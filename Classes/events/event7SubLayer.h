@@ -24,8 +24,6 @@ public:
 
 private:
     void addBelt();
-    void addReturnButton();
-    void listenToTouches();
     void takeBelt();
 
     engine::Vec2 touchStart_;

@@ -1,11 +1,12 @@
 #include "event8Layer.h"
 
 #include "AppCommon.h"
-#include "SEManager.h"
+#include "closeUpParts.h"
 #include "closeUpReturnButton.h"
 #include "eventDrumLayer.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "stageGeometry.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -13,7 +14,6 @@
 #include "engine/EventAcceleration.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerAcceleration.h"
-#include "engine/EventListenerTouch.h"
 #include "engine/InputQueue.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -35,14 +35,11 @@ event8Layer* event8Layer::create() { return engine::createAutoreleased<event8Lay
 
 bool event8Layer::init() {
     if (!Layer::init()) return false;
-    if (auto* background = engine::Sprite::create("BG_closeup8@2x.png")) {
-        background->setPosition(engine::Vec2(320.0f, 568.0f));
-        addChild(background, 0, kBackgroundTag);
-    }
+    closeUpParts::addCentred(this, "BG_closeup8@2x.png", 0, kBackgroundTag);
     addDrumAndBread();
-    addReturnButton();
+    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { report(); });
     if (listening_) listenToAccelerometer();
-    listenToTouches();
+    closeUpParts::listenToTouches(this);
     return true;
 }
 
@@ -51,7 +48,7 @@ void event8Layer::addDrumAndBread() {
     listening_ = !breadOut;
     if (!breadOut) {
         if (auto* bread = engine::Sprite::create("closeup8_Bread@2x.png")) {
-            bread->setPosition(engine::Vec2(640.0f - bread->getContentSize().width - 100.0f, 548.0f));
+            bread->setPosition(engine::Vec2(stageGeometry::kScreenWidth - bread->getContentSize().width - 100.0f, 548.0f));
             addChild(bread, 1, kBreadTag);
         }
     }
@@ -59,22 +56,6 @@ void event8Layer::addDrumAndBread() {
     if (!drum) return;
     drum->setPosition(breadOut ? kOpenDrumPosition : kClosedDrumPosition);
     addChild(drum, 2, kDrumTag);
-}
-
-void event8Layer::addReturnButton() {
-    auto* button = closeUpReturnButton::create([this] {
-        SEManager::shareSEManager()->playButton();
-        report();
-    });
-    if (button) addChild(button, kReturnButtonZ);
-}
-
-void event8Layer::listenToTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void event8Layer::listenToAccelerometer() {

@@ -41,8 +41,6 @@ public:
 
 private:
     void addDrumAndBread();
-    void addReturnButton();
-    void listenToTouches();
     void listenToAccelerometer();
     void springOpen();
     void report();

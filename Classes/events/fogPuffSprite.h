@@ -2,7 +2,7 @@
 
 #include "engine/Sprite.h"
 
-// One puff of smoke rising from a frying egg: it grows in, drifts upwards at a random
+// One puff of smoke rising from a frying egg or of steam from a hot loaf: it grows in, drifts upwards at a random
 // angle and fades out, then removes itself.
 class fogPuffSprite : public engine::Sprite {
 public:

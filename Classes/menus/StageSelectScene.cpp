@@ -3,6 +3,7 @@
 #include "AdWebView.h"
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
+#include "placedSprite.h"
 #include "SEManager.h"
 #include "customButton.h"
 #include "itemListLayer.h"
@@ -46,15 +47,6 @@ const engine::Vec2 kCharacterFoot(kCentreX, 150.0f);
 
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 
-engine::Sprite* addSprite(engine::Node* parent, const char* image, const engine::Vec2& position, int z,
-                          int tag = engine::Node::INVALID_TAG) {
-    auto* sprite = engine::Sprite::create(image);
-    if (!sprite) return nullptr;
-    sprite->setPosition(position);
-    parent->addChild(sprite, z, tag);
-    return sprite;
-}
-
 std::string characterImage(int page) { return "stage_chara_" + std::to_string(page + 1) + ".png"; }
 
 }  // namespace
@@ -85,11 +77,11 @@ bool StageSelectScene::init() {
 }
 
 void StageSelectScene::addDecoration() {
-    addSprite(this, "stage_background.png",
+    placedSprite::add(this, "stage_background.png",
               engine::Vec2(kCentreX, stageGeometry::kScreenHeight / 2.0f), 0);
-    addSprite(this, "stage_stage_select.png", engine::Vec2(383.0f, 1052.0f), 1);
-    addSprite(this, "stage_robot_hands.png", engine::Vec2(kCentreX, 540.0f), 7);
-    addSprite(this, "stage_tower.png", engine::Vec2(560.0f, 210.0f), 14);
+    placedSprite::add(this, "stage_stage_select.png", engine::Vec2(383.0f, 1052.0f), 1);
+    placedSprite::add(this, "stage_robot_hands.png", engine::Vec2(kCentreX, 540.0f), 7);
+    placedSprite::add(this, "stage_tower.png", engine::Vec2(560.0f, 210.0f), 14);
 }
 
 void StageSelectScene::addCharacterAndLights() {
@@ -98,7 +90,7 @@ void StageSelectScene::addCharacterAndLights() {
         character->setPosition(kCharacterFoot);
         addChild(character, 8, kCharacterTag);
     }
-    if (auto* eye = addSprite(this, "stage_robot_eye_light.png", engine::Vec2(560.0f, 470.0f), 6, kEyeLightTag)) {
+    if (auto* eye = placedSprite::add(this, "stage_robot_eye_light.png", engine::Vec2(560.0f, 470.0f), 6, kEyeLightTag)) {
         eye->setOpacity(0);
     }
     const struct {
@@ -108,7 +100,7 @@ void StageSelectScene::addCharacterAndLights() {
     } spotlights[] = {{"stage_spotlight_left.png", 130.0f, kLeftSpotlightTag},
                       {"stage_spotlight_right.png", 510.0f, kRightSpotlightTag}};
     for (const auto& light : spotlights) {
-        if (auto* sprite = addSprite(this, light.image, engine::Vec2(light.x, 400.0f), 4, light.tag)) {
+        if (auto* sprite = placedSprite::add(this, light.image, engine::Vec2(light.x, 400.0f), 4, light.tag)) {
             sprite->setBlendFunc(engine::BlendFunc::ADDITIVE);
         }
     }
@@ -130,7 +122,7 @@ void StageSelectScene::addPages() {
 }
 
 void StageSelectScene::addLogButton() {
-    addSprite(this, "stage_loupe_base.png", kLoupeCentre, 9);
+    placedSprite::add(this, "stage_loupe_base.png", kLoupeCentre, 9);
     if (auto* stencil = engine::Sprite::create("stage_loupe_base.png")) {
         stencil->setPosition(kLoupeCentre);
         auto* lens = engine::ClippingNode::create(stencil);
@@ -146,13 +138,12 @@ void StageSelectScene::addLogButton() {
     }
     if (auto* loupe = customButton::create(customButtonType{0}, "stage_loupe.png", "")) {
         loupe->setPosition(kLoupeCentre + engine::Vec2(20.0f, -20.0f));
-        loupe->addTouchEventListener([this](engine::Ref*, TouchType type) {
-            if (type != TouchType::ENDED || starting_) return;
-            engine::Director::getInstance()->pushScene(logScene::createScene());
+        loupe->onTouchEnd([this] {
+            if (!starting_) engine::Director::getInstance()->pushScene(logScene::createScene());
         });
         addChild(loupe, 11);
     }
-    addSprite(this, "stage_text_kurorekishi.png", kLoupeCentre + engine::Vec2(20.0f, -130.0f), 12);
+    placedSprite::add(this, "stage_text_kurorekishi.png", kLoupeCentre + engine::Vec2(20.0f, -130.0f), 12);
     if (auto* badge = newBadge::create(0.0f)) {
         badge->setPosition(kLoupeCentre + engine::Vec2(80.0f, 80.0f));
         addChild(badge, 13, kNewBadgeTag);
@@ -182,12 +173,12 @@ void StageSelectScene::addButtons() {
     if (auto* back = customButton::create(customButtonType{0}, "log_return.png", "")) {
         const engine::Size size = back->getContentSize();
         back->setPosition(engine::Vec2(size.width / 2.0f + 10.0f, stageGeometry::kScreenHeight - size.height / 2.0f - 15.0f));
-        back->addTouchEventListener([this](engine::Ref*, TouchType type) {
-            if (type == TouchType::ENDED && !starting_) engine::Director::getInstance()->popScene();
+        back->onTouchEnd([this] {
+            if (!starting_) engine::Director::getInstance()->popScene();
         });
         addChild(back, 18);
     }
-    if (auto* balloon = addSprite(this, "stage_balloon_1.png", engine::Vec2(kCentreX, 700.0f), 19, kBalloonTag)) {
+    if (auto* balloon = placedSprite::add(this, "stage_balloon_1.png", engine::Vec2(kCentreX, 700.0f), 19, kBalloonTag)) {
         balloon->setVisible(false);
     }
 }
@@ -198,22 +189,29 @@ void StageSelectScene::addArrow(int tag, float x, bool mirrored) {
     arrow->setFlippedX(mirrored);
     arrow->setPosition(engine::Vec2(x, kArrowY));
     const int step = mirrored ? 1 : -1;
-    arrow->addTouchEventListener([this, step](engine::Ref*, TouchType type) {
-        if (type != TouchType::ENDED || starting_) return;
-        pageView()->scrollToPage(pageView()->getCurrentPageIndex() + step);
+    arrow->onTouchEnd([this, step] {
+        if (!starting_) pageView()->scrollToPage(pageView()->getCurrentPageIndex() + step);
     });
     addChild(arrow, 18, tag);
 }
 
 void StageSelectScene::onEnter() {
     Layer::onEnter();
-    starting_ = false;
+    if (starting_) comeBackFromRun();
     setStartButton();
     // The rescue may have left the whole game running fast.
     engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f);
     showNewBadgeIfSomethingIsNew();
     if (bannerView_) bannerView_->setVisible(true);
     startMusicIfSilent();
+}
+
+// The pages rested while the run started; a page that was still turning then is the page
+// the player now sees, so it becomes the page acted on.
+void StageSelectScene::comeBackFromRun() {
+    starting_ = false;
+    setTouchEnabled(true);
+    onPageTurned();
 }
 
 void StageSelectScene::onExit() {
@@ -268,6 +266,8 @@ void StageSelectScene::setStartEnabled(bool enabled) {
 }
 
 void StageSelectScene::onPageTurned() {
+    // The mode of a run being started is settled.
+    if (starting_) return;
     const int page = static_cast<int>(pageView()->getCurrentPageIndex());
     if (page == modePage_) return;
     modePage_ = page;
@@ -306,7 +306,9 @@ void StageSelectScene::swingSpotlights() {
     if (auto* left = getChildByTag(kLeftSpotlightTag)) left->runAction(swing(180.0f, 360.0f));
     if (auto* right = getChildByTag(kRightSpotlightTag)) {
         right->runAction(engine::Sequence::create(swing(-180.0f, -360.0f),
-                                                  engine::CallFunc::create([this] { setTouchEnabled(true); })));
+                                                  engine::CallFunc::create([this] {
+                                                      if (!starting_) setTouchEnabled(true);
+                                                  })));
     }
 }
 
@@ -329,6 +331,8 @@ void StageSelectScene::onStartPressed() {
     // Only the first press counts; the fade to the stage is already under way.
     if (starting_) return;
     starting_ = true;
+    // A swipe during the fade would change the mode of a run already counted.
+    setTouchEnabled(false);
     startRun();
 }
 

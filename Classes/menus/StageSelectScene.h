@@ -61,6 +61,7 @@ private:
     void addButtons();
     void addArrow(int tag, float x, bool mirrored);
     void onPageTurned();
+    void comeBackFromRun();
     void onStartPressed();
     void startRun();
     void setStartEnabled(bool enabled);

@@ -6,6 +6,7 @@
 #include "customButton.h"
 #include "jsonManager.h"
 #include "logScene.h"
+#include "placedSprite.h"
 #include "stageGeometry.h"
 
 #include "engine/Director.h"
@@ -14,16 +15,8 @@
 
 namespace {
 
-using TouchType = engine::ui::Widget::TouchEventType;
-
 constexpr float kSideScale = 0.86f;
 constexpr float kMenuScale = 0.9f;
-
-void onTouchEnd(customButton* button, std::function<void()> action) {
-    button->addTouchEventListener([action = std::move(action)](engine::Ref*, TouchType type) {
-        if (type == TouchType::ENDED) action();
-    });
-}
 
 }  // namespace
 
@@ -45,16 +38,15 @@ bool logDetailScene::initwithFailureNumber(int number) {
 std::string logDetailScene::pictureFor(int number) { return "failure_" + std::to_string(number) + ".png"; }
 
 void logDetailScene::postDefaultSprite() {
-    if (auto* picture = engine::Sprite::create(pictureFor(failureNumber_))) {
-        picture->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f));
-        addChild(picture, 0, kPictureTag);
-    }
+    placedSprite::add(this, pictureFor(failureNumber_),
+                      engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f), 0,
+                      kPictureTag);
     float returnY = stageGeometry::kScreenHeight;
     if (auto* back = customButton::create(customButtonType{0}, "log_return.png", "")) {
         const engine::Size size = back->getContentSize();
         returnY = stageGeometry::kScreenHeight - size.height / 2.0f - 15.0f;
         back->setPosition(engine::Vec2(size.width - 10.0f, returnY));
-        onTouchEnd(back, [] { engine::Director::getInstance()->popScene(); });
+        back->onTouchEnd([] { engine::Director::getInstance()->popScene(); });
         addChild(back, 1, kReturnButtonTag);
     }
     addPlate(returnY);
@@ -69,10 +61,8 @@ void logDetailScene::addPlate(float y) {
     addChild(plate, 2, kPlateTag);
     const engine::Size size = plate->getContentSize();
     for (const float x : {0.0f, size.width}) {
-        if (auto* side = engine::Sprite::create("complete_text_base_side.png")) {
+        if (auto* side = placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(x, size.height / 2.0f), 3)) {
             side->setScale(kSideScale);
-            side->setPosition(engine::Vec2(x, size.height / 2.0f));
-            plate->addChild(side, 3);
         }
     }
     auto* description = engine::Label::createWithTTF(jsonManager::shareJsonManager()->failDesc(failureNumber_),
@@ -96,8 +86,7 @@ void logDetailScene::addMenu() {
         float x;
         bool forward;
     } arrows[] = {{kLeftArrowTag, 50.0f, false}, {kRightArrowTag, 590.0f, true}};
-    int met = 0;
-    for (const char mark : AppCommon::shareAppCommon()->failurePattern()) met += mark != '0' ? 1 : 0;
+    const int met = logScene::releaseItemCount();
     for (const auto& spec : arrows) {
         auto* arrow = customButton::create(customButtonType{0}, "stage_left_botton.png", "");
         if (!arrow) continue;
@@ -107,13 +96,13 @@ void logDetailScene::addMenu() {
         // With one pattern met there is nowhere to step to.
         arrow->setVisible(met >= 2);
         const bool forward = spec.forward;
-        onTouchEnd(arrow, [this, forward] { setFailureSprite(forward); });
+        arrow->onTouchEnd([this, forward] { setFailureSprite(forward); });
         menu->addChild(arrow, 6, spec.tag);
     }
     if (auto* shareButton = customButton::create(customButtonType{0}, "hint_button_twitter.png", "")) {
         shareButton->setScale(kMenuScale);
         shareButton->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, y));
-        onTouchEnd(shareButton, [this] { share(); });
+        shareButton->onTouchEnd([this] { share(); });
         menu->addChild(shareButton, 6);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "AdWebView.h"
 #include "AppCommon.h"
+#include "placedSprite.h"
 #include "SEManager.h"
 #include "customButton.h"
 #include "jsonManager.h"
@@ -22,20 +23,9 @@
 
 namespace {
 
-using TouchType = engine::ui::Widget::TouchEventType;
-
 constexpr const char* kTitleFont = "FOT-KurokaneStd-EB.ttf";
 constexpr const char* kCountFont = "escape_timeFont.fnt";
 constexpr float kTopY = stageGeometry::kScreenHeight;
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& image, const engine::Vec2& position, int z,
-                          int tag = engine::Node::INVALID_TAG) {
-    auto* sprite = engine::Sprite::create(image);
-    if (!sprite) return nullptr;
-    sprite->setPosition(position);
-    parent->addChild(sprite, z, tag);
-    return sprite;
-}
 
 }  // namespace
 
@@ -49,7 +39,7 @@ logScene* logScene::create() { return engine::createAutoreleased<logScene>(); }
 
 bool logScene::init() {
     if (!Layer::init()) return false;
-    addSprite(this, "log_background.png", engine::Vec2(stageGeometry::kScreenWidth / 2.0f, kTopY / 2.0f), 0,
+    placedSprite::add(this, "log_background.png", engine::Vec2(stageGeometry::kScreenWidth / 2.0f, kTopY / 2.0f), 0,
               kBackgroundTag);
     addHeader();
     addCharacters();
@@ -70,16 +60,14 @@ void logScene::addHeader() {
     if (auto* back = customButton::create(customButtonType{0}, "log_return.png", "")) {
         const engine::Size size = back->getContentSize();
         back->setPosition(engine::Vec2(size.width - 10.0f, kTopY - size.height / 2.0f - 15.0f));
-        back->addTouchEventListener([](engine::Ref*, TouchType type) {
-            if (type == TouchType::ENDED) engine::Director::getInstance()->popScene();
-        });
+        back->onTouchEnd([] { engine::Director::getInstance()->popScene(); });
         addChild(back, 1, kReturnButtonTag);
     }
     if (auto* found = engine::Label::createWithBMFont(kCountFont, std::to_string(releaseItemCount()))) {
         found->setPosition(engine::Vec2(555.0f, 1091.0f));
         addChild(found, 7);
     }
-    if (auto* slash = addSprite(this, "log_slash.png", engine::Vec2(588.0f, 1084.0f), 7)) slash->setRotation(-20.0f);
+    if (auto* slash = placedSprite::add(this, "log_slash.png", engine::Vec2(588.0f, 1084.0f), 7)) slash->setRotation(-20.0f);
     if (auto* total = engine::Label::createWithBMFont(kCountFont, std::to_string(AppCommon::kPatternCount))) {
         total->setPosition(engine::Vec2(635.0f - total->getContentSize().width / 2.0f, 1091.0f));
         addChild(total, 7);
@@ -87,8 +75,8 @@ void logScene::addHeader() {
 }
 
 void logScene::addCharacters() {
-    addSprite(this, "log_reru_body.png", engine::Vec2(100.0f, 72.0f), 2);
-    if (auto* head = addSprite(this, "log_reru_head.png", engine::Vec2(100.0f, 80.0f), 3)) {
+    placedSprite::add(this, "log_reru_body.png", engine::Vec2(100.0f, 72.0f), 2);
+    if (auto* head = placedSprite::add(this, "log_reru_head.png", engine::Vec2(100.0f, 80.0f), 3)) {
         head->setAnchorPoint(engine::Vec2(0.7f, -0.2f));
         const engine::Vec2 nudge(10.0f, 0.0f);
         auto* tilt = engine::Sequence::create(
@@ -98,13 +86,13 @@ void logScene::addCharacters() {
             engine::DelayTime::create(2.0f));
         head->runAction(engine::RepeatForever::create(tilt));
     }
-    if (auto* dide = addSprite(this, "log_dide.png", engine::Vec2(540.0f, 0.0f), 5)) {
+    if (auto* dide = placedSprite::add(this, "log_dide.png", engine::Vec2(540.0f, 0.0f), 5)) {
         dide->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     }
-    if (auto* leftArm = addSprite(this, "log_dide_Leftarm.png", engine::Vec2(508.0f, 100.0f), 4, kLeftArmTag)) {
+    if (auto* leftArm = placedSprite::add(this, "log_dide_Leftarm.png", engine::Vec2(508.0f, 100.0f), 4, kLeftArmTag)) {
         leftArm->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
     }
-    if (auto* arm = addSprite(this, "log_dide_arm.png", engine::Vec2(540.0f, 100.0f), 4, kArmTag)) {
+    if (auto* arm = placedSprite::add(this, "log_dide_arm.png", engine::Vec2(540.0f, 100.0f), 4, kArmTag)) {
         arm->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     }
 }
@@ -154,7 +142,7 @@ void logScene::addTile(engine::Node* cell, int patternNo, int column) {
         cell->addChild(picture);
     }
     if (mark == '0') {
-        addSprite(cell, "log_text_question.png", engine::Vec2(95.0f + left, 15.0f), 0);
+        placedSprite::add(cell, "log_text_question.png", engine::Vec2(95.0f + left, 15.0f), 0);
     } else if (auto* title = engine::Label::createWithTTF(jsonManager::shareJsonManager()->failTitle(patternNo),
                                                           kTitleFont, 22.0f)) {
         title->setTextColor(engine::Color4B(111, 51, 16, 255));
@@ -171,7 +159,7 @@ void logScene::addTile(engine::Node* cell, int patternNo, int column) {
 
 void logScene::tableCellTouched(engine::ui::TableView*, engine::ui::TableViewCell*) {}
 
-int logScene::releaseItemCount() const {
+int logScene::releaseItemCount() {
     int count = 0;
     for (const char mark : AppCommon::shareAppCommon()->failurePattern()) count += mark != '0' ? 1 : 0;
     return count;

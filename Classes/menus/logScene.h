@@ -37,7 +37,7 @@ public:
     void onExit() override;
 
     // How many patterns have been met.
-    int releaseItemCount() const;
+    static int releaseItemCount();
     // 1 when the point (layer space) lies on one of the twelve tiles, which becomes the
     // selected pattern; 0 otherwise.
     int touchPatternNumber(const engine::Vec2& point);

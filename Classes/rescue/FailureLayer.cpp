@@ -3,6 +3,7 @@
 #include "AdManager.h"
 #include "AppCommon.h"
 #include "FailureLayerDelegate.h"
+#include "placedSprite.h"
 #include "SEManager.h"
 #include "jsonManager.h"
 #include "moziAnimation.h"
@@ -66,15 +67,6 @@ void setTimeScaleToNormal() { engine::Director::getInstance()->getScheduler()->s
 
 bool isFailurePattern(int patternNo) { return patternNo >= 1 && patternNo <= AppCommon::kPatternCount; }
 
-engine::Sprite* addPicture(engine::Node* parent, const std::string& file, const engine::Vec2& position, int z,
-                           int tag = engine::Node::INVALID_TAG) {
-    auto* picture = engine::Sprite::create(file);
-    if (!picture) return nullptr;
-    picture->setPosition(position);
-    parent->addChild(picture, z, tag);
-    return picture;
-}
-
 std::string pictureOfPattern(int patternNo) {
     char name[32];
     std::snprintf(name, sizeof name, "failure_%d.png", patternNo);
@@ -134,7 +126,7 @@ void FailureLayer::startFailureAnimation() {
 }
 
 void FailureLayer::addBackground(int patternNo) {
-    addPicture(this, usesSecondBackground(patternNo) ? "c14_backimage1.png" : "c1_c3_backimage.png", kCentre, 0,
+    placedSprite::add(this, usesSecondBackground(patternNo) ? "c14_backimage1.png" : "c1_c3_backimage.png", kCentre, 0,
                kBackgroundTag);
 }
 
@@ -148,21 +140,21 @@ void FailureLayer::addTint() {
 }
 
 void FailureLayer::addPulsingEffect() {
-    auto* effect = addPicture(this, "failure_effect.png", kCentre, 2, kEffectTag);
+    auto* effect = placedSprite::add(this, "failure_effect.png", kCentre, 2, kEffectTag);
     if (!effect) return;
     effect->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.4f), engine::ScaleTo::create(0.1f, 1.0f))));
 }
 
 void FailureLayer::dropExclamationMark() {
-    auto* mark = addPicture(this, "failure_explamation.png", engine::Vec2(210.0f, 1236.0f), 2);
+    auto* mark = placedSprite::add(this, "failure_explamation.png", engine::Vec2(210.0f, 1236.0f), 2);
     if (!mark) return;
     mark->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, engine::Vec2(210.0f, 858.0f)),
                                              engine::MoveTo::create(0.1f, engine::Vec2(210.0f, 908.0f))));
 }
 
 void FailureLayer::addFlash() {
-    if (auto* flash = addPicture(this, "failure_white_base.png", kCentre, 6, kFlashTag)) flash->setOpacity(0);
+    if (auto* flash = placedSprite::add(this, "failure_white_base.png", kCentre, 6, kFlashTag)) flash->setOpacity(0);
 }
 
 // The failing character grows towards the player; the flash follows when it is done.
@@ -208,7 +200,7 @@ void FailureLayer::finishAlphaAnimation() {
 void FailureLayer::createGameOverlayer() {
     setTimeScaleToNormal();
     auto* app = AppCommon::shareAppCommon();
-    addPicture(this, pictureOfPattern(app->failurePatternNo), kCentre, 4, kPictureTag);
+    placedSprite::add(this, pictureOfPattern(app->failurePatternNo), kCentre, 4, kPictureTag);
     addLetters();
     schedule(&FailureLayer::moziAnimation, kDropInterval);
     addTextPlate(app->failurePatternNo);
@@ -264,8 +256,8 @@ void FailureLayer::addTextPlate(int patternNo) {
     plate->setScale(0.0f);
     addChild(plate, 4);
     const engine::Size size = plate->getContentSize();
-    addPicture(plate, "complete_text_base_side.png", engine::Vec2(0.0f, size.height / 2.0f), 0);
-    addPicture(plate, "complete_text_base_side.png", engine::Vec2(size.width, size.height / 2.0f), 0);
+    placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(0.0f, size.height / 2.0f), 0);
+    placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(size.width, size.height / 2.0f), 0);
 
     const std::string text = jsonManager::shareJsonManager()->failDesc(patternNo);
     description_ = engine::Label::createWithTTF(text, kDescriptionFont, kDescriptionSize, engine::Size::ZERO,

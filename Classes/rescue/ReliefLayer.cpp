@@ -11,6 +11,7 @@
 #include "customButton.h"
 #include "itemListLayer.h"
 #include "jsonManager.h"
+#include "runEnd.h"
 #include "stageGeometry.h"
 #include "stageScene.h"
 
@@ -67,9 +68,6 @@ constexpr const char* kClearMusic = "Clear_BGM.mp3";
 constexpr const char* kTitleMusic = "Title_BGM.mp3";
 constexpr const char* kSpeedImage = "rescue_fast.png";
 constexpr const char* kNormalSpeedImage = "rescue_play.png";
-
-// The custom events of a run; a run that ends takes every listener of them with it.
-constexpr const char* kRunEvents[] = {"Event4", "Event8", "share_end", "call_UnityAds"};
 
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
@@ -183,15 +181,11 @@ void ReliefLayer::createHeaderLayer() {
         }
     }
     if (auto* speed = addHeaderButton(kSpeedImage, 2.0f, 11, kSpeedButtonTag)) {
-        speed->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-            if (type == engine::ui::Widget::TouchEventType::ENDED) pressSpeedButton();
-        });
+        speed->onTouchEnd([this] { pressSpeedButton(); });
     }
     if (!AppCommon::shareAppCommon()->skipAvailable) return;
     if (auto* skip = addHeaderButton("rescue_skip.png", 160.0f, 12, kSkipButtonTag)) {
-        skip->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-            if (type == engine::ui::Widget::TouchEventType::ENDED) pressSkipButton();
-        });
+        skip->onTouchEnd([this] { pressSkipButton(); });
     }
 }
 
@@ -372,20 +366,14 @@ void ReliefLayer::removeTag(int tag) {
 }
 
 void ReliefLayer::destroyCutInLayer0() {
-    if (AppCommon::shareAppCommon()->failurePatternNo <= kLastPatternOfTakeOff) {
-        showFailLayer();
-        return;
-    }
+    if (failsWhen(AppCommon::shareAppCommon()->failurePatternNo <= kLastPatternOfTakeOff)) return;
     removeTag(kCutInTag);
     startReliefAnimation();
     scheduleOnce(&ReliefLayer::showCut1Layer, kStepDelay);
 }
 
 void ReliefLayer::showCut1Layer(float) {
-    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternBeforeTown) {
-        showFailLayer();
-        return;
-    }
+    if (failsAt(kPatternBeforeTown)) return;
     showCutIn(CutIn::k1);
     setTownStage();
 }
@@ -397,10 +385,7 @@ void ReliefLayer::destroyCutInLayer1() {
 }
 
 void ReliefLayer::showBeamLayer(float) {
-    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternBeforeBeam) {
-        showFailLayer();
-        return;
-    }
+    if (failsAt(kPatternBeforeBeam)) return;
     if (auto* beam = ReliefBeamLayer::create()) {
         beam->setDelegate(this);
         placeFullScreen(beam, 5, kBeamTag, this);
@@ -411,10 +396,7 @@ void ReliefLayer::showBeamLayer(float) {
 void ReliefLayer::finishFireAttackAnimation() { removeTag(kBeamTag); }
 
 void ReliefLayer::showCut2Layer(float) {
-    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternBeforeCastle) {
-        showFailLayer();
-        return;
-    }
+    if (failsAt(kPatternBeforeCastle)) return;
     showCutIn(CutIn::k2);
     setCastleBackAnimation();
 }
@@ -432,20 +414,14 @@ void ReliefLayer::destroyCutInLayer2() {
 }
 
 void ReliefLayer::showReMeetAgain(float) {
-    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternBeforeMeeting) {
-        showFailLayer();
-        return;
-    }
+    if (failsAt(kPatternBeforeMeeting)) return;
     showCutIn(CutIn::k2_1);
 }
 
 void ReliefLayer::destroyCutInLayer2_1() {
     removeTag(kCutInTag);
     removeSideMovieObject();
-    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternAfterMeeting) {
-        showFailLayer();
-        return;
-    }
+    if (failsAt(kPatternAfterMeeting)) return;
     showCutIn(CutIn::k3);
 }
 
@@ -454,15 +430,9 @@ void ReliefLayer::destroyCutInLayer3() {
     showCutIn(CutIn::k4);
 }
 
-void ReliefLayer::showClashFailurePattern() {
-    removeTag(kCutInTag);
-    showFailLayer();
-}
+void ReliefLayer::showClashFailurePattern() { failAfterCutIn(); }
 
-void ReliefLayer::showEscapeFailurePattern() {
-    removeTag(kCutInTag);
-    showFailLayer();
-}
+void ReliefLayer::showEscapeFailurePattern() { failAfterCutIn(); }
 
 void ReliefLayer::destroyCutInLayer4() {
     removeTag(kCutInTag);
@@ -476,21 +446,26 @@ void ReliefLayer::destroyCutInLayer5() {
 
 void ReliefLayer::destroyCutInLayer6() {
     removeTag(kCutInTag);
-    if (AppCommon::shareAppCommon()->failurePatternNo == kPatternAfterFlyBy) {
-        showFailLayer();
-        return;
-    }
+    if (failsAt(kPatternAfterFlyBy)) return;
     showCutIn(CutIn::k7);
 }
 
-void ReliefLayer::showBibiruAnimation() {
+void ReliefLayer::showBibiruAnimation() { failAfterCutIn(); }
+
+void ReliefLayer::showKaoDekaiAnimation() { failAfterCutIn(); }
+
+// The cut-ins that branch report their own failure point; the flight ends there.
+void ReliefLayer::failAfterCutIn() {
     removeTag(kCutInTag);
     showFailLayer();
 }
 
-void ReliefLayer::showKaoDekaiAnimation() {
-    removeTag(kCutInTag);
-    showFailLayer();
+bool ReliefLayer::failsAt(int patternNo) { return failsWhen(AppCommon::shareAppCommon()->failurePatternNo == patternNo); }
+
+// Each step of the flight first asks whether the outcome stops it here.
+bool ReliefLayer::failsWhen(bool stopsHere) {
+    if (stopsHere) showFailLayer();
+    return stopsHere;
 }
 
 void ReliefLayer::destroyAllCutLayer() {
@@ -569,13 +544,8 @@ void ReliefLayer::backToTop() {
     if (hasLeft_) return;
     hasLeft_ = true;
     scheduler()->setTimeScale(1.0f);
-    AppCommon::shareAppCommon()->resetRunState();
-    // The item list outlives the run; the next stage adds it again.
-    auto* itemList = itemListLayer::shareItemListManager();
-    itemList->initializeBudge();
-    itemList->removeFromParentAndCleanup(true);
-    auto* events = engine::Director::getInstance()->getEventDispatcher();
-    for (const char* name : kRunEvents) events->removeCustomEventListeners(name);
+    // Before leaving: a fresh stage built on the way back must find the run already cleared.
+    runEnd::clearRun();
     leaveRescueScene();
 }
 

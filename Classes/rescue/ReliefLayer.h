@@ -150,6 +150,9 @@ private:
     engine::Node* progressChild(int tag) const;
     void leaveHeaderButtons();
     void leaveRescueScene();
+    void failAfterCutIn();
+    bool failsAt(int patternNo);
+    bool failsWhen(bool stopsHere);
 
     bool isFastForward = false;
     bool isSpeedChanged = false;

@@ -2,6 +2,7 @@
 
 #include "AppCommon.h"
 #include "SEManager.h"
+#include "closeUpParts.h"
 #include "customButton.h"
 #include "event1Layer.h"
 #include "event2Layer.h"
@@ -13,6 +14,7 @@
 #include "event8Layer.h"
 #include "eventDrumLayer.h"
 #include "eventItemSprite.h"
+#include "fogPuffSprite.h"
 #include "itemManager.h"
 #include "itemMapLayerDelegate.h"
 #include "itemPickup.h"
@@ -22,18 +24,14 @@
 #include "engine/ActionsEase.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/ParticleSystemQuad.h"
-#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/ui/Button.h"
 
-#include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -78,28 +76,11 @@ constexpr float kSwitchRevealDegrees = 135.0f;
 constexpr float kSwitchDegreesPerElapsed = 60.0f / 30.0f;
 constexpr float kBreadRockDegrees = 5.0f;
 constexpr float kBreadRockSeconds = 0.5f;
-constexpr float kSteamFrameSeconds = 0.15f;
-constexpr float kSteamGrowSeconds = 0.1f;
-constexpr float kSteamFadeInSeconds = 0.05f;
-constexpr float kSteamRiseSeconds = 0.5f;
-constexpr float kSteamFadeOutSeconds = 0.7f;
+constexpr int kMaxSteamDistance = 69;
 constexpr float kSparkleScale = 0.7f;
 
 engine::ParticleSystemQuad* addSparkle(engine::Node* parent, const engine::Vec2& position) {
-    auto* sparkle = engine::ParticleSystemQuad::create("item_small_particle.plist");
-    if (!sparkle) return nullptr;
-    sparkle->setPosition(position);
-    parent->addChild(sparkle);
-    return sparkle;
-}
-
-engine::Vec2 centreOf(const engine::Node& node) {
-    const engine::Size& size = node.getContentSize();
-    return engine::Vec2(size.width / 2.0f, size.height / 2.0f);
-}
-
-void setImage(engine::Node* node, const char* file) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) sprite->setTexture(file);
+    return closeUpParts::addParticle(parent, "item_small_particle.plist", position, 0, engine::Node::INVALID_TAG);
 }
 
 }  // namespace
@@ -168,7 +149,7 @@ void itemMapLayer::addHotSpotPictures(engine::Sprite* hotSpot, const areaItem& a
     }
     auto* picture = engine::Sprite::create(area.picture);
     if (!picture) return;
-    picture->setPosition(centreOf(*hotSpot));
+    picture->setPosition(closeUpParts::centreOf(*hotSpot));
     hotSpot->addChild(picture, area.areaNumber, kHotSpotPictureTag);
     if (area.areaNumber != kRoofArea) return;
     // The way up to the roof is closed during the first play, and its arrow with it.
@@ -181,7 +162,7 @@ void itemMapLayer::addHotSpotPictures(engine::Sprite* hotSpot, const areaItem& a
 }
 
 void itemMapLayer::addSlotBoxAndHoneyPot(engine::Sprite* hotSpot) {
-    const engine::Vec2 centre = centreOf(*hotSpot);
+    const engine::Vec2 centre = closeUpParts::centreOf(*hotSpot);
     if (auto* honeyPot = engine::Sprite::create("honeypot_close@2x.png")) {
         honeyPot->setPosition(centre + engine::Vec2(70.0f, -10.0f));
         hotSpot->addChild(honeyPot, 2, kHotSpotPictureTag);
@@ -221,12 +202,8 @@ void itemMapLayer::addLooseItem(eventItemSprite* item, const engine::Vec2& posit
 }
 
 void itemMapLayer::listenToTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    touchListener_ = listener;
+    // The room lies below everything else of the stage and lets the touch go on.
+    touchListener_ = closeUpParts::listenToTouches(this, false);
 }
 
 bool itemMapLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
@@ -323,55 +300,20 @@ void itemMapLayer::placeCloseUp(engine::Node* closeUp) {
 
 engine::Layer* itemMapLayer::createEventLayer(int n) {
     switch (n) {
-    case 1: return openEvent1Layer();
-    case 2: return openEvent2Layer();
-    case 3: return openEvent3Layer();
-    case 4: return openEvent4Layer();
-    case 5: return openEvent5Layer();
-    case 7: return openEvent7Layer();
-    case 8: return openEvent8Layer();
+    case 1: return openCloseUp<event1Layer>();
+    case 2: return openCloseUp<event2Layer>();
+    case 3: return openCloseUp<event3Layer>();
+    case 4: return openCloseUp<event4Layer>();
+    case 5: return openCloseUp<event5Layer>();
+    case 7: return openCloseUp<event7Layer>();
+    case 8: return openCloseUp<event8Layer>();
     default: return nullptr;
     }
 }
 
-engine::Layer* itemMapLayer::openEvent1Layer() {
-    auto* closeUp = event1Layer::create();
-    if (closeUp) closeUp->setDelegate(this);
-    return closeUp;
-}
-
-engine::Layer* itemMapLayer::openEvent2Layer() {
-    auto* closeUp = event2Layer::create();
-    if (closeUp) closeUp->setDelegate(this);
-    return closeUp;
-}
-
-engine::Layer* itemMapLayer::openEvent3Layer() {
-    auto* closeUp = event3Layer::create();
-    if (closeUp) closeUp->setDelegate(this);
-    return closeUp;
-}
-
-engine::Layer* itemMapLayer::openEvent4Layer() {
-    auto* closeUp = event4Layer::create();
-    if (closeUp) closeUp->setDelegate(this);
-    return closeUp;
-}
-
-engine::Layer* itemMapLayer::openEvent5Layer() {
-    auto* closeUp = event5Layer::create();
-    if (closeUp) closeUp->setDelegate(this);
-    return closeUp;
-}
-
-engine::Layer* itemMapLayer::openEvent7Layer() {
-    auto* closeUp = event7Layer::create();
-    if (closeUp) closeUp->setDelegate(this);
-    return closeUp;
-}
-
-engine::Layer* itemMapLayer::openEvent8Layer() {
-    auto* closeUp = event8Layer::create();
+template <class CloseUp>
+engine::Layer* itemMapLayer::openCloseUp() {
+    auto* closeUp = CloseUp::create();
     if (closeUp) closeUp->setDelegate(this);
     return closeUp;
 }
@@ -422,7 +364,7 @@ void itemMapLayer::removeEvent2Layer() {
     removeEventLayer(closeUp);
     if (!itemManager::shareItemManager()->checkGetItem(2)) return;
     if (auto* hotSpot = getChildByTag(kAircraftArea)) {
-        setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "model_aircraft_empty@2x.png");
+        closeUpParts::setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "model_aircraft_empty@2x.png");
     }
 }
 
@@ -451,12 +393,12 @@ void itemMapLayer::getEvent5Item(Event5_status status) {
     switch (status) {
     case kEvent5AircraftTaken:
         if (auto* slotBox = hotSpot->getChildByTag(kSlotBoxTag)) {
-            setImage(slotBox, "slotbox_open@2x.png");
-            slotBox->setPosition(centreOf(*hotSpot) + engine::Vec2(-32.0f, 15.0f));
+            closeUpParts::setImage(slotBox, "slotbox_open@2x.png");
+            slotBox->setPosition(closeUpParts::centreOf(*hotSpot) + engine::Vec2(-32.0f, 15.0f));
         }
         break;
-    case kEvent5HoneyLidOpen: setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "honeypot_lid_open@2x.png"); break;
-    case kEvent5HoneyTaken: setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "honeypot_open@2x.png"); break;
+    case kEvent5HoneyLidOpen: closeUpParts::setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "honeypot_lid_open@2x.png"); break;
+    case kEvent5HoneyTaken: closeUpParts::setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "honeypot_open@2x.png"); break;
     default: break;
     }
 }
@@ -489,14 +431,14 @@ void itemMapLayer::removeEvent8Layer(bool solved) {
 
 void itemMapLayer::startEvent7Animation() {
     auto* jar = getChildByTag(kWaterJarTag);
-    setImage(jar, "water_jar_break@2x.png");
-    setImage(getChildByTag(kFirewoodTag), "firewood_break@2x.png");
+    closeUpParts::setImage(jar, "water_jar_break@2x.png");
+    closeUpParts::setImage(getChildByTag(kFirewoodTag), "firewood_break@2x.png");
     if (itemManager::shareItemManager()->checkGetItem(12) || getChildByTag(kRoofAircraftTag)) return;
     auto* aircraft = eventItemSprite::create("closeup5_aircraft@2x.png", kEventGetItemSlot1, 12);
     if (!aircraft) return;
     aircraft->setTakeable(true);
     addLooseItem(aircraft, jar ? jar->getPosition() : kWaterJarPosition, kRoofAircraftZ, kRoofAircraftTag);
-    addSparkle(aircraft, centreOf(*aircraft));
+    addSparkle(aircraft, closeUpParts::centreOf(*aircraft));
 }
 
 void itemMapLayer::setEvent8Item() {
@@ -536,11 +478,11 @@ void itemMapLayer::getEvent10Item() {
     if (!reveals) return;
     if (auto* stone = dynamic_cast<eventItemSprite*>(getChildByTag(kSwitchStoneTag))) {
         stone->setTakeable(true);
-        addSparkle(stone, centreOf(*stone));
+        addSparkle(stone, closeUpParts::centreOf(*stone));
     }
 }
 
-void itemMapLayer::closeDoor() { setImage(getChildByTag(kDoorTag), "door@2x.png"); }
+void itemMapLayer::closeDoor() { closeUpParts::setImage(getChildByTag(kDoorTag), "door@2x.png"); }
 
 void itemMapLayer::gameOver() {
     if (touchListener_) {
@@ -556,38 +498,15 @@ void itemMapLayer::update(float) {
 
 void itemMapLayer::showWitch() {
     witchShown_ = true;
-    setImage(getChildByTag(kDoorTag), "door_witch@2x.png");
+    closeUpParts::setImage(getChildByTag(kDoorTag), "door_witch@2x.png");
     auto* bread = eventItemSprite::create("door_witch_bread@2x.png", kEventGetItemSlot2, 9);
     if (!bread) return;
     bread->setTakeable(true);
     addLooseItem(bread, doorPosition_, kWitchBreadZ, kWitchBreadTag);
-    if (auto* sparkle = addSparkle(bread, centreOf(*bread) + engine::Vec2(20.0f, 50.0f))) sparkle->setScale(kSparkleScale);
+    if (auto* sparkle = addSparkle(bread, closeUpParts::centreOf(*bread) + engine::Vec2(20.0f, 50.0f))) sparkle->setScale(kSparkleScale);
 }
 
 // One puff a frame rises from the bread, each in a direction of its own.
 void itemMapLayer::addSteamPuff() {
-    auto* bread = getChildByTag(kDrumBreadTag);
-    if (!bread) return;
-    auto* puff = engine::Sprite::createWithSpriteFrameName("fog1.png");
-    if (!puff) return;
-    auto& random = engine::Random::getInstance();
-    const float degrees = static_cast<float>(random.nextInt(180, 359));
-    const float distance = static_cast<float>(random.nextInt(50, 69));
-    const engine::Vec2 start(bread->getContentSize().width / 2.0f, 0.0f);
-    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-    const engine::Vec2 end(start.x + distance * std::cos(radians), start.y - distance * std::sin(radians));
-    puff->setPosition(start);
-    puff->setScale(0.0f);
-    puff->setRotation(degrees);
-    bread->addChild(puff, kSteamZ);
-
-    auto* animation = engine::Animation::create();
-    for (const char* frame : {"fog1.png", "fog2.png", "fog3.png"}) animation->addSpriteFrameWithName(frame);
-    animation->setDelayPerUnit(kSteamFrameSeconds);
-    puff->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
-    puff->runAction(engine::Spawn::create(engine::ScaleTo::create(kSteamGrowSeconds, 1.0f),
-                                          engine::FadeIn::create(kSteamFadeInSeconds),
-                                          engine::MoveTo::create(kSteamRiseSeconds, end)));
-    puff->runAction(
-        engine::Sequence::create(engine::FadeOut::create(kSteamFadeOutSeconds), engine::RemoveSelf::create()));
+    fogPuffSprite::emitFrom(getChildByTag(kDrumBreadTag), kSteamZ, engine::Node::INVALID_TAG, kMaxSteamDistance);
 }

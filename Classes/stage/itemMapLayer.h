@@ -140,13 +140,8 @@ private:
     // The close-ups of the room, one creator each; each returns the close-up with the map
     // as its delegate, or null where that close-up does not exist.
     engine::Layer* createEventLayer(int n);
-    engine::Layer* openEvent1Layer();
-    engine::Layer* openEvent2Layer();
-    engine::Layer* openEvent3Layer();
-    engine::Layer* openEvent4Layer();
-    engine::Layer* openEvent5Layer();
-    engine::Layer* openEvent7Layer();
-    engine::Layer* openEvent8Layer();
+    template <class CloseUp>
+    engine::Layer* openCloseUp();
     // The frying close-up stays in the room between visits and is shown again.
     void reshowEvent4Layer(engine::Node* frying);
     // The room's permanent corners: the banquet table (area 6) and the stove with the drum.

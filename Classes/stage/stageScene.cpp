@@ -10,6 +10,7 @@
 #include "itemMapLayer.h"
 #include "mouseMoveLayer.h"
 #include "pauseLayer.h"
+#include "runEnd.h"
 #include "stageGeometry.h"
 #include "tutorialLayer.h"
 
@@ -325,17 +326,9 @@ void stageScene::removeResumeLayer(bool resume) {
 
 void stageScene::gameRestart() {
     audio()->stopBackgroundMusic(true);
-    auto* director = engine::Director::getInstance();
-    director->popScene();
-    AppCommon::shareAppCommon()->resetRunState();
-    // The item list outlives this stage; the next one adds it again.
-    auto* itemList = itemListLayer::shareItemListManager();
-    itemList->initializeBudge();
-    itemList->removeFromParentAndCleanup(true);
-    auto* events = director->getEventDispatcher();
-    for (const char* name : {"Event4", "Event8", "share_end", "call_UnityAds"}) {
-        events->removeCustomEventListeners(name);
-    }
+    // The pop takes effect at the next frame; the run is over now.
+    engine::Director::getInstance()->popScene();
+    runEnd::clearRun();
 }
 
 void stageScene::destroyTutorialLayer() {

@@ -31,6 +31,26 @@ engine::TouchPhase enginePhase(ScriptTarget::TouchPhase phase) {
     return engine::TouchPhase::CANCELLED;
 }
 
+// Invisible or scaled to nothing: neither the node nor anything below it can be seen.
+bool isShown(const engine::Node& node) {
+    return node.isVisible() && node.getScaleX() != 0.0f && node.getScaleY() != 0.0f;
+}
+
+bool holdsShownNode(const engine::Node& node, const std::string& className) {
+    if (!isShown(node)) {
+        return false;
+    }
+    if (classNameOf(node) == className) {
+        return true;
+    }
+    for (const engine::Node* child : node.getChildren()) {
+        if (holdsShownNode(*child, className)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void makeParentFolder(const std::string& file) {
     const std::filesystem::path parent = std::filesystem::path(file).parent_path();
     std::error_code ignored;
@@ -205,6 +225,12 @@ bool AutomationDriver::showsScene(const std::string& className) {
         return false;
     }
     return screenClassOf(*scene) == className || classNameOf(*scene) == className;
+}
+
+bool AutomationDriver::showsNode(const std::string& className) {
+    const auto* director = engine::Director::getInstance();
+    const engine::Scene* scene = director->getRunningScene();
+    return scene && !director->isInTransition() && holdsShownNode(*scene, className);
 }
 
 }  // namespace tavrel

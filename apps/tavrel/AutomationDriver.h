@@ -56,6 +56,7 @@ public:
     void recordItem(int itemNumber) override;
     void quit() override;
     bool showsScene(const std::string& className) override;
+    bool showsNode(const std::string& className) override;
 
 private:
     void takeDueShots(double now);

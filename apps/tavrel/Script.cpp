@@ -1,11 +1,13 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace tavrel {
@@ -30,7 +32,7 @@ const std::map<std::string, CommandSpec>& commandSpecs() {
         {"move", {Kind::Move, Shape::IdPoint, "move ID X Y"}},
         {"up", {Kind::Up, Shape::IdPoint, "up ID X Y"}},
         {"cancel", {Kind::Cancel, Shape::Id, "cancel ID"}},
-        {"drag", {Kind::Drag, Shape::Drag, "drag ID X1 Y1 X2 Y2 SECONDS"}},
+        {"drag", {Kind::Drag, Shape::Drag, "drag ID X1 Y1 X2 Y2 SECONDS [HOLD]"}},
         {"accel", {Kind::Accel, Shape::Vector3, "accel X Y Z"}},
         {"background", {Kind::Background, Shape::Nothing, "background"}},
         {"foreground", {Kind::Foreground, Shape::Nothing, "foreground"}},
@@ -40,6 +42,7 @@ const std::map<std::string, CommandSpec>& commandSpecs() {
         {"quit", {Kind::Quit, Shape::Nothing, "quit"}},
         {"alert", {Kind::Alert, Shape::Button, "alert BUTTON"}},
         {"item", {Kind::Item, Shape::Item, "item N"}},
+        {"wait", {Kind::Wait, Shape::Nothing, "wait"}},
     };
     return specs;
 }
@@ -95,8 +98,8 @@ public:
         ScriptLine line;
         line.lineNumber = lineNumber_;
         const auto [head, rest] = firstWord(text);
-        if (head == "@scene") {
-            parseWait(rest, line);
+        if (const auto wait = waitTiming(head)) {
+            parseWait(head, rest, *wait, line);
             return line;
         }
         parseTime(head, line);
@@ -126,12 +129,20 @@ private:
         return text.str();
     }
 
-    void parseWait(const std::string& rest, ScriptLine& line) const {
+    static std::optional<ScriptLine::Timing> waitTiming(const std::string& head) {
+        if (head == "@scene") return ScriptLine::Timing::WaitForScene;
+        if (head == "@node") return ScriptLine::Timing::WaitForNode;
+        if (head == "@gone") return ScriptLine::Timing::WaitForNodeGone;
+        return std::nullopt;
+    }
+
+    void parseWait(const std::string& head, const std::string& rest, ScriptLine::Timing timing,
+                   ScriptLine& line) const {
         const auto args = words(rest);
         if (args.empty() || args.size() > 2) {
-            fail("usage: @scene CLASS [TIMEOUT]");
+            fail("usage: " + head + " CLASS [TIMEOUT]");
         }
-        line.timing = ScriptLine::Timing::WaitForScene;
+        line.timing = timing;
         line.sceneClass = args[0];
         line.seconds = Script::kDefaultWaitSeconds;
         if (args.size() == 2) {
@@ -146,13 +157,16 @@ private:
     }
 
     void parseTime(const std::string& token, ScriptLine& line) const {
-        const bool relative = !token.empty() && token[0] == '+';
-        line.timing = relative ? ScriptLine::Timing::Relative : ScriptLine::Timing::Absolute;
-        const std::string digits = relative ? token.substr(1) : token;
+        const char mark = token.empty() ? '\0' : token[0];
+        line.timing = mark == '+'   ? ScriptLine::Timing::Relative
+                      : mark == '~' ? ScriptLine::Timing::SinceWait
+                                    : ScriptLine::Timing::Absolute;
+        const std::string digits = mark == '+' || mark == '~' ? token.substr(1) : token;
         double value = 0;
         if (!parseNumber(digits, value) || value < 0) {
-            fail("'" + token + "' is not a time (seconds like 12.5, or +0.5 after the line "
-                 "before) nor an @scene wait");
+            fail("'" + token + "' is not a time (seconds like 12.5, +0.5 after the line "
+                 "before, ~3.5 after the last wait) nor an @scene, @node, @gone or @include "
+                 "line");
         }
         if (value > Script::kMaxSeconds) {
             fail("'" + token + "' is past the longest time a script may take (" + secondsBound() +
@@ -178,7 +192,8 @@ private:
             return command;
         }
         const auto args = words(rest);
-        if (args.size() != argumentCount(spec.shape)) {
+        const bool heldDrag = spec.shape == Shape::Drag && args.size() == argumentCount(spec.shape) + 1;
+        if (args.size() != argumentCount(spec.shape) && !heldDrag) {
             fail(std::string("usage: ") + spec.usage);
         }
         size_t first = 0;
@@ -223,12 +238,15 @@ private:
     }
 
     void checkRanges(const CommandSpec& spec, const ScriptCommand& command) const {
-        if (spec.shape == Shape::Drag && command.numbers[4] < 0) {
+        if (spec.shape == Shape::Drag &&
+            std::any_of(command.numbers.begin() + 4, command.numbers.end(), [](double t) { return t < 0; })) {
             fail("a drag cannot take negative time");
         }
-        if (spec.shape == Shape::Drag && command.numbers[4] > Script::kMaxDragSeconds) {
+        if (spec.shape == Shape::Drag &&
+            std::any_of(command.numbers.begin() + 4, command.numbers.end(),
+                        [](double t) { return t > Script::kMaxDragSeconds; })) {
             std::ostringstream message;
-            message << "a drag takes at most " << Script::kMaxDragSeconds << " s";
+            message << "a drag and its hold take at most " << Script::kMaxDragSeconds << " s each";
             fail(message.str());
         }
         if (spec.shape == Shape::Point || spec.shape == Shape::IdPoint || spec.shape == Shape::Drag) {
@@ -260,18 +278,25 @@ private:
     int lineNumber_;
 };
 
-// Lines run in order, so an absolute time before the line above is a slip of the pen. After
-// a wait the time is unknown until the next absolute time.
+// Lines run in order, so a time before the line above is a slip of the pen. Absolute times
+// are checked against absolute times, times after a wait against the times since that wait;
+// a wait makes the absolute time unknown until the next absolute line, an absolute line the
+// time since the wait.
 class TimeOrder {
 public:
     void check(const ScriptLine& line) {
         switch (line.timing) {
         case ScriptLine::Timing::WaitForScene:
-            known_ = false;
+        case ScriptLine::Timing::WaitForNode:
+        case ScriptLine::Timing::WaitForNodeGone:
+            absolute_.reset();
+            sinceWait_ = 0.0;
             break;
         case ScriptLine::Timing::Relative:
-            previous_ += line.seconds;
-            if (known_ && previous_ > Script::kMaxSeconds) {
+            if (absolute_) *absolute_ += line.seconds;
+            if (sinceWait_) *sinceWait_ += line.seconds;
+            if ((absolute_ && *absolute_ > Script::kMaxSeconds) ||
+                (sinceWait_ && *sinceWait_ > Script::kMaxSeconds)) {
                 std::ostringstream message;
                 message << "the script runs past the longest time a script may take ("
                         << Script::kMaxSeconds << " s)";
@@ -279,69 +304,136 @@ public:
             }
             break;
         case ScriptLine::Timing::Absolute:
-            if (known_ && line.seconds < previous_ - 1e-9) {
-                std::ostringstream message;
-                message << "time " << line.seconds << " comes before the line above (at "
-                        << previous_ << ")";
-                throw ScriptError(line.lineNumber, message.str());
-            }
-            known_ = true;
-            previous_ = line.seconds;
+            checkNotBefore(line, absolute_);
+            absolute_ = line.seconds;
+            sinceWait_.reset();
+            break;
+        case ScriptLine::Timing::SinceWait:
+            checkNotBefore(line, sinceWait_);
+            sinceWait_ = line.seconds;
+            absolute_.reset();
             break;
         }
     }
 
 private:
-    bool known_ = true;
-    double previous_ = 0;
+    static void checkNotBefore(const ScriptLine& line, const std::optional<double>& previous) {
+        if (previous && line.seconds < *previous - 1e-9) {
+            std::ostringstream message;
+            message << "time " << line.seconds << " comes before the line above (at "
+                    << *previous << ")";
+            throw ScriptError(line.lineNumber, message.str());
+        }
+    }
+
+    // Launch is both time 0 and the end of no wait yet.
+    std::optional<double> absolute_ = 0.0;
+    std::optional<double> sinceWait_ = 0.0;
+};
+
+// Throws ScriptError at `lineNumber` (0 for the script itself, the @include line for an
+// included one) naming what is wrong with the file.
+std::string readText(const std::filesystem::path& file, int lineNumber = 0) {
+    const std::string path = file.string();
+    // Looked at before opening: opening a FIFO would wait for a writer, and a device such as
+    // /dev/zero never ends.
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error) {
+        throw ScriptError(lineNumber, "cannot read the script " + path + ": " + error.message());
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw ScriptError(lineNumber, "the script " + path + " is not a regular file");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw ScriptError(lineNumber, "cannot read the script " + path);
+    }
+    std::string text(Script::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        throw ScriptError(lineNumber, "cannot read the script " + path);
+    }
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > Script::kMaxFileBytes) {
+        throw ScriptError(lineNumber, "the script " + path + " is larger than " +
+                                          std::to_string(Script::kMaxFileBytes) + " bytes");
+    }
+    return text;
+}
+
+// Reads the lines of one file into `lines`, splicing in the files it includes. `label` is
+// the file's name in messages, empty for the script itself; `folder` is where its includes
+// are looked up.
+class ScriptReader {
+public:
+    explicit ScriptReader(std::vector<ScriptLine>& lines) : lines_(lines) {}
+
+    void read(const std::string& text, const std::filesystem::path& folder,
+              const std::string& label, int depth) {
+        std::istringstream in(text);
+        std::string raw;
+        for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
+            if (lineNumber == 1 && raw.starts_with("\xEF\xBB\xBF")) {
+                raw.erase(0, 3);
+            }
+            const std::string content = trimmed(withoutComment(raw));
+            if (content.empty()) {
+                continue;
+            }
+            const auto [head, rest] = firstWord(content);
+            if (head == "@include") {
+                include(rest, folder, label, lineNumber, depth);
+                continue;
+            }
+            ScriptLine line = LineParser(lineNumber).parse(content);
+            line.file = label;
+            order_.check(line);
+            lines_.push_back(std::move(line));
+        }
+    }
+
+private:
+    void include(const std::string& name, const std::filesystem::path& folder,
+                 const std::string& label, int lineNumber, int depth) {
+        if (name.empty()) {
+            throw ScriptError(lineNumber, "usage: @include FILE");
+        }
+        if (depth >= Script::kMaxIncludeDepth) {
+            throw ScriptError(lineNumber, "includes nest deeper than " +
+                                              std::to_string(Script::kMaxIncludeDepth) +
+                                              " (does a file include itself?)");
+        }
+        const std::filesystem::path path = folder / name;
+        const std::string innerLabel =
+            (std::filesystem::path(label).parent_path() / name).lexically_normal().string();
+        const std::string text = readText(path, lineNumber);
+        try {
+            read(text, path.parent_path(), innerLabel, depth + 1);
+        } catch (const ScriptError& error) {
+            throw ScriptError(lineNumber, "in " + innerLabel + ": " + error.what());
+        }
+    }
+
+    std::vector<ScriptLine>& lines_;
+    TimeOrder order_;
 };
 
 }  // namespace
 
-Script Script::parse(const std::string& text) {
+std::string ScriptLine::where() const {
+    const std::string line = "line " + std::to_string(lineNumber);
+    return file.empty() ? line : line + " of " + file;
+}
+
+Script Script::parse(const std::string& text, const std::string& folder) {
     Script script;
-    std::istringstream in(text);
-    std::string raw;
-    TimeOrder order;
-    for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
-        if (lineNumber == 1 && raw.starts_with("\xEF\xBB\xBF")) {
-            raw.erase(0, 3);
-        }
-        const std::string content = trimmed(withoutComment(raw));
-        if (!content.empty()) {
-            script.lines_.push_back(LineParser(lineNumber).parse(content));
-            order.check(script.lines_.back());
-        }
-    }
+    ScriptReader(script.lines_).read(text, folder, "", 0);
     return script;
 }
 
 Script Script::load(const std::string& path) {
-    // Looked at before opening: opening a FIFO would wait for a writer, and a device such as
-    // /dev/zero never ends.
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error) {
-        throw ScriptError(0, "cannot read the script " + path + ": " + error.message());
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        throw ScriptError(0, "the script " + path + " is not a regular file");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ScriptError(0, "cannot read the script " + path);
-    }
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        throw ScriptError(0, "cannot read the script " + path);
-    }
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        throw ScriptError(0, "the script " + path + " is larger than " +
-                                 std::to_string(kMaxFileBytes) + " bytes");
-    }
-    return parse(text);
+    return parse(readText(path), std::filesystem::path(path).parent_path().string());
 }
 
 }  // namespace tavrel

@@ -40,11 +40,12 @@ void ScriptPlayer::sendDueTouches(long frame, double now) {
 }
 
 bool ScriptPlayer::runLine(const ScriptLine& line, long frame, double now) {
-    if (line.timing == ScriptLine::Timing::WaitForScene) {
+    if (line.isWait()) {
         return runWait(line, now);
     }
-    const double due = line.timing == ScriptLine::Timing::Absolute ? line.seconds
-                                                                   : base_ + line.seconds;
+    const double due = line.timing == ScriptLine::Timing::Absolute    ? line.seconds
+                       : line.timing == ScriptLine::Timing::SinceWait ? waitEnded_ + line.seconds
+                                                                      : base_ + line.seconds;
     if (now + kTimeSlack < due) {
         return false;
     }
@@ -57,18 +58,36 @@ bool ScriptPlayer::runWait(const ScriptLine& line, double now) {
     if (!waitStarted_) {
         waitStarted_ = now;
     }
-    if (target_.showsScene(line.sceneClass)) {
+    if (waitIsOver(line)) {
         waitStarted_.reset();
         base_ = now;
+        waitEnded_ = now;
         return true;
     }
     if (now - *waitStarted_ + kTimeSlack >= line.seconds) {
         std::ostringstream message;
-        message << "line " << line.lineNumber << ": @scene " << line.sceneClass
+        message << line.where() << ": " << waitKeyword(line.timing) << " " << line.sceneClass
                 << " timed out after " << line.seconds << " s";
         timeout_ = message.str();
     }
     return false;
+}
+
+bool ScriptPlayer::waitIsOver(const ScriptLine& line) {
+    switch (line.timing) {
+    case ScriptLine::Timing::WaitForScene: return target_.showsScene(line.sceneClass);
+    case ScriptLine::Timing::WaitForNode: return target_.showsNode(line.sceneClass);
+    case ScriptLine::Timing::WaitForNodeGone: return !target_.showsNode(line.sceneClass);
+    default: return true;
+    }
+}
+
+const char* ScriptPlayer::waitKeyword(ScriptLine::Timing timing) {
+    switch (timing) {
+    case ScriptLine::Timing::WaitForNode: return "@node";
+    case ScriptLine::Timing::WaitForNodeGone: return "@gone";
+    default: return "@scene";
+    }
 }
 
 void ScriptPlayer::execute(const ScriptCommand& command, long frame) {
@@ -97,15 +116,20 @@ void ScriptPlayer::execute(const ScriptCommand& command, long frame) {
     case Kind::Alert: target_.answerAlert(static_cast<int>(n[0])); break;
     case Kind::Item: target_.recordItem(static_cast<int>(n[0])); break;
     case Kind::Quit: target_.quit(); break;
+    case Kind::Wait: break;  // only its time counts: the lines after it count from there
     }
 }
 
-// Down now, then one move per frame along the line (the last one on the end point), and
-// the lift one frame after that.
+// Down now, then one move per frame along the line (the last one on the end point); a held
+// drag then rests there, reported as a move on the same point each frame, so whatever it
+// dragged has stopped before the lift one frame after that.
 void ScriptPlayer::drag(const ScriptCommand& command, long frame) {
     const auto& n = command.numbers;
     const long steps = std::max(1L, std::lround(n[4] * kFramesPerSecond));
+    const long holdFrames = n.size() > 5 ? std::lround(n[5] * kFramesPerSecond) : 0;
     const int id = command.touchId;
+    const auto endX = static_cast<float>(n[2]);
+    const auto endY = static_cast<float>(n[3]);
     send({Phase::Began, id, static_cast<float>(n[0]), static_cast<float>(n[1])});
     for (long step = 1; step <= steps; ++step) {
         const double t = static_cast<double>(step) / static_cast<double>(steps);
@@ -113,7 +137,10 @@ void ScriptPlayer::drag(const ScriptCommand& command, long frame) {
         const auto py = static_cast<float>(n[1] + (n[3] - n[1]) * t);
         later(frame + step, {Phase::Moved, id, px, py});
     }
-    later(frame + steps + 1, {Phase::Ended, id, static_cast<float>(n[2]), static_cast<float>(n[3])});
+    for (long rest = 1; rest <= holdFrames; ++rest) {
+        later(frame + steps + rest, {Phase::Moved, id, endX, endY});
+    }
+    later(frame + steps + holdFrames + 1, {Phase::Ended, id, endX, endY});
 }
 
 void ScriptPlayer::send(const TouchEvent& event) {

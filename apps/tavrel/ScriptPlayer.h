@@ -43,6 +43,8 @@ private:
     // False while the line has to wait for a later frame.
     bool runLine(const ScriptLine& line, long frame, double now);
     bool runWait(const ScriptLine& line, double now);
+    bool waitIsOver(const ScriptLine& line);
+    static const char* waitKeyword(ScriptLine::Timing timing);
     void execute(const ScriptCommand& command, long frame);
     void drag(const ScriptCommand& command, long frame);
     void send(const TouchEvent& event);
@@ -52,6 +54,7 @@ private:
     ScriptTarget& target_;
     size_t next_ = 0;
     double base_ = 0;
+    double waitEnded_ = 0;  // when the last wait ended; launch before any
     std::optional<double> waitStarted_;
     double lastActivity_ = 0;
     std::optional<std::string> timeout_;

@@ -27,6 +27,9 @@ public:
     virtual void quit() = 0;
     // True when the running scene's screen layer is of that class and no transition runs.
     virtual bool showsScene(const std::string& className) = 0;
+    // True when no transition runs and the running scene's tree holds a shown node of that
+    // class: the node and all its parents visible and none of them scaled to 0.
+    virtual bool showsNode(const std::string& className) = 0;
 };
 
 }  // namespace tavrel

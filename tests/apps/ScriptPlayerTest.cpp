@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using tavrel::Script;
@@ -15,6 +18,7 @@ class RecordingTarget : public ScriptTarget {
 public:
     std::vector<std::string> log;
     std::string scene;
+    std::vector<std::string> nodes;
     long frame = 0;
 
     void touch(TouchPhase phase, int id, float x, float y) override {
@@ -34,6 +38,9 @@ public:
     void answerAlert(int button) override { say("alert " + std::to_string(button)); }
     void quit() override { say("quit"); }
     bool showsScene(const std::string& className) override { return className == scene; }
+    bool showsNode(const std::string& className) override {
+        return std::find(nodes.begin(), nodes.end(), className) != nodes.end();
+    }
 
 private:
     std::ostringstream& note() {
@@ -82,6 +89,15 @@ TEST(ScriptPlayer, DragMovesOncePerFrameAndEndsOnItsEndPoint) {
                                                     "4: ended 3 30 60"}));
 }
 
+TEST(ScriptPlayer, AHeldDragRestsOnItsEndPointBeforeItLifts) {
+    RecordingTarget target;
+    ScriptPlayer player(Script::parse("0 drag 1 0 0 20 0 0.03 0.05\n"), target);
+    play(player, target, 10);
+    EXPECT_EQ(target.log, (std::vector<std::string>{"0: began 1 0 0", "1: moved 1 10 0", "2: moved 1 20 0",
+                                                    "3: moved 1 20 0", "4: moved 1 20 0", "5: moved 1 20 0",
+                                                    "6: ended 1 20 0"}));
+}
+
 TEST(ScriptPlayer, CancelUsesTheTouchsLastPoint) {
     RecordingTarget target;
     ScriptPlayer player(Script::parse("0 down 4 1 2\n0 move 4 5 6\n0 cancel 4\n"), target);
@@ -98,6 +114,16 @@ TEST(ScriptPlayer, RelativeTimesAfterAWaitCountFromItsEnd) {
     EXPECT_EQ(target.log, (std::vector<std::string>{"160: back"}));
 }
 
+TEST(ScriptPlayer, TimesSinceTheLastWaitCountFromItsEndWhateverCameBetween) {
+    RecordingTarget target;
+    ScriptPlayer player(Script::parse("~0.5 back\n@scene stageScene\n+1 back\n+0.5 wait\n+0.5 back\n~3 quit\n"),
+                        target);
+    play(player, target, 99);
+    target.scene = "stageScene";
+    play(player, target, 100, 400);
+    EXPECT_EQ(target.log, (std::vector<std::string>{"30: back", "160: back", "220: back", "280: quit"}));
+}
+
 TEST(ScriptPlayer, AWaitThatRunsOutStopsTheScript) {
     RecordingTarget target;
     ScriptPlayer player(Script::parse("1 back\n@scene nowhere 2\n+0 quit\n"), target);
@@ -106,4 +132,30 @@ TEST(ScriptPlayer, AWaitThatRunsOutStopsTheScript) {
     ASSERT_TRUE(player.timeout().has_value());
     EXPECT_EQ(*player.timeout(), "line 2: @scene nowhere timed out after 2 s");
     EXPECT_FALSE(player.finished());
+}
+
+TEST(ScriptPlayer, NodeWaitsEndWhenTheNodeComesOrGoesAndCountOnFromThere) {
+    RecordingTarget target;
+    ScriptPlayer player(Script::parse("@node FailureLayer\n+0.5 tap 1 2\n@gone tutorialLayer 30\n+0 back\n"),
+                        target);
+    play(player, target, 59);
+    target.nodes = {"FailureLayer", "tutorialLayer"};
+    play(player, target, 60, 200);
+    target.nodes = {"FailureLayer"};
+    play(player, target, 201, 300);
+    EXPECT_EQ(target.log, (std::vector<std::string>{"90: began 0 1 2", "91: ended 0 1 2", "201: back"}));
+    EXPECT_TRUE(player.finished());
+}
+
+TEST(ScriptPlayer, ATimedOutWaitOfAnIncludedLineNamesItsFile) {
+    const auto folder = std::filesystem::temp_directory_path() / "tavrel-script-player-include";
+    std::filesystem::create_directories(folder / "pieces");
+    std::ofstream(folder / "pieces" / "wait.txt") << "# waits for a node that never comes\n@node cutInLayer8 1\n";
+    std::ofstream(folder / "main.txt") << "0 back\n@include pieces/wait.txt\n";
+    RecordingTarget target;
+    ScriptPlayer player(Script::load((folder / "main.txt").string()), target);
+    play(player, target, 200);
+    ASSERT_TRUE(player.timeout().has_value());
+    EXPECT_EQ(*player.timeout(), "line 2 of pieces/wait.txt: @node cutInLayer8 timed out after 1 s");
+    std::filesystem::remove_all(folder);
 }

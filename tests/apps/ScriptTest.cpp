@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,9 +21,10 @@ TEST(Script, ParsesTimesCommandsCommentsAndWaits) {
         "+1.25 drag 2 10 20 30 40 0.5\n"
         "@scene ReliefLayer 90\n"
         "12 shot out/frame#1.png\n"
-        "+0 accel 0.1 -0.2 9.8\n");
+        "+0 accel 0.1 -0.2 9.8\n"
+        "+1 drag 0 1 2 3 4 0.5 0.25\n");
     const auto& lines = script.lines();
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
 
     EXPECT_EQ(lines[0].lineNumber, 3);
     EXPECT_EQ(lines[0].timing, ScriptLine::Timing::Absolute);
@@ -42,12 +44,13 @@ TEST(Script, ParsesTimesCommandsCommentsAndWaits) {
     // "#" only starts a comment at the start of a word, so it may appear inside a file name.
     EXPECT_EQ(lines[4].command.file, "out/frame#1.png");
     EXPECT_EQ(lines[5].command.numbers, (std::vector<double>{0.1, -0.2, 9.8}));
+    EXPECT_EQ(lines[6].command.numbers, (std::vector<double>{1, 2, 3, 4, 0.5, 0.25}));
 }
 
 TEST(Script, EveryCommandNameIsKnown) {
     const Script script = Script::parse(
         "0 down 1 1 2\n0 move 1 3 4\n0 up 1 5 6\n0 cancel 1\n0 background\n0 foreground\n"
-        "0 back\n0 dump state.json\n0 alert 0\n0 quit\n");
+        "0 back\n0 dump state.json\n0 alert 0\n0 quit\n0 wait\n");
     using Kind = ScriptCommand::Kind;
     std::vector<Kind> kinds;
     for (const auto& line : script.lines()) {
@@ -55,7 +58,7 @@ TEST(Script, EveryCommandNameIsKnown) {
     }
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Up, Kind::Cancel,
                                         Kind::Background, Kind::Foreground, Kind::Back,
-                                        Kind::Dump, Kind::Alert, Kind::Quit}));
+                                        Kind::Dump, Kind::Alert, Kind::Quit, Kind::Wait}));
 }
 
 TEST(Script, BadLinesNameTheirLine) {
@@ -77,13 +80,24 @@ TEST(Script, BadLinesNameTheirLine) {
         {"1 down -1 2 3", 1, "not a touch id"},
         {"1 down 1.5 2 3", 1, "not a touch id"},
         {"1 drag 0 1 2 3 4 -1", 1, "negative time"},
+        {"1 drag 0 1 2 3 4 1 -1", 1, "negative time"},
+        {"1 drag 0 1 2 3 4 1 1 1", 1, "usage: drag ID X1 Y1 X2 Y2 SECONDS [HOLD]"},
         {"1 shot", 1, "usage: shot FILE"},
         {"1 alert 0.5", 1, "whole number"},
         {"@scene", 1, "usage: @scene CLASS"},
         {"@scene a 1 2", 1, "usage: @scene CLASS"},
         {"@scene a -1", 1, "cannot be negative"},
+        {"@node", 1, "usage: @node CLASS"},
+        {"@gone a b c", 1, "usage: @gone CLASS"},
+        {"@include", 1, "usage: @include FILE"},
+        {"1 tap 1 1\n@include /nonexistent/piece.txt", 2, "cannot read the script /nonexistent/piece.txt"},
         {"5 tap 1 1\n\n2 tap 1 1", 3, "comes before the line above"},
         {"5 tap 1 1\n+1 tap 1 1\n5.5 tap 1 1", 3, "comes before the line above"},
+        {"@node a\n~2 tap 1 1\n+1 back\n~2.5 tap 1 1", 4, "comes before the line above"},
+        {"~x tap 1 1", 1, "is not a time"},
+        {"~1e300 quit", 1, "past the longest time"},
+        {"@node a\n~86000 back\n+500 quit", 3, "runs past the longest time"},
+        {"1 drag 0 1 2 3 4 1 700", 1, "at most 600 s"},
         // Bounds that keep every script finite.
         {"1e300 quit", 1, "past the longest time"},
         {"86400.5 quit", 1, "past the longest time"},
@@ -109,6 +123,11 @@ TEST(Script, BadLinesNameTheirLine) {
 
 TEST(Script, AfterAWaitAnEarlierAbsoluteTimeIsAllowed) {
     EXPECT_NO_THROW(Script::parse("10 tap 1 1\n@scene x\n2 tap 1 1\n"));
+    // Times since a wait start again at each wait.
+    EXPECT_NO_THROW(Script::parse("@gone a\n~20 tap 1 1\n@scene b\n~1 back\n"));
+    const Script script = Script::parse("@gone a\n~20.5 tap 1 1\n");
+    EXPECT_EQ(script.lines()[1].timing, ScriptLine::Timing::SinceWait);
+    EXPECT_DOUBLE_EQ(script.lines()[1].seconds, 20.5);
 }
 
 TEST(Script, TheLongestTimesAreAllowed) {
@@ -116,7 +135,7 @@ TEST(Script, TheLongestTimesAreAllowed) {
 }
 
 TEST(Script, OnlyARegularFileWithinTheSizeCapIsLoaded) {
-    const std::string folder = testing::TempDir() + "script_files";
+    const std::string folder = testing::TempDir() + std::to_string(getpid()) + "_script_files";
     std::filesystem::create_directories(folder);
     const std::string fifo = folder + "/fifo";
     std::filesystem::remove(fifo);
@@ -144,5 +163,49 @@ TEST(Script, OnlyARegularFileWithinTheSizeCapIsLoaded) {
         }
     }
     EXPECT_EQ(Script::load(fine).lines().size(), 1u);
+    std::filesystem::remove_all(folder);
+}
+
+// An included file's lines take the place of the @include line, with their own line numbers
+// and file; its includes are found beside it, and a bad line names both places.
+TEST(Script, IncludedFilesAreSplicedInWhereTheyAreNamed) {
+    const auto folder = std::filesystem::temp_directory_path() / "tavrel-script-include";
+    std::filesystem::create_directories(folder / "pieces");
+    std::ofstream(folder / "pieces" / "outer.txt") << "+1 tap 1 2\n@include inner.txt\n";
+    std::ofstream(folder / "pieces" / "inner.txt") << "\n@node FailureLayer 5\n+0.5 back\n";
+    std::ofstream(folder / "pieces" / "bad.txt") << "+1 tap 1 2\n+1 jump\n";
+    std::ofstream(folder / "pieces" / "loop.txt") << "@include loop.txt\n";
+    std::ofstream(folder / "main.txt") << "0.5 dump a.json\n@include pieces/outer.txt\n+2 quit\n";
+
+    const Script script = Script::load((folder / "main.txt").string());
+    const auto& lines = script.lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1].where(), "line 1 of pieces/outer.txt");
+    EXPECT_EQ(lines[2].timing, ScriptLine::Timing::WaitForNode);
+    EXPECT_EQ(lines[2].sceneClass, "FailureLayer");
+    EXPECT_DOUBLE_EQ(lines[2].seconds, 5);
+    EXPECT_EQ(lines[2].where(), "line 2 of pieces/inner.txt");
+    EXPECT_EQ(lines[3].command.kind, ScriptCommand::Kind::Back);
+    EXPECT_EQ(lines[4].where(), "line 3");
+
+    try {
+        Script::parse("@include pieces/bad.txt\n", folder.string());
+        ADD_FAILURE() << "parsed";
+    } catch (const ScriptError& error) {
+        EXPECT_STREQ(error.what(), "line 1: in pieces/bad.txt: line 2: unknown command 'jump'");
+    }
+    try {
+        Script::parse("+1 back\n@include pieces\n", folder.string());
+        ADD_FAILURE() << "parsed";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(error.lineNumber, 2);
+        EXPECT_NE(std::string(error.what()).find("is not a regular file"), std::string::npos) << error.what();
+    }
+    try {
+        Script::parse("@include pieces/loop.txt\n", folder.string());
+        ADD_FAILURE() << "parsed";
+    } catch (const ScriptError& error) {
+        EXPECT_NE(std::string(error.what()).find("nest deeper than"), std::string::npos) << error.what();
+    }
     std::filesystem::remove_all(folder);
 }

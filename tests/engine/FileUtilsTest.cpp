@@ -1,5 +1,6 @@
 #include "engine/FileUtils.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,7 +82,7 @@ TEST_F(FileUtilsTest, RelativeFileIsFoundBesideItsReferrerFirst) {
 TEST_F(FileUtilsTest, MissingFilesReadAsEmptyAndWrittenFilesAreFoundLater) {
     EXPECT_TRUE(files->getDataFromFile("missing.txt").empty());
 
-    const std::string folder = testing::TempDir() + "fileutils_write";
+    const std::string folder = testing::TempDir() + std::to_string(getpid()) + "_fileutils_write";
     std::filesystem::remove_all(folder);
     files->addSearchPath(folder, true);
     EXPECT_FALSE(files->isFileExist("new.txt"));

@@ -224,7 +224,7 @@ TEST_F(HttpClientTest, RefusedConnectionStillCallsBack) {
 }
 
 TEST_F(HttpClientTest, FileUrlsReadOnlyRegularFiles) {
-    const std::string folder = testing::TempDir() + "http_files";
+    const std::string folder = testing::TempDir() + std::to_string(getpid()) + "_http_files";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string document = folder + "/document.json";
@@ -276,7 +276,7 @@ TEST_F(HttpClientTest, WhatACallbackCapturesIsCopiedAndFreedOnlyOnTheMainThread)
     ThreadLog log;
     bool called = false;
     {
-        const std::string path = testing::TempDir() + "http_capture.json";
+        const std::string path = testing::TempDir() + std::to_string(getpid()) + "_http_capture.json";
         std::ofstream(path) << "{}";
         HttpRequest request;
         request.setUrl("file://" + path);

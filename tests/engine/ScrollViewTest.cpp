@@ -97,6 +97,26 @@ TEST_F(ScrollViewTest, TouchOffStopsADragInProgress) {
     EXPECT_EQ(view->getContentOffset().x, x);
 }
 
+// A flick coasts on; a finger that rested before it lifted leaves the view where it is.
+TEST_F(ScrollViewTest, AFlickCoastsOnAndAFingerThatRestedFirstDoesNot) {
+    for (const int restFrames : {0, 5, 7, 30}) {
+        SCOPED_TRACE(restFrames);
+        view->setContentOffset(Vec2(-1280, 0));
+        press(Vec2(400, 500));
+        move(Vec2(380, 500));
+        move(Vec2(340, 500));
+        frames(restFrames);
+        lift(Vec2(340, 500));
+        const float lifted = view->getContentOffset().x;
+        frames(30);
+        if (restFrames <= 5) {
+            EXPECT_LT(view->getContentOffset().x, lifted - 10);
+        } else {
+            EXPECT_EQ(view->getContentOffset().x, lifted);
+        }
+    }
+}
+
 TEST_F(ScrollViewTest, ButtonsInTheContentTakeTapsOnlyWhereTheViewShowsThem) {
     view->setViewSize(Size(640, 600));
     int taps = 0;

@@ -27,7 +27,8 @@ constexpr const char* kChildEnv = "TAVREL_STORE_CHILD_PATH";
 class UserDefaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = testing::TempDir() + "userdefault_" +
+        // A folder per process as well as per test: checkouts testing at once share TempDir.
+        folder = testing::TempDir() + "userdefault_" + std::to_string(getpid()) + "_" +
                  testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder);
         fs::create_directories(folder);

@@ -202,6 +202,54 @@ TEST_F(MenusTest, StartingCountsThePlayReportsItAndPushesTheStageAfterTheFade) {
     }
 }
 
+TEST_F(MenusTest, TheModeStartedIsTheModePlayedWhateverThePagesDoDuringTheFade) {
+    // A first-time player: the hard page is locked. Neither a swipe after the start press
+    // nor a page still turning from an arrow tap may put the run into the hard mode.
+    const auto swipeLeft = [] {
+        auto* input = director()->getInputQueue();
+        input->pushTouchBegan(2, engine::Vec2(450.0f, 800.0f));
+        step();
+        for (int i = 1; i <= 10; ++i) {
+            input->pushTouchMoved(2, engine::Vec2(450.0f - 35.0f * static_cast<float>(i), 800.0f));
+            step();
+        }
+        input->pushTouchEnded(2, engine::Vec2(100.0f, 800.0f));
+        step();
+    };
+    const struct {
+        const char* name;
+        bool arrowFirst;
+    } cases[] = {{"a swipe during the fade", false}, {"a page turning from the arrow", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Director::reset();
+        engine::UserDefault::getInstance()->setIntegerForKey(AppCommon::kClearedNormalKey, 0);
+        auto* select = openStageSelect();
+        auto* pages = static_cast<stageSelectPageView*>(select->getChildByTag(StageSelectScene::kPageViewTag));
+        if (c.arrowFirst) {
+            director()->getInputQueue()->pushTouchBegan(1, kRightArrow);
+            step();
+            director()->getInputQueue()->pushTouchEnded(1, kRightArrow);
+        }
+        tap(kStart);
+        if (!c.arrowFirst) swipeLeft();
+        EXPECT_EQ(app()->hardMode, 0);
+        stepSeconds(1.2f);
+        ASSERT_NE(running<stageScene>(), nullptr);
+        EXPECT_EQ(app()->hardMode, 0);
+        EXPECT_EQ(select->modePage(), 0);
+
+        // Back on the stage select, the page on show is the page acted on.
+        director()->popScene();
+        step();
+        stepSeconds(0.5f);
+        EXPECT_EQ(select->modePage(), static_cast<int>(pages->getCurrentPageIndex()));
+        auto* start = static_cast<engine::ui::Button*>(select->getChildByTag(StageSelectScene::kStartButtonTag));
+        EXPECT_EQ(start->isTouchEnabled(), select->modePage() == 0);
+        EXPECT_TRUE(pages->isTouchEnabled());
+    }
+}
+
 TEST_F(MenusTest, ComingBackResetsTheTimeScaleTheMusicAndTheBadge) {
     app()->setFailurePattern("000000000000");
     auto* select = openStageSelect();

@@ -6,6 +6,7 @@
 
 #include "engine/Director.h"
 
+#include <unistd.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST_F(SdlPlatformTest, SavesTheCurrentFrame)
     platform::SdlPlatform window(platform::WindowConfig{"test", 320, 568, false});
     ASSERT_TRUE(window.launch(app));
     window.step();
-    const std::string path = testing::TempDir() + "tavrel_window_frame.png";
+    const std::string path = testing::TempDir() + std::to_string(getpid()) + "_tavrel_window_frame.png";
     EXPECT_TRUE(window.saveFrame(path));
     EXPECT_EQ(std::remove(path.c_str()), 0);
 }

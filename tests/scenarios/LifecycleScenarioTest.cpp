@@ -103,3 +103,34 @@ TEST(LifecycleScenario, AfterTimeUpTheCancelButtonDoesNothing) {
     EXPECT_EQ(countChildrenWithTag(screenLayer(end), kFinishOverlayTag), 1);
     EXPECT_EQ(countChildrenWithTag(screenLayer(end), kPauseTag), 0);
 }
+
+TEST(LifecycleScenario, ThePausePopupGoesBackToTheRunOrLeavesItForTheStageSelect) {
+    // The popup's two buttons, one above the other in the middle of the screen.
+    constexpr const char* kLeaveButton = "320 568";
+    constexpr const char* kPlayButton = "320 452";
+    ScenarioRun run;
+    completeTutorial(run);
+    const std::string script = toStage() + "+6 item 6\n"
+                               "+1 tap " + kCancelButton + "\n+0.4 dump paused.json\n"
+                               "+0.1 tap " + kPlayButton + "\n+0.5 dump resumed.json\n"
+                               "+0.5 tap " + kCancelButton + "\n+0.5 tap " + kLeaveButton + "\n"
+                               "@scene StageSelectScene 5\n"
+                               "+0.5 dump left.json\n";
+    ASSERT_EQ(run.play(script), 0) << run.errors();
+
+    const auto paused = run.json("paused.json");
+    const auto resumed = run.json("resumed.json");
+    EXPECT_EQ(countChildrenWithTag(screenLayer(paused), kPauseTag), 1);
+    EXPECT_EQ(member(resumed, "running").to_str(), "stageScene");
+    EXPECT_EQ(countChildrenWithTag(screenLayer(resumed), kPauseTag), 0);
+    EXPECT_EQ(member(member(resumed, "items"), "levels").serialize(), "[1,0,0,0]");
+    EXPECT_NEAR(remaining(paused) - remaining(resumed), 0.6, 0.05) << "the countdown runs on, popup or not";
+
+    const auto left = run.json("left.json");
+    EXPECT_EQ(member(left, "scenes").serialize(), "[\"initScene\",\"StageSelectScene\"]");
+    EXPECT_EQ(remaining(left), 40.0);
+    EXPECT_EQ(member(member(left, "items"), "levels").serialize(), "[0,0,0,0]");
+    EXPECT_TRUE(member(left, "rescue").is<picojson::null>()) << "leaving is no time-up";
+    EXPECT_EQ(member(member(left, "music"), "file").to_str(), "Title_BGM.mp3");
+    EXPECT_TRUE(member(member(left, "music"), "playing").get<bool>());
+}

@@ -56,15 +56,12 @@ int spawnAndWait(const std::vector<std::string>& command, const std::filesystem:
 
 }  // namespace
 
+std::filesystem::path outcomeScripts() { return TAVREL_OUTCOME_SCRIPTS; }
+
+// The way in is written once, in the script pieces the outcome scripts include too.
 std::string toStage(bool hardMode) {
-    std::string script =
-        "@scene initScene\n"
-        "+0.5 tap 320 568\n"  // anywhere on the title
-        "@scene StageSelectScene\n";
-    // The right arrow, then time for the page turn and its 0.4 s change to settle.
-    if (hardMode) script += "+0.5 tap 590 763\n+0.5 tap 320 563\n";
-    else script += "+0.5 tap 320 563\n";  // the start button
-    return script + "@scene stageScene\n";
+    const auto pieces = outcomeScripts() / "pieces";
+    return readFile(pieces / "title.txt") + readFile(pieces / (hardMode ? "start-hard.txt" : "start-normal.txt"));
 }
 
 ScenarioRun::ScenarioRun() {

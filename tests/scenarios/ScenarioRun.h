@@ -55,8 +55,13 @@ private:
 // player gets there: a touch on the title once its configuration is loaded, on the stage
 // select the right arrow to the hard page when asked, then the start button; they end with
 // the wait for the stage. Every scenario that plays a stage starts with these, so the way
-// in is written once. A hard stage needs the run seeded with seedNormalModeCleared().
+// in is written once (in the pieces title.txt, start-normal.txt and start-hard.txt of the
+// outcome scripts). A hard stage needs the run seeded with seedNormalModeCleared().
 std::string toStage(bool hardMode = false);
+
+// The folder of the outcome scripts (tests/scenarios/outcomes): whole plays from launch,
+// and under pieces/ the parts they are made of.
+std::filesystem::path outcomeScripts();
 
 // Dump helpers.
 const picojson::value& member(const picojson::value& object, const std::string& key);

@@ -2,6 +2,7 @@
 
 #include "../NodeHitTest.h"
 #include "../TouchListenerBinding.h"
+#include "engine/Director.h"
 #include "engine/Renderer.h"
 #include "engine/Touch.h"
 
@@ -19,6 +20,9 @@ constexpr float kAnimatedOffsetSeconds = 0.15f;
 // Coasting loses this share of its speed every 1/60 s and stops below half a point a frame.
 constexpr float kCoastDecayPerFrame = 0.95f;
 constexpr float kCoastStopSpeed = 0.5f;
+// A finger that rests this many frames before it lifts has stopped the view: it does not
+// coast on the speed of its last move.
+constexpr uint64_t kRestFramesThatStop = 6;
 
 } // namespace
 
@@ -202,12 +206,14 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
     const Vec2 delta = restrictToDirection(location - _touchPoint);
     _touchPoint = location;
     _scrollVelocity = delta;
+    _lastMoveFrame = Director::getInstance()->getTotalFrames();
     setContentOffset(getContentOffset() + delta);
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
     if (touch->getId() != _touchId) return;
-    const bool flung = _dragging && _touchMoved;
+    const bool rested = Director::getInstance()->getTotalFrames() - _lastMoveFrame > kRestFramesThatStop;
+    const bool flung = _dragging && _touchMoved && !rested;
     endDrag();
     if (flung) startCoasting();
 }

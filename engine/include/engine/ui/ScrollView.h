@@ -12,6 +12,8 @@
 #include "engine/Layer.h"
 #include "engine/ui/ScrollViewDelegate.h"
 
+#include <cstdint>
+
 namespace engine {
 class EventListenerTouchOneByOne;
 }
@@ -105,6 +107,7 @@ protected:
     bool _touchMoved = false;
     Vec2 _touchPoint;
     Vec2 _scrollVelocity;  // points per frame at the end of a drag
+    uint64_t _lastMoveFrame = 0;  // the Director's frame of the drag's last move
 
     Vec2 _glideFrom;
     Vec2 _glideTo;

@@ -1,0 +1,22 @@
+#include "runEnd.h"
+
+#include "AppCommon.h"
+#include "itemListLayer.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+
+namespace {
+
+constexpr const char* kRunEvents[] = {"Event4", "Event8", "share_end", "call_UnityAds"};
+
+}  // namespace
+
+void runEnd::clearRun() {
+    AppCommon::shareAppCommon()->resetRunState();
+    auto* itemList = itemListLayer::shareItemListManager();
+    itemList->initializeBudge();
+    itemList->removeFromParentAndCleanup(true);
+    auto* events = engine::Director::getInstance()->getEventDispatcher();
+    for (const char* name : kRunEvents) events->removeCustomEventListeners(name);
+}
