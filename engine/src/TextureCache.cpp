@@ -120,6 +120,8 @@ namespace {
 // Launch decodes a few dozen large pictures: a thread a core, up to a limit that keeps the
 // decoded pictures waiting for their texture (two a thread) from piling up.
 constexpr unsigned kMaxDecoders = 16;
+// Pictures whose texture is readied ahead of the engine thread making it.
+constexpr std::size_t kReadiedAhead = 3;
 
 } // namespace
 
@@ -154,7 +156,15 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
             const bool refused = !imageSizeAllowed(data, files[index].second);
             const bool decoded = !refused && !data.empty() && backend->decodeImage(data, image);
             {
-                std::lock_guard<std::mutex> lock(mutex);
+                std::unique_lock<std::mutex> lock(mutex);
+                // Readying a texture can take as much memory again as the picture: only the
+                // next few are readied.
+                if (decoded) {
+                    changed.wait(lock, [&] { return index < stored + kReadiedAhead; });
+                    lock.unlock();
+                    backend->prepareTexture(image);
+                    lock.lock();
+                }
                 slots[index].image = std::move(image);
                 slots[index].decoded = decoded;
                 slots[index].refused = refused;

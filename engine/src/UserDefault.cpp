@@ -123,6 +123,12 @@ bool checkStore(sqlite3* db, bool mayCreate, Error& error) {
             error.message = "empty";
             return false;
         }
+        // A new file goes to WAL before its schema is written: that way the first
+        // commits are one sync each rather than a rollback journal's four.
+        if (!execute(db, "PRAGMA journal_mode = WAL")) {
+            error.fromSqlite(db);
+            return false;
+        }
         if (createSchema(db, error.message))
             return true;
         error.notAStore = false;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -51,6 +52,7 @@ bool isOpaque(const Image& image)
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : _renderer(renderer)
 {
+    TextureMemory::install();
     SDL_RendererInfo info{};
     if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0)
         _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -59,6 +61,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : _renderer(renderer)
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
     : _renderer(renderer), _surface(ownedSurface), _software(true)
 {
+    TextureMemory::install();
 }
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, int height)
@@ -106,9 +109,16 @@ TextureHandle SdlRenderBackend::createTexture(const Image& image)
     // In software a texture is a surface in this process, and a streaming one hands that
     // surface out to be written: the pixels are converted straight into it. Elsewhere a
     // streaming texture would keep a second copy, so the pixels are converted and uploaded.
-    SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, kTextureFormat, _software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                          image.width, image.height);
+    std::optional<Readied> readied = takeReadied(image);
+    SDL_Texture* texture = nullptr;
+    {
+        std::optional<TextureMemory::Offer> offer;
+        if (readied && _software)
+            offer.emplace(readied->memory);
+        texture = SDL_CreateTexture(_renderer, kTextureFormat,
+                                    _software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                    image.width, image.height);
+    }
     if (!texture) {
         engine::log("render: cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
         return nullptr;
@@ -129,7 +139,7 @@ TextureHandle SdlRenderBackend::createTexture(const Image& image)
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (isOpaque(image))
+    if (readied ? readied->opaque : isOpaque(image))
         _opaqueTextures.insert(texture);
     return texture;
 }
@@ -152,6 +162,30 @@ void SdlRenderBackend::destroyTexture(TextureHandle texture)
         return;
     _opaqueTextures.erase(texture);
     SDL_DestroyTexture(asSdl(texture));
+}
+
+void SdlRenderBackend::prepareTexture(const Image& image)
+{
+    // Only the headless surface's textures are readied: a readied surface costs memory
+    // beside the decoded picture while it waits, and the window keeps to a memory budget.
+    if (image.empty() || !_surface)
+        return;
+    Readied readied;
+    readied.memory = TextureMemory::prepare(image.pixels.size());
+    readied.opaque = isOpaque(image);
+    const std::lock_guard<std::mutex> lock(_readiedMutex);
+    _readied.insert_or_assign(image.pixels.data(), std::move(readied));
+}
+
+std::optional<SdlRenderBackend::Readied> SdlRenderBackend::takeReadied(const Image& image)
+{
+    const std::lock_guard<std::mutex> lock(_readiedMutex);
+    const auto found = _readied.find(image.pixels.data());
+    if (found == _readied.end())
+        return std::nullopt;
+    std::optional<Readied> readied(std::move(found->second));
+    _readied.erase(found);
+    return readied;
 }
 
 bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& out)

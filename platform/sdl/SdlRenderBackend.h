@@ -2,9 +2,14 @@
 // The one RenderBackend: SDL_Renderer, on a window (whatever driver SDL picks) or, through
 // SDL's software renderer, on a plain surface for headless runs.
 
+#include "TextureMemory.h"
+
 #include "engine/backend/RenderBackend.h"
 
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 struct SDL_Renderer;
@@ -36,6 +41,7 @@ public:
     void destroyTexture(engine::backend::TextureHandle texture) override;
 
     bool decodeImage(const std::vector<uint8_t>& encoded, engine::backend::Image& out) override;
+    void prepareTexture(const engine::backend::Image& image) override;
     bool savePng(const engine::backend::Image& image, const std::string& path) override;
 
     void setRenderTarget(engine::backend::TextureHandle target) override;
@@ -52,6 +58,8 @@ public:
 
 private:
     SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* ownedSurface);
+    struct Readied;
+    std::optional<Readied> takeReadied(const engine::backend::Image& image);
     bool blendFillOnOwnSurface(const engine::backend::PixelRect& rect, engine::backend::RGBA color);
 
     SDL_Renderer* _renderer = nullptr;
@@ -59,6 +67,13 @@ private:
     bool _software = false;
     // Textures without a single see-through texel: blending them is a plain copy.
     std::unordered_set<engine::backend::TextureHandle> _opaqueTextures;
+    // What a decoding thread readied for a texture, by the decoded picture's pixels.
+    struct Readied {
+        TextureMemory memory;
+        bool opaque = false;
+    };
+    std::mutex _readiedMutex;
+    std::unordered_map<const uint8_t*, Readied> _readied;
 };
 
 } // namespace platform

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -421,6 +422,52 @@ TEST(SoftwareFillTest, BlendedFillsOnTheSurfaceMatchSdlsOwnToTheBit)
     EXPECT_EQ(bySdl.pixels, byLoop.pixels);
     backend->destroyTexture(target);
     backend->destroyTexture(picture);
+}
+
+} // namespace
+
+namespace {
+
+// A texture whose memory and opacity were readied on a decoding thread draws the very bytes
+// of one made on the spot, for a see-through picture and an opaque one.
+TEST(SoftwareTextureTest, TexturesReadiedOnAnotherThreadDrawAsTheOthers)
+{
+    auto backend = platform::SdlRenderBackend::createSoftware(96, 64);
+    ASSERT_TRUE(backend);
+    auto picture = [](bool opaque) {
+        Image image(96, 64);
+        uint32_t seed = opaque ? 777u : 4242u;
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            image.pixels[i] = (opaque && i % 4 == 3) ? 255 : uint8_t(seed >> 16);
+        }
+        return image;
+    };
+    auto drawn = [&](const Image& image, bool readied) {
+        if (readied)
+            std::thread([&] { backend->prepareTexture(image); }).join();
+        const std::size_t blocksBefore = platform::TextureMemory::blocksAlive();
+        const auto texture = backend->createTexture(image);
+        EXPECT_TRUE(texture);
+        // The readied block is the texture's surface, not memory beside it.
+        EXPECT_EQ(platform::TextureMemory::blocksAlive(), blocksBefore);
+        backend->setRenderTarget(nullptr);
+        backend->clear({30, 60, 90, 255});
+        engine::backend::CopyCommand copy;
+        copy.texture = texture;
+        copy.source = {0, 0, 96, 64};
+        copy.destination = {0, 0, 96, 64};
+        backend->copy(copy);
+        Image out;
+        EXPECT_TRUE(backend->readPixels({0, 0, 96, 64}, out));
+        backend->destroyTexture(texture);
+        EXPECT_EQ(platform::TextureMemory::blocksAlive(), readied ? blocksBefore - 1 : blocksBefore);
+        return out.pixels;
+    };
+    for (const bool opaque : {false, true}) {
+        const Image image = picture(opaque);
+        EXPECT_EQ(drawn(image, true), drawn(image, false)) << (opaque ? "opaque" : "see-through");
+    }
 }
 
 } // namespace

@@ -82,6 +82,9 @@ public:
     // Image files in memory (PNG, JPEG ...) to pixels, and pixels to a PNG file. Decoding
     // may be called from several threads at once (start-up decodes in parallel).
     virtual bool decodeImage(const std::vector<uint8_t>& encoded, Image& out) = 0;
+    // Called on a decoding thread for a picture createTexture is about to get: a backend may
+    // do part of the texture's work here, off the engine thread.
+    virtual void prepareTexture(const Image& /*image*/) {}
     virtual bool savePng(const Image& image, const std::string& path) = 0;
 
     // Drawing goes to the screen unless a render target is set (nullptr = screen).
