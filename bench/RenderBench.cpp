@@ -36,8 +36,7 @@ using backend::Image;
 
 const char* kFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
-Image picture(int size, uint8_t r, uint8_t g, uint8_t b)
-{
+Image picture(int size, uint8_t r, uint8_t g, uint8_t b) {
     Image image(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -51,8 +50,7 @@ Image picture(int size, uint8_t r, uint8_t g, uint8_t b)
     return image;
 }
 
-Scene* buildScene()
-{
+Scene* buildScene() {
     Scene* scene = Scene::create();
     const int sizes[] = {24, 48, 96, 160};
     Texture2D* textures[4];
@@ -64,16 +62,11 @@ Scene* buildScene()
     for (int i = 0; i < 300; ++i) {
         Sprite* sprite = Sprite::createWithTexture(textures[i % 4]);
         sprite->setPosition(x(random), y(random));
-        if (i % 3 == 0)
-            sprite->runAction(RepeatForever::create(RotateBy::create(2.0f + unit(random), 360.0f)));
-        if (i % 5 == 0)
-            sprite->setScale(0.5f + unit(random));
-        if (i % 7 == 0)
-            sprite->setFlippedX(true);
-        if (i % 11 == 0)
-            sprite->setBlendFunc(BlendFunc::ADDITIVE);
-        if (i % 4 == 0)
-            sprite->setOpacity(uint8_t(150 + 100 * unit(random)));
+        if (i % 3 == 0) sprite->runAction(RepeatForever::create(RotateBy::create(2.0f + unit(random), 360.0f)));
+        if (i % 5 == 0) sprite->setScale(0.5f + unit(random));
+        if (i % 7 == 0) sprite->setFlippedX(true);
+        if (i % 11 == 0) sprite->setBlendFunc(BlendFunc::ADDITIVE);
+        if (i % 4 == 0) sprite->setOpacity(uint8_t(150 + 100 * unit(random)));
         scene->addChild(sprite);
     }
     Label* title = Label::createWithTTF("残り時間 40.00", kFont, 40);
@@ -109,8 +102,7 @@ struct Stage {
     platform::HeadlessPlatform platform;
     Scene* scene = nullptr;
 
-    Stage()
-    {
+    Stage() {
         GLView* view = GLView::create("bench");
         view->setDesignResolutionSize(640, 1136, ResolutionPolicy::EXACT_FIT);
         Director::getInstance()->setOpenGLView(view);
@@ -118,8 +110,7 @@ struct Stage {
         Director::getInstance()->runWithScene(scene);
         platform.runFrames(120);
     }
-    void drawFrame()
-    {
+    void drawFrame() {
         BatchRenderer& renderer = platform.getRenderer();
         renderer.beginFrame();
         scene->visit(&renderer, AffineTransform::IDENTITY);
@@ -145,22 +136,21 @@ public:
 
     explicit RecordingBackend(SDL_Renderer* renderer) : SdlRenderBackend(renderer) {}
     void copy(const CopyCommand& command) override { calls.emplace_back(command); }
-    void fillRect(const backend::PixelRect& rect, backend::RGBA color, BlendMode blend) override
-    {
+    void fillRect(const backend::PixelRect& rect, backend::RGBA color, BlendMode blend) override {
         calls.emplace_back(Fill{rect, color, blend});
     }
     void drawTriangles(backend::TextureHandle texture, const backend::Vertex* vertices, int vertexCount,
-                       const int* indices, int indexCount, BlendMode blend) override
-    {
-        calls.emplace_back(Triangles{texture, {vertices, vertices + vertexCount}, {indices, indices + indexCount}, blend});
+                       const int* indices, int indexCount, BlendMode blend) override {
+        calls.emplace_back(
+            Triangles{texture, {vertices, vertices + vertexCount}, {indices, indices + indexCount}, blend});
     }
     bool prefersCopies() const override { return true; }
 };
 
-SDL_BlendMode sdlBlend(BlendMode blend)
-{
-    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : blend == BlendMode::Replace ? SDL_BLENDMODE_NONE
-                                                                                          : SDL_BLENDMODE_BLEND;
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    return blend == BlendMode::Additive  ? SDL_BLENDMODE_ADD
+           : blend == BlendMode::Replace ? SDL_BLENDMODE_NONE
+                                         : SDL_BLENDMODE_BLEND;
 }
 
 // The frame's SDL calls, prepared once, made straight on the renderer.
@@ -168,8 +158,7 @@ struct DirectFrame {
     SDL_Renderer* renderer;
     std::vector<std::variant<CopyCommand, RecordingBackend::Fill, RecordingBackend::Triangles>> calls;
 
-    void draw() const
-    {
+    void draw() const {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         for (const auto& call : calls) {
@@ -193,8 +182,7 @@ struct DirectFrame {
                 SDL_RenderFillRectF(renderer, &r);
             } else if (const auto* t = std::get_if<RecordingBackend::Triangles>(&call)) {
                 auto* texture = static_cast<SDL_Texture*>(t->texture);
-                if (texture)
-                    SDL_SetTextureBlendMode(texture, sdlBlend(t->blend));
+                if (texture) SDL_SetTextureBlendMode(texture, sdlBlend(t->blend));
                 SDL_RenderGeometry(renderer, texture, reinterpret_cast<const SDL_Vertex*>(t->vertices.data()),
                                    int(t->vertices.size()), t->indices.data(), int(t->indices.size()));
             }
@@ -203,8 +191,7 @@ struct DirectFrame {
     }
 };
 
-DirectFrame recordFrame(Stage& stage)
-{
+DirectFrame recordFrame(Stage& stage) {
     SDL_Renderer* sdl = stage.platform.getRenderBackend().sdlRenderer();
     RecordingBackend recorder(sdl);
     BatchRenderer renderer(&recorder);
@@ -216,8 +203,7 @@ DirectFrame recordFrame(Stage& stage)
 
 void flush(Stage& stage) { SDL_RenderFlush(stage.platform.getRenderBackend().sdlRenderer()); }
 
-void BM_FrameSoftware(benchmark::State& state)
-{
+void BM_FrameSoftware(benchmark::State& state) {
     Stage stage;
     const DirectFrame direct = recordFrame(stage);
     double engineSeconds = 0, directSeconds = 0;
@@ -243,8 +229,7 @@ void BM_FrameSoftware(benchmark::State& state)
 BENCHMARK(BM_FrameSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same frame with every quad sent as triangles: what the copy path saves.
-void BM_FrameSoftwareTrianglesOnly(benchmark::State& state)
-{
+void BM_FrameSoftwareTrianglesOnly(benchmark::State& state) {
     Stage stage;
     stage.platform.getRenderer().setCopiesEnabled(false);
     for (auto _ : state) {
@@ -258,8 +243,7 @@ BENCHMARK(BM_FrameSoftwareTrianglesOnly)->Unit(benchmark::kMillisecond);
 // A translucent full-screen shade (the game's dialog and start backdrops) on the headless
 // surface, blended by the backend's own loop, and on a render target of the same size,
 // where SDL blends it: the same pixels either way.
-void BM_ShadeFill(benchmark::State& state)
-{
+void BM_ShadeFill(benchmark::State& state) {
     auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
     backend::TextureHandle target = state.range(0) ? backend->createRenderTarget(640, 1136) : nullptr;
     backend->setRenderTarget(target);
@@ -287,8 +271,7 @@ public:
     void clear(backend::RGBA) override {}
     void copy(const CopyCommand& c) override { benchmark::DoNotOptimize(c.angleDegrees); }
     void fillRect(const backend::PixelRect&, backend::RGBA, BlendMode) override {}
-    void drawTriangles(backend::TextureHandle, const backend::Vertex* v, int, const int*, int, BlendMode) override
-    {
+    void drawTriangles(backend::TextureHandle, const backend::Vertex* v, int, const int*, int, BlendMode) override {
         benchmark::DoNotOptimize(v);
     }
     void setClipRect(const backend::IntRect*) override {}
@@ -296,8 +279,7 @@ public:
     void present() override {}
 };
 
-void BM_VisitAndBatch(benchmark::State& state)
-{
+void BM_VisitAndBatch(benchmark::State& state) {
     Stage stage;
     NullBackend nothing;
     BatchRenderer renderer(&nothing);
@@ -310,8 +292,7 @@ void BM_VisitAndBatch(benchmark::State& state)
 }
 BENCHMARK(BM_VisitAndBatch)->Unit(benchmark::kMicrosecond);
 
-void BM_UpdateOnly(benchmark::State& state)
-{
+void BM_UpdateOnly(benchmark::State& state) {
     Stage stage;
     Director* director = Director::getInstance();
     for (auto _ : state) {
@@ -323,25 +304,21 @@ BENCHMARK(BM_UpdateOnly)->Unit(benchmark::kMicrosecond);
 
 // A bitmap-font style per-frame pattern on an outline label: new text, then the same box
 // width again; the second call must cost next to nothing.
-void BM_LabelSameWidthAgain(benchmark::State& state)
-{
+void BM_LabelSameWidthAgain(benchmark::State& state) {
     Stage stage;
     Label* label = Label::createWithTTF("40.00", kFont, 36);
     label->setWidth(140);
-    for (auto _ : state)
-        label->setWidth(140);
+    for (auto _ : state) label->setWidth(140);
 }
 BENCHMARK(BM_LabelSameWidthAgain);
 
-void BM_LabelNewText(benchmark::State& state)
-{
+void BM_LabelNewText(benchmark::State& state) {
     Stage stage;
     Label* label = Label::createWithTTF("40.00", kFont, 36);
     label->setWidth(140);
     int i = 0;
-    for (auto _ : state)
-        label->setString(std::to_string(4000 - (i++ % 4000)));
+    for (auto _ : state) label->setString(std::to_string(4000 - (i++ % 4000)));
 }
 BENCHMARK(BM_LabelNewText);
 
-} // namespace
+}  // namespace

@@ -40,9 +40,8 @@ void BM_HeadlessRun(benchmark::State& state) {
         std::ofstream(script) << "@scene initScene\n+0.5 tap 320 568\n@scene StageSelectScene\n"
                                  "+0.5 tap 320 563\n@scene stageScene\n";
     }
-    std::string command = program() + " --headless --data-dir " + (folder / "data").string() + " --script " +
-                          script + " --until " +
-                          std::to_string(state.range(0)) + (state.range(1) ? " --draw-every-frame" : "") +
+    std::string command = program() + " --headless --data-dir " + (folder / "data").string() + " --script " + script +
+                          " --until " + std::to_string(state.range(0)) + (state.range(1) ? " --draw-every-frame" : "") +
                           " >/dev/null 2>&1";
     double wall = 0;
     for (auto _ : state) {
@@ -83,8 +82,8 @@ void BM_OutcomeScript(benchmark::State& state, const std::filesystem::path& scri
     std::filesystem::create_directories(folder);
     // The scripts write their dumps into the working folder.
     const std::string command = "cd " + folder.string() + " && " + program() + " --headless --data-dir " +
-                                (folder / "data").string() + " --script " + script.string() +
-                                " --dump " + (folder / "end.json").string() + " >/dev/null 2>&1";
+                                (folder / "data").string() + " --script " + script.string() + " --dump " +
+                                (folder / "end.json").string() + " >/dev/null 2>&1";
     double wall = 0;
     double virtualTime = 0;
     for (auto _ : state) {

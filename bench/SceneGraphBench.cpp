@@ -69,8 +69,8 @@ BENCHMARK(BM_VisitAndDraw)->Arg(10)->Arg(50);
 void BM_FrameWithActionsAndTimers(benchmark::State& state) {
     Scene* scene = buildScene(static_cast<int>(state.range(0)), 20);
     for (Node* group : scene->getChildren()) {
-        group->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)),
-                                                                MoveBy::create(0.5f, Vec2(-10, 0)), nullptr)));
+        group->runAction(RepeatForever::create(
+            Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(-10, 0)), nullptr)));
         group->schedule([](float) {}, 0.01f, "tick");
         for (Node* sprite : group->getChildren()) sprite->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
     }
@@ -103,4 +103,4 @@ void BM_TouchDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_TouchDispatch)->Arg(10)->Arg(50);
 
-} // namespace
+}  // namespace

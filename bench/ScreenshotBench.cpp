@@ -42,8 +42,9 @@ const std::string kFile = (std::filesystem::temp_directory_path() / "tavrel-benc
 
 void BM_ShotIMG_SavePNG(benchmark::State& state) {
     const auto& frame = stageFrame();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.pixels.data()), frame.width,
-                                                              frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.pixels.data()), frame.width, frame.height, 32,
+                                           frame.width * 4, SDL_PIXELFORMAT_RGBA32);
     for (auto _ : state) IMG_SavePNG(surface, kFile.c_str());
     SDL_FreeSurface(surface);
     state.counters["KB"] = double(std::filesystem::file_size(kFile)) / 1e3;
@@ -62,6 +63,13 @@ void BM_ShotPngEncoder(benchmark::State& state) {
     }
     state.counters["KB"] = double(png.size()) / 1e3;
 }
-BENCHMARK(BM_ShotPngEncoder)->ArgName("level")->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShotPngEncoder)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -13,7 +13,14 @@ public:
     static constexpr const char* kInterstitialRequest = "interstitial";
 
     // What the wall and interstitial choices come to.
-    enum class Network { None, AppliPromotion, Adcrops, MTBurn, Nend, Imobile };
+    enum class Network {
+        None,
+        AppliPromotion,
+        Adcrops,
+        MTBurn,
+        Nend,
+        Imobile
+    };
 
     struct Weights {
         int nend = 0;

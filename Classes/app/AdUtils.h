@@ -14,8 +14,16 @@ public:
     static constexpr int kFullScreenNotification = 1;
     static constexpr int kBannerWidthWithoutJava = 640;
 
-    enum Wall { kWallAmoad = 0, kWallAdcrops = 1, kWallMTBurn = 2 };
-    enum Interstitial { kInterstitialImobile = 0, kInterstitialNend = 1, kInterstitialMTBurn = 2 };
+    enum Wall {
+        kWallAmoad = 0,
+        kWallAdcrops = 1,
+        kWallMTBurn = 2
+    };
+    enum Interstitial {
+        kInterstitialImobile = 0,
+        kInterstitialNend = 1,
+        kInterstitialMTBurn = 2
+    };
 
     // The publisher's SDK identifiers. They come from the settings of the installation,
     // never from the program; an empty or malformed one leaves its network unused.

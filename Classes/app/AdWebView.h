@@ -9,7 +9,12 @@
 // centred on the bottom edge until its scene moves it.
 class AdWebView : public engine::ui::WebView {
 public:
-    enum BannerType : int { kBanner = 1, kIcon = 2, kHalfIcon = 3, kRectangle = 4 };
+    enum BannerType : int {
+        kBanner = 1,
+        kIcon = 2,
+        kHalfIcon = 3,
+        kRectangle = 4
+    };
 
     // Page folders on the ad web host.
     static constexpr const char* kBannerFolder = "/gr_ads/ads/and_tavrel/";

@@ -10,15 +10,21 @@
 class AlertViewManager {
 public:
     // 0 is the first button.
-    enum ButtonType : int { First = 0, Second = 1 };
-    enum ButtonCount : int { One = 1, Two = 2 };
+    enum ButtonType : int {
+        First = 0,
+        Second = 1
+    };
+    enum ButtonCount : int {
+        One = 1,
+        Two = 2
+    };
     using Callback = std::function<void(ButtonType)>;
 
     static AlertViewManager* getInstance();
 
     // An empty callback shows the alert with id -1 and stores nothing.
-    void showAlertView(const std::string& title, const std::string& message, Callback callback,
-                       ButtonCount count, const std::string& button1, const std::string& button2);
+    void showAlertView(const std::string& title, const std::string& message, Callback callback, ButtonCount count,
+                       const std::string& button1, const std::string& button2);
     // Runs on the engine thread.
     void onClickCallback(ButtonType type, int id);
 

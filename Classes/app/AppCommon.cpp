@@ -32,9 +32,7 @@ void AppCommon::resetRunState() {
 
 std::string AppCommon::failurePattern() const { return store()->getStringForKey(kFailurePatternKey, ""); }
 
-void AppCommon::setFailurePattern(const std::string& record) {
-    store()->setStringForKey(kFailurePatternKey, record);
-}
+void AppCommon::setFailurePattern(const std::string& record) { store()->setStringForKey(kFailurePatternKey, record); }
 
 char AppCommon::failurePatternMark(int patternNo) const {
     const std::string record = failurePattern();

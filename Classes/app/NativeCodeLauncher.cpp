@@ -30,8 +30,7 @@ void dispatch(const char* event, void* userData) {
 // The share-end payload is read by nobody, but it must stay valid after the posting
 // thread has returned, hence static storage.
 void dispatchShareEndLater(int* platform) {
-    director()->getScheduler()->performFunctionInMainThread(
-        [platform] { dispatch(kShareEndEvent, platform); });
+    director()->getScheduler()->performFunctionInMainThread([platform] { dispatch(kShareEndEvent, platform); });
 }
 
 }  // namespace
@@ -42,8 +41,7 @@ void NativeCodeLauncher::gaiScreenTracker(const char* name) {
 }
 
 void NativeCodeLauncher::gaiEventTracker(const char* category, const char* action, const char* label) {
-    bridge().callStaticVoid(kActivityClass, "sendTracker",
-                            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+    bridge().callStaticVoid(kActivityClass, "sendTracker", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                             {text(category), text(action), text(label)});
 }
 
@@ -51,8 +49,7 @@ void NativeCodeLauncher::gaiEventTrackerNotLabel(const char* category, const cha
     gaiEventTracker(category, action, "");
 }
 
-void NativeCodeLauncher::setLocalNotification(bool, const char* text1, int delay1, const char* text2,
-                                              int delay2) {
+void NativeCodeLauncher::setLocalNotification(bool, const char* text1, int delay1, const char* text2, int delay2) {
     constexpr const char* signature = "(Ljava/lang/String;II)V";
     bridge().callStaticVoid(kActivityClass, "showLocalNotification", signature, {text(text1), delay1, 1});
     bridge().callStaticVoid(kActivityClass, "showLocalNotification", signature, {text(text2), delay2, 2});
@@ -88,8 +85,7 @@ void NativeCodeLauncher::installNativeEntryPoints() {
     };
     entries.alertClicked = [](int buttonType, int id) {
         director()->getScheduler()->performFunctionInMainThread([buttonType, id] {
-            AlertViewManager::getInstance()->onClickCallback(
-                static_cast<AlertViewManager::ButtonType>(buttonType), id);
+            AlertViewManager::getInstance()->onClickCallback(static_cast<AlertViewManager::ButtonType>(buttonType), id);
         });
     };
     entries.shareEndTwitter = [] { dispatchShareEndLater(&twitter); };

@@ -13,8 +13,7 @@ public:
     static void gaiEventTrackerNotLabel(const char* category, const char* action);
     // Schedules reminder 1 (text1 after delay1 seconds) and reminder 2; the flag is not
     // passed on to the Java side.
-    static void setLocalNotification(bool flag, const char* text1, int delay1, const char* text2,
-                                     int delay2);
+    static void setLocalNotification(bool flag, const char* text1, int delay1, const char* text2, int delay2);
     // kind: 0 from the failure detail, 1 from the hint popup.
     static void showShareList(const char* text, const char* url, const char* image, int kind);
     // Plays a video ad; on success the music stops ("call_UnityAds") and the hint unlocks

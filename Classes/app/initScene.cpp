@@ -140,9 +140,9 @@ void initScene::replaceSelectScene() {
     if (auto* prompt = engine::Sprite::create("top_text.png")) {
         prompt->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, prompt->getContentSize().height + 120.0f));
         addChild(prompt);
-        auto* blink = engine::Sequence::create(
-            engine::EaseSineInOut::create(engine::FadeTo::create(kPromptFadeSeconds, 255)),
-            engine::EaseSineInOut::create(engine::FadeTo::create(kPromptFadeSeconds, 0)));
+        auto* blink =
+            engine::Sequence::create(engine::EaseSineInOut::create(engine::FadeTo::create(kPromptFadeSeconds, 255)),
+                                     engine::EaseSineInOut::create(engine::FadeTo::create(kPromptFadeSeconds, 0)));
         prompt->runAction(engine::RepeatForever::create(blink));
     }
     auto* listener = engine::EventListenerTouchOneByOne::create();

@@ -16,7 +16,11 @@ public:
     static constexpr const char* kDocumentPath = "/tavrel/json/android.json";
 
     // Where the values in use came from.
-    enum class Source { None, Download, Stored };
+    enum class Source {
+        None,
+        Download,
+        Stored
+    };
 
     // The offer-wall and interstitial weights, handed on to the advertising.
     struct AdWeights {

@@ -44,7 +44,9 @@ engine::ParticleSystemQuad* closeUpParts::addParticle(engine::Node* parent, cons
 engine::EventListenerTouchOneByOne* closeUpParts::listenToTouches(engine::Layer* layer, bool swallow) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(swallow);
-    listener->onTouchBegan = [layer](engine::Touch* touch, engine::Event* event) { return layer->onTouchBegan(touch, event); };
+    listener->onTouchBegan = [layer](engine::Touch* touch, engine::Event* event) {
+        return layer->onTouchBegan(touch, event);
+    };
     listener->onTouchMoved = [layer](engine::Touch* touch, engine::Event* event) { layer->onTouchMoved(touch, event); };
     listener->onTouchEnded = [layer](engine::Touch* touch, engine::Event* event) { layer->onTouchEnded(touch, event); };
     listener->onTouchCancelled = [layer](engine::Touch* touch, engine::Event* event) {
@@ -57,9 +59,15 @@ engine::EventListenerTouchOneByOne* closeUpParts::listenToTouches(engine::Layer*
 engine::EventListenerTouchAllAtOnce* closeUpParts::listenToMultiTouches(engine::Layer* layer) {
     using Touches = std::vector<engine::Touch*>;
     auto* listener = engine::EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [layer](const Touches& touches, engine::Event* event) { layer->onTouchesBegan(touches, event); };
-    listener->onTouchesMoved = [layer](const Touches& touches, engine::Event* event) { layer->onTouchesMoved(touches, event); };
-    listener->onTouchesEnded = [layer](const Touches& touches, engine::Event* event) { layer->onTouchesEnded(touches, event); };
+    listener->onTouchesBegan = [layer](const Touches& touches, engine::Event* event) {
+        layer->onTouchesBegan(touches, event);
+    };
+    listener->onTouchesMoved = [layer](const Touches& touches, engine::Event* event) {
+        layer->onTouchesMoved(touches, event);
+    };
+    listener->onTouchesEnded = [layer](const Touches& touches, engine::Event* event) {
+        layer->onTouchesEnded(touches, event);
+    };
     listener->onTouchesCancelled = [layer](const Touches& touches, engine::Event* event) {
         layer->onTouchesCancelled(touches, event);
     };

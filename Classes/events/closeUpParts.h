@@ -25,8 +25,8 @@ public:
     // A picture from `file` centred on the screen; null (and nothing added) when missing.
     static engine::Sprite* addCentred(engine::Node* parent, const char* file, int z, int tag);
     // A particle system from `file` at `position` in `parent`; null when missing.
-    static engine::ParticleSystemQuad* addParticle(engine::Node* parent, const char* file,
-                                                   const engine::Vec2& position, int z, int tag);
+    static engine::ParticleSystemQuad* addParticle(engine::Node* parent, const char* file, const engine::Vec2& position,
+                                                   int z, int tag);
 
     // A one-by-one listener bound to the layer's four touch handlers. A close-up swallows
     // its touches, so that nothing of the room below reacts while it is shown.

@@ -78,8 +78,8 @@ void event1Layer::addPictures() {
         if (auto* stone = engine::Sprite::create("hikouseki@2x.png")) {
             stone->setPosition(engine::Vec2(centre.x, frameMidY));
             addChild(stone, kStoneZ, kStoneTag);
-            auto* sparkle = closeUpParts::addParticle(stone, "item_small_particle.plist", closeUpParts::centreOf(*stone), 2,
-                                                      engine::Node::INVALID_TAG);
+            auto* sparkle = closeUpParts::addParticle(stone, "item_small_particle.plist",
+                                                      closeUpParts::centreOf(*stone), 2, engine::Node::INVALID_TAG);
             if (sparkle) sparkle->setScale(kSparkleScale);
         }
     }
@@ -139,8 +139,8 @@ void event1Layer::pressRedButton(int value) {
         // The arrow is drawn pointing down: a quarter turn per value points it at the button.
         arrow->setRotation(static_cast<float>(value) * 90.0f);
         const float k = static_cast<float>(input_.size());
-        arrow->setPosition(
-            engine::Vec2(k * arrow->getContentSize().width + kArrowLeft, stageGeometry::kScreenHeight - kArrowsBelowTop));
+        arrow->setPosition(engine::Vec2(k * arrow->getContentSize().width + kArrowLeft,
+                                        stageGeometry::kScreenHeight - kArrowsBelowTop));
         addChild(arrow, kArrowZ);
         arrows_.push_back(arrow);
     }

@@ -27,7 +27,11 @@ public:
         kLeftButtonTag = 7,
         kTopButtonTag = 8,
     };
-    enum State { kUnsolved = 0, kSolved = 1, kStoneTaken = 2 };
+    enum State {
+        kUnsolved = 0,
+        kSolved = 1,
+        kStoneTaken = 2
+    };
     // The slider has to come this far below its rest height for the hint to fade in.
     static constexpr float kSliderPull = 80.0f;
     static constexpr int kHintFadeStep = 15;

@@ -97,8 +97,8 @@ void event2Layer::createSelectButton() {
         auto* off = engine::MenuItemImage::create("closeup1_aircraft_button_off@2x.png", "");
         auto* on = engine::MenuItemImage::create("closeup1_aircraft_button_on@2x.png", "");
         if (!off || !on) continue;
-        auto* toggle = engine::MenuItemToggle::createWithCallback([this](engine::Ref* sender) { selectToggle(sender); },
-                                                                  off, on);
+        auto* toggle =
+            engine::MenuItemToggle::createWithCallback([this](engine::Ref* sender) { selectToggle(sender); }, off, on);
         toggle->setTag(kFirstSquareTag + i);
         toggle->setPosition(engine::Vec2(0.0f, 0.0f));
         auto* menu = engine::Menu::create(toggle);
@@ -184,14 +184,15 @@ void event2Layer::resetHideItem() {
 void event2Layer::event2Clear() {
     state_ = kCaseOpened;
     if (auto* aircraft = getChildByTag(kAircraftTag)) {
-        closeUpParts::addParticle(this, "item_big_particle.plist", aircraft->getPosition(), 5, engine::Node::INVALID_TAG);
+        closeUpParts::addParticle(this, "item_big_particle.plist", aircraft->getPosition(), 5,
+                                  engine::Node::INVALID_TAG);
     }
     if (auto* displayCase = getChildByTag(kCaseTag)) {
         const engine::Vec2 away(displayCase->getPositionX() - kCaseSlide, stageGeometry::kScreenHeight / 2.0f);
-        displayCase->runAction(engine::Sequence::create(
-            engine::Spawn::create(engine::RotateTo::create(kCaseOpenSeconds, kCaseDegrees),
-                                  engine::MoveTo::create(kCaseOpenSeconds, away)),
-            engine::RemoveSelf::create()));
+        displayCase->runAction(
+            engine::Sequence::create(engine::Spawn::create(engine::RotateTo::create(kCaseOpenSeconds, kCaseDegrees),
+                                                           engine::MoveTo::create(kCaseOpenSeconds, away)),
+                                     engine::RemoveSelf::create()));
     }
 }
 

@@ -27,7 +27,11 @@ public:
         kFirstSquareMenuTag = 6,
         kFirstSquareTag = 50,
     };
-    enum State { kCaseClosed = 0, kCaseOpened = 1, kAircraftTaken = 2 };
+    enum State {
+        kCaseClosed = 0,
+        kCaseOpened = 1,
+        kAircraftTaken = 2
+    };
     static constexpr int kSquareCount = 9;
     static constexpr int kMapFullOpacity = 255;
     // Once fully shown the map drops back to this and climbs again while ON stays held.

@@ -41,7 +41,8 @@ bool event3Layer::init() {
 void event3Layer::postDefaultSprite() {
     closeUpParts::addCentred(this, "BG_closeup3@2x.png", 0, kBackgroundTag);
     closeUpParts::addCentred(this, "closeup3_book@2x.png", 1, kBookTag);
-    if (auto* text = closeUpParts::addCentred(this, "closeup3_book_goggles_txt@2x.png", 2, kTextTag)) text->setOpacity(1);
+    if (auto* text = closeUpParts::addCentred(this, "closeup3_book_goggles_txt@2x.png", 2, kTextTag))
+        text->setOpacity(1);
     if (auto* page = closeUpParts::addCentred(this, kPageSkip, 3, kPageTag)) page->setVisible(false);
 
     // An invisible button the size of the book takes the page turns.

@@ -63,8 +63,8 @@ void event5Layer::addSlotBox() {
     if (!box) return;
     box->setPosition(kBoxPosition);
     addChild(box, 1, kSlotBoxTag);
-    auto* stop = customButton::create(customButtonType{0}, "closeup5_stop_button_off@2x.png",
-                                      "closeup5_stop_button_on@2x.png");
+    auto* stop =
+        customButton::create(customButtonType{0}, "closeup5_stop_button_off@2x.png", "closeup5_stop_button_on@2x.png");
     if (!stop) return;
     stop->setTouchEnabled(true);
     stop->setPosition(engine::Vec2(125.0f, 175.0f));
@@ -100,7 +100,7 @@ void event5Layer::createSecondButton() {
         float labelShift;
     };
     const DialLayout dials[] = {{1, 6, kLeftDialTag, engine::Vec2(55.0f, 70.0f), -7.0f},
-                              {9, 7, kRightDialTag, engine::Vec2(120.0f, 70.0f), 0.0f}};
+                                {9, 7, kRightDialTag, engine::Vec2(120.0f, 70.0f), 0.0f}};
     for (const DialLayout& layout : dials) {
         auto* button = customButton::create(customButtonType{layout.digit}, "closeup5_countup_button_off@2x.png",
                                             "closeup5_countup_button_on@2x.png");

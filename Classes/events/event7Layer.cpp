@@ -212,7 +212,8 @@ void event7Layer::setGageParticle() {
 void event7Layer::removeEvent7SubLayer() {
     auto* inside = getChildByTag(kCageCloseUpTag);
     if (!inside) return;
-    inside->runAction(engine::Sequence::create(engine::ScaleTo::create(kScaleSeconds, 0.0f), engine::RemoveSelf::create()));
+    inside->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(kScaleSeconds, 0.0f), engine::RemoveSelf::create()));
 }
 
 void event7Layer::getEvent7SubItem() { startTrap(); }
@@ -224,7 +225,8 @@ void event7Layer::startTrap() {
         plate->setPosition(engine::Vec2(210.0f, 298.0f));
         box->addChild(plate, 11, kCounterPlateTag);
     }
-    auto* label = engine::Label::createWithBMFont("escape_timeFont.fnt", formatted(counter_), engine::TextHAlignment::LEFT);
+    auto* label =
+        engine::Label::createWithBMFont("escape_timeFont.fnt", formatted(counter_), engine::TextHAlignment::LEFT);
     label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
     label->setWidth(kLabelWidth);
     label->setPosition(engine::Vec2(157.0f, 311.0f));

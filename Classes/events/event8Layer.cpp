@@ -44,11 +44,13 @@ bool event8Layer::init() {
 }
 
 void event8Layer::addDrumAndBread() {
-    const bool breadOut = itemManager::shareItemManager()->checkGetItem(kBreadItem) || itemManager::shareItemManager()->getItemFlag(kBreadItem);
+    const bool breadOut = itemManager::shareItemManager()->checkGetItem(kBreadItem) ||
+                          itemManager::shareItemManager()->getItemFlag(kBreadItem);
     listening_ = !breadOut;
     if (!breadOut) {
         if (auto* bread = engine::Sprite::create("closeup8_Bread@2x.png")) {
-            bread->setPosition(engine::Vec2(stageGeometry::kScreenWidth - bread->getContentSize().width - 100.0f, 548.0f));
+            bread->setPosition(
+                engine::Vec2(stageGeometry::kScreenWidth - bread->getContentSize().width - 100.0f, 548.0f));
             addChild(bread, 1, kBreadTag);
         }
     }

@@ -71,9 +71,8 @@ void eventDrumLayer::subscribe() {
     fryingListener_ = events()->addCustomEventListener(event4Layer::kEventName, [this](engine::EventCustom* event) {
         if (const auto* status = static_cast<const Event4_Status*>(event->getUserData())) changeEvent4Status(*status);
     });
-    drumListener_ = events()->addCustomEventListener(kDrumEventName, [this](engine::EventCustom*) {
-        changeEvent8Status();
-    });
+    drumListener_ =
+        events()->addCustomEventListener(kDrumEventName, [this](engine::EventCustom*) { changeEvent8Status(); });
     fryingListener_->retain();
     drumListener_->retain();
 }
@@ -98,11 +97,8 @@ void eventDrumLayer::changeEvent4Status(Event4_Status status) {
     case kEvent4Done:
         if (sprite) sprite->setTexture("closeup4_fried_egg_adust@2x.png");
         break;
-    case kEvent4Burnt:
-        unscheduleUpdate();
-        break;
-    default:
-        break;
+    case kEvent4Burnt: unscheduleUpdate(); break;
+    default: break;
     }
 }
 

@@ -3,7 +3,6 @@
 #include "AdWebView.h"
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
-#include "placedSprite.h"
 #include "SEManager.h"
 #include "customButton.h"
 #include "itemListLayer.h"
@@ -11,6 +10,7 @@
 #include "jsonManager.h"
 #include "logScene.h"
 #include "newBadge.h"
+#include "placedSprite.h"
 #include "stageGeometry.h"
 #include "stageScene.h"
 #include "stageScrollLayer.h"
@@ -77,8 +77,7 @@ bool StageSelectScene::init() {
 }
 
 void StageSelectScene::addDecoration() {
-    placedSprite::add(this, "stage_background.png",
-              engine::Vec2(kCentreX, stageGeometry::kScreenHeight / 2.0f), 0);
+    placedSprite::add(this, "stage_background.png", engine::Vec2(kCentreX, stageGeometry::kScreenHeight / 2.0f), 0);
     placedSprite::add(this, "stage_stage_select.png", engine::Vec2(383.0f, 1052.0f), 1);
     placedSprite::add(this, "stage_robot_hands.png", engine::Vec2(kCentreX, 540.0f), 7);
     placedSprite::add(this, "stage_tower.png", engine::Vec2(560.0f, 210.0f), 14);
@@ -90,7 +89,8 @@ void StageSelectScene::addCharacterAndLights() {
         character->setPosition(kCharacterFoot);
         addChild(character, 8, kCharacterTag);
     }
-    if (auto* eye = placedSprite::add(this, "stage_robot_eye_light.png", engine::Vec2(560.0f, 470.0f), 6, kEyeLightTag)) {
+    if (auto* eye =
+            placedSprite::add(this, "stage_robot_eye_light.png", engine::Vec2(560.0f, 470.0f), 6, kEyeLightTag)) {
         eye->setOpacity(0);
     }
     const struct {
@@ -172,13 +172,15 @@ void StageSelectScene::addButtons() {
     addArrow(kRightArrowTag, stageGeometry::kScreenWidth - 50.0f, true);
     if (auto* back = customButton::create(customButtonType{0}, "log_return.png", "")) {
         const engine::Size size = back->getContentSize();
-        back->setPosition(engine::Vec2(size.width / 2.0f + 10.0f, stageGeometry::kScreenHeight - size.height / 2.0f - 15.0f));
+        back->setPosition(
+            engine::Vec2(size.width / 2.0f + 10.0f, stageGeometry::kScreenHeight - size.height / 2.0f - 15.0f));
         back->onTouchEnd([this] {
             if (!starting_) engine::Director::getInstance()->popScene();
         });
         addChild(back, 18);
     }
-    if (auto* balloon = placedSprite::add(this, "stage_balloon_1.png", engine::Vec2(kCentreX, 700.0f), 19, kBalloonTag)) {
+    if (auto* balloon =
+            placedSprite::add(this, "stage_balloon_1.png", engine::Vec2(kCentreX, 700.0f), 19, kBalloonTag)) {
         balloon->setVisible(false);
     }
 }
@@ -298,15 +300,14 @@ void StageSelectScene::turnCharacter(int page) {
 
 void StageSelectScene::swingSpotlights() {
     const auto swing = [](float half, float whole) {
-        return engine::Sequence::create(
-            engine::Spawn::create(engine::FadeTo::create(kTurnSeconds, 127), engine::RotateTo::create(kTurnSeconds, half)),
-            engine::Spawn::create(engine::FadeTo::create(kTurnSeconds, 255),
-                                  engine::RotateTo::create(kTurnSeconds, whole)));
+        return engine::Sequence::create(engine::Spawn::create(engine::FadeTo::create(kTurnSeconds, 127),
+                                                              engine::RotateTo::create(kTurnSeconds, half)),
+                                        engine::Spawn::create(engine::FadeTo::create(kTurnSeconds, 255),
+                                                              engine::RotateTo::create(kTurnSeconds, whole)));
     };
     if (auto* left = getChildByTag(kLeftSpotlightTag)) left->runAction(swing(180.0f, 360.0f));
     if (auto* right = getChildByTag(kRightSpotlightTag)) {
-        right->runAction(engine::Sequence::create(swing(-180.0f, -360.0f),
-                                                  engine::CallFunc::create([this] {
+        right->runAction(engine::Sequence::create(swing(-180.0f, -360.0f), engine::CallFunc::create([this] {
                                                       if (!starting_) setTouchEnabled(true);
                                                   })));
     }
@@ -338,12 +339,16 @@ void StageSelectScene::onStartPressed() {
 
 void StageSelectScene::startRun() {
     auto* app = AppCommon::shareAppCommon();
-    if (modePage_ == kHardPage) app->hardMode = 1;
-    else if (modePage_ == kNormalPage) app->hardMode = 0;
+    if (modePage_ == kHardPage)
+        app->hardMode = 1;
+    else if (modePage_ == kNormalPage)
+        app->hardMode = 0;
     const bool hard = app->hardMode == 1;
     const int count = (hard ? app->replayCountHardMode() : app->replayCountNormalMode()) + 1;
-    if (hard) app->setRePlayCountHardMode(count);
-    else app->setRePlayCountNormalMode(count);
+    if (hard)
+        app->setRePlayCountHardMode(count);
+    else
+        app->setRePlayCountNormalMode(count);
     NativeCodeLauncher::gaiEventTracker("playcount", hard ? "hard" : "normal", std::to_string(count).c_str());
     if (app->checkedTutorial() && app->normalPlayCount() == 0) {
         NativeCodeLauncher::gaiEventTrackerNotLabel("tutorial", "end");

@@ -34,7 +34,11 @@ public:
         kNewBadgeTag = 14,
         kBalloonTag = 15,
     };
-    enum ModePage { kNormalPage = 0, kHardPage = 1, kComingSoonPage = 2 };
+    enum ModePage {
+        kNormalPage = 0,
+        kHardPage = 1,
+        kComingSoonPage = 2
+    };
 
     static engine::Scene* createScene();
     static StageSelectScene* create();

@@ -61,7 +61,8 @@ void logDetailScene::addPlate(float y) {
     addChild(plate, 2, kPlateTag);
     const engine::Size size = plate->getContentSize();
     for (const float x : {0.0f, size.width}) {
-        if (auto* side = placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(x, size.height / 2.0f), 3)) {
+        if (auto* side =
+                placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(x, size.height / 2.0f), 3)) {
             side->setScale(kSideScale);
         }
     }
@@ -119,7 +120,8 @@ void logDetailScene::setFailureSprite(bool forward) {
     }
     if (app->failurePatternMark(number) == '0') return;
     failureNumber_ = number;
-    if (auto* picture = static_cast<engine::Sprite*>(getChildByTag(kPictureTag))) picture->setTexture(pictureFor(number));
+    if (auto* picture = static_cast<engine::Sprite*>(getChildByTag(kPictureTag)))
+        picture->setTexture(pictureFor(number));
     logScene::markOpened(number);
     if (auto* plate = getChildByTag(kPlateTag)) {
         if (auto* description = static_cast<engine::Label*>(plate->getChildByTag(kDescriptionTag))) {

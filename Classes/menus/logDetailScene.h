@@ -18,7 +18,7 @@ public:
         kPlateTag = 2,
         kDescriptionTag = 3,  // child of the plate
         kMenuTag = 4,
-        kLeftArrowTag = 5,  // child of the menu
+        kLeftArrowTag = 5,   // child of the menu
         kRightArrowTag = 6,  // child of the menu
     };
 

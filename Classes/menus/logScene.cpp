@@ -2,12 +2,12 @@
 
 #include "AdWebView.h"
 #include "AppCommon.h"
-#include "placedSprite.h"
 #include "SEManager.h"
 #include "customButton.h"
 #include "jsonManager.h"
 #include "logDetailScene.h"
 #include "newBadge.h"
+#include "placedSprite.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsInterval.h"
@@ -40,7 +40,7 @@ logScene* logScene::create() { return engine::createAutoreleased<logScene>(); }
 bool logScene::init() {
     if (!Layer::init()) return false;
     placedSprite::add(this, "log_background.png", engine::Vec2(stageGeometry::kScreenWidth / 2.0f, kTopY / 2.0f), 0,
-              kBackgroundTag);
+                      kBackgroundTag);
     addHeader();
     addCharacters();
     addTable();
@@ -67,7 +67,8 @@ void logScene::addHeader() {
         found->setPosition(engine::Vec2(555.0f, 1091.0f));
         addChild(found, 7);
     }
-    if (auto* slash = placedSprite::add(this, "log_slash.png", engine::Vec2(588.0f, 1084.0f), 7)) slash->setRotation(-20.0f);
+    if (auto* slash = placedSprite::add(this, "log_slash.png", engine::Vec2(588.0f, 1084.0f), 7))
+        slash->setRotation(-20.0f);
     if (auto* total = engine::Label::createWithBMFont(kCountFont, std::to_string(AppCommon::kPatternCount))) {
         total->setPosition(engine::Vec2(635.0f - total->getContentSize().width / 2.0f, 1091.0f));
         addChild(total, 7);

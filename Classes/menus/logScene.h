@@ -15,11 +15,14 @@ class TableView;
 // it as opened.
 class AdWebView;
 
-class logScene : public engine::Layer,
-                 public engine::ui::TableViewDataSource,
-                 public engine::ui::TableViewDelegate {
+class logScene : public engine::Layer, public engine::ui::TableViewDataSource, public engine::ui::TableViewDelegate {
 public:
-    enum Tag { kBackgroundTag = 0, kReturnButtonTag = 1, kLeftArmTag = 4, kArmTag = 5 };
+    enum Tag {
+        kBackgroundTag = 0,
+        kReturnButtonTag = 1,
+        kLeftArmTag = 4,
+        kArmTag = 5
+    };
     static constexpr int kRows = 4;
     static constexpr int kColumns = 3;
     static constexpr float kColumnWidth = 186.0f;

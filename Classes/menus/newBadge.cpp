@@ -1,7 +1,7 @@
 #include "newBadge.h"
 
-#include "engine/Animation.h"
 #include "engine/ActionsInterval.h"
+#include "engine/Animation.h"
 #include "engine/Sprite.h"
 
 namespace {

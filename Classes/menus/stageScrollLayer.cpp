@@ -11,8 +11,8 @@ namespace {
 constexpr float kStripWidth = stageScrollLayer::kCaptionCount * stageGeometry::kScreenWidth;
 constexpr float kMinOffsetX = -(kStripWidth - stageGeometry::kScreenWidth);
 constexpr float kCaptionY = 134.0f;
-const char* const kCaptions[stageScrollLayer::kCaptionCount] = {
-    "stage_stage_text_01.png", "stage_stage_text_02.png", "stage_stage_text_comingsoon.png"};
+const char* const kCaptions[stageScrollLayer::kCaptionCount] = {"stage_stage_text_01.png", "stage_stage_text_02.png",
+                                                                "stage_stage_text_comingsoon.png"};
 
 }  // namespace
 
@@ -25,8 +25,8 @@ bool stageScrollLayer::init() {
     for (int index = 0; index < kCaptionCount; ++index) {
         auto* caption = engine::Sprite::create(kCaptions[index]);
         if (!caption) continue;
-        caption->setPosition(engine::Vec2(stageGeometry::kScreenWidth * index + stageGeometry::kScreenWidth / 2.0f,
-                                          kCaptionY));
+        caption->setPosition(
+            engine::Vec2(stageGeometry::kScreenWidth * index + stageGeometry::kScreenWidth / 2.0f, kCaptionY));
         strip->addChild(caption, 0, index + 1);
     }
     scrollView_ = engine::ui::ScrollView::create(engine::Size(stageGeometry::kScreenWidth, kViewHeight), strip);
@@ -65,8 +65,10 @@ void stageScrollLayer::setTouchEnabled(bool enabled) { scrollView_->setTouchEnab
 void stageScrollLayer::scrollViewDidScroll(engine::ui::ScrollView* view) {
     const float x = view->getContentOffset().x;
     // Setting the offset notifies again; the nested call finds it in range.
-    if (x > 0.0f) view->setContentOffset(engine::Vec2(0.0f, 0.0f), false);
-    else if (x < kMinOffsetX) view->setContentOffset(engine::Vec2(kMinOffsetX, 0.0f), false);
+    if (x > 0.0f)
+        view->setContentOffset(engine::Vec2(0.0f, 0.0f), false);
+    else if (x < kMinOffsetX)
+        view->setContentOffset(engine::Vec2(kMinOffsetX, 0.0f), false);
 }
 
 void stageScrollLayer::scrollViewDidZoom(engine::ui::ScrollView*) {}

@@ -3,12 +3,12 @@
 #include "AdManager.h"
 #include "AppCommon.h"
 #include "FailureLayerDelegate.h"
-#include "placedSprite.h"
 #include "SEManager.h"
+#include "escapeHintLayer.h"
 #include "jsonManager.h"
 #include "moziAnimation.h"
+#include "placedSprite.h"
 #include "stageGeometry.h"
-#include "escapeHintLayer.h"
 #include "tutorialLayer.h"
 
 #include "engine/ActionsEase.h"
@@ -48,7 +48,7 @@ constexpr float kLetterOverlap = 25.0f;
 constexpr float kWordGap = 10.0f;
 constexpr size_t kWordStarts[] = {4, 8};
 constexpr const char* kLetterFiles[FailureLayer::kLetterCount] = {
-    "rescue_g.png", "rescue_a.png", "rescue_m.png", "rescue_e.png", "rescue_o.png",
+    "rescue_g.png", "rescue_a.png", "rescue_m.png", "rescue_e.png",           "rescue_o.png",
     "rescue_v.png", "rescue_e.png", "rescue_r.png", "rescue_exclamation.png", "rescue_exclamation.png"};
 constexpr float kDropInterval = 0.01f;
 constexpr float kWaveInterval = 1.8f;
@@ -127,7 +127,7 @@ void FailureLayer::startFailureAnimation() {
 
 void FailureLayer::addBackground(int patternNo) {
     placedSprite::add(this, usesSecondBackground(patternNo) ? "c14_backimage1.png" : "c1_c3_backimage.png", kCentre, 0,
-               kBackgroundTag);
+                      kBackgroundTag);
 }
 
 void FailureLayer::addTint() {

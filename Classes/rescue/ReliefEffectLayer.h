@@ -6,7 +6,9 @@
 // fades in by steps of 20 every 0.1 s and stays at 200.
 class ReliefEffectLayer : public engine::Layer {
 public:
-    enum Tag { kTintTag = 0 };
+    enum Tag {
+        kTintTag = 0
+    };
     static constexpr int kFullOpacity = 200;
 
     static ReliefEffectLayer* create();

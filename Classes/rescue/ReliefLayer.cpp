@@ -460,7 +460,9 @@ void ReliefLayer::failAfterCutIn() {
     showFailLayer();
 }
 
-bool ReliefLayer::failsAt(int patternNo) { return failsWhen(AppCommon::shareAppCommon()->failurePatternNo == patternNo); }
+bool ReliefLayer::failsAt(int patternNo) {
+    return failsWhen(AppCommon::shareAppCommon()->failurePatternNo == patternNo);
+}
 
 // Each step of the flight first asks whether the outcome stops it here.
 bool ReliefLayer::failsWhen(bool stopsHere) {
@@ -507,8 +509,10 @@ void ReliefLayer::destroyCutInLayer7() {
     if (auto* cover = progressChild(kProgressCoverTag)) cover->setScale(0.0f, 1.0f);
     if (auto* bird = progressChild(kProgressBirdTag)) {
         const engine::Vec2 end(kBirdEndX, bird->getPositionY());
-        if (bird->getPositionX() < kBirdEndX) bird->runAction(engine::MoveTo::create(kBirdEndSeconds, end));
-        else bird->setPosition(end);
+        if (bird->getPositionX() < kBirdEndX)
+            bird->runAction(engine::MoveTo::create(kBirdEndSeconds, end));
+        else
+            bird->setPosition(end);
         bird->stopActionByTag(kBirdFlapActionTag);
     }
     scheduler()->setTimeScale(1.0f);
@@ -572,7 +576,8 @@ void ReliefLayer::showBannerAd() {
 
 // The icon page hangs from the top-left corner (z 15).
 void ReliefLayer::showIconAd() {
-    auto* view = AdWebView::create(AdWebView::kHalfIcon, engine::Vec2::ZERO, AdWebView::iconUrl("rescue_iconbanner.html"));
+    auto* view =
+        AdWebView::create(AdWebView::kHalfIcon, engine::Vec2::ZERO, AdWebView::iconUrl("rescue_iconbanner.html"));
     if (!view) return;
     view->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     view->setPosition(engine::Vec2(0.0f, stageGeometry::kScreenHeight - view->getContentSize().height));

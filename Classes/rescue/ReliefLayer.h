@@ -63,7 +63,10 @@ public:
         kFailureTag = 17,
     };
     // Children of the progress bar.
-    enum ProgressTag { kProgressCoverTag = 13, kProgressBirdTag = 14 };
+    enum ProgressTag {
+        kProgressCoverTag = 13,
+        kProgressBirdTag = 14
+    };
     // The bird's endless wing beat.
     static constexpr int kBirdFlapActionTag = 10;
 

@@ -25,7 +25,8 @@ void cutInLayer0::createBackSprite() {
 
     auto* craft = cutInParts::add(this, "c7_chara1_3.png", Source::kFrame, {368.0f, 470.0f}, 3, kCraftTag);
     craft->setScale(0.65f);
-    cutInParts::repeatFrames(craft, {"c7_chara1_1.png", "c7_chara1_2.png", "c7_chara1_3.png", "c7_chara1_3.png"}, 0.05f);
+    cutInParts::repeatFrames(craft, {"c7_chara1_1.png", "c7_chara1_2.png", "c7_chara1_3.png", "c7_chara1_3.png"},
+                             0.05f);
 
     cutInParts::add(this, "c0_shadow.png", Source::kFile, {320.0f, 228.0f}, 1, kShadowTag);
     scheduleOnce(&cutInLayer0::startTakeOff, 1.0f);

@@ -8,7 +8,11 @@ class cutInLayer0Delegate;
 // the screen in a cloud of dust, leaving its shadow behind. About 1.6 s.
 class cutInLayer0 : public engine::Layer {
 public:
-    enum Tag { kBackgroundTag = 0, kShadowTag = 1, kCraftTag = 2 };
+    enum Tag {
+        kBackgroundTag = 0,
+        kShadowTag = 1,
+        kCraftTag = 2
+    };
 
     static cutInLayer0* create();
     bool init() override;

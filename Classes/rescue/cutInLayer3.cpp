@@ -51,7 +51,8 @@ void cutInLayer3::createBackSprite() {
             cutInParts::addParticles(this, "fire_background_texture.plist", cutInParts::centre(), 3, kEmbersTag)) {
         embers->setDuration(2.0f);
     }
-    if (auto* smoke = cutInParts::addParticles(this, "particle_cut11_smoke.plist", cutInParts::centre(), 2, kSmokeTag)) {
+    if (auto* smoke =
+            cutInParts::addParticles(this, "particle_cut11_smoke.plist", cutInParts::centre(), 2, kSmokeTag)) {
         smoke->setDuration(1.3f);
     }
 
@@ -137,7 +138,8 @@ void cutInLayer3::fallToSeaAction() {
     group->setCascadeOpacityEnabled(true);
     auto* craft = cutInParts::add(group, "c7_chara1_1.png", Source::kFrame, {480.0f, 668.0f}, 5, kCraftTag);
     craft->setScale(2.0f);
-    cutInParts::repeatFrames(craft, {"c7_chara1_1.png", "c7_chara1_2.png", "c7_chara1_3.png", "c7_chara1_2.png"}, 0.05f);
+    cutInParts::repeatFrames(craft, {"c7_chara1_1.png", "c7_chara1_2.png", "c7_chara1_3.png", "c7_chara1_2.png"},
+                             0.05f);
     auto* face = cutInParts::add(group, "c7_chara1_face.png", Source::kFrame, {65.0f, 753.0f}, 5, kCraftTag);
     face->setScale(2.0f);
 
@@ -172,15 +174,14 @@ void cutInLayer3::shoutThetaActionStart(float) {
         return;
     }
     if (auto* group = getChildByTag(kShoutGroupTag)) {
-        group->runAction(engine::Sequence::create(engine::RotateTo::create(0.2f, -10.0f),
-                                                  engine::RotateTo::create(0.2f, -5.0f),
-                                                  engine::RotateTo::create(0.3f, -20.0f),
-                                                  engine::RotateTo::create(0.2f, -15.0f)));
+        group->runAction(
+            engine::Sequence::create(engine::RotateTo::create(0.2f, -10.0f), engine::RotateTo::create(0.2f, -5.0f),
+                                     engine::RotateTo::create(0.3f, -20.0f), engine::RotateTo::create(0.2f, -15.0f)));
         if (auto* mouth = group->getChildByTag(kMouthTag)) mouth->runAction(engine::Blink::create(0.4f, 2));
     }
     auto* balloon = cutInParts::add(this, "c5_text2.png", Source::kFrame, {320.0f, 268.0f}, 17, kBalloonTag);
-    cutInParts::popInFromZero(balloon,
-                              engine::CallFunc::create([this] { scheduleOnce(&cutInLayer3::finishAllAnimation, 0.5f); }));
+    cutInParts::popInFromZero(
+        balloon, engine::CallFunc::create([this] { scheduleOnce(&cutInLayer3::finishAllAnimation, 0.5f); }));
 }
 
 void cutInLayer3::finishAllAnimation(float) {

@@ -16,17 +16,17 @@ public:
         kSmokeTag = 2,
         kEmbersTag = 3,
         kCraftGroupTag = 4,
-        kCraftTag = 5,      // in the craft group, and both pictures in the sinking group
+        kCraftTag = 5,       // in the craft group, and both pictures in the sinking group
         kCraftPartsTag = 6,  // in the craft group
         kFaceTag = 7,
         kMaskTag = 8,
         kFirstMarkTag = 9,
         kSecondMarkTag = 10,
-        kBurstTag = 11,      // the burst and its three pictures
+        kBurstTag = 11,  // the burst and its three pictures
         kSinkingGroupTag = 12,
         kSplashTag = 13,
         kShoutGroupTag = 14,
-        kMouthTag = 15,      // in the shout group
+        kMouthTag = 15,  // in the shout group
         kShoutMaskTag = 16,
         kBalloonTag = 17,
     };

@@ -33,10 +33,11 @@ bool cutInLayer4::init() {
 void cutInLayer4::createBackSprite() {
     cutInParts::add(this, "c7_backimage.png", Source::kFile, cutInParts::centre(), 0, kBackgroundTag);
     auto* container = cutInParts::addContainer(this, cutInParts::centre(), 1, kContainerTag);
-    auto* character = cutInParts::add(container, "c9_chara1_1.png", Source::kFrame, {-100.0f, -115.0f}, 2, kCharacterTag);
+    auto* character =
+        cutInParts::add(container, "c9_chara1_1.png", Source::kFrame, {-100.0f, -115.0f}, 2, kCharacterTag);
     character->setAnchorPoint({0.0f, 0.0f});
-    auto* bob = engine::RepeatForever::create(
-        engine::Sequence::create(engine::MoveBy::create(0.09f, {0.0f, -50.0f}), engine::MoveBy::create(0.09f, {0.0f, 50.0f})));
+    auto* bob = engine::RepeatForever::create(engine::Sequence::create(engine::MoveBy::create(0.09f, {0.0f, -50.0f}),
+                                                                       engine::MoveBy::create(0.09f, {0.0f, 50.0f})));
     bob->setTag(kBobActionTag);
     character->runAction(bob);
 

@@ -12,7 +12,13 @@ class cutInLayer4Delegate;
 // waves sink out of sight. About 1.7 s, depending on the waves' height.
 class cutInLayer4 : public engine::Layer {
 public:
-    enum Tag { kBackgroundTag = 0, kContainerTag = 1, kCharacterTag = 2, kWaveTag = 3, kSprayTag = 4 };
+    enum Tag {
+        kBackgroundTag = 0,
+        kContainerTag = 1,
+        kCharacterTag = 2,
+        kWaveTag = 3,
+        kSprayTag = 4
+    };
     // The character's bobbing, stopped when it rises.
     static constexpr int kBobActionTag = 100;
 

@@ -39,7 +39,8 @@ void cutInLayer5::createBackSprite() {
     const float width = stageGeometry::kScreenWidth;
     const float height = stageGeometry::kScreenHeight;
     cutInParts::add(this, "c1_c3_backimage.png", Source::kFile, cutInParts::centre(), 0, kBackgroundTag);
-    cutInParts::add(this, "c10_mountain.png", Source::kFrame, {0.0f, 0.0f}, 1, kMountainTag)->setAnchorPoint({0.0f, 0.0f});
+    cutInParts::add(this, "c10_mountain.png", Source::kFrame, {0.0f, 0.0f}, 1, kMountainTag)
+        ->setAnchorPoint({0.0f, 0.0f});
     for (float y : {0.0f, height}) {
         auto* castle = cutInParts::add(this, "c10_castle.png", Source::kFrame, {width, y}, 2, kCastleTag);
         castle->setAnchorPoint({1.0f, 0.0f});
@@ -58,12 +59,12 @@ void cutInLayer5::createBackSprite() {
     }
 
     const engine::PointArray climb{start, {320.0f, 568.0f}};
-    craft->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::CardinalSplineBy::create(0.5f, climb, 1.0f), engine::RotateTo::create(0.5f, -90.0f)),
-        engine::CallFunc::create([this] {
-            scheduleOnce(&cutInLayer5::startGradationAnimation, 0.4f);
-            startRiseUpAnimation();
-        })));
+    craft->runAction(engine::Sequence::create(engine::Spawn::create(engine::CardinalSplineBy::create(0.5f, climb, 1.0f),
+                                                                    engine::RotateTo::create(0.5f, -90.0f)),
+                                              engine::CallFunc::create([this] {
+                                                  scheduleOnce(&cutInLayer5::startGradationAnimation, 0.4f);
+                                                  startRiseUpAnimation();
+                                              })));
 }
 
 void cutInLayer5::startRiseUpAnimation() {
@@ -142,8 +143,8 @@ void cutInLayer5::startCloudAnimation() {
     const float width = stageGeometry::kScreenWidth;
     const float height = stageGeometry::kScreenHeight;
     // Three lines a side at staggered heights, so they never pass all at once.
-    for (const engine::Vec2& at : {engine::Vec2(50.0f, height), engine::Vec2(90.0f, 2.0f * height),
-                                   engine::Vec2(130.0f, 1.5f * height)}) {
+    for (const engine::Vec2& at :
+         {engine::Vec2(50.0f, height), engine::Vec2(90.0f, 2.0f * height), engine::Vec2(130.0f, 1.5f * height)}) {
         addSpeedLine(leftLineSprites, at);
     }
     for (const engine::Vec2& at : {engine::Vec2(width - 50.0f, height), engine::Vec2(width - 90.0f, 2.0f * height),
@@ -182,9 +183,8 @@ void cutInLayer5::cloudAnimation(float) {
 void cutInLayer5::startHukidahsiAnimation1() {
     auto* balloon = cutInParts::add(this, "c11_text1.png", Source::kFrame, {320.0f, 868.0f}, 12, kBalloonTag);
     balloon->setScale(0.0f);
-    balloon->runAction(engine::Sequence::create(bounce(), engine::CallFunc::create([this] {
-        scheduleOnce(&cutInLayer5::startHukidahsiAnimation2, 0.4f);
-    })));
+    balloon->runAction(engine::Sequence::create(
+        bounce(), engine::CallFunc::create([this] { scheduleOnce(&cutInLayer5::startHukidahsiAnimation2, 0.4f); })));
     cutInParts::addParticles(this, "particle_cut11_smoke.plist", cutInParts::centre(), 13);
     cutInParts::addParticles(this, "particle_cut11_sparks.plist", cutInParts::centre(), 14);
 }
@@ -194,9 +194,9 @@ void cutInLayer5::startHukidahsiAnimation2(float) {
     auto* balloon = getChildByTag<engine::Sprite*>(kBalloonTag);
     if (!balloon) return;
     balloon->runAction(engine::Sequence::create(bounce(), engine::CallFunc::create([this, balloon] {
-        balloon->setSpriteFrame("c11_text2.png");
-        scheduleOnce(&cutInLayer5::startHukidahsiAnimation3, 0.4f);
-    })));
+                                                    balloon->setSpriteFrame("c11_text2.png");
+                                                    scheduleOnce(&cutInLayer5::startHukidahsiAnimation3, 0.4f);
+                                                })));
 }
 
 void cutInLayer5::startHukidahsiAnimation3(float) {

@@ -25,7 +25,8 @@ void cutInLayer6::createBackSprite() {
     addChild(background, 0, kBackgroundTag);
     cutInParts::addParticles(this, "fire_background_texture.plist", cutInParts::centre(), 2);
     cutInParts::addParticles(this, "particle_cut11_smoke.plist", cutInParts::centre(), 1);
-    cutInParts::add(this, "c14_mountain.png", Source::kFrame, {0.0f, 0.0f}, 3, kMountainTag)->setAnchorPoint({0.0f, 0.0f});
+    cutInParts::add(this, "c14_mountain.png", Source::kFrame, {0.0f, 0.0f}, 3, kMountainTag)
+        ->setAnchorPoint({0.0f, 0.0f});
     cutInParts::addMask(this, 11, kMaskTag);
     schedule(&cutInLayer6::maskAniamtion, 0.1f);
     createFlyingMachine();
@@ -54,10 +55,10 @@ void cutInLayer6::createFlyingMachine() {
     figure->setAnchorPoint({0.5f, 0.1f});
 
     machine->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::RotateTo::create(0.9f, -30.0f),
-                              engine::MoveTo::create(0.9f, {-stageGeometry::kScreenWidth / 2.0f,
-                                                            stageGeometry::kScreenHeight / 2.0f}),
-                              engine::ScaleTo::create(0.9f, 0.7f)),
+        engine::Spawn::create(
+            engine::RotateTo::create(0.9f, -30.0f),
+            engine::MoveTo::create(0.9f, {-stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f}),
+            engine::ScaleTo::create(0.9f, 0.7f)),
         engine::CallFunc::create(this, &cutInLayer6::turnAway)));
 }
 

@@ -11,7 +11,14 @@ class cutInLayer6Delegate;
 // races off to the right while the pilot standing on it loses his footing. About 1.7 s.
 class cutInLayer6 : public engine::Layer {
 public:
-    enum Tag { kBackgroundTag = 0, kMountainTag = 1, kMachineTag = 2, kLegTag = 3, kFigureTag = 4, kMaskTag = 6 };
+    enum Tag {
+        kBackgroundTag = 0,
+        kMountainTag = 1,
+        kMachineTag = 2,
+        kLegTag = 3,
+        kFigureTag = 4,
+        kMaskTag = 6
+    };
     static constexpr uint8_t kMaskHigh = 200;
     static constexpr uint8_t kMaskLow = 180;
 

@@ -63,7 +63,8 @@ void cutInLayer7::createCharacters(engine::Node* background) {
     craft->setScale(0.4f);
     cutInParts::repeatFrames(craft, {"c13_chara1_1.png", "c13_chara1_2.png", "c13_chara1_3.png", "c13_chara1_2.png"},
                              0.05f);
-    auto* caught = cutInParts::add(group, "c13_chara2_1.png", Source::kFrame, cutInParts::centre(), 6, kCraftWithTheterTag);
+    auto* caught =
+        cutInParts::add(group, "c13_chara2_1.png", Source::kFrame, cutInParts::centre(), 6, kCraftWithTheterTag);
     caught->setScale(0.4f);
     caught->setVisible(false);
     cutInParts::repeatFrames(caught, {"c13_chara2_1.png", "c13_chara2_2.png", "c13_chara2_3.png", "c13_chara2_2.png"},

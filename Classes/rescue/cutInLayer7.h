@@ -17,9 +17,9 @@ public:
         kBackgroundTag = 0,
         kCraftGroupTag = 1,  // in the background
         kFireTag = 2,
-        kCraftTag = 3,       // in the craft group: the craft alone
+        kCraftTag = 3,            // in the craft group: the craft alone
         kCraftWithTheterTag = 4,  // in the craft group: the craft with the girl on board
-        kTheterTag = 5,      // in the background
+        kTheterTag = 5,           // in the background
         kMaskTag = 6,
     };
     static constexpr uint8_t kMaskHigh = 200;

@@ -43,8 +43,8 @@ engine::ActionInterval* eased(engine::ActionInterval* action) { return engine::E
 
 // Swings between two angles forever, 0.3 s each way, easing into the first.
 engine::Action* swing(float out, float back) {
-    return engine::RepeatForever::create(engine::Sequence::create(eased(engine::RotateTo::create(0.3f, out)),
-                                                                  engine::RotateTo::create(0.3f, back)));
+    return engine::RepeatForever::create(
+        engine::Sequence::create(eased(engine::RotateTo::create(0.3f, out)), engine::RotateTo::create(0.3f, back)));
 }
 
 // One full turn about the vertical axis.
@@ -87,11 +87,12 @@ void cutInLayer8::createSunrise() {
     auto* tint = addFile(this, "orange_base.png", origin, 5, kTintTag);
     tint->setAnchorPoint(origin);
     tint->setBlendFunc(engine::BlendFunc::ADDITIVE);
-    tint->runAction(engine::Sequence::create(engine::FadeOut::create(5.0f), engine::CallFunc::create([overlay, sun, sunHeight] {
-        overlay->runAction(engine::FadeIn::create(5.0f));
-        sun->runAction(
-            engine::MoveTo::create(5.0f, {stageGeometry::kScreenWidth / 2.0f, -sunHeight / 2.0f + 20.0f}));
-    })));
+    tint->runAction(
+        engine::Sequence::create(engine::FadeOut::create(5.0f), engine::CallFunc::create([overlay, sun, sunHeight] {
+                                     overlay->runAction(engine::FadeIn::create(5.0f));
+                                     sun->runAction(engine::MoveTo::create(
+                                         5.0f, {stageGeometry::kScreenWidth / 2.0f, -sunHeight / 2.0f + 20.0f}));
+                                 })));
 
     for (int i = 0; i < 2; ++i) {
         auto* mountain = cutInParts::picture("c14_mountain.png", Source::kFile);
@@ -104,13 +105,14 @@ void cutInLayer8::createSunrise() {
 
 void cutInLayer8::createPair() {
     const float middleY = stageGeometry::kScreenHeight / 2.0f;
-    auto* pair = cutInParts::add(this, "c13_chara2_1.png", Source::kFrame, {-stageGeometry::kScreenWidth / 2.0f, middleY},
-                                 9, kPairTag);
-    cutInParts::repeatFrames(pair, {"c13_chara2_1.png", "c13_chara2_2.png", "c13_chara2_3.png", "c13_chara2_2.png"}, 0.1f);
+    auto* pair = cutInParts::add(this, "c13_chara2_1.png", Source::kFrame,
+                                 {-stageGeometry::kScreenWidth / 2.0f, middleY}, 9, kPairTag);
+    cutInParts::repeatFrames(pair, {"c13_chara2_1.png", "c13_chara2_2.png", "c13_chara2_3.png", "c13_chara2_2.png"},
+                             0.1f);
     pair->setScale(0.7f);
-    pair->runAction(engine::Sequence::create(
-        engine::MoveTo::create(1.0f, {stageGeometry::kScreenWidth / 2.0f, middleY}),
-        engine::CallFunc::create(this, &cutInLayer8::startFloating)));
+    pair->runAction(
+        engine::Sequence::create(engine::MoveTo::create(1.0f, {stageGeometry::kScreenWidth / 2.0f, middleY}),
+                                 engine::CallFunc::create(this, &cutInLayer8::startFloating)));
 }
 
 void cutInLayer8::startFloating() {
@@ -175,10 +177,9 @@ void cutInLayer8::createBird(const engine::Vec2& position, float scale, int z, i
     bird->setScale(scale);
     cutInParts::repeatFrames(bird, {"complete_bird1.png", "complete_bird2.png"}, flapSeconds, Source::kFile);
     // Across the screen and round again from the left.
-    bird->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::DelayTime::create(1.0f),
-                                 engine::MoveTo::create(2.0f, {2.0f * stageGeometry::kScreenWidth, position.y}),
-                                 engine::Place::create(position))));
+    bird->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::DelayTime::create(1.0f), engine::MoveTo::create(2.0f, {2.0f * stageGeometry::kScreenWidth, position.y}),
+        engine::Place::create(position))));
 }
 
 void cutInLayer8::startBird2Animation(float) {
@@ -249,7 +250,8 @@ void cutInLayer8::crackerCrackerAnimation(float) {
     auto* cracker = crackerPiece(kCrackerTag);
     if (!cracker) return;
     // Swings up from lying on its side, overshooting a little, and pops.
-    auto* raise = engine::Sequence::create(engine::RotateTo::create(0.5f, -10.0f), engine::RotateTo::create(0.1f, 0.0f));
+    auto* raise =
+        engine::Sequence::create(engine::RotateTo::create(0.5f, -10.0f), engine::RotateTo::create(0.1f, 0.0f));
     cracker->runAction(engine::Sequence::create(engine::EaseBackOut::create(raise),
                                                 engine::CallFunc::create(this, &cutInLayer8::popCracker)));
 }
@@ -277,7 +279,8 @@ void cutInLayer8::createCracker() {
 void cutInLayer8::createCrackerBase() {
     auto* holder = crackerHolder();
     if (!holder) return;
-    addFile(holder, "complete_cracker_base.png", kCrackerBasePosition, 14, kCrackerBaseTag)->setAnchorPoint({0.0f, 0.0f});
+    addFile(holder, "complete_cracker_base.png", kCrackerBasePosition, 14, kCrackerBaseTag)
+        ->setAnchorPoint({0.0f, 0.0f});
 }
 
 void cutInLayer8::createCrackerRibbon() {
@@ -313,8 +316,8 @@ void cutInLayer8::showBackTopButton(float) {
 
     auto* text = addFile(this, "complete_text_return.png", {stageGeometry::kScreenWidth / 2.0f, 886.0f}, 19);
     text->setOpacity(0);
-    text->runAction(engine::RepeatForever::create(engine::Sequence::create(eased(engine::FadeTo::create(0.8f, 255)),
-                                                                           eased(engine::FadeTo::create(0.8f, 0)))));
+    text->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(eased(engine::FadeTo::create(0.8f, 255)), eased(engine::FadeTo::create(0.8f, 0)))));
     isBackTopShown = true;
 }
 

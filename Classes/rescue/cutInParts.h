@@ -20,7 +20,10 @@ class cutInParts {
 public:
     // Full-screen backgrounds come as image files of their own; the other pictures are
     // frames of the sprite sheets loaded at launch.
-    enum class Source { kFile, kFrame };
+    enum class Source {
+        kFile,
+        kFrame
+    };
 
     // The middle of the screen, where backgrounds and containers are centred.
     static engine::Vec2 centre();

@@ -60,8 +60,8 @@ void addRockingPart(engine::Node* parent, const RockingPart& p) {
     auto* part = addPart(parent, p.frame, p.position, p.anchor, p.z);
     if (!part) return;
     part->setRotation(p.from);
-    part->runAction(engine::RepeatForever::create(engine::Sequence::create(engine::RotateTo::create(p.period, p.to),
-                                                                           engine::RotateTo::create(p.period, p.from))));
+    part->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::RotateTo::create(p.period, p.to), engine::RotateTo::create(p.period, p.from))));
 }
 
 }  // namespace
@@ -139,9 +139,7 @@ void escapeFinishLayer::letterArrived(engine::Sprite* letter) {
     }
 }
 
-void escapeFinishLayer::startFadeOutAnimation(float) {
-    schedule(&escapeFinishLayer::startFadeOutMoziAnimation, 0.01f);
-}
+void escapeFinishLayer::startFadeOutAnimation(float) { schedule(&escapeFinishLayer::startFadeOutMoziAnimation, 0.01f); }
 
 void escapeFinishLayer::startFadeOutMoziAnimation(float) {
     if (flyOutCount_ >= static_cast<int>(arrived_.size())) {

@@ -12,7 +12,10 @@ class Sprite;
 // letters drop in from right to left and fly out again, about 1.4 s in all.
 class escapeFinishLayer : public customEventLayer {
 public:
-    enum Tag { kBackdropTag = 0, kCharactersTag = 1 };
+    enum Tag {
+        kBackdropTag = 0,
+        kCharactersTag = 1
+    };
     static constexpr int kLetterCount = 8;
 
     static escapeFinishLayer* create();

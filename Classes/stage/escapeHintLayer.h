@@ -16,9 +16,17 @@ class escapeHintLayerDelegate;
 // every touch while it is shown and asks its owner to remove it through the close button.
 class escapeHintLayer : public engine::Layer {
 public:
-    enum Tag { kShadeTag = 0, kPopupTag = 1 };
+    enum Tag {
+        kShadeTag = 0,
+        kPopupTag = 1
+    };
     // Children of the popup.
-    enum PopupTag { kTextTag = 2, kMosaicTag = 3, kVideoButtonTag = 4, kShareButtonTag = 5 };
+    enum PopupTag {
+        kTextTag = 2,
+        kMosaicTag = 3,
+        kVideoButtonTag = 4,
+        kShareButtonTag = 5
+    };
 
     static escapeHintLayer* create();
     bool init() override;

@@ -168,7 +168,8 @@ void escapeStartLayer::jumpToDown() {
     auto* chara1 = getChildByTag(kChara1Tag);
     chara1->runAction(engine::MoveTo::create(0.2f, engine::Vec2(320.0f, 568.0f)));
     if (auto* hand = chara1->getChildByTag(kChara1HandTag)) {
-        hand->runAction(engine::Sequence::create(engine::RotateTo::create(0.2f, 40.0f), engine::RotateTo::create(0.2f, 10.0f)));
+        hand->runAction(
+            engine::Sequence::create(engine::RotateTo::create(0.2f, 40.0f), engine::RotateTo::create(0.2f, 10.0f)));
     }
     if (auto* head = chara1->getChildByTag(kChara1HeadTag)) head->runAction(engine::RotateTo::create(0.2f, 1.0f));
     scheduleOnce(&escapeStartLayer::knifeDisplayAnimation, 0.1f);
@@ -191,8 +192,9 @@ void escapeStartLayer::chara2DownAnimation() {
     if (auto* body = static_cast<engine::Sprite*>(chara2->getChildByTag(kChara2BodyTag))) {
         body->setTexture("start_chara2_body_2.png");
     }
-    chara2->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, engine::Vec2(chara2->getPositionX(), 45.0f)),
-                                               engine::CallFunc::create([this] { rebuildChara2(); })));
+    chara2->runAction(
+        engine::Sequence::create(engine::MoveTo::create(0.2f, engine::Vec2(chara2->getPositionX(), 45.0f)),
+                                 engine::CallFunc::create([this] { rebuildChara2(); })));
 }
 
 // After the fall character 2 is made of its separate parts, so that they can rock.

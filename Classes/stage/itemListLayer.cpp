@@ -27,8 +27,8 @@ constexpr float kTrailInterval = 0.01f;
 constexpr float kLiftSeconds = 0.1f;
 constexpr float kLiftHeight = 50.0f;
 constexpr float kFlightSeconds = 0.4f;
-constexpr const char* kSlotIcons[itemListLayer::kSlotCount] = {
-    "escape_icon_dide.png", "escape_icon_plane.png", "escape_icon_bread.png", "escape_icon_stone.png"};
+constexpr const char* kSlotIcons[itemListLayer::kSlotCount] = {"escape_icon_dide.png", "escape_icon_plane.png",
+                                                               "escape_icon_bread.png", "escape_icon_stone.png"};
 
 bool isHardMode() { return AppCommon::shareAppCommon()->hardMode == 1; }
 

@@ -32,7 +32,6 @@
 #include "engine/Touch.h"
 #include "engine/ui/Button.h"
 
-
 namespace {
 
 constexpr int kAirshipArea = 10;
@@ -225,7 +224,8 @@ bool itemMapLayer::touchHotSpots(const engine::Vec2& point) {
         if (!itemSprite(*hotSpot).isTouchPoint(point)) continue;
         const int area = hotSpot->getTag();
         if (area == kRoofArea && !tutorialDone) return false;
-        if (area != kBanquetArea && area != kDoorArea && area != kAirshipArea) SEManager::shareSEManager()->playButton();
+        if (area != kBanquetArea && area != kDoorArea && area != kAirshipArea)
+            SEManager::shareSEManager()->playButton();
         if (isScrollPermit(area) && owner_) owner_->stopScrollView();
         showEventLayer(area);
     }
@@ -348,8 +348,8 @@ void itemMapLayer::createEventDrumLayer() {
 }
 
 void itemMapLayer::removeEventLayer(engine::Node* layer) {
-    layer->runAction(engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f),
-                                              engine::RemoveSelf::create()));
+    layer->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f), engine::RemoveSelf::create()));
     if (owner_) owner_->permitScroll();
     touchEnabled_ = true;
 }
@@ -376,11 +376,11 @@ void itemMapLayer::removeEvent3Layer() {
 void itemMapLayer::removeEvent4Layer(bool) {
     auto* frying = getChildByTag(kEvent4Tag);
     if (!frying) return;
-    frying->runAction(engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f),
-                                               engine::CallFunc::create([this] {
-                                                   if (owner_) owner_->permitScroll();
-                                                   touchEnabled_ = true;
-                                               })));
+    frying->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f), engine::CallFunc::create([this] {
+                                     if (owner_) owner_->permitScroll();
+                                     touchEnabled_ = true;
+                                 })));
 }
 
 void itemMapLayer::removeEvent5Layer(bool) {
@@ -397,8 +397,12 @@ void itemMapLayer::getEvent5Item(Event5_status status) {
             slotBox->setPosition(closeUpParts::centreOf(*hotSpot) + engine::Vec2(-32.0f, 15.0f));
         }
         break;
-    case kEvent5HoneyLidOpen: closeUpParts::setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "honeypot_lid_open@2x.png"); break;
-    case kEvent5HoneyTaken: closeUpParts::setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "honeypot_open@2x.png"); break;
+    case kEvent5HoneyLidOpen:
+        closeUpParts::setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "honeypot_lid_open@2x.png");
+        break;
+    case kEvent5HoneyTaken:
+        closeUpParts::setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "honeypot_open@2x.png");
+        break;
     default: break;
     }
 }
@@ -503,7 +507,8 @@ void itemMapLayer::showWitch() {
     if (!bread) return;
     bread->setTakeable(true);
     addLooseItem(bread, doorPosition_, kWitchBreadZ, kWitchBreadTag);
-    if (auto* sparkle = addSparkle(bread, closeUpParts::centreOf(*bread) + engine::Vec2(20.0f, 50.0f))) sparkle->setScale(kSparkleScale);
+    if (auto* sparkle = addSparkle(bread, closeUpParts::centreOf(*bread) + engine::Vec2(20.0f, 50.0f)))
+        sparkle->setScale(kSparkleScale);
 }
 
 // One puff a frame rises from the bread, each in a direction of its own.

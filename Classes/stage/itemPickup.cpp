@@ -16,6 +16,7 @@ bool itemPickup::take(int itemNumber, const engine::Vec2& screenPoint) {
 
 bool itemPickup::take(int itemNumber, const engine::Node& picture) {
     const engine::Node* parent = picture.getParent();
-    const engine::Vec2 screenPoint = parent ? parent->convertToWorldSpace(picture.getPosition()) : picture.getPosition();
+    const engine::Vec2 screenPoint =
+        parent ? parent->convertToWorldSpace(picture.getPosition()) : picture.getPosition();
     return take(itemNumber, screenPoint);
 }

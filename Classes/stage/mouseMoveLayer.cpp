@@ -87,7 +87,8 @@ void mouseMoveLayer::addCountLabel() {
 
 void mouseMoveLayer::makeMouse() {
     mouseCount_ = std::min(mouseCount_ + 1, kMaxCount);
-    if (auto* label = getChildByTag<engine::Label*>(kCountLabelTag)) label->setString(std::to_string(mouseCount_) + "匹");
+    if (auto* label = getChildByTag<engine::Label*>(kCountLabelTag))
+        label->setString(std::to_string(mouseCount_) + "匹");
 
     auto* mouse = engine::Sprite::create("mouse_walk1@2x.png");
     if (!mouse) return;
@@ -102,9 +103,8 @@ void mouseMoveLayer::makeMouse() {
     auto* stepOut = engine::Spawn::create(
         engine::FadeTo::create(kStepOutSeconds, 255),
         engine::MoveTo::create(kStepOutSeconds, kHolePosition + engine::Vec2(20.0f, -10.0f - drop)));
-    mouse->runAction(engine::Sequence::create(stepOut, engine::CallFunc::create([this, mouse, targetX] {
-                                                  walkOff(mouse, targetX);
-                                              })));
+    mouse->runAction(engine::Sequence::create(
+        stepOut, engine::CallFunc::create([this, mouse, targetX] { walkOff(mouse, targetX); })));
 }
 
 void mouseMoveLayer::walkOff(engine::Sprite* mouse, float targetX) {

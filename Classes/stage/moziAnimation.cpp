@@ -18,8 +18,7 @@ void moziAnimation::dropIn(engine::Node* glyph, float landY, float restY, engine
     const float x = glyph->getPositionX();
     auto* drop = engine::Spawn::create(engine::MoveTo::create(kDropSeconds, engine::Vec2(x, landY)),
                                        engine::ScaleTo::create(kDropSeconds, 1.0f));
-    glyph->runAction(
-        engine::Sequence::create(drop, engine::MoveTo::create(kHopSeconds, engine::Vec2(x, restY)), then));
+    glyph->runAction(engine::Sequence::create(drop, engine::MoveTo::create(kHopSeconds, engine::Vec2(x, restY)), then));
     spin(glyph, kDropSpinSeconds);
 }
 

@@ -19,7 +19,7 @@ bool pauseLayer::init() {
     setCascadeOpacityEnabled(true);
 
     auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), stageGeometry::kScreenWidth,
-                                               stageGeometry::kScreenHeight);
+                                             stageGeometry::kScreenHeight);
     shade->setPosition(engine::Vec2(0.0f, 0.0f));
     addChild(shade, 0, kShadeTag);
     shade->runAction(engine::FadeTo::create(0.3f, 130));

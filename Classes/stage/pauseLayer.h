@@ -8,7 +8,10 @@ class pauseLayerDelegate;
 // nothing (the countdown and the music go on) and takes every touch while it is open.
 class pauseLayer : public engine::Layer {
 public:
-    enum Tag { kShadeTag = 0, kFrameTag = 1 };
+    enum Tag {
+        kShadeTag = 0,
+        kFrameTag = 1
+    };
 
     static pauseLayer* create();
     bool init() override;

@@ -353,10 +353,14 @@ void stageScene::setScrollContenOffset() {
 void stageScene::scrollViewDidScroll(engine::ui::ScrollView* view) {
     engine::Vec2 offset = view->getContentOffset();
     const engine::Vec2 original = offset;
-    if (offset.x > 0.0f) offset.x = 0.0f;
-    else if (offset.x < kMinOffsetX) offset.x = kMinOffsetX;
-    if (offset.y > 0.0f) offset.y = 0.0f;
-    else if (offset.y < kMinOffsetY) offset.y = kMinOffsetY;
+    if (offset.x > 0.0f)
+        offset.x = 0.0f;
+    else if (offset.x < kMinOffsetX)
+        offset.x = kMinOffsetX;
+    if (offset.y > 0.0f)
+        offset.y = 0.0f;
+    else if (offset.y < kMinOffsetY)
+        offset.y = kMinOffsetY;
     // Setting the offset notifies again; the nested call finds it in range and stops.
     if (offset.x != original.x || offset.y != original.y) view->setContentOffset(offset, false);
     copyOffsetToRoomMap();
@@ -375,4 +379,3 @@ void stageScene::copyOffsetToRoomMap() {
 engine::ui::ScrollView* stageScene::scrollView() const {
     return static_cast<engine::ui::ScrollView*>(getChildByTag(kScrollViewTag));
 }
-

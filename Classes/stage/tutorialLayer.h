@@ -17,10 +17,25 @@ class tutorialLayerDelegate;
 // touch while it is shown.
 class tutorialLayer : public engine::Layer {
 public:
-    enum Tag { kFrameTag = 1, kCharaTag = 2 };
-    enum CharaTag { kMouthTag = 3 };
-    enum FrameTag { kTextTag = 4, kIconRowTag = 5, kNextButtonTag = 6, kGaspTag = 7, kCloseButtonTag = 8 };
-    enum class Mode { Common, Escape, Failure };
+    enum Tag {
+        kFrameTag = 1,
+        kCharaTag = 2
+    };
+    enum CharaTag {
+        kMouthTag = 3
+    };
+    enum FrameTag {
+        kTextTag = 4,
+        kIconRowTag = 5,
+        kNextButtonTag = 6,
+        kGaspTag = 7,
+        kCloseButtonTag = 8
+    };
+    enum class Mode {
+        Common,
+        Escape,
+        Failure
+    };
     static constexpr const char* kGaspText = "あ…しまっ…";
 
     static tutorialLayer* create();

@@ -35,8 +35,10 @@ AdSettings::Result AdSettings::load(const std::filesystem::path& file) {
     const auto& object = document.get<picojson::object>();
     AdUtils::Identifiers ids;
     const std::pair<const char*, std::string*> fields[] = {
-        {"imobile_publisher_id", &ids.imobilePublisherId}, {"imobile_media_id", &ids.imobileMediaId},
-        {"imobile_spot_id", &ids.imobileSpotId},           {"nend_api_key", &ids.nendApiKey},
+        {"imobile_publisher_id", &ids.imobilePublisherId},
+        {"imobile_media_id", &ids.imobileMediaId},
+        {"imobile_spot_id", &ids.imobileSpotId},
+        {"nend_api_key", &ids.nendApiKey},
         {"nend_spot_id", &ids.nendSpotId},
     };
     for (const auto& [key, into] : fields) {

@@ -61,8 +61,8 @@ void makeParentFolder(const std::string& file) {
 
 }  // namespace
 
-AutomationDriver::AutomationDriver(Settings settings, DriverPlatform& platform,
-                                   const StateDump& dump, java::DesktopJavaBridge& bridge)
+AutomationDriver::AutomationDriver(Settings settings, DriverPlatform& platform, const StateDump& dump,
+                                   java::DesktopJavaBridge& bridge)
     : settings_(std::move(settings)), platform_(platform), dump_(dump), bridge_(bridge) {
     if (settings_.script) {
         player_ = std::make_unique<ScriptPlayer>(*settings_.script, *this);
@@ -149,9 +149,8 @@ int AutomationDriver::finish() {
         missed.push_back(shot.file);
     }
     for (const auto& file : missed) {
-        std::cerr << "tavrel: no shot " << file << ": the run ended at " << platform_.time()
-                  << " s" << (platform_.frameCount() == 0 ? ", before its first frame" : "")
-                  << "\n";
+        std::cerr << "tavrel: no shot " << file << ": the run ended at " << platform_.time() << " s"
+                  << (platform_.frameCount() == 0 ? ", before its first frame" : "") << "\n";
     }
     if (settings_.dumpFile) {
         dump_.write(*settings_.dumpFile);
@@ -196,9 +195,7 @@ void AutomationDriver::saveShot(const std::string& file) {
     }
 }
 
-void AutomationDriver::saveDump(const std::string& file) {
-    dump_.write(file);
-}
+void AutomationDriver::saveDump(const std::string& file) { dump_.write(file); }
 
 void AutomationDriver::answerAlert(int button) {
     platform_.settleFrame();
@@ -214,9 +211,7 @@ void AutomationDriver::recordItem(int itemNumber) {
     }
 }
 
-void AutomationDriver::quit() {
-    quit_ = true;
-}
+void AutomationDriver::quit() { quit_ = true; }
 
 bool AutomationDriver::showsScene(const std::string& className) {
     const auto* director = engine::Director::getInstance();

@@ -13,8 +13,8 @@ namespace tavrel {
 
 std::string readableClassName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                          &std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     constexpr std::string_view engineNamespace = "engine::";
     if (name.starts_with(engineNamespace)) {
@@ -23,9 +23,7 @@ std::string readableClassName(const std::type_info& type) {
     return name;
 }
 
-std::string classNameOf(const engine::Node& node) {
-    return readableClassName(typeid(node));
-}
+std::string classNameOf(const engine::Node& node) { return readableClassName(typeid(node)); }
 
 std::string screenClassOf(const engine::Scene& scene) {
     if (const auto* transition = dynamic_cast<const engine::TransitionScene*>(&scene)) {

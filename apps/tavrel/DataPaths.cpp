@@ -35,18 +35,16 @@ std::filesystem::path DataPaths::defaultDataDir() {
     return homeDir() / ".local" / "share" / "tavrel";
 }
 
-std::optional<std::filesystem::path> DataPaths::findResources(
-    const std::optional<std::string>& requested) {
+std::optional<std::filesystem::path> DataPaths::findResources(const std::optional<std::string>& requested) {
     if (requested) {
-        return isFolder(*requested) ? std::optional(std::filesystem::absolute(*requested))
-                                    : std::nullopt;
+        return isFolder(*requested) ? std::optional(std::filesystem::absolute(*requested)) : std::nullopt;
     }
     std::vector<std::filesystem::path> candidates;
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
         const auto prefix = program.parent_path().parent_path();
-        candidates.push_back(prefix / "Resources");                    // the build tree
+        candidates.push_back(prefix / "Resources");                       // the build tree
         candidates.push_back(prefix / "share" / "tavrel" / "Resources");  // an installed copy
     }
     candidates.emplace_back(TAVREL_INSTALLED_RESOURCES_DIR);

@@ -14,12 +14,9 @@ public:
     // --resources, else <program folder>/../Resources (the build tree), else the installed
     // content (<program folder>/../share/tavrel/Resources, wherever the prefix was moved, or
     // the configured prefix's); nullopt when none of them exists.
-    static std::optional<std::filesystem::path> findResources(
-        const std::optional<std::string>& requested);
+    static std::optional<std::filesystem::path> findResources(const std::optional<std::string>& requested);
 
-    static std::filesystem::path storeFile(const std::filesystem::path& dataDir) {
-        return dataDir / "tavrel.sqlite";
-    }
+    static std::filesystem::path storeFile(const std::filesystem::path& dataDir) { return dataDir / "tavrel.sqlite"; }
     static std::filesystem::path javaRecordsFile(const std::filesystem::path& dataDir) {
         return dataDir / "java-calls.jsonl";
     }

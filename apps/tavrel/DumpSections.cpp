@@ -133,9 +133,7 @@ void addEngineSections(StateDump& dump, RunClock clock, const MusicLoopTracker* 
     dump.add("scenes", scenes);
     dump.add("running", runningScene);
     dump.add("transition", [director] { return picojson::value(director->isInTransition()); });
-    dump.add("timeScale", [director] {
-        return jsonNumber(director->getScheduler()->getTimeScale());
-    });
+    dump.add("timeScale", [director] { return jsonNumber(director->getScheduler()->getTimeScale()); });
     dump.add("store", store);
     dump.add("music", [tracker] { return music(tracker); });
     dump.add("effects", effects);

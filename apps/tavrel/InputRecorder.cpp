@@ -42,17 +42,11 @@ void InputRecorder::acceleration(double time, double x, double y, double z) {
     line(time, "accel " + coordinate(x) + " " + coordinate(y) + " " + coordinate(z));
 }
 
-void InputRecorder::backKey(double time) {
-    line(time, "back");
-}
+void InputRecorder::backKey(double time) { line(time, "back"); }
 
-void InputRecorder::background(double time) {
-    line(time, "background");
-}
+void InputRecorder::background(double time) { line(time, "background"); }
 
-void InputRecorder::foreground(double time) {
-    line(time, "foreground");
-}
+void InputRecorder::foreground(double time) { line(time, "foreground"); }
 
 void InputRecorder::line(double time, const std::string& command) {
     char stamp[32];

@@ -35,9 +35,7 @@ namespace tavrel {
 
 namespace {
 
-void complain(const std::string& message) {
-    std::cerr << "tavrel: " << message << "\n";
-}
+void complain(const std::string& message) { std::cerr << "tavrel: " << message << "\n"; }
 
 // The platform's start hook, as on a device: one line under the tag "main" naming itself,
 // then the game's application object.
@@ -61,13 +59,11 @@ void record(InputRecorder& recorder, const platform::WindowInput& input) {
     switch (input.kind) {
     case Kind::Touches:
         for (const auto& touch : input.touches) {
-            recorder.touch(input.time, scriptPhase(input.phase), touch.id, touch.location.x,
-                           touch.location.y);
+            recorder.touch(input.time, scriptPhase(input.phase), touch.id, touch.location.x, touch.location.y);
         }
         break;
     case Kind::Acceleration:
-        recorder.acceleration(input.time, input.acceleration.x, input.acceleration.y,
-                              input.acceleration.z);
+        recorder.acceleration(input.time, input.acceleration.x, input.acceleration.y, input.acceleration.z);
         break;
     case Kind::Key:
         // The back key is the only key the game knows; a press and its release make one "back".
@@ -139,20 +135,20 @@ bool Launcher::prepare() {
     if (!ads.error.empty()) complain(ads.error + "; the interstitials stay off");
     AdUtils::setIdentifiers(ads.identifiers);
     // Without a host the ad pages are looked for in the content folder, which has none.
-    AdWebView::setAdHost(options_.adHost ? *options_.adHost : "file://" + std::filesystem::absolute(*resources).string());
+    AdWebView::setAdHost(options_.adHost ? *options_.adHost
+                                         : "file://" + std::filesystem::absolute(*resources).string());
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources->string() + "/");
     // Without a host the title reads the bundled document from the content folder.
     if (options_.configHost) jsonManager::shareJsonManager()->setConfigurationHost(*options_.configHost);
     // A played game differs from one start to the next; a headless run is repeatable.
-    const uint32_t seed = options_.seed ? *options_.seed
+    const uint32_t seed = options_.seed       ? *options_.seed
                           : options_.headless ? engine::Random::DEFAULT_SEED
                                               : std::random_device{}();
     engine::Random::getInstance().seed(seed);
     return true;
 }
 
-void Launcher::buildDump(StateDump& dump, std::function<long()> frame,
-                         std::function<double()> time) {
+void Launcher::buildDump(StateDump& dump, std::function<long()> frame, std::function<double()> time) {
     addEngineSections(dump, {std::move(frame), std::move(time)}, music_);
     addJavaSections(dump, *bridge_);
     addGameSections(dump);
@@ -161,12 +157,13 @@ void Launcher::buildDump(StateDump& dump, std::function<long()> frame,
 template <typename Platform>
 int Launcher::drive(Platform& platform, engine::Application& app, bool endAfterScript) {
     StateDump dump;
-    buildDump(dump, [&platform] { return static_cast<long>(platform.getFrameCount()); },
-              [&platform] { return platform.getTime(); });
+    buildDump(
+        dump, [&platform] { return static_cast<long>(platform.getFrameCount()); },
+        [&platform] { return platform.getTime(); });
     PlatformDriver<Platform> driverPlatform(platform);
-    AutomationDriver driver({script_, options_.until, options_.shots, options_.dumpFile, options_.frames,
-                             endAfterScript},
-                            driverPlatform, dump, *bridge_);
+    AutomationDriver driver(
+        {script_, options_.until, options_.shots, options_.dumpFile, options_.frames, endAfterScript}, driverPlatform,
+        dump, *bridge_);
     if (!platform.launch(app)) {
         complain("the game could not start");
         return kExitFailed;

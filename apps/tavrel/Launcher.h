@@ -12,7 +12,7 @@
 namespace engine {
 class Application;
 class AudioBackend;
-}
+}  // namespace engine
 
 namespace java {
 class DesktopJavaBridge;

@@ -10,8 +10,7 @@ namespace tavrel {
 // started looping, which the audio engine itself does not keep (the dump shows it).
 class MusicLoopTracker : public engine::AudioBackend {
 public:
-    explicit MusicLoopTracker(std::unique_ptr<engine::AudioBackend> inner)
-        : inner_(std::move(inner)) {}
+    explicit MusicLoopTracker(std::unique_ptr<engine::AudioBackend> inner) : inner_(std::move(inner)) {}
 
     bool musicLoops() const { return loop_; }
 
@@ -22,12 +21,9 @@ public:
     void stopMusic(bool releaseData) override { inner_->stopMusic(releaseData); }
     bool isMusicPlaying() const override { return inner_->isMusicPlaying(); }
     void setMusicVolume(float volume) override { inner_->setMusicVolume(volume); }
-    bool preloadEffect(const std::string& fullPath) override {
-        return inner_->preloadEffect(fullPath);
-    }
+    bool preloadEffect(const std::string& fullPath) override { return inner_->preloadEffect(fullPath); }
     void unloadEffect(const std::string& fullPath) override { inner_->unloadEffect(fullPath); }
-    unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
-                        float gain) override {
+    unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override {
         return inner_->playEffect(fullPath, loop, pitch, pan, gain);
     }
     void stopEffect(unsigned effectId) override { inner_->stopEffect(effectId); }

@@ -17,7 +17,17 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 // What each command takes after its name.
-enum class Shape { Nothing, Point, IdPoint, Id, Drag, Vector3, File, Button, Item };
+enum class Shape {
+    Nothing,
+    Point,
+    IdPoint,
+    Id,
+    Drag,
+    Vector3,
+    File,
+    Button,
+    Item
+};
 
 struct CommandSpec {
     Kind kind;
@@ -111,9 +121,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& message) const {
-        throw ScriptError(lineNumber_, message);
-    }
+    [[noreturn]] void fail(const std::string& message) const { throw ScriptError(lineNumber_, message); }
 
     double number(const std::string& token, const char* what) const {
         double value = 0;
@@ -164,13 +172,13 @@ private:
         const std::string digits = mark == '+' || mark == '~' ? token.substr(1) : token;
         double value = 0;
         if (!parseNumber(digits, value) || value < 0) {
-            fail("'" + token + "' is not a time (seconds like 12.5, +0.5 after the line "
+            fail("'" + token +
+                 "' is not a time (seconds like 12.5, +0.5 after the line "
                  "before, ~3.5 after the last wait) nor an @scene, @node, @gone or @include "
                  "line");
         }
         if (value > Script::kMaxSeconds) {
-            fail("'" + token + "' is past the longest time a script may take (" + secondsBound() +
-                 " s)");
+            fail("'" + token + "' is past the longest time a script may take (" + secondsBound() + " s)");
         }
         line.seconds = value;
     }
@@ -242,9 +250,8 @@ private:
             std::any_of(command.numbers.begin() + 4, command.numbers.end(), [](double t) { return t < 0; })) {
             fail("a drag cannot take negative time");
         }
-        if (spec.shape == Shape::Drag &&
-            std::any_of(command.numbers.begin() + 4, command.numbers.end(),
-                        [](double t) { return t > Script::kMaxDragSeconds; })) {
+        if (spec.shape == Shape::Drag && std::any_of(command.numbers.begin() + 4, command.numbers.end(),
+                                                     [](double t) { return t > Script::kMaxDragSeconds; })) {
             std::ostringstream message;
             message << "a drag and its hold take at most " << Script::kMaxDragSeconds << " s each";
             fail(message.str());
@@ -254,16 +261,14 @@ private:
             for (size_t i = 0; i < coordinates; ++i) {
                 if (std::abs(command.numbers[i]) > Script::kMaxCoordinate) {
                     std::ostringstream message;
-                    message << "a point lies within " << Script::kMaxCoordinate
-                            << " of the origin";
+                    message << "a point lies within " << Script::kMaxCoordinate << " of the origin";
                     fail(message.str());
                 }
             }
         }
         if (spec.shape == Shape::Button) {
             const double button = command.numbers[0];
-            if (button < 0 || button > std::numeric_limits<int>::max() ||
-                button != std::floor(button)) {
+            if (button < 0 || button > std::numeric_limits<int>::max() || button != std::floor(button)) {
                 fail("a button is a whole number, 0 for the first");
             }
         }
@@ -295,11 +300,9 @@ public:
         case ScriptLine::Timing::Relative:
             if (absolute_) *absolute_ += line.seconds;
             if (sinceWait_) *sinceWait_ += line.seconds;
-            if ((absolute_ && *absolute_ > Script::kMaxSeconds) ||
-                (sinceWait_ && *sinceWait_ > Script::kMaxSeconds)) {
+            if ((absolute_ && *absolute_ > Script::kMaxSeconds) || (sinceWait_ && *sinceWait_ > Script::kMaxSeconds)) {
                 std::ostringstream message;
-                message << "the script runs past the longest time a script may take ("
-                        << Script::kMaxSeconds << " s)";
+                message << "the script runs past the longest time a script may take (" << Script::kMaxSeconds << " s)";
                 throw ScriptError(line.lineNumber, message.str());
             }
             break;
@@ -320,8 +323,7 @@ private:
     static void checkNotBefore(const ScriptLine& line, const std::optional<double>& previous) {
         if (previous && line.seconds < *previous - 1e-9) {
             std::ostringstream message;
-            message << "time " << line.seconds << " comes before the line above (at "
-                    << *previous << ")";
+            message << "time " << line.seconds << " comes before the line above (at " << *previous << ")";
             throw ScriptError(line.lineNumber, message.str());
         }
     }
@@ -356,8 +358,8 @@ std::string readText(const std::filesystem::path& file, int lineNumber = 0) {
     }
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > Script::kMaxFileBytes) {
-        throw ScriptError(lineNumber, "the script " + path + " is larger than " +
-                                          std::to_string(Script::kMaxFileBytes) + " bytes");
+        throw ScriptError(lineNumber,
+                          "the script " + path + " is larger than " + std::to_string(Script::kMaxFileBytes) + " bytes");
     }
     return text;
 }
@@ -369,8 +371,7 @@ class ScriptReader {
 public:
     explicit ScriptReader(std::vector<ScriptLine>& lines) : lines_(lines) {}
 
-    void read(const std::string& text, const std::filesystem::path& folder,
-              const std::string& label, int depth) {
+    void read(const std::string& text, const std::filesystem::path& folder, const std::string& label, int depth) {
         std::istringstream in(text);
         std::string raw;
         for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
@@ -394,19 +395,17 @@ public:
     }
 
 private:
-    void include(const std::string& name, const std::filesystem::path& folder,
-                 const std::string& label, int lineNumber, int depth) {
+    void include(const std::string& name, const std::filesystem::path& folder, const std::string& label, int lineNumber,
+                 int depth) {
         if (name.empty()) {
             throw ScriptError(lineNumber, "usage: @include FILE");
         }
         if (depth >= Script::kMaxIncludeDepth) {
-            throw ScriptError(lineNumber, "includes nest deeper than " +
-                                              std::to_string(Script::kMaxIncludeDepth) +
+            throw ScriptError(lineNumber, "includes nest deeper than " + std::to_string(Script::kMaxIncludeDepth) +
                                               " (does a file include itself?)");
         }
         const std::filesystem::path path = folder / name;
-        const std::string innerLabel =
-            (std::filesystem::path(label).parent_path() / name).lexically_normal().string();
+        const std::string innerLabel = (std::filesystem::path(label).parent_path() / name).lexically_normal().string();
         const std::string text = readText(path, lineNumber);
         try {
             read(text, path.parent_path(), innerLabel, depth + 1);

@@ -9,8 +9,22 @@ namespace tavrel {
 // One command of an automation script, with its arguments already checked.
 struct ScriptCommand {
     enum class Kind {
-        Tap, Down, Move, Up, Cancel, Drag, Accel,
-        Background, Foreground, Back, Shot, Dump, Quit, Alert, Item, Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Drag,
+        Accel,
+        Background,
+        Foreground,
+        Back,
+        Shot,
+        Dump,
+        Quit,
+        Alert,
+        Item,
+        Wait,
     };
     Kind kind = Kind::Quit;
     int touchId = 0;
@@ -24,7 +38,14 @@ struct ScriptCommand {
 // One line of a script: a timed command, or a wait for a screen or for a node of the
 // running scene's tree to come or to go.
 struct ScriptLine {
-    enum class Timing { Absolute, Relative, SinceWait, WaitForScene, WaitForNode, WaitForNodeGone };
+    enum class Timing {
+        Absolute,
+        Relative,
+        SinceWait,
+        WaitForScene,
+        WaitForNode,
+        WaitForNodeGone
+    };
     int lineNumber = 0;
     // The included file the line comes from, as the @include line wrote it; empty for the
     // script itself.
@@ -36,8 +57,7 @@ struct ScriptLine {
     ScriptCommand command;   // not used by the waits
 
     bool isWait() const {
-        return timing == Timing::WaitForScene || timing == Timing::WaitForNode ||
-               timing == Timing::WaitForNodeGone;
+        return timing == Timing::WaitForScene || timing == Timing::WaitForNode || timing == Timing::WaitForNodeGone;
     }
     // "line 7", or "line 3 of pieces/a.txt" for an included line.
     std::string where() const;
@@ -47,8 +67,7 @@ struct ScriptLine {
 class ScriptError : public std::runtime_error {
 public:
     ScriptError(int lineNumber, const std::string& message)
-        : std::runtime_error("line " + std::to_string(lineNumber) + ": " + message),
-          lineNumber(lineNumber) {}
+        : std::runtime_error("line " + std::to_string(lineNumber) + ": " + message), lineNumber(lineNumber) {}
     const int lineNumber;
 };
 

@@ -16,12 +16,9 @@ using Kind = ScriptCommand::Kind;
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(Script script, ScriptTarget& target)
-    : lines_(script.lines()), target_(target) {}
+ScriptPlayer::ScriptPlayer(Script script, ScriptTarget& target) : lines_(script.lines()), target_(target) {}
 
-bool ScriptPlayer::finished() const {
-    return !timeout_ && next_ == lines_.size() && pending_.empty();
-}
+bool ScriptPlayer::finished() const { return !timeout_ && next_ == lines_.size() && pending_.empty(); }
 
 void ScriptPlayer::runFrame(long frame, double now) {
     sendDueTouches(frame, now);
@@ -66,8 +63,8 @@ bool ScriptPlayer::runWait(const ScriptLine& line, double now) {
     }
     if (now - *waitStarted_ + kTimeSlack >= line.seconds) {
         std::ostringstream message;
-        message << line.where() << ": " << waitKeyword(line.timing) << " " << line.sceneClass
-                << " timed out after " << line.seconds << " s";
+        message << line.where() << ": " << waitKeyword(line.timing) << " " << line.sceneClass << " timed out after "
+                << line.seconds << " s";
         timeout_ = message.str();
     }
     return false;
@@ -148,8 +145,6 @@ void ScriptPlayer::send(const TouchEvent& event) {
     target_.touch(event.phase, event.id, event.x, event.y);
 }
 
-void ScriptPlayer::later(long frame, const TouchEvent& event) {
-    pending_.emplace(frame, event);
-}
+void ScriptPlayer::later(long frame, const TouchEvent& event) { pending_.emplace(frame, event); }
 
 }  // namespace tavrel

@@ -8,7 +8,12 @@ namespace tavrel {
 // Points are design points, origin bottom-left.
 class ScriptTarget {
 public:
-    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    enum class TouchPhase {
+        Began,
+        Moved,
+        Ended,
+        Cancelled
+    };
 
     virtual ~ScriptTarget() = default;
 

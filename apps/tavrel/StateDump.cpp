@@ -8,9 +8,7 @@
 
 namespace tavrel {
 
-void StateDump::add(const std::string& key, Section section) {
-    sections_[key] = std::move(section);
-}
+void StateDump::add(const std::string& key, Section section) { sections_[key] = std::move(section); }
 
 picojson::value StateDump::build() const {
     picojson::object object;
@@ -20,9 +18,7 @@ picojson::value StateDump::build() const {
     return picojson::value(std::move(object));
 }
 
-std::string StateDump::text() const {
-    return toJsonText(build());
-}
+std::string StateDump::text() const { return toJsonText(build()); }
 
 bool StateDump::write(const std::string& path) const {
     const std::filesystem::path file(path);

@@ -28,9 +28,8 @@ void showAlertInWindow(SDL_Window* window, java::DesktopJavaBridge& bridge,
         }
         buttons.push_back({flags, i, labels[static_cast<size_t>(i)].c_str()});
     }
-    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, window,  alert.title.c_str(),
-                                  alert.message.c_str(),     count,   buttons.data(),
-                                  nullptr};
+    const SDL_MessageBoxData data{
+        SDL_MESSAGEBOX_INFORMATION, window, alert.title.c_str(), alert.message.c_str(), count, buttons.data(), nullptr};
     int chosen = count - 1;
     if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
         chosen = count - 1;

@@ -9,7 +9,7 @@ namespace {
 // Frame times are sums of float steps; without this slack a 0.1 s action stepped six times
 // at 1/60 s would need a seventh frame.
 constexpr float kDurationSlack = 1e-6f;
-} // namespace
+}  // namespace
 
 void Action::startWithTarget(Node* target) {
     _originalTarget = target;
@@ -103,7 +103,7 @@ void RepeatForever::stop() {
 void RepeatForever::step(float dt) {
     Node* target = _target;
     _inner->step(dt);
-    if (!_target) return; // stopped from inside the inner action
+    if (!_target) return;  // stopped from inside the inner action
     if (_inner->isDone()) {
         // Carry the overshoot into the next cycle; at most one restart per frame, so a
         // zero-length inner action runs once a frame rather than forever.
@@ -149,4 +149,4 @@ void Speed::step(float dt) { _inner->step(dt * _speed); }
 
 bool Speed::isDone() const { return _inner->isDone(); }
 
-} // namespace engine
+}  // namespace engine

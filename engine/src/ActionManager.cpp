@@ -49,7 +49,7 @@ void ActionManager::removeActionAt(Entry& entry, std::size_t index, bool stopIt)
 }
 
 void ActionManager::dropEntryIfEmpty(Entry* entry) {
-    if (_updating) return; // compact() tidies up after the update
+    if (_updating) return;  // compact() tidies up after the update
     const bool empty = std::all_of(entry->actions.begin(), entry->actions.end(), [](Action* a) { return !a; });
     if (!empty) return;
     Node* target = entry->target;
@@ -123,7 +123,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const Entry* entry = find(target);
     if (!entry) return 0;
-    return static_cast<std::size_t>(std::count_if(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a; }));
+    return static_cast<std::size_t>(
+        std::count_if(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -187,4 +188,4 @@ void ActionManager::compact() {
     for (Node* target : emptied) target->release();
 }
 
-} // namespace engine
+}  // namespace engine

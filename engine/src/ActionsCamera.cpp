@@ -34,4 +34,4 @@ void OrbitCamera::update(float progress) {
     _target->setOrbitAngle(angle);
 }
 
-} // namespace engine
+}  // namespace engine

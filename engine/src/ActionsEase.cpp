@@ -15,7 +15,7 @@ T* createEase(ActionInterval* action, Extra... extra) {
     auto* ease = new T(extra...);
     return autoreleaseOrDelete(ease, ease->initWithAction(action));
 }
-} // namespace
+}  // namespace
 
 bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) return false;
@@ -41,12 +41,12 @@ void ActionEase::stop() {
 
 void ActionEase::update(float progress) { _inner->update(ease(progress)); }
 
-#define ENGINE_DEFINE_EASE(Name, Reverse)                                                           \
-    Name* Name::create(ActionInterval* action) { return createEase<Name>(action); }                 \
-    Name* Name::clone() const { return create(_inner->clone()); }                                   \
-    ActionEase* Name::reverse() const {                                                             \
-        auto* reversed = dynamic_cast<ActionInterval*>(_inner->reverse());                          \
-        return reversed ? static_cast<ActionEase*>(Reverse::create(reversed)) : nullptr;            \
+#define ENGINE_DEFINE_EASE(Name, Reverse)                                                \
+    Name* Name::create(ActionInterval* action) { return createEase<Name>(action); }      \
+    Name* Name::clone() const { return create(_inner->clone()); }                        \
+    ActionEase* Name::reverse() const {                                                  \
+        auto* reversed = dynamic_cast<ActionInterval*>(_inner->reverse());               \
+        return reversed ? static_cast<ActionEase*>(Reverse::create(reversed)) : nullptr; \
     }
 
 ENGINE_DEFINE_EASE(EaseSineIn, EaseSineOut)
@@ -138,4 +138,4 @@ float EaseInOut::ease(float t) const {
     return 1.0f - 0.5f * std::pow(2.0f - u, _rate);
 }
 
-} // namespace engine
+}  // namespace engine

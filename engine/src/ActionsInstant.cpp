@@ -112,4 +112,4 @@ void CallFuncN::execute() {
     }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -54,7 +54,7 @@ uint8_t lerpOpacity(uint8_t from, uint8_t to, float t) {
     const float value = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
 }
-} // namespace
+}  // namespace
 
 // ---- Sequence ----
 
@@ -674,4 +674,4 @@ void Animate::update(float progress) {
     }
 }
 
-} // namespace engine
+}  // namespace engine

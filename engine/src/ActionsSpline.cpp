@@ -90,4 +90,4 @@ CatmullRomBy* CatmullRomBy::create(float duration, const PointArray& points) {
 
 CatmullRomBy* CatmullRomBy::clone() const { return create(_duration, _points); }
 
-} // namespace engine
+}  // namespace engine

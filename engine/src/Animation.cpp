@@ -49,4 +49,4 @@ void Animation::addSpriteFrameWithFile(const std::string& filename) { addSpriteF
 
 void Animation::addSpriteFrameWithName(const std::string& frameName) { addSpriteFrame(lookUpSpriteFrame(frameName)); }
 
-} // namespace engine
+}  // namespace engine

@@ -24,4 +24,4 @@ Application* Application::getInstance() { return s_instance; }
 
 void Application::initGLContextAttrs() { GLView::setGLContextAttrs(GLContextAttrs{}); }
 
-} // namespace engine
+}  // namespace engine

@@ -25,4 +25,4 @@ bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(_objects.begin(), _objects.end(), object) != _objects.end();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -14,38 +14,33 @@ struct FntLine {
     std::unordered_map<std::string_view, std::string_view> values;
 };
 
-FntLine splitLine(std::string_view line)
-{
+FntLine splitLine(std::string_view line) {
     FntLine result;
     std::size_t i = 0;
-    auto skipSpaces = [&] { while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i; };
+    auto skipSpaces = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    };
     skipSpaces();
     const std::size_t tagStart = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-        ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
     result.tag = line.substr(tagStart, i - tagStart);
     while (true) {
         skipSpaces();
-        if (i >= line.size())
-            break;
+        if (i >= line.size()) break;
         const std::size_t keyStart = i;
-        while (i < line.size() && line[i] != '=' && line[i] != ' ' && line[i] != '\t')
-            ++i;
+        while (i < line.size() && line[i] != '=' && line[i] != ' ' && line[i] != '\t') ++i;
         std::string_view key = line.substr(keyStart, i - keyStart);
         std::string_view value;
         if (i < line.size() && line[i] == '=') {
             ++i;
             if (i < line.size() && line[i] == '"') {
                 const std::size_t valueStart = ++i;
-                while (i < line.size() && line[i] != '"')
-                    ++i;
+                while (i < line.size() && line[i] != '"') ++i;
                 value = line.substr(valueStart, i - valueStart);
-                if (i < line.size())
-                    ++i;
+                if (i < line.size()) ++i;
             } else {
                 const std::size_t valueStart = i;
-                while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-                    ++i;
+                while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
                 value = line.substr(valueStart, i - valueStart);
             }
         }
@@ -62,8 +57,7 @@ constexpr int kMaxCodePoint = 0x10FFFF;
 // Reads an integer field; a missing field keeps `fallback`, a malformed one or one beyond
 // [low, high] fails.
 bool readInt(const FntLine& line, std::string_view key, int& out, int fallback, std::string& error,
-             int low = -kMaxFntMagnitude, int high = kMaxFntMagnitude)
-{
+             int low = -kMaxFntMagnitude, int high = kMaxFntMagnitude) {
     const auto it = line.values.find(key);
     if (it == line.values.end()) {
         out = fallback;
@@ -83,40 +77,32 @@ bool readInt(const FntLine& line, std::string_view key, int& out, int fallback, 
     return true;
 }
 
-bool glyphFitsPage(const BMFontGlyph& g, int pageWidth, int pageHeight)
-{
+bool glyphFitsPage(const BMFontGlyph& g, int pageWidth, int pageHeight) {
     // Pages of unstated size are checked when they are loaded.
-    if (pageWidth <= 0 || pageHeight <= 0)
-        return true;
+    if (pageWidth <= 0 || pageHeight <= 0) return true;
     return g.x + g.width <= pageWidth && g.y + g.height <= pageHeight;
 }
 
-bool requireField(const FntLine& line, std::string_view key, std::string& error)
-{
-    if (line.values.count(key))
-        return true;
+bool requireField(const FntLine& line, std::string_view key, std::string& error) {
+    if (line.values.count(key)) return true;
     error = std::string(line.tag) + " lacks " + std::string(key);
     return false;
 }
 
-} // namespace
+}  // namespace
 
-const BMFontGlyph* BMFont::glyph(char32_t codePoint) const
-{
+const BMFontGlyph* BMFont::glyph(char32_t codePoint) const {
     const auto it = _glyphs.find(codePoint);
     return it == _glyphs.end() ? nullptr : &it->second;
 }
 
-int BMFont::kerning(char32_t first, char32_t second) const
-{
-    if (_kernings.empty())
-        return 0;
+int BMFont::kerning(char32_t first, char32_t second) const {
+    if (_kernings.empty()) return 0;
     const auto it = _kernings.find(pairKey(first, second));
     return it == _kernings.end() ? 0 : it->second;
 }
 
-std::string BMFont::glyphOutsidePage(int page, int pageWidth, int pageHeight) const
-{
+std::string BMFont::glyphOutsidePage(int page, int pageWidth, int pageHeight) const {
     for (const auto& [id, g] : _glyphs) {
         if (g.page == page && !glyphFitsPage(g, pageWidth, pageHeight))
             return "char " + std::to_string(id) + " lies outside its " + std::to_string(pageWidth) + "x" +
@@ -125,8 +111,7 @@ std::string BMFont::glyphOutsidePage(int page, int pageWidth, int pageHeight) co
     return {};
 }
 
-bool BMFont::parse(const std::string& text, BMFont& out, std::string& error)
-{
+bool BMFont::parse(const std::string& text, BMFont& out, std::string& error) {
     out = BMFont();
     bool sawCommon = false;
     std::istringstream stream(text);
@@ -152,8 +137,7 @@ bool BMFont::parse(const std::string& text, BMFont& out, std::string& error)
                 ok = false;
             }
             if (ok) {
-                if (out._pages.size() <= static_cast<std::size_t>(id))
-                    out._pages.resize(id + 1);
+                if (out._pages.size() <= static_cast<std::size_t>(id)) out._pages.resize(id + 1);
                 out._pages[id] = std::string(line.values.at("file"));
             }
         } else if (line.tag == "char") {
@@ -161,16 +145,17 @@ bool BMFont::parse(const std::string& text, BMFont& out, std::string& error)
             BMFontGlyph g;
             ok = requireField(line, "id", fieldError) && readInt(line, "id", id, 0, fieldError, 0, kMaxCodePoint) &&
                  readInt(line, "x", g.x, 0, fieldError, 0) && readInt(line, "y", g.y, 0, fieldError, 0) &&
-                 readInt(line, "width", g.width, 0, fieldError, 0) && readInt(line, "height", g.height, 0, fieldError, 0) &&
-                 readInt(line, "xoffset", g.xOffset, 0, fieldError) && readInt(line, "yoffset", g.yOffset, 0, fieldError) &&
+                 readInt(line, "width", g.width, 0, fieldError, 0) &&
+                 readInt(line, "height", g.height, 0, fieldError, 0) &&
+                 readInt(line, "xoffset", g.xOffset, 0, fieldError) &&
+                 readInt(line, "yoffset", g.yOffset, 0, fieldError) &&
                  readInt(line, "xadvance", g.xAdvance, 0, fieldError) && readInt(line, "page", g.page, 0, fieldError);
             if (ok && !glyphFitsPage(g, out._scaleW, out._scaleH)) {
                 fieldError = "char " + std::to_string(id) + " lies outside its " + std::to_string(out._scaleW) + "x" +
                              std::to_string(out._scaleH) + " page";
                 ok = false;
             }
-            if (ok)
-                out._glyphs[static_cast<char32_t>(id)] = g;
+            if (ok) out._glyphs[static_cast<char32_t>(id)] = g;
         } else if (line.tag == "kerning") {
             int first = 0, second = 0, amount = 0;
             ok = readInt(line, "first", first, 0, fieldError, 0, kMaxCodePoint) &&
@@ -201,4 +186,4 @@ bool BMFont::parse(const std::string& text, BMFont& out, std::string& error)
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -16,17 +16,13 @@ using backend::TextureHandle;
 
 namespace {
 
-BlendMode toBlendMode(const BlendFunc& blend)
-{
-    if (blend.dst == BlendFactor::ONE)
-        return BlendMode::Additive;
-    if (blend == BlendFunc::DISABLE)
-        return BlendMode::Replace;
+BlendMode toBlendMode(const BlendFunc& blend) {
+    if (blend.dst == BlendFactor::ONE) return BlendMode::Additive;
+    if (blend == BlendFunc::DISABLE) return BlendMode::Replace;
     return BlendMode::Alpha;
 }
 
-IntRect intersect(const IntRect& a, const IntRect& b)
-{
+IntRect intersect(const IntRect& a, const IntRect& b) {
     const int x0 = std::max(a.x, b.x);
     const int y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w);
@@ -34,18 +30,15 @@ IntRect intersect(const IntRect& a, const IntRect& b)
     return IntRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-} // namespace
+}  // namespace
 
-BatchRenderer::BatchRenderer(backend::RenderBackend* renderBackend, const Size& designSize)
-    : _backend(renderBackend)
-{
+BatchRenderer::BatchRenderer(backend::RenderBackend* renderBackend, const Size& designSize) : _backend(renderBackend) {
     _pixels.designSize = designSize;
 }
 
 BatchRenderer::~BatchRenderer() { releaseTargets(); }
 
-void BatchRenderer::beginFrame()
-{
+void BatchRenderer::beginFrame() {
     _pixels = PixelMapping::forOutput(_pixels.designSize, _backend->outputWidth(), _backend->outputHeight());
     _stats = FrameStats();
     _scissors.clear();
@@ -57,8 +50,7 @@ void BatchRenderer::beginFrame()
     _backend->clear(backend::RGBA{_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a});
 }
 
-void BatchRenderer::endFrame()
-{
+void BatchRenderer::endFrame() {
     flush();
     if (!_stencils.empty() || !_sectors.empty() || !_scissors.empty()) {
         log("render: frame ended inside %zu clips, %zu masks and %zu scissors", _stencils.size(), _sectors.size(),
@@ -69,41 +61,34 @@ void BatchRenderer::endFrame()
         setTarget(nullptr);
     }
     _lastStats = _stats;
-    if (_beforePresent)
-        _beforePresent();
+    if (_beforePresent) _beforePresent();
     _backend->present();
 }
 
-void BatchRenderer::addQuad(const QuadCommand& quad)
-{
+void BatchRenderer::addQuad(const QuadCommand& quad) {
     ++_stats.quads;
-    if (_clipEmpty || QuadPlan::isFlat(quad))
-        return;
-    const bool wholeShapeStencil = !_stencils.empty() && _stencils.back().drawingStencil &&
-                                   _stencils.back().threshold >= 1.0f;
-    if (!_stencils.empty() && _stencils.back().drawingStencil)
-        growStencilExtent(quad.vertices, 4);
+    if (_clipEmpty || QuadPlan::isFlat(quad)) return;
+    const bool wholeShapeStencil =
+        !_stencils.empty() && _stencils.back().drawingStencil && _stencils.back().threshold >= 1.0f;
+    if (!_stencils.empty() && _stencils.back().drawingStencil) growStencilExtent(quad.vertices, 4);
 
     TextureHandle texture = nullptr;
     if (quad.texture && !wholeShapeStencil) {
         texture = quad.texture->getBackendHandle();
-        if (!texture)
-            return;  // a texture the backend never received draws nothing
+        if (!texture) return;  // a texture the backend never received draws nothing
     }
     QuadCommand shape;
     const QuadCommand* drawn = &quad;
     if (wholeShapeStencil) {
         shape = quad;
         shape.texture = nullptr;
-        for (Vertex& v : shape.vertices)
-            v.color = Color4B(255, 255, 255, 255);
+        for (Vertex& v : shape.vertices) v.color = Color4B(255, 255, 255, 255);
         drawn = &shape;
     }
     const BlendMode blend = toBlendMode(drawn->blend);
     QuadPlan plan = QuadPlan::decide(*drawn, _pixels, _copiesEnabled && _backend->prefersCopies());
     switch (plan.kind) {
-    case QuadPlan::Kind::Nothing:
-        return;
+    case QuadPlan::Kind::Nothing: return;
     case QuadPlan::Kind::Copy:
         plan.copy.texture = texture;
         plan.copy.blend = blend;
@@ -116,63 +101,52 @@ void BatchRenderer::addQuad(const QuadCommand& quad)
         _backend->fillRect(plan.fillRect, plan.fillColor, blend);
         ++_stats.fills;
         return;
-    case QuadPlan::Kind::Triangles:
-        break;
+    case QuadPlan::Kind::Triangles: break;
     }
     static const uint16_t quadIndices[6] = {0, 1, 2, 2, 1, 3};
     appendToBatch(texture, blend, drawn->vertices, 4, quadIndices, 6);
 }
 
-void BatchRenderer::addTriangles(const TrianglesCommand& triangles)
-{
-    if (_clipEmpty || triangles.vertexCount == 0 || triangles.indexCount == 0)
-        return;
+void BatchRenderer::addTriangles(const TrianglesCommand& triangles) {
+    if (_clipEmpty || triangles.vertexCount == 0 || triangles.indexCount == 0) return;
     if (!_stencils.empty() && _stencils.back().drawingStencil)
         growStencilExtent(triangles.vertices, triangles.vertexCount);
     TextureHandle texture = nullptr;
     if (triangles.texture) {
         texture = triangles.texture->getBackendHandle();
-        if (!texture)
-            return;
+        if (!texture) return;
     }
-    appendToBatch(texture, toBlendMode(triangles.blend), triangles.vertices, triangles.vertexCount,
-                  triangles.indices, triangles.indexCount);
+    appendToBatch(texture, toBlendMode(triangles.blend), triangles.vertices, triangles.vertexCount, triangles.indices,
+                  triangles.indexCount);
 }
 
 void BatchRenderer::appendToBatch(TextureHandle texture, BlendMode blend, const Vertex* vertices,
-                                  std::size_t vertexCount, const uint16_t* indices, std::size_t indexCount)
-{
-    if (!_batchVertices.empty() && (texture != _batchTexture || blend != _batchBlend))
-        flush();
+                                  std::size_t vertexCount, const uint16_t* indices, std::size_t indexCount) {
+    if (!_batchVertices.empty() && (texture != _batchTexture || blend != _batchBlend)) flush();
     _batchTexture = texture;
     _batchBlend = blend;
     const int base = int(_batchVertices.size());
-    for (std::size_t i = 0; i < vertexCount; ++i)
-        _batchVertices.push_back(toPixels(vertices[i]));
+    for (std::size_t i = 0; i < vertexCount; ++i) _batchVertices.push_back(toPixels(vertices[i]));
     for (std::size_t i = 0; i < indexCount; ++i) {
-        if (indices[i] >= vertexCount)
-            continue;  // a broken index would read past the vertices
+        if (indices[i] >= vertexCount) continue;  // a broken index would read past the vertices
         _batchIndices.push_back(base + indices[i]);
     }
     // Keep whole triangles only, so one bad index never shifts the rest.
     _batchIndices.resize(_batchIndices.size() - (_batchIndices.size() % 3));
 }
 
-void BatchRenderer::flush()
-{
-    if (_batchVertices.empty())
-        return;
+void BatchRenderer::flush() {
+    if (_batchVertices.empty()) return;
     if (!_batchIndices.empty()) {
-        _backend->drawTriangles(_batchTexture, _batchVertices.data(), int(_batchVertices.size()),
-                                _batchIndices.data(), int(_batchIndices.size()), _batchBlend);
+        _backend->drawTriangles(_batchTexture, _batchVertices.data(), int(_batchVertices.size()), _batchIndices.data(),
+                                int(_batchIndices.size()), _batchBlend);
         ++_stats.triangleBatches;
     }
     _batchVertices.clear();
     _batchIndices.clear();
 }
 
-void BatchRenderer::growStencilExtent(const Vertex* vertices, std::size_t count)
-{
+void BatchRenderer::growStencilExtent(const Vertex* vertices, std::size_t count) {
     StencilLevel& level = _stencils.back();
     for (std::size_t i = 0; i < count; ++i) {
         const backend::Vertex p = toPixels(vertices[i]);
@@ -183,26 +157,21 @@ void BatchRenderer::growStencilExtent(const Vertex* vertices, std::size_t count)
     }
 }
 
-void BatchRenderer::setTarget(TextureHandle target)
-{
+void BatchRenderer::setTarget(TextureHandle target) {
     _backend->setRenderTarget(target);
     _currentTarget = target;
     applyClip();
 }
 
-IntRect BatchRenderer::currentClip() const
-{
+IntRect BatchRenderer::currentClip() const {
     IntRect clip{0, 0, _pixels.outputWidth, _pixels.outputHeight};
-    if (!_scissors.empty())
-        clip = intersect(clip, _scissors.back());
+    if (!_scissors.empty()) clip = intersect(clip, _scissors.back());
     for (const StencilLevel& level : _stencils)
-        if (!level.drawingStencil && !level.inverted)
-            clip = intersect(clip, level.region);
+        if (!level.drawingStencil && !level.inverted) clip = intersect(clip, level.region);
     return clip;
 }
 
-void BatchRenderer::applyClip()
-{
+void BatchRenderer::applyClip() {
     const IntRect clip = currentClip();
     _clipEmpty = clip.empty();
     // An empty rectangle would switch SDL-style clipping off altogether, so nothing is
@@ -213,8 +182,7 @@ void BatchRenderer::applyClip()
         _backend->setClipRect(&clip);
 }
 
-void BatchRenderer::pushScissor(const Rect& rect)
-{
+void BatchRenderer::pushScissor(const Rect& rect) {
     flush();
     const float x0 = rect.getMinX() * _pixels.scaleX;
     const float x1 = rect.getMaxX() * _pixels.scaleX;
@@ -223,22 +191,18 @@ void BatchRenderer::pushScissor(const Rect& rect)
     IntRect pixels{int(std::lround(x0)), int(std::lround(y0)), 0, 0};
     pixels.w = std::max(0, int(std::lround(x1)) - pixels.x);
     pixels.h = std::max(0, int(std::lround(y1)) - pixels.y);
-    if (!_scissors.empty())
-        pixels = intersect(pixels, _scissors.back());
+    if (!_scissors.empty()) pixels = intersect(pixels, _scissors.back());
     _scissors.push_back(pixels);
     applyClip();
 }
 
-void BatchRenderer::popScissor()
-{
+void BatchRenderer::popScissor() {
     flush();
-    if (!_scissors.empty())
-        _scissors.pop_back();
+    if (!_scissors.empty()) _scissors.pop_back();
     applyClip();
 }
 
-TextureHandle BatchRenderer::scratchTarget(std::vector<TextureHandle>& pool, std::size_t depth)
-{
+TextureHandle BatchRenderer::scratchTarget(std::vector<TextureHandle>& pool, std::size_t depth) {
     if (_targetsWidth != _pixels.outputWidth || _targetsHeight != _pixels.outputHeight) {
         releaseTargets();
         _targetsWidth = _pixels.outputWidth;
@@ -246,24 +210,20 @@ TextureHandle BatchRenderer::scratchTarget(std::vector<TextureHandle>& pool, std
     }
     while (pool.size() <= depth) {
         TextureHandle target = _backend->createRenderTarget(_pixels.outputWidth, _pixels.outputHeight);
-        if (!target)
-            return nullptr;
+        if (!target) return nullptr;
         pool.push_back(target);
     }
     return pool[depth];
 }
 
-void BatchRenderer::releaseTargets()
-{
+void BatchRenderer::releaseTargets() {
     for (auto* pool : {&_stencilTargets, &_sectorTargets}) {
-        for (TextureHandle target : *pool)
-            _backend->destroyTexture(target);
+        for (TextureHandle target : *pool) _backend->destroyTexture(target);
         pool->clear();
     }
 }
 
-void BatchRenderer::beginStencil(float alphaThreshold, bool inverted)
-{
+void BatchRenderer::beginStencil(float alphaThreshold, bool inverted) {
     flush();
     StencilLevel level;
     level.threshold = alphaThreshold;
@@ -284,11 +244,9 @@ void BatchRenderer::beginStencil(float alphaThreshold, bool inverted)
     _backend->clear(backend::RGBA{0, 0, 0, 0});
 }
 
-void BatchRenderer::stencilDone()
-{
+void BatchRenderer::stencilDone() {
     flush();
-    if (_stencils.empty() || !_stencils.back().drawingStencil)
-        return;
+    if (_stencils.empty() || !_stencils.back().drawingStencil) return;
     StencilLevel& level = _stencils.back();
     IntRect region = currentClip();  // while still drawing the stencil: the clip around this level
     level.drawingStencil = false;
@@ -309,13 +267,10 @@ void BatchRenderer::stencilDone()
     }
 }
 
-void BatchRenderer::endStencil()
-{
+void BatchRenderer::endStencil() {
     flush();
-    if (_stencils.empty())
-        return;
-    if (_stencils.back().drawingStencil)
-        stencilDone();
+    if (_stencils.empty()) return;
+    if (_stencils.back().drawingStencil) stencilDone();
     StencilLevel level = std::move(_stencils.back());
     _stencils.pop_back();
     if (level.region.empty() || level.mask.empty() || level.before.empty()) {
@@ -328,21 +283,19 @@ void BatchRenderer::endStencil()
     SoftwareMask::applyStencil(level.mask, level.before, level.threshold, level.inverted, after);
     applyClip();
     TextureHandle composite = _backend->createTexture(after);
-    if (!composite)
-        return;
+    if (!composite) return;
     backend::CopyCommand copy;
     copy.texture = composite;
     copy.source = IntRect{0, 0, after.width, after.height};
-    copy.destination = backend::PixelRect{float(level.region.x), float(level.region.y), float(level.region.w),
-                                          float(level.region.h)};
+    copy.destination =
+        backend::PixelRect{float(level.region.x), float(level.region.y), float(level.region.w), float(level.region.h)};
     copy.blend = BlendMode::Replace;
     _backend->copy(copy);
     ++_stats.copies;
     _backend->destroyTexture(composite);
 }
 
-void BatchRenderer::beginSectorMask(const Vec2& centre, float startDegrees, float sweepDegrees)
-{
+void BatchRenderer::beginSectorMask(const Vec2& centre, float startDegrees, float sweepDegrees) {
     flush();
     SectorLevel level;
     level.centre = centre;
@@ -351,37 +304,30 @@ void BatchRenderer::beginSectorMask(const Vec2& centre, float startDegrees, floa
     level.savedTarget = _currentTarget;
     level.target = scratchTarget(_sectorTargets, _sectors.size());
     _sectors.push_back(level);
-    if (!level.target)
-        return;  // drawn unmasked
+    if (!level.target) return;  // drawn unmasked
     setTarget(level.target);
     _backend->clear(backend::RGBA{_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a});
 }
 
-void BatchRenderer::endSectorMask()
-{
+void BatchRenderer::endSectorMask() {
     flush();
-    if (_sectors.empty())
-        return;
+    if (_sectors.empty()) return;
     const SectorLevel level = _sectors.back();
     _sectors.pop_back();
-    if (!level.target)
-        return;
+    if (!level.target) return;
     setTarget(level.savedTarget);
     drawSector(level);
 }
 
-void BatchRenderer::drawSector(const SectorLevel& sector)
-{
-    if (_clipEmpty)
-        return;
+void BatchRenderer::drawSector(const SectorLevel& sector) {
+    if (_clipEmpty) return;
     std::vector<backend::Vertex> vertices;
     std::vector<int> indices;
     SoftwareMask::sectorTriangles(_pixels, sector.centre, sector.startDegrees, sector.sweepDegrees, vertices, indices);
-    if (indices.empty())
-        return;
+    if (indices.empty()) return;
     _backend->drawTriangles(sector.target, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()),
                             BlendMode::Replace);
     ++_stats.triangleBatches;
 }
 
-} // namespace engine
+}  // namespace engine

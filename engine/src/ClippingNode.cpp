@@ -76,4 +76,4 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
     if (renderer) renderer->endStencil();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -19,7 +19,7 @@ namespace {
 Director* s_director = nullptr;
 
 bool isTransition(const Scene* scene) { return dynamic_cast<const TransitionScene*>(scene) != nullptr; }
-} // namespace
+}  // namespace
 
 Director* Director::getInstance() {
     if (!s_director) {
@@ -256,4 +256,4 @@ void Director::purge() {
     AutoreleasePool::getInstance()->clear();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 // Segments per half circle of a round cap.
 constexpr int kCapSegments = 8;
-} // namespace
+}  // namespace
 
 DrawNode* DrawNode::create() { return createAutoreleased<DrawNode>(); }
 
@@ -123,4 +123,4 @@ void DrawNode::draw(Renderer* renderer, const AffineTransform& transform) {
     renderer->addTriangles(command);
 }
 
-} // namespace engine
+}  // namespace engine

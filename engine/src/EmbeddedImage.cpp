@@ -68,7 +68,7 @@ bool inflateAll(const std::vector<uint8_t>& compressed, std::vector<uint8_t>& ou
         stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
         status = inflate(&stream, Z_NO_FLUSH);
         if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // truncated stream
-        if (status == Z_BUF_ERROR) status = Z_OK;                   // needs more room
+        if (status == Z_BUF_ERROR) status = Z_OK;                  // needs more room
         uint32_t width = 0;
         uint32_t height = 0;
         if (!sizeKnown && readPngSize(out.data(), stream.total_out, width, height)) {
@@ -93,7 +93,7 @@ bool inflateAll(const std::vector<uint8_t>& compressed, std::vector<uint8_t>& ou
     return status == Z_STREAM_END;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> decodeEmbeddedImage(const std::string& base64Text, std::string* why) {
     std::vector<uint8_t> compressed;
@@ -108,4 +108,4 @@ std::vector<uint8_t> decodeEmbeddedImage(const std::string& base64Text, std::str
     return {};
 }
 
-} // namespace engine
+}  // namespace engine

@@ -15,4 +15,4 @@ constexpr uint64_t kMaxEmbeddedImageBytes = 16u * 1024 * 1024;
 // can be. Whitespace and line breaks in the text are skipped.
 std::vector<uint8_t> decodeEmbeddedImage(const std::string& base64Text, std::string* why = nullptr);
 
-} // namespace engine
+}  // namespace engine

@@ -25,7 +25,7 @@ struct DispatchScope {
     explicit DispatchScope(int& d) : depth(d) { ++depth; }
     ~DispatchScope() { --depth; }
 };
-} // namespace
+}  // namespace
 
 EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
@@ -179,7 +179,9 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(const std::string&
             after.push_back(listener);
         }
     }
-    auto byPriority = [](const EventListener* a, const EventListener* b) { return a->_fixedPriority < b->_fixedPriority; };
+    auto byPriority = [](const EventListener* a, const EventListener* b) {
+        return a->_fixedPriority < b->_fixedPriority;
+    };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
 
@@ -207,18 +209,10 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (!_enabled || !event) return;
     DispatchScope scope(_dispatching);
     switch (event->getType()) {
-    case Event::Type::TOUCH:
-        dispatchTouchEvent(static_cast<EventTouch*>(event));
-        break;
-    case Event::Type::ACCELERATION:
-        dispatchPlain(event, EventListenerAcceleration::LISTENER_ID);
-        break;
-    case Event::Type::KEYBOARD:
-        dispatchPlain(event, EventListenerKeyboard::LISTENER_ID);
-        break;
-    case Event::Type::CUSTOM:
-        dispatchPlain(event, static_cast<EventCustom*>(event)->getEventName());
-        break;
+    case Event::Type::TOUCH: dispatchTouchEvent(static_cast<EventTouch*>(event)); break;
+    case Event::Type::ACCELERATION: dispatchPlain(event, EventListenerAcceleration::LISTENER_ID); break;
+    case Event::Type::KEYBOARD: dispatchPlain(event, EventListenerKeyboard::LISTENER_ID); break;
+    case Event::Type::CUSTOM: dispatchPlain(event, static_cast<EventCustom*>(event)->getEventName()); break;
     }
     if (_dispatching == 1) releaseRemoved();
 }
@@ -253,8 +247,7 @@ void EventDispatcher::dispatchPlain(Event* event, const std::string& listenerId)
             if (l->onCustomEvent) l->onCustomEvent(static_cast<EventCustom*>(event));
             break;
         }
-        case Event::Type::TOUCH:
-            break;
+        case Event::Type::TOUCH: break;
         }
         if (event->isStopped()) break;
     }
@@ -330,4 +323,4 @@ void EventDispatcher::dispatchToAllAtOnce(EventTouch* event, const std::vector<E
     }
 }
 
-} // namespace engine
+}  // namespace engine

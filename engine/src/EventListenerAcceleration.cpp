@@ -11,4 +11,4 @@ bool EventListenerAcceleration::init(const Callback& callback) {
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -9,4 +9,4 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName, c
     return listener;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -4,4 +4,4 @@ namespace engine {
 
 EventListenerKeyboard* EventListenerKeyboard::create() { return createAutoreleased<EventListenerKeyboard>(); }
 
-} // namespace engine
+}  // namespace engine

@@ -20,4 +20,4 @@ bool EventListenerTouchAllAtOnce::checkAvailable() const {
     return onTouchesBegan || onTouchesMoved || onTouchesEnded || onTouchesCancelled;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -31,8 +31,7 @@ bool isRegularFile(const std::string& path) {
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty())
-        return name;
+    if (folder.empty()) return name;
     return (fs::path(folder) / name).string();
 }
 
@@ -55,10 +54,8 @@ Value parseInteger(const char* text) {
     char* end = nullptr;
     errno = 0;
     const long long value = std::strtoll(text, &end, 10);
-    if (end == text)
-        return Value(0);
-    if (errno == ERANGE || value < std::numeric_limits<int>::min() ||
-        value > std::numeric_limits<int>::max())
+    if (end == text) return Value(0);
+    if (errno == ERANGE || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return Value(std::strtod(text, nullptr));
     return Value(static_cast<int>(value));
 }
@@ -66,11 +63,9 @@ Value parseInteger(const char* text) {
 ValueMap parsePlistDict(const pugi::xml_node& dict, PlistReader& reader) {
     ValueMap map;
     for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element || std::string_view(child.name()) != "key")
-            continue;
+        if (child.type() != pugi::node_element || std::string_view(child.name()) != "key") continue;
         pugi::xml_node valueNode = child.next_sibling();
-        while (valueNode && valueNode.type() != pugi::node_element)
-            valueNode = valueNode.next_sibling();
+        while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
         if (!valueNode || std::string_view(valueNode.name()) == "key") {
             map[child.text().get()] = Value();
             continue;
@@ -84,8 +79,7 @@ ValueMap parsePlistDict(const pugi::xml_node& dict, PlistReader& reader) {
 ValueVector parsePlistArray(const pugi::xml_node& array, PlistReader& reader) {
     ValueVector vector;
     for (pugi::xml_node child : array.children()) {
-        if (child.type() == pugi::node_element)
-            vector.push_back(parsePlistNode(child, reader));
+        if (child.type() == pugi::node_element) vector.push_back(parsePlistNode(child, reader));
     }
     return vector;
 }
@@ -103,18 +97,12 @@ Value parseContainer(const pugi::xml_node& node, bool isDict, PlistReader& reade
 
 Value parsePlistNode(const pugi::xml_node& node, PlistReader& reader) {
     const std::string_view name = node.name();
-    if (name == "dict" || name == "array")
-        return parseContainer(node, name == "dict", reader);
-    if (name == "string" || name == "date" || name == "data")
-        return Value(std::string(node.text().get()));
-    if (name == "integer")
-        return parseInteger(node.text().get());
-    if (name == "real")
-        return Value(node.text().as_double());
-    if (name == "true")
-        return Value(true);
-    if (name == "false")
-        return Value(false);
+    if (name == "dict" || name == "array") return parseContainer(node, name == "dict", reader);
+    if (name == "string" || name == "date" || name == "data") return Value(std::string(node.text().get()));
+    if (name == "integer") return parseInteger(node.text().get());
+    if (name == "real") return Value(node.text().as_double());
+    if (name == "true") return Value(true);
+    if (name == "false") return Value(false);
     return Value();
 }
 
@@ -131,8 +119,8 @@ Value parsePlistRoot(const char* data, size_t size, std::string& error) {
         error = "no <plist> element";
         return Value();
     }
-    const pugi::xml_node root = plist.find_child(
-        [](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+    const pugi::xml_node root =
+        plist.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
     if (!root) {
         error = "empty <plist>";
         return Value();
@@ -165,12 +153,11 @@ Container plistOfKind(const char* data, size_t size, Value::Type kind, const std
         return std::move(root.asValueVector());
 }
 
-} // namespace
+}  // namespace
 
 FileUtils* FileUtils::getInstance() {
     auto& instance = instanceSlot();
-    if (!instance)
-        instance.reset(new FileUtils());
+    if (!instance) instance.reset(new FileUtils());
     return instance.get();
 }
 
@@ -197,53 +184,39 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     _fullPathCache.clear();
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) {
-    return !path.empty() && fs::path(path).is_absolute();
-}
+bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && fs::path(path).is_absolute(); }
 
 std::string FileUtils::searchFor(const std::string& filename) const {
-    if (isAbsolutePath(filename))
-        return isRegularFile(filename) ? filename : std::string();
+    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : std::string();
     for (const std::string& searchPath : _searchPaths) {
-        const std::string folder =
-            isAbsolutePath(searchPath) ? searchPath : joinPath(_resourceRoot, searchPath);
+        const std::string folder = isAbsolutePath(searchPath) ? searchPath : joinPath(_resourceRoot, searchPath);
         const std::string candidate = joinPath(folder, filename);
-        if (isRegularFile(candidate))
-            return candidate;
+        if (isRegularFile(candidate)) return candidate;
     }
     const std::string atRoot = joinPath(_resourceRoot, filename);
     return isRegularFile(atRoot) ? atRoot : std::string();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty())
-        return {};
+    if (filename.empty()) return {};
     std::lock_guard lock(_cacheMutex);
     // Only hits are remembered: a file written later must still be found.
-    if (auto cached = _fullPathCache.find(filename); cached != _fullPathCache.end())
-        return cached->second;
+    if (auto cached = _fullPathCache.find(filename); cached != _fullPathCache.end()) return cached->second;
     std::string found = searchFor(filename);
-    if (!found.empty())
-        _fullPathCache.emplace(filename, found);
+    if (!found.empty()) _fullPathCache.emplace(filename, found);
     return found;
 }
 
-std::string FileUtils::fullPathFromRelativeFile(const std::string& filename,
-                                                const std::string& relativeToFile) const {
-    if (filename.empty())
-        return {};
+std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeToFile) const {
+    if (filename.empty()) return {};
     if (!isAbsolutePath(filename) && !relativeToFile.empty()) {
-        const std::string beside =
-            joinPath(fs::path(relativeToFile).parent_path().string(), filename);
-        if (isRegularFile(beside))
-            return beside;
+        const std::string beside = joinPath(fs::path(relativeToFile).parent_path().string(), filename);
+        if (isRegularFile(beside)) return beside;
     }
     return fullPathForFilename(filename);
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const {
-    return !fullPathForFilename(filename).empty();
-}
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
     const std::string path = fullPathForFilename(filename);
@@ -258,8 +231,8 @@ std::vector<uint8_t> FileUtils::readContentFile(const std::string& path) {
     std::error_code sizeError;
     const std::uintmax_t size = fs::file_size(path, sizeError);
     if (!sizeError && size > kMaxContentFileBytes) {
-        log("FileUtils: %s is %ju bytes, more than the %ju a content file may have", path.c_str(),
-            size, kMaxContentFileBytes);
+        log("FileUtils: %s is %ju bytes, more than the %ju a content file may have", path.c_str(), size,
+            kMaxContentFileBytes);
         return {};
     }
     std::ifstream in(path, std::ios::binary);
@@ -270,8 +243,7 @@ std::vector<uint8_t> FileUtils::readContentFile(const std::string& path) {
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         data.insert(data.end(), buffer, buffer + in.gcount());
         if (data.size() > kMaxContentFileBytes) {
-            log("FileUtils: %s grew past the %ju bytes a content file may have", path.c_str(),
-                kMaxContentFileBytes);
+            log("FileUtils: %s grew past the %ju bytes a content file may have", path.c_str(), kMaxContentFileBytes);
             return {};
         }
     }
@@ -302,8 +274,7 @@ Container FileUtils::plistFileOfKind(const std::string& filename, Value::Type ki
         return {};
     }
     const std::vector<uint8_t> data = getDataFromFile(filename);
-    return plistOfKind<Container>(reinterpret_cast<const char*>(data.data()), data.size(), kind,
-                                  filename);
+    return plistOfKind<Container>(reinterpret_cast<const char*>(data.data()), data.size(), kind, filename);
 }
 
 ValueMap FileUtils::getValueMapFromData(const char* data, size_t size) {
@@ -317,8 +288,7 @@ ValueVector FileUtils::getValueVectorFromData(const char* data, size_t size) {
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
     std::error_code error;
     const fs::path target(fullPath);
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), error);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
     std::ofstream out(fullPath, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
@@ -329,4 +299,4 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -13,50 +13,40 @@ namespace {
 FontCache* sharedFontCache = nullptr;
 }
 
-FontCache* FontCache::getInstance()
-{
-    if (!sharedFontCache)
-        sharedFontCache = new FontCache();
+FontCache* FontCache::getInstance() {
+    if (!sharedFontCache) sharedFontCache = new FontCache();
     return sharedFontCache;
 }
 
-void FontCache::destroyInstance()
-{
+void FontCache::destroyInstance() {
     delete sharedFontCache;
     sharedFontCache = nullptr;
 }
 
 FontCache::~FontCache() { clear(); }
 
-void FontCache::setFontBackend(backend::FontBackend* fontBackend)
-{
-    if (fontBackend == _fontBackend)
-        return;
+void FontCache::setFontBackend(backend::FontBackend* fontBackend) {
+    if (fontBackend == _fontBackend) return;
     // Faces belong to the backend that opened them.
     _faces.clear();
     _fontBackend = fontBackend;
 }
 
-void FontCache::clear()
-{
+void FontCache::clear() {
     for (auto& [name, font] : _bitmapFonts) {
-        if (!font)
-            continue;
+        if (!font) continue;
         for (Texture2D* page : font->pages)
-            if (page)
-                page->release();
+            if (page) page->release();
     }
     _bitmapFonts.clear();
     _faces.clear();
 }
 
-const FontCache::BitmapFont* FontCache::getBitmapFont(const std::string& fntFile)
-{
+const FontCache::BitmapFont* FontCache::getBitmapFont(const std::string& fntFile) {
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(fntFile);
     const std::string key = fullPath.empty() ? fntFile : fullPath;
-    if (const auto it = _bitmapFonts.find(key); it != _bitmapFonts.end())
-        return it->second.get();
+    if (const auto it = _bitmapFonts.find(key); it != _bitmapFonts.end()) return it->second.get();
     std::unique_ptr<BitmapFont>& slot = _bitmapFonts[key];  // stays null when loading fails
     if (fullPath.empty()) {
         log("font: no bitmap font \"%s\"", fntFile.c_str());
@@ -77,8 +67,7 @@ const FontCache::BitmapFont* FontCache::getBitmapFont(const std::string& fntFile
         if (!page.empty() && !texture) {
             log("font: \"%s\" has no loadable page \"%s\"", fntFile.c_str(), page.c_str());
             for (Texture2D* t : loaded->pages)
-                if (t)
-                    t->release();
+                if (t) t->release();
             return nullptr;
         }
         const std::string outside =
@@ -88,34 +77,28 @@ const FontCache::BitmapFont* FontCache::getBitmapFont(const std::string& fntFile
         if (!outside.empty()) {
             log("font: \"%s\" is not a bitmap font: %s", fntFile.c_str(), outside.c_str());
             for (Texture2D* t : loaded->pages)
-                if (t)
-                    t->release();
+                if (t) t->release();
             return nullptr;
         }
-        if (texture)
-            texture->retain();
+        if (texture) texture->retain();
         loaded->pages.push_back(texture);
     }
     slot = std::move(loaded);
     return slot.get();
 }
 
-const backend::GlyphBitmap* FontCache::OutlineFont::glyph(char32_t codePoint)
-{
+const backend::GlyphBitmap* FontCache::OutlineFont::glyph(char32_t codePoint) {
     auto [it, inserted] = _glyphs.try_emplace(codePoint);
     if (inserted) {
         auto bitmap = std::make_unique<backend::GlyphBitmap>();
-        if (_face->renderGlyph(codePoint, *bitmap))
-            it->second = std::move(bitmap);
+        if (_face->renderGlyph(codePoint, *bitmap)) it->second = std::move(bitmap);
     }
     return it->second.get();
 }
 
-FontCache::OutlineFont* FontCache::getOutlineFont(const std::string& ttfFile, float pointSize)
-{
+FontCache::OutlineFont* FontCache::getOutlineFont(const std::string& ttfFile, float pointSize) {
     const auto key = std::make_pair(ttfFile, int(std::lround(pointSize * 64.0f)));
-    if (const auto it = _faces.find(key); it != _faces.end())
-        return it->second.get();
+    if (const auto it = _faces.find(key); it != _faces.end()) return it->second.get();
     std::unique_ptr<OutlineFont>& slot = _faces[key];
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(ttfFile);
     if (fullPath.empty()) {
@@ -131,4 +114,4 @@ FontCache::OutlineFont* FontCache::getOutlineFont(const std::string& ttfFile, fl
     return slot.get();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -14,7 +14,7 @@ GLContextAttrs& contextAttrs() {
     static GLContextAttrs attrs;
     return attrs;
 }
-} // namespace
+}  // namespace
 
 GLView* GLView::create(const std::string& viewName) {
     if (factory()) return factory()(viewName);
@@ -68,4 +68,4 @@ Rect GLView::designToFrame(const Rect& designRect) const {
                 designRect.size.width * _scaleX, designRect.size.height * _scaleY);
 }
 
-} // namespace engine
+}  // namespace engine

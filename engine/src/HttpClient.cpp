@@ -7,9 +7,9 @@
 
 #include <curl/curl.h>
 
+#include <strings.h>
 #include <atomic>
 #include <filesystem>
-#include <strings.h>
 
 namespace engine {
 
@@ -42,15 +42,13 @@ size_t appendBody(char* bytes, size_t size, size_t count, void* userData) {
     const size_t length = size * count;
     if (sink->data.size() + length > sink->limit) {
         sink->overLimit = true;
-        return 0; // makes curl stop with a write error
+        return 0;  // makes curl stop with a write error
     }
     sink->data.insert(sink->data.end(), bytes, bytes + length);
     return length;
 }
 
-int abortOnShutdown(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return abortTransfers().load() ? 1 : 0;
-}
+int abortOnShutdown(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return abortTransfers().load() ? 1 : 0; }
 
 // Sets transfer options and remembers the first one curl refused, so a request never goes
 // out with a limit or a protection silently missing.
@@ -60,8 +58,7 @@ public:
 
     template <typename T>
     void set(CURLoption option, T value, const char* what) {
-        if (_failure != CURLE_OK)
-            return;
+        if (_failure != CURLE_OK) return;
         const CURLcode result = curl_easy_setopt(_curl, option, value);
         if (result != CURLE_OK) {
             _failure = result;
@@ -69,9 +66,7 @@ public:
         }
     }
     bool ok() const { return _failure == CURLE_OK; }
-    std::string reason() const {
-        return std::string("cannot set the ") + _what + ": " + curl_easy_strerror(_failure);
-    }
+    std::string reason() const { return std::string("cannot set the ") + _what + ": " + curl_easy_strerror(_failure); }
 
 private:
     CURL* _curl;
@@ -82,18 +77,10 @@ private:
 void applyMethod(TransferSetup& setup, const HttpRequest& request) {
     const std::vector<char>& body = request.getRequestData();
     switch (request.getRequestType()) {
-    case HttpRequest::Type::GET:
-        setup.set(CURLOPT_HTTPGET, 1L, "method");
-        return;
-    case HttpRequest::Type::POST:
-        setup.set(CURLOPT_POST, 1L, "method");
-        break;
-    case HttpRequest::Type::PUT:
-        setup.set(CURLOPT_CUSTOMREQUEST, "PUT", "method");
-        break;
-    case HttpRequest::Type::DELETE:
-        setup.set(CURLOPT_CUSTOMREQUEST, "DELETE", "method");
-        break;
+    case HttpRequest::Type::GET: setup.set(CURLOPT_HTTPGET, 1L, "method"); return;
+    case HttpRequest::Type::POST: setup.set(CURLOPT_POST, 1L, "method"); break;
+    case HttpRequest::Type::PUT: setup.set(CURLOPT_CUSTOMREQUEST, "PUT", "method"); break;
+    case HttpRequest::Type::DELETE: setup.set(CURLOPT_CUSTOMREQUEST, "DELETE", "method"); break;
     }
     setup.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()), "body size");
     setup.set(CURLOPT_COPYPOSTFIELDS, body.empty() ? "" : body.data(), "body");
@@ -124,8 +111,7 @@ std::string localFileProblem(const std::string& url) {
     char* scheme = nullptr;
     char* path = nullptr;
     if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        strcasecmp(scheme, "file") == 0) {
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && strcasecmp(scheme, "file") == 0) {
         std::error_code error;
         if (curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK)
             problem = "a file URL without a path";
@@ -146,8 +132,7 @@ bool isFileTransfer(CURL* curl) {
     return scheme && strcasecmp(scheme, "file") == 0;
 }
 
-void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOptions& options,
-                     HttpResponse& response) {
+void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOptions& options, HttpResponse& response) {
     if (const std::string problem = localFileProblem(request.getUrl()); !problem.empty()) {
         response.setSucceed(false);
         response.setResponseCode(-1);
@@ -158,8 +143,7 @@ void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOpt
     sink.limit = options.maxBodyBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
-    for (const std::string& header : request.getHeaders())
-        headers = curl_slist_append(headers, header.c_str());
+    for (const std::string& header : request.getHeaders()) headers = curl_slist_append(headers, header.c_str());
 
     TransferSetup setup(curl);
     setup.set(CURLOPT_URL, request.getUrl().c_str(), "URL");
@@ -184,8 +168,7 @@ void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOpt
         long code = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
         // curl reports no status for a local file; having read it is the file's success.
-        if (isFileTransfer(curl))
-            code = 200;
+        if (isFileTransfer(curl)) code = 200;
         response.setSucceed(true);
         response.setResponseCode(code);
         response.setResponseData(std::move(sink.data));
@@ -199,12 +182,11 @@ void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOpt
     response.setErrorBuffer(reason);
 }
 
-} // namespace
+}  // namespace
 
 HttpClient* HttpClient::getInstance() {
     HttpClient*& instance = instanceSlot();
-    if (!instance)
-        instance = new HttpClient();
+    if (!instance) instance = new HttpClient();
     return instance;
 }
 
@@ -236,8 +218,7 @@ HttpClient::~HttpClient() {
 void HttpClient::send(const HttpRequest& request) {
     {
         std::lock_guard lock(_mutex);
-        if (_stopping)
-            return;
+        if (_stopping) return;
         _queue.push_back({request, _options});
         ++_inFlight;
     }
@@ -284,8 +265,7 @@ void HttpClient::workerLoop() {
     for (;;) {
         std::unique_lock lock(_mutex);
         _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
-        if (_stopping)
-            break;
+        if (_stopping) break;
         Job job = std::move(_queue.front());
         _queue.pop_front();
         lock.unlock();
@@ -301,14 +281,12 @@ void HttpClient::workerLoop() {
         }
         deliver(std::move(response));
     }
-    if (curl)
-        curl_easy_cleanup(curl);
+    if (curl) curl_easy_cleanup(curl);
 }
 
 void HttpClient::deliver(std::unique_ptr<HttpResponse> response) {
     std::unique_lock lock(_mutex);
-    if (_stopping)
-        return;
+    if (_stopping) return;
     MainThreadPoster poster = _poster;
     lock.unlock();
     // The callback may outlive neither the response nor the client: it owns the first and
@@ -317,8 +295,7 @@ void HttpClient::deliver(std::unique_ptr<HttpResponse> response) {
     poster([owned = std::shared_ptr<HttpResponse>(std::move(response))] {
         HttpClient* client = instanceSlot();
         const HttpRequest::Callback& callback = owned->getHttpRequest()->getResponseCallback();
-        if (client && callback)
-            callback(client, owned.get());
+        if (client && callback) callback(client, owned.get());
     });
     lock.lock();
     --_inFlight;
@@ -326,4 +303,4 @@ void HttpClient::deliver(std::unique_ptr<HttpResponse> response) {
     _idle.notify_all();
 }
 
-} // namespace engine
+}  // namespace engine

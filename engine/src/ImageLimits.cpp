@@ -16,7 +16,7 @@ uint32_t bigEndian32(const uint8_t* bytes) {
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
 }
 
-} // namespace
+}  // namespace
 
 bool readPngSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height) {
     if (size < kPngSizeEnd || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0 ||
@@ -34,13 +34,10 @@ bool imageSizeWithinLimits(uint32_t width, uint32_t height) {
 bool imageSizeAllowed(const std::vector<uint8_t>& encoded, const std::string& what) {
     uint32_t width = 0;
     uint32_t height = 0;
-    if (!readPngSize(encoded.data(), encoded.size(), width, height))
-        return true;
-    if (imageSizeWithinLimits(width, height))
-        return true;
-    log("texture: \"%s\" declares %ux%u pixels, more than the %ux%u (and %llu pixels) an image may have",
-        what.c_str(), width, height, kMaxImageSide, kMaxImageSide,
-        static_cast<unsigned long long>(kMaxImagePixels));
+    if (!readPngSize(encoded.data(), encoded.size(), width, height)) return true;
+    if (imageSizeWithinLimits(width, height)) return true;
+    log("texture: \"%s\" declares %ux%u pixels, more than the %ux%u (and %llu pixels) an image may have", what.c_str(),
+        width, height, kMaxImageSide, kMaxImageSide, static_cast<unsigned long long>(kMaxImagePixels));
     return false;
 }
 
@@ -50,4 +47,4 @@ uint64_t largestPngFileBytes(uint32_t width, uint32_t height) {
     return raw + raw / 65535 * 5 + 64 * 1024;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -27,4 +27,4 @@ bool imageSizeAllowed(const std::vector<uint8_t>& encoded, const std::string& wh
 // channel, plus room for the chunks around the pixels).
 uint64_t largestPngFileBytes(uint32_t width, uint32_t height);
 
-} // namespace engine
+}  // namespace engine

@@ -11,7 +11,9 @@ namespace engine {
 
 InputQueue::~InputQueue() { clear(); }
 
-void InputQueue::pushTouch(TouchPhase phase, int id, const Vec2& location) { pushTouches(phase, {TouchPoint{id, location}}); }
+void InputQueue::pushTouch(TouchPhase phase, int id, const Vec2& location) {
+    pushTouches(phase, {TouchPoint{id, location}});
+}
 
 void InputQueue::pushTouches(TouchPhase phase, const std::vector<TouchPoint>& touches) {
     if (touches.empty()) return;
@@ -67,9 +69,7 @@ void InputQueue::dispatchPending(EventDispatcher& dispatcher, bool deliver) {
     }
     for (const Item& item : items) {
         switch (item.kind) {
-        case Item::Kind::TOUCHES:
-            dispatchTouches(item, dispatcher, deliver);
-            break;
+        case Item::Kind::TOUCHES: dispatchTouches(item, dispatcher, deliver); break;
         case Item::Kind::ACCELERATION:
             if (deliver) {
                 EventAcceleration event(item.acceleration);
@@ -93,7 +93,7 @@ void InputQueue::dispatchTouches(const Item& item, EventDispatcher& dispatcher, 
     case TouchPhase::BEGAN:
         event.setEventCode(EventTouch::EventCode::BEGAN);
         for (const TouchPoint& point : item.touches) {
-            if (findActive(point.id)) continue; // a finger cannot land twice
+            if (findActive(point.id)) continue;  // a finger cannot land twice
             if (_active.size() >= MAX_TOUCHES) {
                 if (!_reportedTouchLimit)
                     log("input: %zu touches are down already; touch %d is ignored", MAX_TOUCHES, point.id);
@@ -160,4 +160,4 @@ void InputQueue::clear() {
     _active.clear();
 }
 
-} // namespace engine
+}  // namespace engine

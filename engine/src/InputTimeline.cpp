@@ -47,19 +47,13 @@ void InputTimeline::feed(double time, InputQueue& queue) {
     while (_next < _items.size() && _items[_next].time <= due) {
         const Item& item = _items[_next++];
         switch (item.kind) {
-        case Item::Kind::TOUCHES:
-            queue.pushTouches(item.phase, item.touches);
-            break;
-        case Item::Kind::ACCELERATION:
-            queue.pushAcceleration(item.acceleration);
-            break;
-        case Item::Kind::KEY:
-            queue.pushKey(item.key, item.pressed);
-            break;
+        case Item::Kind::TOUCHES: queue.pushTouches(item.phase, item.touches); break;
+        case Item::Kind::ACCELERATION: queue.pushAcceleration(item.acceleration); break;
+        case Item::Kind::KEY: queue.pushKey(item.key, item.pressed); break;
         }
     }
 }
 
 double InputTimeline::nextTime() const { return empty() ? -1.0 : _items[_next].time; }
 
-} // namespace engine
+}  // namespace engine

@@ -13,30 +13,22 @@ namespace engine {
 class Label::FontMetrics : public TextLayout::Metrics {
 public:
     FontMetrics(const FontCache::BitmapFont* bitmapFont, FontCache::OutlineFont* outlineFont)
-        : _bitmapFont(bitmapFont), _outlineFont(outlineFont)
-    {
-    }
+        : _bitmapFont(bitmapFont), _outlineFont(outlineFont) {}
 
-    float advance(char32_t codePoint) const override
-    {
+    float advance(char32_t codePoint) const override {
         if (_bitmapFont) {
-            if (const BMFontGlyph* glyph = _bitmapFont->font.glyph(codePoint))
-                return float(glyph->xAdvance);
+            if (const BMFontGlyph* glyph = _bitmapFont->font.glyph(codePoint)) return float(glyph->xAdvance);
             return -1.0f;
         }
         if (_outlineFont) {
-            if (const backend::GlyphBitmap* glyph = _outlineFont->glyph(codePoint))
-                return glyph->advance;
+            if (const backend::GlyphBitmap* glyph = _outlineFont->glyph(codePoint)) return glyph->advance;
         }
         return -1.0f;
     }
 
-    float kerning(char32_t left, char32_t right) const override
-    {
-        if (_bitmapFont)
-            return float(_bitmapFont->font.kerning(left, right));
-        if (_outlineFont)
-            return _outlineFont->face().kerning(left, right);
+    float kerning(char32_t left, char32_t right) const override {
+        if (_bitmapFont) return float(_bitmapFont->font.kerning(left, right));
+        if (_outlineFont) return _outlineFont->face().kerning(left, right);
         return 0.0f;
     }
 
@@ -48,8 +40,7 @@ private:
 Label* Label::create() { return createAutoreleased<Label>(); }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
-{
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* label = new Label();
     label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment);
     label->autorelease();
@@ -57,8 +48,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 }
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment,
-                               int maxLineWidth)
-{
+                               int maxLineWidth) {
     auto* label = new Label();
     label->initWithBMFont(fntFile, text, hAlignment, maxLineWidth);
     label->autorelease();
@@ -67,17 +57,14 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
 
 Label::Label() { _anchorPoint = Vec2(0.5f, 0.5f); }
 
-Label::~Label()
-{
-    if (_textTexture)
-        _textTexture->release();
+Label::~Label() {
+    if (_textTexture) _textTexture->release();
 }
 
 bool Label::init() { return Node::init(); }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                        TextHAlignment hAlignment, TextVAlignment vAlignment)
-{
+                        TextHAlignment hAlignment, TextVAlignment vAlignment) {
     Node::init();
     _text = text;
     _boxWidth = std::max(0.0f, dimensions.width);
@@ -85,29 +72,24 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     _hAlignment = hAlignment;
     _vAlignment = vAlignment;
     const bool loaded = setTTFFont(fontFile, fontSize);
-    if (!loaded)
-        relayout();
+    if (!loaded) relayout();
     return loaded;
 }
 
 bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment,
-                           int maxLineWidth)
-{
+                           int maxLineWidth) {
     Node::init();
     _text = text;
     _hAlignment = hAlignment;
     _boxWidth = float(std::max(0, maxLineWidth));
     const bool loaded = setBMFontFilePath(fntFile);
-    if (!loaded)
-        relayout();
+    if (!loaded) relayout();
     return loaded;
 }
 
-bool Label::setBMFontFilePath(const std::string& fntFile)
-{
+bool Label::setBMFontFilePath(const std::string& fntFile) {
     const FontCache::BitmapFont* font = FontCache::getInstance()->getBitmapFont(fntFile);
-    if (!font)
-        return false;
+    if (!font) return false;
     _bitmapFont = font;
     _outlineFont = nullptr;
     _fontFile = fntFile;
@@ -116,11 +98,9 @@ bool Label::setBMFontFilePath(const std::string& fntFile)
     return true;
 }
 
-bool Label::setTTFFont(const std::string& fontFile, float fontSize)
-{
+bool Label::setTTFFont(const std::string& fontFile, float fontSize) {
     FontCache::OutlineFont* font = FontCache::getInstance()->getOutlineFont(fontFile, fontSize);
-    if (!font)
-        return false;
+    if (!font) return false;
     _outlineFont = font;
     _bitmapFont = nullptr;
     _fontFile = fontFile;
@@ -129,21 +109,17 @@ bool Label::setTTFFont(const std::string& fontFile, float fontSize)
     return true;
 }
 
-void Label::setString(const std::string& text)
-{
-    if (text == _text)
-        return;
+void Label::setString(const std::string& text) {
+    if (text == _text) return;
     _text = text;
     relayout();
 }
 
-void Label::setDimensions(float width, float height)
-{
+void Label::setDimensions(float width, float height) {
     width = std::max(0.0f, width);
     height = std::max(0.0f, height);
     // Games set the same box again every frame; that must cost nothing.
-    if (width == _boxWidth && height == _boxHeight)
-        return;
+    if (width == _boxWidth && height == _boxHeight) return;
     _boxWidth = width;
     _boxHeight = height;
     relayout();
@@ -151,47 +127,37 @@ void Label::setDimensions(float width, float height)
 
 void Label::setAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, _vAlignment); }
 
-void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
-{
-    if (hAlignment == _hAlignment && vAlignment == _vAlignment)
-        return;
+void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (hAlignment == _hAlignment && vAlignment == _vAlignment) return;
     _hAlignment = hAlignment;
     _vAlignment = vAlignment;
     relayout();
 }
 
-void Label::setLineHeight(float height)
-{
+void Label::setLineHeight(float height) {
     height = std::max(0.0f, height);
-    if (height == _lineHeight)
-        return;
+    if (height == _lineHeight) return;
     _lineHeight = height;
     relayout();
 }
 
 float Label::getLineHeight() const { return _lineHeight > 0 ? _lineHeight : naturalLineHeight(); }
 
-void Label::setAdditionalKerning(float kerning)
-{
-    if (kerning == _additionalKerning)
-        return;
+void Label::setAdditionalKerning(float kerning) {
+    if (kerning == _additionalKerning) return;
     _additionalKerning = kerning;
     relayout();
 }
 
 void Label::setTextColor(const Color4B& color) { _textColor = color; }
 
-float Label::naturalLineHeight() const
-{
-    if (_bitmapFont)
-        return float(_bitmapFont->font.lineHeight());
-    if (_outlineFont)
-        return _outlineFont->face().lineSkip();
+float Label::naturalLineHeight() const {
+    if (_bitmapFont) return float(_bitmapFont->font.lineHeight());
+    if (_outlineFont) return _outlineFont->face().lineSkip();
     return _fontSize;
 }
 
-void Label::relayout()
-{
+void Label::relayout() {
     _glyphs.clear();
     _textTextureDirty = true;
     std::vector<TextLayout::Line> lines;
@@ -207,8 +173,7 @@ void Label::relayout()
     placeGlyphs(lines, size.width, textHeight);
 }
 
-void Label::placeGlyphs(const std::vector<TextLayout::Line>& lines, float width, float textHeight)
-{
+void Label::placeGlyphs(const std::vector<TextLayout::Line>& lines, float width, float textHeight) {
     const float lineHeight = getLineHeight();
     const float top = TextLayout::textTop(_vAlignment, _contentSize.height, textHeight);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -219,8 +184,7 @@ void Label::placeGlyphs(const std::vector<TextLayout::Line>& lines, float width,
             PlacedGlyph placed;
             if (_bitmapFont) {
                 const BMFontGlyph* bm = _bitmapFont->font.glyph(g.codePoint);
-                if (!bm || bm->width == 0 || bm->height == 0)
-                    continue;
+                if (!bm || bm->width == 0 || bm->height == 0) continue;
                 const float glyphTop = lineTop - float(bm->yOffset);
                 placed.rect = Rect(left + g.x + float(bm->xOffset), glyphTop - float(bm->height), float(bm->width),
                                    float(bm->height));
@@ -228,8 +192,7 @@ void Label::placeGlyphs(const std::vector<TextLayout::Line>& lines, float width,
                 placed.page = bm->page;
             } else {
                 const backend::GlyphBitmap* bitmap = _outlineFont->glyph(g.codePoint);
-                if (!bitmap || bitmap->width == 0 || bitmap->height == 0)
-                    continue;
+                if (!bitmap || bitmap->width == 0 || bitmap->height == 0) continue;
                 // The font's own line box sits centred in a taller or shorter explicit one.
                 const backend::FontFace& face = _outlineFont->face();
                 const float baseline = lineTop - face.ascent() - (lineHeight - face.lineSkip()) * 0.5f;
@@ -243,15 +206,13 @@ void Label::placeGlyphs(const std::vector<TextLayout::Line>& lines, float width,
     }
 }
 
-void Label::rebuildTextTexture()
-{
+void Label::rebuildTextTexture() {
     _textTextureDirty = false;
     if (_textTexture) {
         _textTexture->release();
         _textTexture = nullptr;
     }
-    if (_glyphs.empty())
-        return;
+    if (_glyphs.empty()) return;
     float minX = _glyphs.front().rect.getMinX(), maxX = _glyphs.front().rect.getMaxX();
     float minY = _glyphs.front().rect.getMinY(), maxY = _glyphs.front().rect.getMaxY();
     for (const PlacedGlyph& g : _glyphs) {
@@ -271,12 +232,10 @@ void Label::rebuildTextTexture()
         const int row0 = y1 - int(std::lround(g.rect.getMaxY()));
         for (int y = 0; y < bitmap.height; ++y) {
             const int row = row0 + y;
-            if (row < 0 || row >= image.height)
-                continue;
+            if (row < 0 || row >= image.height) continue;
             for (int x = 0; x < bitmap.width; ++x) {
                 const int column = left + x;
-                if (column < 0 || column >= image.width)
-                    continue;
+                if (column < 0 || column >= image.width) continue;
                 uint8_t& alpha = image.at(column, row)[3];
                 // Overlapping glyphs (negative kerning) keep the stronger coverage.
                 alpha = std::max(alpha, bitmap.coverage[std::size_t(y) * bitmap.width + x]);
@@ -284,23 +243,20 @@ void Label::rebuildTextTexture()
         }
     }
     _textTexture = TextureCache::getInstance()->createUncachedTexture(image);
-    if (_textTexture)
-        _textTexture->retain();
+    if (_textTexture) _textTexture->retain();
     _textTextureRect = Rect(float(x0), float(y0), float(image.width), float(image.height));
 }
 
-void Label::emitQuad(Renderer* renderer, const AffineTransform& transform, const Texture2D* texture,
-                     const Rect& rect, const Rect& texels) const
-{
+void Label::emitQuad(Renderer* renderer, const AffineTransform& transform, const Texture2D* texture, const Rect& rect,
+                     const Rect& texels) const {
     const float texWidth = float(texture->getPixelsWide());
     const float texHeight = float(texture->getPixelsHigh());
-    if (texWidth <= 0 || texHeight <= 0)
-        return;
+    if (texWidth <= 0 || texHeight <= 0) return;
     const float left = texels.getMinX() / texWidth, right = texels.getMaxX() / texWidth;
     const float top = texels.getMinY() / texHeight, bottom = texels.getMaxY() / texHeight;
-    const Color4B color(uint8_t(_displayedColor.r * _textColor.r / 255), uint8_t(_displayedColor.g * _textColor.g / 255),
-                        uint8_t(_displayedColor.b * _textColor.b / 255),
-                        uint8_t(_displayedOpacity * _textColor.a / 255));
+    const Color4B color(
+        uint8_t(_displayedColor.r * _textColor.r / 255), uint8_t(_displayedColor.g * _textColor.g / 255),
+        uint8_t(_displayedColor.b * _textColor.b / 255), uint8_t(_displayedOpacity * _textColor.a / 255));
     QuadCommand quad;
     quad.texture = texture;
     const Vec2 corners[4] = {Vec2(rect.getMinX(), rect.getMinY()), Vec2(rect.getMaxX(), rect.getMinY()),
@@ -315,25 +271,21 @@ void Label::emitQuad(Renderer* renderer, const AffineTransform& transform, const
     renderer->addQuad(quad);
 }
 
-void Label::draw(Renderer* renderer, const AffineTransform& transform)
-{
-    if (!renderer || _displayedOpacity == 0 || _textColor.a == 0)
-        return;
+void Label::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (!renderer || _displayedOpacity == 0 || _textColor.a == 0) return;
     if (_bitmapFont) {
         for (const PlacedGlyph& g : _glyphs) {
-            const Texture2D* page = std::size_t(g.page) < _bitmapFont->pages.size() ? _bitmapFont->pages[g.page] : nullptr;
-            if (page)
-                emitQuad(renderer, transform, page, g.rect, g.texels);
+            const Texture2D* page =
+                std::size_t(g.page) < _bitmapFont->pages.size() ? _bitmapFont->pages[g.page] : nullptr;
+            if (page) emitQuad(renderer, transform, page, g.rect, g.texels);
         }
         return;
     }
-    if (!_outlineFont)
-        return;
-    if (_textTextureDirty)
-        rebuildTextTexture();
+    if (!_outlineFont) return;
+    if (_textTextureDirty) rebuildTextTexture();
     if (_textTexture)
         emitQuad(renderer, transform, _textTexture, _textTextureRect,
                  Rect(0, 0, _textTextureRect.size.width, _textTextureRect.size.height));
 }
 
-} // namespace engine
+}  // namespace engine

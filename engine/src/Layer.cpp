@@ -25,4 +25,4 @@ void Layer::onAcceleration(Acceleration*, Event*) {}
 void Layer::onKeyPressed(KeyCode, Event*) {}
 void Layer::onKeyReleased(KeyCode, Event*) {}
 
-} // namespace engine
+}  // namespace engine

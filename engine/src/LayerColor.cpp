@@ -55,4 +55,4 @@ void LayerColor::draw(Renderer* renderer, const AffineTransform& transform) {
     renderer->addQuad(quad);
 }
 
-} // namespace engine
+}  // namespace engine

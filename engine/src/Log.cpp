@@ -17,7 +17,7 @@ std::string vformat(const char* fmt, va_list args) {
     std::vsnprintf(buffer.data(), buffer.size(), fmt, args);
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
-} // namespace
+}  // namespace
 
 void log(const char* fmt, ...) {
     va_list args;
@@ -36,4 +36,4 @@ std::string format(const char* fmt, ...) {
     return text;
 }
 
-} // namespace engine
+}  // namespace engine

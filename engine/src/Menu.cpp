@@ -90,4 +90,4 @@ void Menu::onTouchCancelled(Touch* touch, Event*) {
     selectItem(nullptr);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -35,4 +35,4 @@ bool MenuItem::containsWorldPoint(const Vec2& worldPoint) const {
     return nodeContainsWorldPoint(*this, Rect(Vec2::ZERO, getContentSize()), worldPoint);
 }
 
-} // namespace engine
+}  // namespace engine

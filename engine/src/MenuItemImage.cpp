@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 Sprite* imageOrNull(const std::string& file) { return file.empty() ? nullptr : Sprite::create(file); }
-}
+}  // namespace
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const ccMenuCallback& callback) {
@@ -26,4 +26,4 @@ bool MenuItemImage::initWithNormalImage(const std::string& normalImage, const st
     return initWithNormalSprite(normal, imageOrNull(selectedImage), imageOrNull(disabledImage), callback);
 }
 
-} // namespace engine
+}  // namespace engine

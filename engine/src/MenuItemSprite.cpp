@@ -75,4 +75,4 @@ void MenuItemSprite::updateImagesVisibility() {
     }
 }
 
-} // namespace engine
+}  // namespace engine

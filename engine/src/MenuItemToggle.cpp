@@ -66,4 +66,4 @@ void MenuItemToggle::setEnabled(bool enabled) {
     for (MenuItem* item : _subItems) item->setEnabled(enabled);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -6,4 +6,4 @@ namespace engine {
 
 void MessageBox(const std::string& message, const std::string& title) { MessageBoxDialog::show(message, title); }
 
-} // namespace engine
+}  // namespace engine

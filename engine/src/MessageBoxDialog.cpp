@@ -33,7 +33,6 @@ std::string& fontFile() {
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
-
 Label* makeText(const std::string& text, float size, const Color3B& color) {
     Label* label = Label::createWithTTF(text, fontFile(), size, Size(kTextWidth, 0), TextHAlignment::CENTER);
     if (!label) return nullptr;
@@ -48,7 +47,7 @@ Node* notificationNode() {
     return director->getNotificationNode();
 }
 
-} // namespace
+}  // namespace
 
 std::vector<MessageBoxDialog*>& MessageBoxDialog::openDialogs() {
     static std::vector<MessageBoxDialog*> dialogs;
@@ -139,7 +138,8 @@ void MessageBoxDialog::listenForInput() {
     _keyListener = EventListenerKeyboard::create();
     _keyListener->retain();
     _keyListener->onKeyPressed = [this](KeyCode key, Event*) {
-        if (getCurrent() == this && (key == KeyCode::KEY_ENTER || key == KeyCode::KEY_ESCAPE || key == KeyCode::KEY_BACK)) {
+        if (getCurrent() == this &&
+            (key == KeyCode::KEY_ENTER || key == KeyCode::KEY_ESCAPE || key == KeyCode::KEY_BACK)) {
             dismiss();
         }
     };
@@ -173,4 +173,4 @@ void MessageBoxDialog::dismiss() {
     release();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
-} // namespace
+}  // namespace
 
 Node* Node::create() { return createAutoreleased<Node>(); }
 
@@ -240,8 +240,9 @@ void Node::updateDisplayedColor() {
     }
     if (_parent && _parent->_cascadeColorEnabled) {
         const Color3B& p = _parent->_displayedColor;
-        _displayedColor = Color3B(static_cast<uint8_t>(_color.r * p.r / 255), static_cast<uint8_t>(_color.g * p.g / 255),
-                                  static_cast<uint8_t>(_color.b * p.b / 255));
+        _displayedColor =
+            Color3B(static_cast<uint8_t>(_color.r * p.r / 255), static_cast<uint8_t>(_color.g * p.g / 255),
+                    static_cast<uint8_t>(_color.b * p.b / 255));
     } else {
         _displayedColor = _color;
     }
@@ -451,4 +452,4 @@ void Node::visitChildren(Renderer* renderer, const AffineTransform& transform) {
 
 void Node::draw(Renderer*, const AffineTransform&) {}
 
-} // namespace engine
+}  // namespace engine

@@ -22,4 +22,4 @@ inline bool nodeContainsWorldPoint(const Node& node, const Rect& localRect, cons
     return localRect.containsPoint(toWorld.invert().apply(worldPoint));
 }
 
-} // namespace engine
+}  // namespace engine

@@ -25,8 +25,7 @@ bool allFinite(const ValueMap& map, std::string& error) {
 // Keeps a setting within what a screen can show, saying so once when it did not fit.
 template <typename T>
 T clampedSetting(T value, T limit, const char* what) {
-    if (value <= limit)
-        return value;
+    if (value <= limit) return value;
     log("particle: %s %g is more than a screen can show; using %g", what, static_cast<double>(value),
         static_cast<double>(limit));
     return limit;
@@ -92,12 +91,11 @@ void readRadiusMode(const ValueMap& map, ParticleConfig::Radius& r) {
     r.rotatePerSecondVariance = floatOf(map, "rotatePerSecondVariance");
 }
 
-} // namespace
+}  // namespace
 
 bool ParticleConfig::fromValueMap(const ValueMap& map, ParticleConfig& out, std::string& error) {
     ParticleConfig c;
-    if (!allFinite(map, error))
-        return false;
+    if (!allFinite(map, error)) return false;
     c.totalParticles = clampedSetting(intOf(map, "maxParticles"), MAX_PARTICLES, "maxParticles");
     if (c.totalParticles <= 0) {
         error = "no particles (maxParticles missing or not above 0)";
@@ -153,4 +151,4 @@ bool ParticleConfig::fromValueMap(const ValueMap& map, ParticleConfig& out, std:
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -28,7 +28,7 @@ Color4F colorStep(const Color4F& from, const Color4F& to, float seconds) {
                    (to.a - from.a) / seconds);
 }
 
-} // namespace
+}  // namespace
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture2D* texture) {
     auto* system = new ParticleSystem();
@@ -219,11 +219,10 @@ Vec2 ParticleSystem::particleWorldCentre(const Particle& p, const AffineTransfor
         Vec2 worldOrigin(transform.tx, transform.ty);
         return transform.apply(p.pos) + (p.startPos - worldOrigin);
     }
-    case PositionType::RELATIVE:
-        return transform.apply(p.pos - (getPosition() - p.startPos));
+    case PositionType::RELATIVE: return transform.apply(p.pos - (getPosition() - p.startPos));
     case PositionType::GROUPED: break;
     }
     return transform.apply(p.pos);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -37,8 +37,8 @@ Texture2D* loadEmbeddedTexture(const ParticleConfig& config, const std::string& 
         log("particle: %s: embedded texture refused: %s", plistPath.c_str(), why.c_str());
         return nullptr;
     }
-    const std::string key = config.textureFileName.empty() ? plistPath + "#texture"
-                                                           : plistPath + "#" + config.textureFileName;
+    const std::string key =
+        config.textureFileName.empty() ? plistPath + "#texture" : plistPath + "#" + config.textureFileName;
     return TextureCache::getInstance()->addImageFromData(image, key);
 }
 
@@ -89,7 +89,7 @@ Color4B particleColor(const Color4F& c, float opacity) {
     return Color4B(channel(c.r), channel(c.g), channel(c.b), channel(c.a * opacity));
 }
 
-} // namespace
+}  // namespace
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     return createAutoreleased<ParticleSystemQuad>(plistFile);
@@ -137,8 +137,8 @@ void ParticleSystemQuad::draw(Renderer* renderer, const AffineTransform& transfo
             const float ly = kCornerX[i] * sinR + kCornerY[i] * cosR;
             // The emitter's scale and rotation apply to the quad's shape as well.
             Vertex& v = quad.vertices[i];
-            v.position = Vec2(centre.x + transform.a * lx + transform.c * ly,
-                              centre.y + transform.b * lx + transform.d * ly);
+            v.position =
+                Vec2(centre.x + transform.a * lx + transform.c * ly, centre.y + transform.b * lx + transform.d * ly);
             v.color = color;
             v.u = kU[i];
             v.v = kV[i];
@@ -147,4 +147,4 @@ void ParticleSystemQuad::draw(Renderer* renderer, const AffineTransform& transfo
     }
 }
 
-} // namespace engine
+}  // namespace engine

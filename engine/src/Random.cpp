@@ -15,8 +15,7 @@ void Random::seed(uint32_t seed) {
 uint32_t Random::nextUInt32() { return static_cast<uint32_t>(_generator()); }
 
 int Random::nextInt(int min, int max) {
-    if (max <= min)
-        return min;
+    if (max <= min) return min;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min) + 1;
     // Rejecting the top partial block keeps every value equally likely.
     const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
@@ -34,4 +33,4 @@ float Random::nextFloat01() {
 
 float Random::nextFloat(float min, float max) { return min + (max - min) * nextFloat01(); }
 
-} // namespace engine
+}  // namespace engine

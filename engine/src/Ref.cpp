@@ -30,4 +30,4 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-} // namespace engine
+}  // namespace engine

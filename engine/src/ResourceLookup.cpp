@@ -16,4 +16,4 @@ SpriteFrame* lookUpSpriteFrame(const std::string& frameName) {
     return SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
 }
 
-} // namespace engine
+}  // namespace engine

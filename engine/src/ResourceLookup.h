@@ -12,4 +12,4 @@ class Texture2D;
 Texture2D* lookUpTexture(const std::string& filename);
 SpriteFrame* lookUpSpriteFrame(const std::string& frameName);
 
-} // namespace engine
+}  // namespace engine

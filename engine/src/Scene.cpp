@@ -13,4 +13,4 @@ bool Scene::init() {
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -13,7 +13,7 @@ namespace {
 constexpr float kIntervalSlack = 1e-6f;
 // Room for a target's usual few timers at once, so its list is not grown one by one.
 constexpr std::size_t kTimersPerTarget = 4;
-} // namespace
+}  // namespace
 
 Scheduler::~Scheduler() { unscheduleAll(); }
 
@@ -53,8 +53,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     forTarget.push_back(std::prev(_timers.end()));
 }
 
-void Scheduler::schedule(const Callback& callback, void* target, float interval, bool paused,
-                         const std::string& key) {
+void Scheduler::schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key) {
     schedule(callback, target, interval, REPEAT_FOREVER, 0.0f, paused, key);
 }
 
@@ -75,7 +74,7 @@ void Scheduler::removeTimer(TimerList::iterator timer) {
     timer->removed = true;
     forgetTimer(*timer);
     if (_updating) {
-        _removedDuringUpdate = true; // compact() frees it once the frame's timers are done
+        _removedDuringUpdate = true;  // compact() frees it once the frame's timers are done
         return;
     }
     Ref* keepAlive = timer->keepAlive;
@@ -257,4 +256,4 @@ void Scheduler::update(float dt) {
     if (_updating == 0) compact();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -15,7 +15,7 @@ Sprite* createSprite(Init&& init) {
     auto* sprite = new Sprite();
     return autoreleaseOrDelete(sprite, init(sprite));
 }
-} // namespace
+}  // namespace
 
 Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
@@ -211,4 +211,4 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
     renderer->addQuad(quad);
 }
 
-} // namespace engine
+}  // namespace engine

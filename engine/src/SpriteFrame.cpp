@@ -55,4 +55,4 @@ SpriteFrame* SpriteFrame::clone() const {
     return copy;
 }
 
-} // namespace engine
+}  // namespace engine

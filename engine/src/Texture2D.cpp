@@ -27,4 +27,4 @@ void Texture2D::releaseHandle() {
     _releaser = nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -20,31 +20,25 @@ namespace {
 TextureCache* sharedCache = nullptr;
 }
 
-TextureCache* TextureCache::getInstance()
-{
-    if (!sharedCache)
-        sharedCache = new TextureCache();
+TextureCache* TextureCache::getInstance() {
+    if (!sharedCache) sharedCache = new TextureCache();
     return sharedCache;
 }
 
-void TextureCache::destroyInstance()
-{
+void TextureCache::destroyInstance() {
     delete sharedCache;
     sharedCache = nullptr;
 }
 
 TextureCache::TextureCache() : _link(std::make_shared<BackendLink>()) {}
 
-TextureCache::~TextureCache()
-{
+TextureCache::~TextureCache() {
     removeAllTextures();
     _link->backend = nullptr;
 }
 
-void TextureCache::setBackend(backend::RenderBackend* renderBackend)
-{
-    if (_link->backend == renderBackend)
-        return;
+void TextureCache::setBackend(backend::RenderBackend* renderBackend) {
+    if (_link->backend == renderBackend) return;
     // Handles made by the old backend must never reach the new one: every texture made so
     // far keeps the old link, which now says the backend is gone.
     _link->backend = nullptr;
@@ -55,12 +49,9 @@ void TextureCache::setBackend(backend::RenderBackend* renderBackend)
 
 backend::RenderBackend* TextureCache::getBackend() const { return _link->backend; }
 
-Texture2D* TextureCache::addImage(const std::string& filename)
-{
-    if (filename.empty())
-        return nullptr;
-    if (_failedFiles.count(filename))
-        return nullptr;
+Texture2D* TextureCache::addImage(const std::string& filename) {
+    if (filename.empty()) return nullptr;
+    if (_failedFiles.count(filename)) return nullptr;
     FileUtils* files = FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(filename);
     if (fullPath.empty()) {
@@ -68,8 +59,7 @@ Texture2D* TextureCache::addImage(const std::string& filename)
         _failedFiles.insert(filename);
         return nullptr;
     }
-    if (Texture2D* cached = getTextureForKey(fullPath))
-        return cached;
+    if (Texture2D* cached = getTextureForKey(fullPath)) return cached;
     if (!_link->backend) {
         log("texture: no render backend to load \"%s\"", filename.c_str());
         return nullptr;
@@ -88,30 +78,25 @@ Texture2D* TextureCache::addImage(const std::string& filename)
     return store(fullPath, makeTexture(image, fullPath));
 }
 
-std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& filenames)
-{
+std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& filenames) {
     // Only files not cached, not failed and found go to the decoders, each once.
     std::vector<std::pair<std::string, std::string>> toDecode;  // name, full path
     if (_link->backend) {
         std::unordered_set<std::string> queued;
         FileUtils* files = FileUtils::getInstance();
         for (const std::string& name : filenames) {
-            if (name.empty() || _failedFiles.count(name))
-                continue;
+            if (name.empty() || _failedFiles.count(name)) continue;
             const std::string fullPath = files->fullPathForFilename(name);
-            if (fullPath.empty() || getTextureForKey(fullPath) || !queued.insert(fullPath).second)
-                continue;
+            if (fullPath.empty() || getTextureForKey(fullPath) || !queued.insert(fullPath).second) continue;
             toDecode.emplace_back(name, fullPath);
         }
     }
-    if (toDecode.size() > 1)
-        decodeAndStore(toDecode);
+    if (toDecode.size() > 1) decodeAndStore(toDecode);
     // Whatever is left (one file, or files missing) takes the one-by-one path, which also
     // says why a file is missing.
     std::vector<Texture2D*> textures;
     textures.reserve(filenames.size());
-    for (const std::string& name : filenames)
-        textures.push_back(addImage(name));
+    for (const std::string& name : filenames) textures.push_back(addImage(name));
     return textures;
 }
 
@@ -123,10 +108,9 @@ constexpr unsigned kMaxDecoders = 16;
 // Pictures whose texture is readied ahead of the engine thread making it.
 constexpr std::size_t kReadiedAhead = 3;
 
-} // namespace
+}  // namespace
 
-void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::string>>& files)
-{
+void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::string>>& files) {
     backend::RenderBackend* backend = _link->backend;
     const unsigned decoders =
         std::clamp(std::thread::hardware_concurrency(), 1u, std::min<unsigned>(kMaxDecoders, unsigned(files.size())));
@@ -147,8 +131,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 changed.wait(lock, [&] { return next >= files.size() || next < stored + window; });
-                if (next >= files.size())
-                    return;
+                if (next >= files.size()) return;
                 index = next++;
             }
             backend::Image image;
@@ -173,8 +156,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
         }
     };
     std::vector<std::thread> threads;
-    for (unsigned i = 0; i < decoders; ++i)
-        threads.emplace_back(decode);
+    for (unsigned i = 0; i < decoders; ++i) threads.emplace_back(decode);
     for (std::size_t i = 0; i < files.size(); ++i) {
         Slot& slot = slots[i];
         {
@@ -185,8 +167,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
         if (*slot.decoded) {
             store(fullPath, makeTexture(slot.image, fullPath));
         } else {
-            if (!slot.refused)
-                log("texture: cannot decode \"%s\"", fullPath.c_str());
+            if (!slot.refused) log("texture: cannot decode \"%s\"", fullPath.c_str());
             _failedFiles.insert(name);
         }
         slot.image = backend::Image();  // its pixels live in the texture now
@@ -196,20 +177,16 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
         }
         changed.notify_all();
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
 }
 
-Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, const std::string& key)
-{
-    if (Texture2D* cached = getTextureForKey(key))
-        return cached;
+Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, const std::string& key) {
+    if (Texture2D* cached = getTextureForKey(key)) return cached;
     if (!_link->backend) {
         log("texture: no render backend to decode \"%s\"", key.c_str());
         return nullptr;
     }
-    if (!imageSizeAllowed(encoded, key))
-        return nullptr;
+    if (!imageSizeAllowed(encoded, key)) return nullptr;
     backend::Image image;
     if (encoded.empty() || !_link->backend->decodeImage(encoded, image)) {
         log("texture: cannot decode image data \"%s\"", key.c_str());
@@ -218,67 +195,53 @@ Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, c
     return store(key, makeTexture(image, ""));
 }
 
-Texture2D* TextureCache::addImage(const backend::Image& image, const std::string& key)
-{
+Texture2D* TextureCache::addImage(const backend::Image& image, const std::string& key) {
     removeTextureForKey(key);
     return store(key, makeTexture(image, ""));
 }
 
-Texture2D* TextureCache::createUncachedTexture(const backend::Image& image)
-{
+Texture2D* TextureCache::createUncachedTexture(const backend::Image& image) {
     Texture2D* texture = makeTexture(image, "");
-    if (texture)
-        texture->autorelease();
+    if (texture) texture->autorelease();
     return texture;
 }
 
-Texture2D* TextureCache::makeTexture(const backend::Image& image, const std::string& path)
-{
-    if (image.empty() || !_link->backend)
-        return nullptr;
+Texture2D* TextureCache::makeTexture(const backend::Image& image, const std::string& path) {
+    if (image.empty() || !_link->backend) return nullptr;
     backend::TextureHandle handle = _link->backend->createTexture(image);
-    if (!handle)
-        return nullptr;
+    if (!handle) return nullptr;
     auto* texture = new Texture2D();
     texture->init(image.width, image.height);
     texture->setPath(path);
     std::shared_ptr<BackendLink> link = _link;
     texture->setBackendHandle(handle, [link](void* h) {
-        if (link->backend)
-            link->backend->destroyTexture(h);
+        if (link->backend) link->backend->destroyTexture(h);
     });
     return texture;
 }
 
-Texture2D* TextureCache::store(const std::string& key, Texture2D* texture)
-{
-    if (!texture)
-        return nullptr;
+Texture2D* TextureCache::store(const std::string& key, Texture2D* texture) {
+    if (!texture) return nullptr;
     _textures[key] = texture;  // the creation reference is the cache's
     return texture;
 }
 
-Texture2D* TextureCache::getTextureForKey(const std::string& key) const
-{
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     const auto it = _textures.find(key);
-    if (it != _textures.end())
-        return it->second;
+    if (it != _textures.end()) return it->second;
     // Callers may ask by bare name for a file the cache holds by full path.
     const auto full = _textures.find(FileUtils::getInstance()->fullPathForFilename(key));
     return full == _textures.end() ? nullptr : full->second;
 }
 
-void TextureCache::removeTextureForKey(const std::string& key)
-{
+void TextureCache::removeTextureForKey(const std::string& key) {
     const auto it = _textures.find(key);
-    if (it == _textures.end())
-        return;
+    if (it == _textures.end()) return;
     it->second->release();
     _textures.erase(it);
 }
 
-void TextureCache::removeTexture(Texture2D* texture)
-{
+void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = _textures.begin(); it != _textures.end(); ++it) {
         if (it->second == texture) {
             texture->release();
@@ -288,8 +251,7 @@ void TextureCache::removeTexture(Texture2D* texture)
     }
 }
 
-void TextureCache::removeUnusedTextures()
-{
+void TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->getReferenceCount() == 1) {
             it->second->release();
@@ -300,12 +262,10 @@ void TextureCache::removeUnusedTextures()
     }
 }
 
-void TextureCache::removeAllTextures()
-{
-    for (auto& [key, texture] : _textures)
-        texture->release();
+void TextureCache::removeAllTextures() {
+    for (auto& [key, texture] : _textures) texture->release();
     _textures.clear();
     _failedFiles.clear();
 }
 
-} // namespace engine
+}  // namespace engine

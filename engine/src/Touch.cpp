@@ -12,4 +12,4 @@ void Touch::setTouchInfo(int id, const Vec2& location) {
     }
 }
 
-} // namespace engine
+}  // namespace engine

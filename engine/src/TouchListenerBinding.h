@@ -31,4 +31,4 @@ void unbindListener(Listener*& listener) {
     listener = nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -96,4 +96,4 @@ void TransitionProgressRadialCCW::drawScenes(Renderer* renderer, const AffineTra
     if (renderer) renderer->endSectorMask();
 }
 
-} // namespace engine
+}  // namespace engine

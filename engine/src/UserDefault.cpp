@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Marks files made by this store, so a foreign database is never taken over.
-constexpr int kApplicationId = 0x4B565354; // "KVST"
+constexpr int kApplicationId = 0x4B565354;  // "KVST"
 constexpr int kSchemaVersion = 1;
 constexpr int kDefaultBusyTimeoutMs = 5000;
 // Retries happen during play, on the next change: they must not stall a frame for long.
@@ -39,9 +39,7 @@ UserDefault*& instanceSlot() {
     return instance;
 }
 
-bool execute(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // Only these say the file itself is bad; every other failure may pass.
 bool meansNotAStore(int code) {
@@ -52,19 +50,16 @@ bool meansNotAStore(int code) {
 // The single integer a pragma or count query yields; false when the query fails.
 bool queryInt(sqlite3* db, const char* sql, int& result) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        return false;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
     const bool ok = sqlite3_step(statement) == SQLITE_ROW;
-    if (ok)
-        result = sqlite3_column_int(statement, 0);
+    if (ok) result = sqlite3_column_int(statement, 0);
     sqlite3_finalize(statement);
     return ok;
 }
 
 bool quickCheckPasses(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK)
-        return false;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK) return false;
     bool ok = sqlite3_step(statement) == SQLITE_ROW;
     if (ok) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -76,14 +71,13 @@ bool quickCheckPasses(sqlite3* db) {
 
 // Runs a transaction's body; on failure rolls back and keeps the body's own error.
 bool inTransaction(sqlite3* db, const std::string& body, std::string& error) {
-    if (execute(db, ("BEGIN IMMEDIATE;" + body + "COMMIT;").c_str()))
-        return true;
+    if (execute(db, ("BEGIN IMMEDIATE;" + body + "COMMIT;").c_str())) return true;
     error = sqlite3_errmsg(db);
     execute(db, "ROLLBACK");
     return false;
 }
 
-} // namespace
+}  // namespace
 
 // Why a file could not be used, and whether that is the file's fault.
 struct UserDefault::OpenError {
@@ -102,8 +96,11 @@ bool createSchema(sqlite3* db, std::string& error) {
     return inTransaction(db,
                          "CREATE TABLE IF NOT EXISTS entries("
                          " key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-                         "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
-                         "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";",
+                         "PRAGMA application_id = " +
+                             std::to_string(kApplicationId) +
+                             ";"
+                             "PRAGMA user_version = " +
+                             std::to_string(kSchemaVersion) + ";",
                          error);
 }
 
@@ -129,17 +126,14 @@ bool checkStore(sqlite3* db, bool mayCreate, Error& error) {
             error.fromSqlite(db);
             return false;
         }
-        if (createSchema(db, error.message))
-            return true;
+        if (createSchema(db, error.message)) return true;
         error.notAStore = false;
         return false;
     }
     int version = 0;
     int tables = 0;
-    if (applicationId != kApplicationId || !queryInt(db, "PRAGMA user_version", version) ||
-        version != kSchemaVersion ||
-        !queryInt(db, "SELECT count(*) FROM sqlite_master WHERE name = 'entries'", tables) ||
-        tables != 1) {
+    if (applicationId != kApplicationId || !queryInt(db, "PRAGMA user_version", version) || version != kSchemaVersion ||
+        !queryInt(db, "SELECT count(*) FROM sqlite_master WHERE name = 'entries'", tables) || tables != 1) {
         error.message = "not a key-value store";
         error.notAStore = true;
         return false;
@@ -160,8 +154,7 @@ bool checkStore(sqlite3* db, bool mayCreate, Error& error) {
 std::string freeAsideName(const std::string& path) {
     std::string candidate = path + ".corrupt";
     std::error_code error;
-    for (int n = 1; fs::exists(candidate, error); ++n)
-        candidate = path + ".corrupt." + std::to_string(n);
+    for (int n = 1; fs::exists(candidate, error); ++n) candidate = path + ".corrupt." + std::to_string(n);
     return candidate;
 }
 
@@ -176,8 +169,7 @@ bool moveAside(const std::string& path, std::string& aside, std::string& why) {
         return false;
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        if (fs::exists(path + suffix, error))
-            fs::rename(path + suffix, aside + suffix, error);
+        if (fs::exists(path + suffix, error)) fs::rename(path + suffix, aside + suffix, error);
     }
     return true;
 }
@@ -190,8 +182,7 @@ bool isEmptyFile(const std::string& path) {
 sqlite3* openConnection(const std::string& path, int flags, int timeoutMs) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_URI, nullptr);
-    if (db)
-        sqlite3_busy_timeout(db, timeoutMs);
+    if (db) sqlite3_busy_timeout(db, timeoutMs);
     return db;
 }
 
@@ -200,10 +191,8 @@ sqlite3* copyIntoMemory(sqlite3* source) {
     sqlite3* copy = openConnection(":memory:", SQLITE_OPEN_READWRITE, 0);
     sqlite3_backup* backup = copy ? sqlite3_backup_init(copy, "main", source, "main") : nullptr;
     const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-    if (backup)
-        sqlite3_backup_finish(backup);
-    if (copied)
-        return copy;
+    if (backup) sqlite3_backup_finish(backup);
+    if (copied) return copy;
     sqlite3_close(copy);
     return nullptr;
 }
@@ -247,15 +236,14 @@ const char* storageClassName(int type) {
 }
 
 int clampedInt(sqlite3_int64 value) {
-    return static_cast<int>(std::clamp<sqlite3_int64>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<sqlite3_int64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-} // namespace
+}  // namespace
 
 void UserDefault::setStoragePath(const std::string& filePath) {
-    if (filePath == storagePath())
-        return;
+    if (filePath == storagePath()) return;
     destroyInstance();
     storagePath() = filePath;
 }
@@ -266,8 +254,7 @@ void UserDefault::setBusyTimeout(int milliseconds) { busyTimeoutMs() = std::max(
 
 UserDefault* UserDefault::getInstance() {
     UserDefault*& instance = instanceSlot();
-    if (!instance)
-        instance = new UserDefault(storagePath());
+    if (!instance) instance = new UserDefault(storagePath());
     return instance;
 }
 
@@ -285,13 +272,11 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
     }
     std::error_code folderError;
     const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty())
-        fs::create_directories(folder, folderError);
+    if (!folder.empty()) fs::create_directories(folder, folderError);
     const bool wasEmpty = isEmptyFile(path);
     OpenError error;
     if (openFile(error)) {
-        if (wasEmpty)
-            log("UserDefault: %s was an empty file; started a fresh store in it", _path.c_str());
+        if (wasEmpty) log("UserDefault: %s was an empty file; started a fresh store in it", _path.c_str());
         return;
     }
     if (error.notAStore) {
@@ -307,8 +292,8 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
         }
         const std::string why = error.message;
         if (openFile(error)) {
-            log("UserDefault: %s is %s; moved it to %s and started a fresh store", _path.c_str(),
-                why.c_str(), aside.c_str());
+            log("UserDefault: %s is %s; moved it to %s and started a fresh store", _path.c_str(), why.c_str(),
+                aside.c_str());
             return;
         }
     }
@@ -317,8 +302,8 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
 
 UserDefault::~UserDefault() {
     if (_onCopy && !_pendingKeys.empty() && _copyMayWriteBack && !writeBackPending())
-        log("UserDefault: %zu changes could not be written to %s and are lost with this run",
-            _pendingKeys.size(), _path.c_str());
+        log("UserDefault: %zu changes could not be written to %s and are lost with this run", _pendingKeys.size(),
+            _path.c_str());
     close();
 }
 
@@ -340,14 +325,12 @@ bool UserDefault::openFile(OpenError& error) {
     // WAL keeps a reader in another process from blocking writes; FULL syncs each commit.
     if (!checkStore(db, true, error) || !execute(db, "PRAGMA journal_mode = WAL") ||
         !execute(db, "PRAGMA synchronous = FULL")) {
-        if (error.message.empty())
-            error.fromSqlite(db);
+        if (error.message.empty()) error.fromSqlite(db);
         sqlite3_close(db);
         return false;
     }
     _onCopy = false;
-    if (adopt(db))
-        return true;
+    if (adopt(db)) return true;
     error.message = "its statements cannot be prepared";
     return false;
 }
@@ -366,35 +349,34 @@ void UserDefault::runOnCopy(const OpenError& error) {
     }
     adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
     log("UserDefault: cannot read %s (%s); values are kept in memory only and the file is "
-        "left as it is", _path.c_str(), error.message.c_str());
+        "left as it is",
+        _path.c_str(), error.message.c_str());
 }
 
 // Makes `db` the open store; false (and `db` closed) when its statements cannot be made.
 bool UserDefault::adopt(sqlite3* db) {
     close();
     _db = db;
-    if (_db && prepareStatements())
-        return true;
+    if (_db && prepareStatements()) return true;
     close();
     return false;
 }
 
 bool UserDefault::prepareStatements() {
     const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
-        return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement,
-                                  nullptr) == SQLITE_OK;
+        return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
     };
     if (_path.empty() || _onCopy) {
         std::string ignored;
         int tables = 0;
-        if (queryInt(_db, "SELECT count(*) FROM sqlite_master WHERE name = 'entries'", tables) &&
-            tables == 0)
+        if (queryInt(_db, "SELECT count(*) FROM sqlite_master WHERE name = 'entries'", tables) && tables == 0)
             createSchema(_db, ignored);
     }
     return prepare("SELECT value FROM entries WHERE key = ?1", &_select) &&
-           prepare("INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
-                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                   &_upsert) &&
+           prepare(
+               "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+               &_upsert) &&
            prepare("DELETE FROM entries WHERE key = ?1", &_delete) &&
            prepare("SELECT key, type, value FROM entries ORDER BY key", &_selectAll);
 }
@@ -404,17 +386,14 @@ void UserDefault::close() {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
-    if (_db)
-        sqlite3_close(_db);
+    if (_db) sqlite3_close(_db);
     _db = nullptr;
 }
 
 sqlite3_stmt* UserDefault::findValue(const char* key) {
-    if (!key || !_select)
-        return nullptr;
+    if (!key || !_select) return nullptr;
     sqlite3_bind_text(_select, 1, key, -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(_select) == SQLITE_ROW)
-        return _select;
+    if (sqlite3_step(_select) == SQLITE_ROW) return _select;
     sqlite3_reset(_select);
     return nullptr;
 }
@@ -422,32 +401,27 @@ sqlite3_stmt* UserDefault::findValue(const char* key) {
 bool UserDefault::acceptable(sqlite3_stmt* row, const char* key, const char* asked,
                              std::initializer_list<int> classes) {
     const int type = sqlite3_column_type(row, 0);
-    if (std::find(classes.begin(), classes.end(), type) != classes.end())
-        return true;
+    if (std::find(classes.begin(), classes.end(), type) != classes.end()) return true;
     if (_reportedKeys.insert(key).second)
-        log("UserDefault: \"%s\" holds %s where %s was asked for; reading the default", key,
-            storageClassName(type), asked);
+        log("UserDefault: \"%s\" holds %s where %s was asked for; reading the default", key, storageClassName(type),
+            asked);
     return false;
 }
 
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
     sqlite3_stmt* row = findValue(key);
-    if (!row)
-        return defaultValue;
-    const bool value = acceptable(row, key, "a flag", {SQLITE_INTEGER})
-                           ? sqlite3_column_int64(row, 0) != 0
-                           : defaultValue;
+    if (!row) return defaultValue;
+    const bool value =
+        acceptable(row, key, "a flag", {SQLITE_INTEGER}) ? sqlite3_column_int64(row, 0) != 0 : defaultValue;
     sqlite3_reset(row);
     return value;
 }
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
     sqlite3_stmt* row = findValue(key);
-    if (!row)
-        return defaultValue;
-    const int value = acceptable(row, key, "an integer", {SQLITE_INTEGER})
-                          ? clampedInt(sqlite3_column_int64(row, 0))
-                          : defaultValue;
+    if (!row) return defaultValue;
+    const int value =
+        acceptable(row, key, "an integer", {SQLITE_INTEGER}) ? clampedInt(sqlite3_column_int64(row, 0)) : defaultValue;
     sqlite3_reset(row);
     return value;
 }
@@ -458,19 +432,16 @@ float UserDefault::getFloatForKey(const char* key, float defaultValue) {
 
 double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
     sqlite3_stmt* row = findValue(key);
-    if (!row)
-        return defaultValue;
-    const double value = acceptable(row, key, "a number", {SQLITE_FLOAT, SQLITE_INTEGER})
-                             ? sqlite3_column_double(row, 0)
-                             : defaultValue;
+    if (!row) return defaultValue;
+    const double value =
+        acceptable(row, key, "a number", {SQLITE_FLOAT, SQLITE_INTEGER}) ? sqlite3_column_double(row, 0) : defaultValue;
     sqlite3_reset(row);
     return value;
 }
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
     sqlite3_stmt* row = findValue(key);
-    if (!row)
-        return defaultValue;
+    if (!row) return defaultValue;
     std::string value = defaultValue;
     if (acceptable(row, key, "text", {SQLITE_TEXT, SQLITE_INTEGER, SQLITE_FLOAT}))
         value.assign(columnText(row, 0), sqlite3_column_bytes(row, 0));
@@ -478,17 +449,14 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
     return value;
 }
 
-void UserDefault::write(const char* key, const char* type,
-                        const std::function<void(sqlite3_stmt*)>& bindValue) {
+void UserDefault::write(const char* key, const char* type, const std::function<void(sqlite3_stmt*)>& bindValue) {
     change(key, [&](std::string& error) {
-        if (!_upsert)
-            return false;
+        if (!_upsert) return false;
         sqlite3_bind_text(_upsert, 1, key, -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(_upsert, 2, type, -1, SQLITE_STATIC);
         bindValue(_upsert);
         const bool done = sqlite3_step(_upsert) == SQLITE_DONE;
-        if (!done)
-            error = sqlite3_errmsg(_db);
+        if (!done) error = sqlite3_errmsg(_db);
         sqlite3_reset(_upsert);
         sqlite3_clear_bindings(_upsert);
         return done;
@@ -496,8 +464,7 @@ void UserDefault::write(const char* key, const char* type,
 }
 
 void UserDefault::change(const char* key, const std::function<bool(std::string&)>& attempt) {
-    if (!key || !_db)
-        return;
+    if (!key || !_db) return;
     std::string error;
     if (attempt(error)) {
         if (_onCopy) {
@@ -510,20 +477,17 @@ void UserDefault::change(const char* key, const std::function<bool(std::string&)
         log("UserDefault: could not store \"%s\": %s", key, error.c_str());
         return;
     }
-    if (attempt(error))
-        _pendingKeys.insert(key);
+    if (attempt(error)) _pendingKeys.insert(key);
 }
 
 // A write to the file failed: go on in a copy of it, so the change is kept until the file
 // can take it.
 bool UserDefault::detachAfterFailedWrite(const char* key, const std::string& error) {
     sqlite3* copy = copyIntoMemory(_db);
-    if (!copy)
-        return false;
+    if (!copy) return false;
     _onCopy = true;
     _copyMayWriteBack = true;
-    if (!adopt(copy))
-        return false;
+    if (!adopt(copy)) return false;
     log("UserDefault: could not write \"%s\" to %s (%s); playing on with the values in memory "
         "and writing changes back once the file can be written",
         key, _path.c_str(), error.c_str());
@@ -531,14 +495,11 @@ bool UserDefault::detachAfterFailedWrite(const char* key, const std::string& err
 }
 
 bool UserDefault::writeBackPending() {
-    if (!_onCopy || !_copyMayWriteBack || _pendingKeys.empty())
-        return false;
-    sqlite3* file = openConnection(_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   kRetryBusyTimeoutMs);
+    if (!_onCopy || !_copyMayWriteBack || _pendingKeys.empty()) return false;
+    sqlite3* file = openConnection(_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kRetryBusyTimeoutMs);
     OpenError error;
     const bool open = file && sqlite3_errcode(file) == SQLITE_OK && checkStore(file, true, error) &&
-                      execute(file, "PRAGMA journal_mode = WAL") &&
-                      execute(file, "PRAGMA synchronous = FULL") &&
+                      execute(file, "PRAGMA journal_mode = WAL") && execute(file, "PRAGMA synchronous = FULL") &&
                       execute(file, "BEGIN IMMEDIATE");
     if (!open) {
         sqlite3_close(file);
@@ -548,15 +509,13 @@ bool UserDefault::writeBackPending() {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     bool ok =
-        sqlite3_prepare_v2(_db, "SELECT type, value FROM entries WHERE key = ?1", -1, &read,
-                           nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(_db, "SELECT type, value FROM entries WHERE key = ?1", -1, &read, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(file,
                            "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) ON "
                            "CONFLICT(key) DO UPDATE SET type = excluded.type, value = "
                            "excluded.value",
                            -1, &upsert, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(file, "DELETE FROM entries WHERE key = ?1", -1, &remove, nullptr) ==
-            SQLITE_OK;
+        sqlite3_prepare_v2(file, "DELETE FROM entries WHERE key = ?1", -1, &remove, nullptr) == SQLITE_OK;
     for (auto key = _pendingKeys.begin(); ok && key != _pendingKeys.end(); ++key) {
         sqlite3_bind_text(read, 1, key->c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_stmt* step = remove;
@@ -567,11 +526,9 @@ bool UserDefault::writeBackPending() {
         }
         sqlite3_bind_text(step, 1, key->c_str(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(step) == SQLITE_DONE;
-        for (sqlite3_stmt* statement : {read, upsert, remove})
-            sqlite3_reset(statement);
+        for (sqlite3_stmt* statement : {read, upsert, remove}) sqlite3_reset(statement);
     }
-    for (sqlite3_stmt* statement : {read, upsert, remove})
-        sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : {read, upsert, remove}) sqlite3_finalize(statement);
     if (!ok || !execute(file, "COMMIT")) {
         execute(file, "ROLLBACK");
         sqlite3_close(file);
@@ -586,8 +543,7 @@ bool UserDefault::writeBackPending() {
         _copyMayWriteBack = false;
         adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
     }
-    log("UserDefault: %s can be written again; saved the %zu changes made meanwhile",
-        _path.c_str(), saved);
+    log("UserDefault: %s can be written again; saved the %zu changes made meanwhile", _path.c_str(), saved);
     return true;
 }
 
@@ -615,19 +571,16 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) {
 
 bool UserDefault::hasKey(const char* key) {
     sqlite3_stmt* row = findValue(key);
-    if (row)
-        sqlite3_reset(row);
+    if (row) sqlite3_reset(row);
     return row != nullptr;
 }
 
 void UserDefault::deleteValueForKey(const char* key) {
     change(key, [&](std::string& error) {
-        if (!_delete)
-            return false;
+        if (!_delete) return false;
         sqlite3_bind_text(_delete, 1, key, -1, SQLITE_TRANSIENT);
         const bool done = sqlite3_step(_delete) == SQLITE_DONE;
-        if (!done)
-            error = sqlite3_errmsg(_db);
+        if (!done) error = sqlite3_errmsg(_db);
         sqlite3_reset(_delete);
         return done;
     });
@@ -642,14 +595,12 @@ void UserDefault::flush() {
 
 std::vector<UserDefault::Entry> UserDefault::getAllEntries() {
     std::vector<Entry> entries;
-    if (!_selectAll)
-        return entries;
+    if (!_selectAll) return entries;
     while (sqlite3_step(_selectAll) == SQLITE_ROW) {
-        entries.push_back({columnText(_selectAll, 0), columnText(_selectAll, 1),
-                           columnText(_selectAll, 2)});
+        entries.push_back({columnText(_selectAll, 0), columnText(_selectAll, 1), columnText(_selectAll, 2)});
     }
     sqlite3_reset(_selectAll);
     return entries;
 }
 
-} // namespace engine
+}  // namespace engine

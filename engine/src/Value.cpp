@@ -25,25 +25,20 @@ std::string formatReal(Real v) {
     char buffer[32];
     for (int precision = 6; precision <= 17; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(v));
-        const Real readBack = sizeof(Real) == sizeof(float)
-                                  ? static_cast<Real>(std::strtof(buffer, nullptr))
-                                  : static_cast<Real>(std::strtod(buffer, nullptr));
-        if (readBack == v)
-            break;
+        const Real readBack = sizeof(Real) == sizeof(float) ? static_cast<Real>(std::strtof(buffer, nullptr))
+                                                            : static_cast<Real>(std::strtod(buffer, nullptr));
+        if (readBack == v) break;
     }
     return buffer;
 }
 
-} // namespace
+}  // namespace
 
 int Value::clampToInt(double v) {
-    if (std::isnan(v))
-        return 0;
+    if (std::isnan(v)) return 0;
     // Both limits are exact doubles, so the comparison decides before any cast.
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     return static_cast<int>(v);
 }
 
@@ -63,16 +58,18 @@ Value::Value(const char* v) : _type(Type::STRING), _string(v ? v : "") {}
 
 Value::Value(std::string v) : _type(Type::STRING), _string(std::move(v)) {}
 
-Value::Value(ValueVector v)
-    : _type(Type::VECTOR), _vector(std::make_unique<ValueVector>(std::move(v))) {}
+Value::Value(ValueVector v) : _type(Type::VECTOR), _vector(std::make_unique<ValueVector>(std::move(v))) {}
 
 Value::Value(ValueMap v) : _type(Type::MAP), _map(std::make_unique<ValueMap>(std::move(v))) {}
 
 Value::Value(const Value& other) { copyFrom(other); }
 
 Value::Value(Value&& other) noexcept
-    : _type(other._type), _scalar(other._scalar), _string(std::move(other._string)),
-      _vector(std::move(other._vector)), _map(std::move(other._map)) {
+    : _type(other._type),
+      _scalar(other._scalar),
+      _string(std::move(other._string)),
+      _vector(std::move(other._vector)),
+      _map(std::move(other._map)) {
     other._type = Type::NONE;
 }
 
@@ -110,10 +107,8 @@ void Value::copyFrom(const Value& other) {
     _type = other._type;
     _scalar = other._scalar;
     _string = other._string;
-    if (other._vector)
-        _vector = std::make_unique<ValueVector>(*other._vector);
-    if (other._map)
-        _map = std::make_unique<ValueMap>(*other._map);
+    if (other._vector) _vector = std::make_unique<ValueVector>(*other._vector);
+    if (other._map) _map = std::make_unique<ValueMap>(*other._map);
 }
 
 int Value::asInt() const {
@@ -162,9 +157,7 @@ std::string Value::asString() const {
     }
 }
 
-const ValueVector& Value::asValueVector() const {
-    return _type == Type::VECTOR ? *_vector : emptyVector();
-}
+const ValueVector& Value::asValueVector() const { return _type == Type::VECTOR ? *_vector : emptyVector(); }
 
 const ValueMap& Value::asValueMap() const { return _type == Type::MAP ? *_map : emptyMap(); }
 
@@ -187,8 +180,7 @@ ValueMap& Value::asValueMap() {
 }
 
 bool Value::operator==(const Value& other) const {
-    if (_type != other._type)
-        return false;
+    if (_type != other._type) return false;
     switch (_type) {
     case Type::NONE: return true;
     case Type::INTEGER: return _scalar.intValue == other._scalar.intValue;
@@ -202,4 +194,4 @@ bool Value::operator==(const Value& other) const {
     return false;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -20,8 +20,7 @@ double measureMp3(const std::string& fullPath) {
     initialiseDecoderOnce();
     int error = MPG123_OK;
     mpg123_handle* handle = mpg123_new(nullptr, &error);
-    if (!handle)
-        return -1.0;
+    if (!handle) return -1.0;
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     double seconds = -1.0;
     long rate = 0;
@@ -31,22 +30,19 @@ double measureMp3(const std::string& fullPath) {
         mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
         mpg123_scan(handle) == MPG123_OK) {
         const off_t samples = mpg123_length(handle);
-        if (samples > 0)
-            seconds = static_cast<double>(samples) / static_cast<double>(rate);
+        if (samples > 0) seconds = static_cast<double>(samples) / static_cast<double>(rate);
     }
     mpg123_close(handle);
     mpg123_delete(handle);
     return seconds;
 }
 
-} // namespace
+}  // namespace
 
 double VirtualAudioBackend::lengthOfFile(const std::string& fullPath) {
-    if (auto known = _lengths.find(fullPath); known != _lengths.end())
-        return known->second;
+    if (auto known = _lengths.find(fullPath); known != _lengths.end()) return known->second;
     const double length = measureMp3(fullPath);
-    if (length < 0.0)
-        log("VirtualAudioBackend: not a playable MP3 file: %s", fullPath.c_str());
+    if (length < 0.0) log("VirtualAudioBackend: not a playable MP3 file: %s", fullPath.c_str());
     _lengths.emplace(fullPath, length);
     return length;
 }
@@ -59,26 +55,20 @@ bool VirtualAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     return _musicPlaying;
 }
 
-void VirtualAudioBackend::stopMusic(bool /*releaseData*/) {
-    _musicPlaying = false;
-}
+void VirtualAudioBackend::stopMusic(bool /*releaseData*/) { _musicPlaying = false; }
 
 bool VirtualAudioBackend::isMusicPlaying() const { return _musicPlaying; }
 
-bool VirtualAudioBackend::preloadEffect(const std::string& fullPath) {
-    return lengthOfFile(fullPath) >= 0.0;
-}
+bool VirtualAudioBackend::preloadEffect(const std::string& fullPath) { return lengthOfFile(fullPath) >= 0.0; }
 
 void VirtualAudioBackend::unloadEffect(const std::string& /*fullPath*/) {}
 
-unsigned VirtualAudioBackend::playEffect(const std::string& fullPath, bool loop, float /*pitch*/,
-                                         float /*pan*/, float /*gain*/) {
+unsigned VirtualAudioBackend::playEffect(const std::string& fullPath, bool loop, float /*pitch*/, float /*pan*/,
+                                         float /*gain*/) {
     const double length = lengthOfFile(fullPath);
-    if (length < 0.0)
-        return 0;
+    if (length < 0.0) return 0;
     const unsigned id = _nextEffectId++;
-    if (_nextEffectId == 0)
-        _nextEffectId = 1;
+    if (_nextEffectId == 0) _nextEffectId = 1;
     _effects[id] = {length, 0.0, loop};
     return id;
 }
@@ -88,12 +78,10 @@ void VirtualAudioBackend::stopEffect(unsigned effectId) { _effects.erase(effectI
 void VirtualAudioBackend::stopAllEffects() { _effects.clear(); }
 
 void VirtualAudioBackend::update(float dt) {
-    if (dt <= 0.0f)
-        return;
+    if (dt <= 0.0f) return;
     if (_musicPlaying) {
         _musicPosition += dt;
-        if (!_music.loop && _musicPosition >= _music.length)
-            _musicPlaying = false;
+        if (!_music.loop && _musicPosition >= _music.length) _musicPlaying = false;
     }
     for (auto it = _effects.begin(); it != _effects.end();) {
         it->second.position += dt;
@@ -104,4 +92,4 @@ void VirtualAudioBackend::update(float dt) {
     }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -10,4 +10,4 @@ uint64_t VirtualClock::framesUntil(double time) const {
     return static_cast<uint64_t>(std::ceil(remaining / _step - 1e-9));
 }
 
-} // namespace engine
+}  // namespace engine

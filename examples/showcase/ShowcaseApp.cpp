@@ -25,25 +25,20 @@ using engine::Vec2;
 
 namespace {
 
-engine::Sprite* spriteOf(const engine::backend::Image& image, const std::string& key)
-{
+engine::Sprite* spriteOf(const engine::backend::Image& image, const std::string& key) {
     return engine::Sprite::createWithTexture(engine::TextureCache::getInstance()->addImage(image, key));
 }
 
 engine::Action* forever(engine::ActionInterval* action) { return engine::RepeatForever::create(action); }
 
-} // namespace
+}  // namespace
 
 ShowcaseApp::ShowcaseApp(std::string workFolder, std::string fontFile)
-    : _workFolder(std::move(workFolder)), _fontFile(std::move(fontFile))
-{
-}
+    : _workFolder(std::move(workFolder)), _fontFile(std::move(fontFile)) {}
 
-bool ShowcaseApp::applicationDidFinishLaunching()
-{
+bool ShowcaseApp::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
-    if (!director->getOpenGLView())
-        director->setOpenGLView(engine::GLView::create("tavrel showcase"));
+    if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("tavrel showcase"));
     director->getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);
     engine::FileUtils::getInstance()->addSearchPath(_workFolder, true);
 
@@ -62,8 +57,7 @@ void ShowcaseApp::applicationDidEnterBackground() { engine::Director::getInstanc
 
 void ShowcaseApp::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
 
-void ShowcaseApp::addSprites(engine::Scene* scene)
-{
+void ShowcaseApp::addSprites(engine::Scene* scene) {
     const auto picture = ShowcaseArt::quadrants(120, 90);
     engine::Sprite* plain = spriteOf(picture, "showcase/quadrants");
     plain->setPosition(110, 820);
@@ -85,12 +79,12 @@ void ShowcaseApp::addSprites(engine::Scene* scene)
     light->setPosition(320, 820);
     light->setColor(Color3B(255, 180, 80));
     light->setBlendFunc(engine::BlendFunc::ADDITIVE);
-    light->runAction(forever(engine::Sequence::create(engine::FadeTo::create(0.8f, 60), engine::FadeTo::create(0.8f, 255))));
+    light->runAction(
+        forever(engine::Sequence::create(engine::FadeTo::create(0.8f, 60), engine::FadeTo::create(0.8f, 255))));
     scene->addChild(light);
 }
 
-void ShowcaseApp::addLoupe(engine::Scene* scene)
-{
+void ShowcaseApp::addLoupe(engine::Scene* scene) {
     engine::Sprite* lens = spriteOf(ShowcaseArt::glow(180), "showcase/glow-lens");
     engine::ClippingNode* loupe = engine::ClippingNode::create(lens);
     loupe->setAlphaThreshold(0.0f);
@@ -102,8 +96,7 @@ void ShowcaseApp::addLoupe(engine::Scene* scene)
     scene->addChild(loupe);
 }
 
-void ShowcaseApp::addFountain(engine::Scene* scene)
-{
+void ShowcaseApp::addFountain(engine::Scene* scene) {
     engine::ParticleConfig config;
     config.totalParticles = 200;
     config.emissionRate = 120;
@@ -122,22 +115,20 @@ void ShowcaseApp::addFountain(engine::Scene* scene)
     config.gravityMode.speedVariance = 60;
     auto* texture = engine::TextureCache::getInstance()->addImage(ShowcaseArt::glow(32), "showcase/spark");
     engine::ParticleSystemQuad* fountain = engine::ParticleSystemQuad::createWithConfig(config, texture);
-    if (!fountain)
-        return;
+    if (!fountain) return;
     fountain->setPosition(470, 460);
     scene->addChild(fountain);
 }
 
-void ShowcaseApp::addTexts(engine::Scene* scene)
-{
+void ShowcaseApp::addTexts(engine::Scene* scene) {
     engine::Label* title = engine::Label::createWithTTF("タブレル エンジン見本", _fontFile, 44);
     title->setPosition(320, 1040);
     title->setColor(Color3B(255, 230, 150));
     scene->addChild(title);
 
     engine::Label* body = engine::Label::createWithTTF(
-        "箱の幅で折り返す日本語の文章です。行の高さと文字の間隔も変えられます。", _fontFile, 26,
-        engine::Size(520, 120), engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+        "箱の幅で折り返す日本語の文章です。行の高さと文字の間隔も変えられます。", _fontFile, 26, engine::Size(520, 120),
+        engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     body->setLineHeight(36);
     body->setAdditionalKerning(-1);
     body->setAnchorPoint(Vec2(0, 1));
@@ -153,11 +144,11 @@ void ShowcaseApp::addTexts(engine::Scene* scene)
     scene->addChild(gasp);
 }
 
-void ShowcaseApp::addButton(engine::Scene* scene)
-{
+void ShowcaseApp::addButton(engine::Scene* scene) {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     engine::backend::RenderBackend* backend = textures->getBackend();
-    backend->savePng(ShowcaseArt::buttonFace(300, 100, Color4B(70, 160, 240, 255)), _workFolder + "/showcase_button.png");
+    backend->savePng(ShowcaseArt::buttonFace(300, 100, Color4B(70, 160, 240, 255)),
+                     _workFolder + "/showcase_button.png");
     backend->savePng(ShowcaseArt::buttonFace(300, 100, Color4B(240, 140, 60, 255)),
                      _workFolder + "/showcase_button_pressed.png");
 
@@ -176,4 +167,4 @@ void ShowcaseApp::addButton(engine::Scene* scene)
     scene->addChild(button);
 }
 
-} // namespace showcase
+}  // namespace showcase

@@ -10,7 +10,7 @@
 namespace engine {
 class Label;
 class Scene;
-}
+}  // namespace engine
 
 namespace showcase {
 
@@ -38,4 +38,4 @@ private:
     int _clicks = 0;
 };
 
-} // namespace showcase
+}  // namespace showcase

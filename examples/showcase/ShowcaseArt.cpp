@@ -9,8 +9,7 @@ using engine::backend::Image;
 
 namespace {
 
-void put(Image& image, int x, int y, engine::Color4B c)
-{
+void put(Image& image, int x, int y, engine::Color4B c) {
     uint8_t* p = image.at(x, y);
     p[0] = c.r;
     p[1] = c.g;
@@ -18,10 +17,9 @@ void put(Image& image, int x, int y, engine::Color4B c)
     p[3] = c.a;
 }
 
-} // namespace
+}  // namespace
 
-Image ShowcaseArt::quadrants(int width, int height)
-{
+Image ShowcaseArt::quadrants(int width, int height) {
     Image image(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -33,8 +31,7 @@ Image ShowcaseArt::quadrants(int width, int height)
     return image;
 }
 
-Image ShowcaseArt::glow(int size)
-{
+Image ShowcaseArt::glow(int size) {
     Image image(size, size);
     const float r = size / 2.0f;
     for (int y = 0; y < size; ++y)
@@ -46,8 +43,7 @@ Image ShowcaseArt::glow(int size)
     return image;
 }
 
-Image ShowcaseArt::buttonFace(int width, int height, engine::Color4B fill)
-{
+Image ShowcaseArt::buttonFace(int width, int height, engine::Color4B fill) {
     Image image(width, height);
     const float radius = height * 0.3f;
     for (int y = 0; y < height; ++y)
@@ -55,8 +51,7 @@ Image ShowcaseArt::buttonFace(int width, int height, engine::Color4B fill)
             const float cx = std::clamp(x + 0.5f, radius, width - radius);
             const float cy = std::clamp(y + 0.5f, radius, height - radius);
             const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-            if (d > radius)
-                continue;
+            if (d > radius) continue;
             const bool rim = d > radius - 4 || x < 4 || y < 4 || x >= width - 4 || y >= height - 4;
             put(image, x, y,
                 rim ? engine::Color4B(uint8_t(fill.r / 2), uint8_t(fill.g / 2), uint8_t(fill.b / 2), 255) : fill);
@@ -64,13 +59,13 @@ Image ShowcaseArt::buttonFace(int width, int height, engine::Color4B fill)
     return image;
 }
 
-Image ShowcaseArt::stripes(int width, int height)
-{
+Image ShowcaseArt::stripes(int width, int height) {
     Image image(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            put(image, x, y, ((x + y) / 12) % 2 ? engine::Color4B(250, 200, 40, 255) : engine::Color4B(120, 60, 20, 255));
+            put(image, x, y,
+                ((x + y) / 12) % 2 ? engine::Color4B(250, 200, 40, 255) : engine::Color4B(120, 60, 20, 255));
     return image;
 }
 
-} // namespace showcase
+}  // namespace showcase

@@ -17,4 +17,4 @@ public:
     static engine::backend::Image stripes(int width, int height);
 };
 
-} // namespace showcase
+}  // namespace showcase

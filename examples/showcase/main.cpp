@@ -27,8 +27,7 @@ struct Options {
     std::string font = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 };
 
-bool parse(int argc, char** argv, Options& options)
-{
+bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -42,8 +41,7 @@ bool parse(int argc, char** argv, Options& options)
             options.font = argv[++i];
         } else if (arg == "--tap" && hasValue) {
             float x = 0, y = 0;
-            if (std::sscanf(argv[++i], "%f,%f", &x, &y) != 2)
-                return false;
+            if (std::sscanf(argv[++i], "%f,%f", &x, &y) != 2) return false;
             options.tap = engine::Vec2(x, y);
         } else {
             return false;
@@ -54,29 +52,25 @@ bool parse(int argc, char** argv, Options& options)
 
 // Taps at frame 10 (down) and 12 (up), then saves and stops at the requested frame.
 template <typename Platform>
-void script(Platform& platform, const Options& options, bool& saved)
-{
+void script(Platform& platform, const Options& options, bool& saved) {
     platform.setFrameHook([&options, &saved](Platform& p, double) {
         const uint64_t frame = p.getFrameCount();
-        if (options.tap && frame == 10)
-            p.getInputQueue().pushTouchBegan(0, *options.tap);
-        if (options.tap && frame == 12)
-            p.getInputQueue().pushTouchEnded(0, *options.tap);
+        if (options.tap && frame == 10) p.getInputQueue().pushTouchBegan(0, *options.tap);
+        if (options.tap && frame == 12) p.getInputQueue().pushTouchEnded(0, *options.tap);
         if (options.frames >= 0 && frame >= uint64_t(options.frames)) {
-            if (!options.shot.empty())
-                saved = p.saveFrame(options.shot);
+            if (!options.shot.empty()) saved = p.saveFrame(options.shot);
             p.stop();
         }
     });
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::cerr << "usage: tavrel_example_showcase [--headless] [--frames N] [--shot FILE] [--tap X,Y] [--font TTF]\n";
+        std::cerr
+            << "usage: tavrel_example_showcase [--headless] [--frames N] [--shot FILE] [--tap X,Y] [--font TTF]\n";
         return 2;
     }
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "tavrel-showcase";
@@ -85,14 +79,12 @@ int main(int argc, char** argv)
     bool saved = false;
     if (options.headless) {
         platform::HeadlessPlatform platform;
-        if (!platform.launch(app))
-            return 1;
+        if (!platform.launch(app)) return 1;
         script(platform, options, saved);
         platform.run(options.frames >= 0 ? double(options.frames + 1) / 60.0 + 1.0 : 10.0);
     } else {
         platform::SdlPlatform platform(platform::WindowConfig{"tavrel showcase", 0, 0, true});
-        if (!platform.launch(app))
-            return 1;
+        if (!platform.launch(app)) return 1;
         script(platform, options, saved);
         platform.run();
     }

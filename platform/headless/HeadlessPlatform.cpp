@@ -14,15 +14,12 @@
 
 namespace platform {
 
-HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& config)
-    : _config(config), _clock(config.step)
-{
+HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& config) : _config(config), _clock(config.step) {
     // A software surface has no depth or stencil buffer to size; the application is still
     // asked at the moment it expects.
     EngineBinding::surfaceAttributes();
     _backend = SdlRenderBackend::createSoftware(config.width, config.height);
-    if (!_backend)
-        return;
+    if (!_backend) return;
     _fonts = std::make_unique<SdlTtfFontBackend>();
     _binding = std::make_unique<EngineBinding>(*_backend, *_fonts);
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::VirtualAudioBackend>());
@@ -32,28 +29,22 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& config)
     });
 }
 
-HeadlessPlatform::~HeadlessPlatform()
-{
+HeadlessPlatform::~HeadlessPlatform() {
     engine::GLView::setFactory(nullptr);
     _binding.reset();
     _fonts.reset();
     _backend.reset();
 }
 
-bool HeadlessPlatform::launch(engine::Application& app)
-{
-    if (!isReady())
-        return false;
+bool HeadlessPlatform::launch(engine::Application& app) {
+    if (!isReady()) return false;
     _app = &app;
     return _binding->launch(app, float(_config.width), float(_config.height));
 }
 
-void HeadlessPlatform::step()
-{
-    if (!isReady())
-        return;
-    if (_frameHook)
-        _frameHook(*this, _clock.now());
+void HeadlessPlatform::step() {
+    if (!isReady()) return;
+    if (_frameHook) _frameHook(*this, _clock.now());
     engine::HttpClient::getInstance()->waitForInFlight();
     _binding->syncDesignSize();
     const float dt = _clock.tick();
@@ -70,85 +61,64 @@ void HeadlessPlatform::step()
     engine::AudioEngine::getInstance()->update(dt);
 }
 
-void HeadlessPlatform::drawPendingFrame()
-{
+void HeadlessPlatform::drawPendingFrame() {
     auto* director = engine::Director::getInstance();
     // No frame has run since the last drawing (none yet, or the Director is stopped or
     // has ended): the surface already shows the last frame.
-    if (!isReady() || director->getTotalFrames() == _drawnFrames)
-        return;
+    if (!isReady() || director->getTotalFrames() == _drawnFrames) return;
     director->drawScene();
     _drawnFrames = director->getTotalFrames();
 }
 
-void HeadlessPlatform::runFrames(uint64_t frames)
-{
-    for (uint64_t i = 0; i < frames && !isFinished(); ++i)
-        step();
+void HeadlessPlatform::runFrames(uint64_t frames) {
+    for (uint64_t i = 0; i < frames && !isFinished(); ++i) step();
 }
 
-void HeadlessPlatform::runUntil(double time)
-{
-    while (!isFinished() && _clock.now() + _config.step * 0.5 < time)
-        step();
+void HeadlessPlatform::runUntil(double time) {
+    while (!isFinished() && _clock.now() + _config.step * 0.5 < time) step();
 }
 
-void HeadlessPlatform::run(double maxSeconds)
-{
+void HeadlessPlatform::run(double maxSeconds) {
     const double end = _clock.now() + maxSeconds;
-    while (!isFinished() && _clock.now() < end)
-        step();
+    while (!isFinished() && _clock.now() < end) step();
 }
 
-bool HeadlessPlatform::isFinished() const
-{
+bool HeadlessPlatform::isFinished() const {
     return !isReady() || _stopRequested || engine::Director::getInstance()->isEnded();
 }
 
-void HeadlessPlatform::enterBackground()
-{
-    if (_inBackground)
-        return;
+void HeadlessPlatform::enterBackground() {
+    if (_inBackground) return;
     _inBackground = true;
     getInputQueue().pushCancelAllTouches();
-    if (_app)
-        _app->applicationDidEnterBackground();
+    if (_app) _app->applicationDidEnterBackground();
 }
 
-void HeadlessPlatform::enterForeground()
-{
-    if (!_inBackground)
-        return;
+void HeadlessPlatform::enterForeground() {
+    if (!_inBackground) return;
     _inBackground = false;
-    if (_app)
-        _app->applicationWillEnterForeground();
+    if (_app) _app->applicationWillEnterForeground();
 }
 
-engine::InputQueue& HeadlessPlatform::getInputQueue() const
-{
+engine::InputQueue& HeadlessPlatform::getInputQueue() const {
     return *engine::Director::getInstance()->getInputQueue();
 }
 
-bool HeadlessPlatform::captureFrame(engine::backend::Image& out)
-{
-    if (!isReady())
-        return false;
+bool HeadlessPlatform::captureFrame(engine::backend::Image& out) {
+    if (!isReady()) return false;
     drawPendingFrame();
     _backend->setRenderTarget(nullptr);
     return _backend->readPixels(engine::backend::IntRect{0, 0, _config.width, _config.height}, out);
 }
 
-bool HeadlessPlatform::saveFrame(const std::string& pngPath)
-{
+bool HeadlessPlatform::saveFrame(const std::string& pngPath) {
     engine::backend::Image frame;
     return captureFrame(frame) && _backend->savePng(frame, pngPath);
 }
 
-bool HeadlessPlatform::saveFrameInBackground(const std::string& pngPath)
-{
+bool HeadlessPlatform::saveFrameInBackground(const std::string& pngPath) {
     engine::backend::Image frame;
-    if (!captureFrame(frame))
-        return false;
+    if (!captureFrame(frame)) return false;
     _pngWriter.write(std::move(frame), pngPath);
     return true;
 }
@@ -157,4 +127,4 @@ std::vector<std::string> HeadlessPlatform::finishWriting() { return _pngWriter.f
 
 engine::BatchRenderer& HeadlessPlatform::getRenderer() { return _binding->renderer(); }
 
-} // namespace platform
+}  // namespace platform

@@ -28,7 +28,7 @@
 namespace engine {
 class Application;
 class InputQueue;
-}
+}  // namespace engine
 
 namespace platform {
 
@@ -109,8 +109,8 @@ private:
     FrameHook _frameHook;
     bool _stopRequested = false;
     bool _drawEveryFrame = true;
-    uint64_t _drawnFrames = 0; // the Director's frame count when the surface was last drawn
+    uint64_t _drawnFrames = 0;  // the Director's frame count when the surface was last drawn
     bool _inBackground = false;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -24,8 +24,7 @@ public:
     // i-mobile: register the full-screen spot, hear when an ad of it has finished, show it.
     virtual void registerSpotFullScreen(const std::string& publisherId, const std::string& mediaId,
                                         const std::string& spotId);
-    virtual void addObserver(int notificationType, const std::string& spotId,
-                             std::function<void()> observer);
+    virtual void addObserver(int notificationType, const std::string& spotId, std::function<void()> observer);
     virtual void show(const std::string& spotId);
 
     // nend: create the interstitial for the key and spot, show it.

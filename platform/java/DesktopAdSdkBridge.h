@@ -17,8 +17,7 @@ public:
 
     void registerSpotFullScreen(const std::string& publisherId, const std::string& mediaId,
                                 const std::string& spotId) override;
-    void addObserver(int notificationType, const std::string& spotId,
-                     std::function<void()> observer) override;
+    void addObserver(int notificationType, const std::string& spotId, std::function<void()> observer) override;
     void show(const std::string& spotId) override;
     void createNADInterstitial(const std::string& apiKey, const std::string& spotId) override;
     void showNADInterstitialView(const std::string& spotId) override;

@@ -48,46 +48,40 @@ DesktopJavaBridge::DesktopJavaBridge(const std::filesystem::path& recordsFile) {
     std::filesystem::create_directories(recordsFile.parent_path(), ignored);
     records_.open(recordsFile, std::ios::app);
     if (!records_) {
-        std::cerr << "java: cannot write " << recordsFile.string()
-                  << "; Java-side calls are kept in memory only\n";
+        std::cerr << "java: cannot write " << recordsFile.string() << "; Java-side calls are kept in memory only\n";
     }
 }
 
 void DesktopJavaBridge::provideMethods() {
     provide(kActivity, "sendScreenName", "(Ljava/lang/String;)V");
     provide(kActivity, "metapsSendScreenName", "()V");
-    provide(kActivity, "sendTracker",
-            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    provide(kActivity, "sendTracker", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
     provide(kActivity, "showLocalNotification", "(Ljava/lang/String;II)V");
-    provide(kActivity, "showShareAppList",
-            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
+    provide(kActivity, "showShareAppList", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
             [this](const JavaCall& call) { return showShareList(call); });
     provide(kActivity, "showWallAdcrops", "()V");
     provide(kAdUtils, "initAd", "()V");
     provide(kAdUtils, "showWallAmoad", "()V");
     provide(kAdUtils, "showWallMTBurn", "()V");
-    provide(kAdUtils, "showUnityAdsMovie", "()Z",
-            [this](const JavaCall&) { return JavaResult(videoAdsAvailable_); });
-    provide(kAlertView, "createInstance", "()Ljava/lang/Object;", [](const JavaCall&) {
-        return JavaResult(ObjectRef(std::make_shared<DesktopJavaObject>(kAlertView)));
-    });
+    provide(kAdUtils, "showUnityAdsMovie", "()Z", [this](const JavaCall&) { return JavaResult(videoAdsAvailable_); });
+    provide(kAlertView, "createInstance", "()Ljava/lang/Object;",
+            [](const JavaCall&) { return JavaResult(ObjectRef(std::make_shared<DesktopJavaObject>(kAlertView))); });
     provide(kAlertView, "showAlertView",
             "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V",
             [this](const JavaCall& call) { return showAlert(call); });
 }
 
-void DesktopJavaBridge::provide(const std::string& className, const std::string& method,
-                                const std::string& signature, Method body) {
+void DesktopJavaBridge::provide(const std::string& className, const std::string& method, const std::string& signature,
+                                Method body) {
     methods_[{className, method, signature}] = std::move(body);
 }
 
-bool DesktopJavaBridge::resolves(const JavaObject* target, const std::string& className,
-                                 const std::string& method, const std::string& signature) {
+bool DesktopJavaBridge::resolves(const JavaObject* target, const std::string& className, const std::string& method,
+                                 const std::string& signature) {
     return methods_.contains({classOf(target, className), method, signature});
 }
 
-std::optional<JavaResult> DesktopJavaBridge::invoke(const JavaObject* target,
-                                                    const JavaCall& call) {
+std::optional<JavaResult> DesktopJavaBridge::invoke(const JavaObject* target, const JavaCall& call) {
     JavaCall resolved = call;
     resolved.className = classOf(target, call.className);
     const auto found = methods_.find({resolved.className, resolved.method, resolved.signature});
@@ -117,9 +111,8 @@ JavaResult DesktopJavaBridge::showShareList(const JavaCall& call) {
 }
 
 JavaResult DesktopJavaBridge::showAlert(const JavaCall& call) {
-    openAlert_ = Alert{argAt<std::string>(call, 0, ""), argAt<std::string>(call, 1, ""),
-                       argAt(call, 2, 0),           argAt<std::string>(call, 3, ""),
-                       argAt<std::string>(call, 4, ""), argAt(call, 5, -1)};
+    openAlert_ = Alert{argAt<std::string>(call, 0, ""), argAt<std::string>(call, 1, ""), argAt(call, 2, 0),
+                       argAt<std::string>(call, 3, ""), argAt<std::string>(call, 4, ""), argAt(call, 5, -1)};
     if (presenter_) {
         presenter_(*openAlert_);
     }

@@ -56,8 +56,8 @@ public:
     void setAlertPresenter(AlertPresenter presenter) { presenter_ = std::move(presenter); }
 
 protected:
-    bool resolves(const JavaObject* target, const std::string& className,
-                  const std::string& method, const std::string& signature) override;
+    bool resolves(const JavaObject* target, const std::string& className, const std::string& method,
+                  const std::string& signature) override;
     std::optional<JavaResult> invoke(const JavaObject* target, const JavaCall& call) override;
 
 private:
@@ -65,8 +65,8 @@ private:
     using Method = std::function<JavaResult(const JavaCall&)>;
 
     void provideMethods();
-    void provide(const std::string& className, const std::string& method,
-                 const std::string& signature, Method body = {});
+    void provide(const std::string& className, const std::string& method, const std::string& signature,
+                 Method body = {});
     void record(const JavaCall& call);
     JavaResult showShareList(const JavaCall& call);
     JavaResult showAlert(const JavaCall& call);

@@ -29,27 +29,25 @@ JavaBridge& JavaBridge::instance() {
     return bridge ? *bridge : noJavaSide;
 }
 
-void JavaBridge::install(std::shared_ptr<JavaBridge> bridge) {
-    installedBridge() = std::move(bridge);
-}
+void JavaBridge::install(std::shared_ptr<JavaBridge> bridge) { installedBridge() = std::move(bridge); }
 
 bool JavaBridge::hasStaticMethod(const std::string& className, const std::string& method,
                                  const std::string& signature) {
     return resolves(nullptr, className, method, signature);
 }
 
-void JavaBridge::callStaticVoid(const std::string& className, const std::string& method,
-                                const std::string& signature, const Args& args) {
+void JavaBridge::callStaticVoid(const std::string& className, const std::string& method, const std::string& signature,
+                                const Args& args) {
     invoke(nullptr, {className, method, signature, args});
 }
 
-bool JavaBridge::callStaticBool(const std::string& className, const std::string& method,
-                                const std::string& signature, const Args& args) {
+bool JavaBridge::callStaticBool(const std::string& className, const std::string& method, const std::string& signature,
+                                const Args& args) {
     return resultAs(invoke(nullptr, {className, method, signature, args}), false);
 }
 
-int JavaBridge::callStaticInt(const std::string& className, const std::string& method,
-                              const std::string& signature, const Args& args) {
+int JavaBridge::callStaticInt(const std::string& className, const std::string& method, const std::string& signature,
+                              const Args& args) {
     return resultAs(invoke(nullptr, {className, method, signature, args}), 0);
 }
 
@@ -58,20 +56,17 @@ ObjectRef JavaBridge::callStaticObject(const std::string& className, const std::
     return resultAs(invoke(nullptr, {className, method, signature, args}), ObjectRef{});
 }
 
-void JavaBridge::callVoid(const ObjectRef& object, const std::string& method,
-                          const std::string& signature, const Args& args) {
+void JavaBridge::callVoid(const ObjectRef& object, const std::string& method, const std::string& signature,
+                          const Args& args) {
     if (object) {
         invoke(object.get(), {"", method, signature, args});
     }
 }
 
-bool JavaBridge::resolves(const JavaObject*, const std::string&, const std::string&,
-                          const std::string&) {
+bool JavaBridge::resolves(const JavaObject*, const std::string&, const std::string&, const std::string&) {
     return false;
 }
 
-std::optional<JavaResult> JavaBridge::invoke(const JavaObject*, const JavaCall&) {
-    return std::nullopt;
-}
+std::optional<JavaResult> JavaBridge::invoke(const JavaObject*, const JavaCall&) { return std::nullopt; }
 
 }  // namespace java

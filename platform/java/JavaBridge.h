@@ -49,25 +49,24 @@ public:
     static void install(std::shared_ptr<JavaBridge> bridge);
 
     // True when the Java side has this static method (for callers with a fallback value).
-    bool hasStaticMethod(const std::string& className, const std::string& method,
-                         const std::string& signature);
+    bool hasStaticMethod(const std::string& className, const std::string& method, const std::string& signature);
 
-    void callStaticVoid(const std::string& className, const std::string& method,
-                        const std::string& signature, const Args& args = {});
-    bool callStaticBool(const std::string& className, const std::string& method,
-                        const std::string& signature, const Args& args = {});
-    int callStaticInt(const std::string& className, const std::string& method,
-                      const std::string& signature, const Args& args = {});
-    ObjectRef callStaticObject(const std::string& className, const std::string& method,
-                               const std::string& signature, const Args& args = {});
+    void callStaticVoid(const std::string& className, const std::string& method, const std::string& signature,
+                        const Args& args = {});
+    bool callStaticBool(const std::string& className, const std::string& method, const std::string& signature,
+                        const Args& args = {});
+    int callStaticInt(const std::string& className, const std::string& method, const std::string& signature,
+                      const Args& args = {});
+    ObjectRef callStaticObject(const std::string& className, const std::string& method, const std::string& signature,
+                               const Args& args = {});
     // An instance method of an object returned earlier; a null object is a no-op.
-    void callVoid(const ObjectRef& object, const std::string& method,
-                  const std::string& signature, const Args& args = {});
+    void callVoid(const ObjectRef& object, const std::string& method, const std::string& signature,
+                  const Args& args = {});
 
 protected:
     // Looks a method up without calling it. For an instance method `target` is its object.
-    virtual bool resolves(const JavaObject* target, const std::string& className,
-                          const std::string& method, const std::string& signature);
+    virtual bool resolves(const JavaObject* target, const std::string& className, const std::string& method,
+                          const std::string& signature);
     // Runs a call; std::nullopt when the method does not resolve. For an instance call
     // `target` is the object and call.className is left empty for the bridge to fill in.
     virtual std::optional<JavaResult> invoke(const JavaObject* target, const JavaCall& call);

@@ -20,13 +20,9 @@ void callIfInstalled(const std::function<void(A...)>& entry, A... args) {
 
 }  // namespace
 
-void installNativeEntryPoints(NativeEntryPoints entryPoints) {
-    installed() = std::move(entryPoints);
-}
+void installNativeEntryPoints(NativeEntryPoints entryPoints) { installed() = std::move(entryPoints); }
 
-const NativeEntryPoints& nativeEntryPoints() {
-    return installed();
-}
+const NativeEntryPoints& nativeEntryPoints() { return installed(); }
 
 }  // namespace java
 
@@ -36,9 +32,7 @@ void Java_com_velko_qid_AppActivity_displaHintText(void*, void*) {
     java::callIfInstalled(java::nativeEntryPoints().displayHintText);
 }
 
-void Java_com_velko_qid_AppActivity_nativeKill(void*, void*) {
-    java::callIfInstalled(java::nativeEntryPoints().kill);
-}
+void Java_com_velko_qid_AppActivity_nativeKill(void*, void*) { java::callIfInstalled(java::nativeEntryPoints().kill); }
 
 void Java_com_velko_qid_AlertViewAndroid_onClickCallback(void*, void*, int buttonType, int id) {
     java::callIfInstalled(java::nativeEntryPoints().alertClicked, buttonType, id);

@@ -30,8 +30,7 @@ const NativeEntryPoints& nativeEntryPoints();
 extern "C" {
 void Java_com_velko_qid_AppActivity_displaHintText(void* env, void* self);
 void Java_com_velko_qid_AppActivity_nativeKill(void* env, void* self);
-void Java_com_velko_qid_AlertViewAndroid_onClickCallback(void* env, void* self, int buttonType,
-                                                         int id);
+void Java_com_velko_qid_AlertViewAndroid_onClickCallback(void* env, void* self, int buttonType, int id);
 void Java_com_velko_qid_ShareUtils_shareEndTwitter(void* env, void* self);
 void Java_com_velko_qid_ShareUtils_shareEndFaceBook(void* env, void* self);
 }

@@ -12,10 +12,9 @@ namespace platform {
 namespace {
 // The application whose surface attributes were asked for before its surface was made.
 const engine::Application* askedForAttributes = nullptr;
-}
+}  // namespace
 
-const engine::GLContextAttrs& EngineBinding::surfaceAttributes()
-{
+const engine::GLContextAttrs& EngineBinding::surfaceAttributes() {
     if (engine::Application* app = engine::Application::getInstance()) {
         app->initGLContextAttrs();
         askedForAttributes = app;
@@ -24,15 +23,13 @@ const engine::GLContextAttrs& EngineBinding::surfaceAttributes()
 }
 
 EngineBinding::EngineBinding(engine::backend::RenderBackend& render, engine::backend::FontBackend& fonts)
-    : _renderer(&render, engine::Size(engine::Director::DESIGN_WIDTH, engine::Director::DESIGN_HEIGHT))
-{
+    : _renderer(&render, engine::Size(engine::Director::DESIGN_WIDTH, engine::Director::DESIGN_HEIGHT)) {
     engine::TextureCache::getInstance()->setBackend(&render);
     engine::FontCache::getInstance()->setFontBackend(&fonts);
     engine::Director::getInstance()->setRenderer(&_renderer);
 }
 
-EngineBinding::~EngineBinding()
-{
+EngineBinding::~EngineBinding() {
     engine::Director::reset();
     engine::Director::getInstance()->setRenderer(nullptr);
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -42,13 +39,10 @@ EngineBinding::~EngineBinding()
     engine::TextureCache::getInstance()->setBackend(nullptr);
 }
 
-bool EngineBinding::launch(engine::Application& app, float frameWidth, float frameHeight)
-{
-    if (askedForAttributes != &app)
-        app.initGLContextAttrs();
+bool EngineBinding::launch(engine::Application& app, float frameWidth, float frameHeight) {
+    if (askedForAttributes != &app) app.initGLContextAttrs();
     askedForAttributes = nullptr;
-    if (!app.applicationDidFinishLaunching())
-        return false;
+    if (!app.applicationDidFinishLaunching()) return false;
     engine::Director* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) {
         engine::GLView* view = engine::GLView::createWithRect("tavrel", engine::Rect(0, 0, frameWidth, frameHeight));
@@ -60,14 +54,11 @@ bool EngineBinding::launch(engine::Application& app, float frameWidth, float fra
     return true;
 }
 
-void EngineBinding::syncDesignSize()
-{
+void EngineBinding::syncDesignSize() {
     const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    if (!view)
-        return;
+    if (!view) return;
     const engine::Size design = view->getDesignResolutionSize();
-    if (design.width > 0 && design.height > 0)
-        _renderer.setDesignSize(design);
+    if (design.width > 0 && design.height > 0) _renderer.setDesignSize(design);
 }
 
-} // namespace platform
+}  // namespace platform

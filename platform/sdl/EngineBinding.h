@@ -11,7 +11,7 @@
 namespace engine {
 class Application;
 struct GLContextAttrs;
-}
+}  // namespace engine
 
 namespace platform {
 
@@ -38,4 +38,4 @@ private:
     engine::BatchRenderer _renderer;
 };
 
-} // namespace platform
+}  // namespace platform

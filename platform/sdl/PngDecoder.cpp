@@ -20,17 +20,14 @@ struct Source {
     size_t offset = 0;
 };
 
-void readFromMemory(png_structp png, png_bytep into, png_size_t length)
-{
+void readFromMemory(png_structp png, png_bytep into, png_size_t length) {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (length > source->size - source->offset)
-        png_error(png, "the file ends early");
+    if (length > source->size - source->offset) png_error(png, "the file ends early");
     std::memcpy(into, source->data + source->offset, length);
     source->offset += length;
 }
 
-void reportError(png_structp png, png_const_charp message)
-{
+void reportError(png_structp png, png_const_charp message) {
     engine::log("render: cannot decode PNG: %s", message);
     png_longjmp(png, 1);
 }
@@ -45,42 +42,32 @@ struct Decoding {
 };
 
 // Only plain data lives in this frame: libpng leaves it by longjmp on a broken file.
-bool readImage(Decoding& d, engine::backend::Image& out)
-{
-    if (setjmp(png_jmpbuf(d.png)))
-        return false;
+bool readImage(Decoding& d, engine::backend::Image& out) {
+    if (setjmp(png_jmpbuf(d.png))) return false;
     png_read_info(d.png, d.info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(d.png, d.info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
-    if (depth == 16)
-        png_set_strip_16(d.png);
-    if (colour == PNG_COLOR_TYPE_PALETTE)
-        png_set_palette_to_rgb(d.png);
-    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8)
-        png_set_expand_gray_1_2_4_to_8(d.png);
-    if (png_get_valid(d.png, d.info, PNG_INFO_tRNS))
-        png_set_tRNS_to_alpha(d.png);
-    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(d.png);
+    if (depth == 16) png_set_strip_16(d.png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(d.png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(d.png);
+    if (png_get_valid(d.png, d.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(d.png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(d.png);
     png_set_filler(d.png, 0xff, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
     const size_t rowBytes = size_t(width) * 4;
-    if (png_get_rowbytes(d.png, d.info) != rowBytes)
-        png_error(d.png, "unexpected row layout");
+    if (png_get_rowbytes(d.png, d.info) != rowBytes) png_error(d.png, "unexpected row layout");
     out.pixels.clear();
     if (passes > 1) {
         // Interlaced rows come in several passes over the whole image.
         out.pixels.resize(rowBytes * height);
         for (int pass = 0; pass < passes; ++pass)
-            for (png_uint_32 y = 0; y < height; ++y)
-                png_read_row(d.png, out.pixels.data() + rowBytes * y, nullptr);
+            for (png_uint_32 y = 0; y < height; ++y) png_read_row(d.png, out.pixels.data() + rowBytes * y, nullptr);
     } else {
         out.pixels.reserve(rowBytes * height);
         d.row = static_cast<uint8_t*>(std::malloc(rowBytes));
-        if (!d.row)
-            png_error(d.png, "out of memory");
+        if (!d.row) png_error(d.png, "out of memory");
         for (png_uint_32 y = 0; y < height; ++y) {
             png_read_row(d.png, d.row, nullptr);
             out.pixels.insert(out.pixels.end(), d.row, d.row + rowBytes);
@@ -92,7 +79,6 @@ bool readImage(Decoding& d, engine::backend::Image& out)
     return true;
 }
 
-
 // The common layouts (8-bit RGBA or RGB, not interlaced, no transparency key) are read
 // here: libdeflate inflates the whole image at once several times faster than zlib's
 // stream (pictures of flat colour are long runs, which zlib copies a byte at a time), and
@@ -101,31 +87,26 @@ bool readImage(Decoding& d, engine::backend::Image& out)
 struct Layout {
     uint32_t width = 0;
     uint32_t height = 0;
-    int channels = 0; // 4 RGBA, 3 RGB
+    int channels = 0;  // 4 RGBA, 3 RGB
 };
 
-uint32_t bigEndian(const uint8_t* bytes)
-{
+uint32_t bigEndian(const uint8_t* bytes) {
     return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
 }
 
 // The IHDR layout and the image data (IDAT chunks joined); false for anything unusual.
-bool readChunks(const std::vector<uint8_t>& encoded, Layout& layout, std::vector<uint8_t>& data)
-{
+bool readChunks(const std::vector<uint8_t>& encoded, Layout& layout, std::vector<uint8_t>& data) {
     size_t at = 8;
     bool header = false;
     while (at + 12 <= encoded.size()) {
         const uint32_t length = bigEndian(&encoded[at]);
-        if (length > encoded.size() - at - 12)
-            return false;
+        if (length > encoded.size() - at - 12) return false;
         const uint8_t* type = &encoded[at + 4];
         const uint8_t* body = type + 4;
-        if (libdeflate_crc32(0, type, length + 4) != bigEndian(body + length))
-            return false;
+        if (libdeflate_crc32(0, type, length + 4) != bigEndian(body + length)) return false;
         if (std::memcmp(type, "IHDR", 4) == 0) {
             // width, height, depth, colour, compression, filter, interlace
-            if (length != 13 || body[2 * 4] != 8 || body[10] != 0 || body[11] != 0 || body[12] != 0)
-                return false;
+            if (length != 13 || body[2 * 4] != 8 || body[10] != 0 || body[11] != 0 || body[12] != 0) return false;
             layout.width = bigEndian(body);
             layout.height = bigEndian(body + 4);
             layout.channels = body[9] == 6 ? 4 : body[9] == 2 ? 3 : 0;
@@ -145,29 +126,23 @@ bool readChunks(const std::vector<uint8_t>& encoded, Layout& layout, std::vector
     return false;
 }
 
-uint8_t paeth(int left, int above, int aboveLeft)
-{
+uint8_t paeth(int left, int above, int aboveLeft) {
     const int estimate = left + above - aboveLeft;
     const int toLeft = std::abs(estimate - left), toAbove = std::abs(estimate - above),
               toAboveLeft = std::abs(estimate - aboveLeft);
-    if (toLeft <= toAbove && toLeft <= toAboveLeft)
-        return uint8_t(left);
+    if (toLeft <= toAbove && toLeft <= toAboveLeft) return uint8_t(left);
     return uint8_t(toAbove <= toAboveLeft ? above : aboveLeft);
 }
 
 // Undoes one row's filter in place; `prior` is the row above, unfiltered (zeros above the first).
-bool unfilter(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t bytes, size_t pixel)
-{
+bool unfilter(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t bytes, size_t pixel) {
     switch (filter) {
-    case 0:
-        return true;
+    case 0: return true;
     case 1:
-        for (size_t i = pixel; i < bytes; ++i)
-            row[i] = uint8_t(row[i] + row[i - pixel]);
+        for (size_t i = pixel; i < bytes; ++i) row[i] = uint8_t(row[i] + row[i - pixel]);
         return true;
     case 2:
-        for (size_t i = 0; i < bytes; ++i)
-            row[i] = uint8_t(row[i] + prior[i]);
+        for (size_t i = 0; i < bytes; ++i) row[i] = uint8_t(row[i] + prior[i]);
         return true;
     case 3:
         for (size_t i = 0; i < bytes; ++i)
@@ -175,18 +150,17 @@ bool unfilter(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t bytes, 
         return true;
     case 4:
         for (size_t i = 0; i < bytes; ++i)
-            row[i] = uint8_t(row[i] + paeth(i >= pixel ? row[i - pixel] : 0, prior[i], i >= pixel ? prior[i - pixel] : 0));
+            row[i] =
+                uint8_t(row[i] + paeth(i >= pixel ? row[i - pixel] : 0, prior[i], i >= pixel ? prior[i - pixel] : 0));
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 // Rows as they come out of the filter (a filter byte, then the row) become the picture's
 // rows in the same buffer: RGBA rows move down over the filter bytes, RGB rows spread out
 // to four bytes a pixel from the end backwards, so nothing is overwritten before it is read.
-void toPictureRows(std::vector<uint8_t>& pixels, const Layout& layout)
-{
+void toPictureRows(std::vector<uint8_t>& pixels, const Layout& layout) {
     const size_t width = layout.width, rowBytes = width * size_t(layout.channels);
     uint8_t* buffer = pixels.data();
     if (layout.channels == 4) {
@@ -208,31 +182,26 @@ void toPictureRows(std::vector<uint8_t>& pixels, const Layout& layout)
     pixels.resize(width * layout.height * 4);
 }
 
-bool decodeCommonLayout(const std::vector<uint8_t>& encoded, engine::backend::Image& out)
-{
+bool decodeCommonLayout(const std::vector<uint8_t>& encoded, engine::backend::Image& out) {
     Layout layout;
     std::vector<uint8_t> data;
-    if (!readChunks(encoded, layout, data))
-        return false;
+    if (!readChunks(encoded, layout, data)) return false;
     const size_t rowBytes = size_t(layout.width) * size_t(layout.channels);
     const size_t rawSize = (rowBytes + 1) * layout.height;
     // One buffer holds the inflated rows and then the picture: the larger of the two.
     out.pixels.resize(std::max(rawSize, size_t(layout.width) * layout.height * 4));
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
-    if (!inflater)
-        return false;
+    if (!inflater) return false;
     size_t inflated = 0;
     const libdeflate_result result =
         libdeflate_zlib_decompress(inflater, data.data(), data.size(), out.pixels.data(), rawSize, &inflated);
     libdeflate_free_decompressor(inflater);
-    if (result != LIBDEFLATE_SUCCESS || inflated != rawSize)
-        return false;
+    if (result != LIBDEFLATE_SUCCESS || inflated != rawSize) return false;
     const std::vector<uint8_t> zeros(rowBytes, 0);
     const uint8_t* prior = zeros.data();
     for (uint32_t y = 0; y < layout.height; ++y) {
         uint8_t* row = out.pixels.data() + y * (rowBytes + 1);
-        if (!unfilter(row[0], row + 1, prior, rowBytes, size_t(layout.channels)))
-            return false;
+        if (!unfilter(row[0], row + 1, prior, rowBytes, size_t(layout.channels))) return false;
         prior = row + 1;
     }
     toPictureRows(out.pixels, layout);
@@ -241,25 +210,20 @@ bool decodeCommonLayout(const std::vector<uint8_t>& encoded, engine::backend::Im
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool PngDecoder::isPng(const std::vector<uint8_t>& encoded)
-{
+bool PngDecoder::isPng(const std::vector<uint8_t>& encoded) {
     return encoded.size() >= 8 && png_sig_cmp(encoded.data(), 0, 8) == 0;
 }
 
-bool PngDecoder::decode(const std::vector<uint8_t>& encoded, engine::backend::Image& out)
-{
+bool PngDecoder::decode(const std::vector<uint8_t>& encoded, engine::backend::Image& out) {
     out = engine::backend::Image();
-    if (!isPng(encoded))
-        return false;
-    if (decodeCommonLayout(encoded, out))
-        return true;
+    if (!isPng(encoded)) return false;
+    if (decodeCommonLayout(encoded, out)) return true;
     out = engine::backend::Image();
     Decoding d;
     d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning);
-    if (!d.png)
-        return false;
+    if (!d.png) return false;
     d.info = png_create_info_struct(d.png);
     Source source{encoded.data(), encoded.size(), 0};
     bool decoded = false;
@@ -269,9 +233,8 @@ bool PngDecoder::decode(const std::vector<uint8_t>& encoded, engine::backend::Im
     }
     std::free(d.row);
     png_destroy_read_struct(&d.png, d.info ? &d.info : nullptr, nullptr);
-    if (!decoded)
-        out = engine::backend::Image();
+    if (!decoded) out = engine::backend::Image();
     return decoded;
 }
 
-} // namespace platform
+}  // namespace platform

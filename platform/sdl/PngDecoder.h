@@ -18,4 +18,4 @@ public:
     static bool decode(const std::vector<uint8_t>& encoded, engine::backend::Image& out);
 };
 
-} // namespace platform
+}  // namespace platform

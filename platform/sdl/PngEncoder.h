@@ -23,4 +23,4 @@ public:
     static bool write(const engine::backend::Image& image, const std::string& path);
 };
 
-} // namespace platform
+}  // namespace platform

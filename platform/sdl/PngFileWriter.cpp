@@ -6,30 +6,25 @@ namespace platform {
 
 PngFileWriter::PngFileWriter(std::size_t maxWaiting) : _maxWaiting(maxWaiting > 0 ? maxWaiting : 1) {}
 
-PngFileWriter::~PngFileWriter()
-{
+PngFileWriter::~PngFileWriter() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
     }
     _changed.notify_all();
-    if (_worker.joinable())
-        _worker.join();
+    if (_worker.joinable()) _worker.join();
 }
 
-void PngFileWriter::write(engine::backend::Image image, std::string path)
-{
+void PngFileWriter::write(engine::backend::Image image, std::string path) {
     std::unique_lock<std::mutex> lock(_mutex);
-    if (!_worker.joinable())
-        _worker = std::thread([this] { work(); });
+    if (!_worker.joinable()) _worker = std::thread([this] { work(); });
     _changed.wait(lock, [this] { return _waiting.size() < _maxWaiting; });
     _waiting.emplace_back(std::move(image), std::move(path));
     lock.unlock();
     _changed.notify_all();
 }
 
-std::vector<std::string> PngFileWriter::finish()
-{
+std::vector<std::string> PngFileWriter::finish() {
     std::unique_lock<std::mutex> lock(_mutex);
     _changed.wait(lock, [this] { return _waiting.empty() && !_busy; });
     std::vector<std::string> failed;
@@ -37,13 +32,11 @@ std::vector<std::string> PngFileWriter::finish()
     return failed;
 }
 
-void PngFileWriter::work()
-{
+void PngFileWriter::work() {
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
         _changed.wait(lock, [this] { return !_waiting.empty() || _stopping; });
-        if (_waiting.empty())
-            return;  // stopping, and everything is written
+        if (_waiting.empty()) return;  // stopping, and everything is written
         auto [image, path] = std::move(_waiting.front());
         _waiting.pop_front();
         _busy = true;
@@ -51,11 +44,10 @@ void PngFileWriter::work()
         _changed.notify_all();  // room for one more
         const bool written = PngEncoder::write(image, path);
         lock.lock();
-        if (!written)
-            _failed.push_back(path);
+        if (!written) _failed.push_back(path);
         _busy = false;
         _changed.notify_all();
     }
 }
 
-} // namespace platform
+}  // namespace platform

@@ -44,4 +44,4 @@ private:
     std::thread _worker;
 };
 
-} // namespace platform
+}  // namespace platform

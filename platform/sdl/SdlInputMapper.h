@@ -61,4 +61,4 @@ private:
     engine::Acceleration _lastReading{0, 0, -1, 0};
 };
 
-} // namespace platform
+}  // namespace platform

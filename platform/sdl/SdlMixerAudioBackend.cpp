@@ -17,9 +17,7 @@ constexpr int kChannels = 2;
 constexpr int kChunkSize = 2048;
 constexpr int kMixChannels = 32;
 
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 // Constant-sum panning: the far side fades out while the near side stays at full level.
 void applyPan(int channel, float pan) {
@@ -29,7 +27,7 @@ void applyPan(int channel, float pan) {
     Mix_SetPanning(channel, left, right);
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -50,8 +48,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create() {
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     Mix_HaltChannel(-1);
     releaseMusic();
-    for (auto& [path, chunk] : _chunks)
-        Mix_FreeChunk(chunk);
+    for (auto& [path, chunk] : _chunks) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -59,8 +56,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 
 void SdlMixerAudioBackend::releaseMusic() {
     Mix_HaltMusic();
-    if (_music)
-        Mix_FreeMusic(_music);
+    if (_music) Mix_FreeMusic(_music);
     _music = nullptr;
     _musicPath.clear();
 }
@@ -70,8 +66,7 @@ bool SdlMixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
         releaseMusic();
         _music = Mix_LoadMUS(fullPath.c_str());
         if (!_music) {
-            engine::log("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(),
-                        Mix_GetError());
+            engine::log("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
             return false;
         }
         _musicPath = fullPath;
@@ -93,8 +88,7 @@ bool SdlMixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() !=
 void SdlMixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
 
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& fullPath) {
-    if (auto loaded = _chunks.find(fullPath); loaded != _chunks.end())
-        return loaded->second;
+    if (auto loaded = _chunks.find(fullPath); loaded != _chunks.end()) return loaded->second;
     Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
     if (!chunk) {
         engine::log("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
@@ -104,18 +98,14 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& fullPath) {
     return chunk;
 }
 
-bool SdlMixerAudioBackend::preloadEffect(const std::string& fullPath) {
-    return chunkFor(fullPath) != nullptr;
-}
+bool SdlMixerAudioBackend::preloadEffect(const std::string& fullPath) { return chunkFor(fullPath) != nullptr; }
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& fullPath) {
     const auto loaded = _chunks.find(fullPath);
-    if (loaded == _chunks.end())
-        return;
+    if (loaded == _chunks.end()) return;
     for (auto it = _effects.begin(); it != _effects.end();) {
         if (it->second.chunk == loaded->second) {
-            if (channelOf(it->first) >= 0)
-                Mix_HaltChannel(it->second.channel);
+            if (channelOf(it->first) >= 0) Mix_HaltChannel(it->second.channel);
             it = _effects.erase(it);
         } else {
             ++it;
@@ -126,29 +116,24 @@ void SdlMixerAudioBackend::unloadEffect(const std::string& fullPath) {
 }
 
 unsigned SdlMixerAudioBackend::playEffect(const std::string& fullPath, bool loop,
-                                          float /*pitch: the mixer plays at one speed*/,
-                                          float pan, float gain) {
+                                          float /*pitch: the mixer plays at one speed*/, float pan, float gain) {
     Mix_Chunk* chunk = chunkFor(fullPath);
-    if (!chunk)
-        return 0;
+    if (!chunk) return 0;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0)
-        return 0; // every channel is busy: the effect is dropped
+    if (channel < 0) return 0;  // every channel is busy: the effect is dropped
     Mix_Volume(channel, mixerVolume(gain));
     applyPan(channel, pan);
     // A channel carries one effect at a time; ids of what played there before are done.
     std::erase_if(_effects, [channel](const auto& entry) { return entry.second.channel == channel; });
     const unsigned id = _nextEffectId++;
-    if (_nextEffectId == 0)
-        _nextEffectId = 1;
+    if (_nextEffectId == 0) _nextEffectId = 1;
     _effects[id] = {channel, chunk};
     return id;
 }
 
 int SdlMixerAudioBackend::channelOf(unsigned effectId) const {
     const auto playing = _effects.find(effectId);
-    if (playing == _effects.end())
-        return -1;
+    if (playing == _effects.end()) return -1;
     const int channel = playing->second.channel;
     const bool stillOurs = Mix_Playing(channel) && Mix_GetChunk(channel) == playing->second.chunk;
     return stillOurs ? channel : -1;
@@ -156,8 +141,7 @@ int SdlMixerAudioBackend::channelOf(unsigned effectId) const {
 
 void SdlMixerAudioBackend::stopEffect(unsigned effectId) {
     const int channel = channelOf(effectId);
-    if (channel >= 0)
-        Mix_HaltChannel(channel);
+    if (channel >= 0) Mix_HaltChannel(channel);
     _effects.erase(effectId);
 }
 
@@ -166,4 +150,4 @@ void SdlMixerAudioBackend::stopAllEffects() {
     _effects.clear();
 }
 
-} // namespace platform
+}  // namespace platform

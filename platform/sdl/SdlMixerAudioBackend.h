@@ -30,8 +30,7 @@ public:
 
     bool preloadEffect(const std::string& fullPath) override;
     void unloadEffect(const std::string& fullPath) override;
-    unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
-                        float gain) override;
+    unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(unsigned effectId) override;
     void stopAllEffects() override;
 
@@ -53,4 +52,4 @@ private:
     unsigned _nextEffectId = 1;
 };
 
-} // namespace platform
+}  // namespace platform

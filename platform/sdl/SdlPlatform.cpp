@@ -32,11 +32,9 @@ namespace platform {
 namespace {
 
 // Window pixels for the largest 640:1136 window that fits the usable screen.
-void fittingSize(int& width, int& height)
-{
+void fittingSize(int& width, int& height) {
     SDL_Rect usable{0, 0, 640, 1136};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        usable = SDL_Rect{0, 0, 640, 1136};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 640, 1136};
     height = std::min(1136, std::max(200, usable.h - 48));
     width = int(std::lround(height * 640.0 / 1136.0));
     if (width > usable.w) {
@@ -47,11 +45,9 @@ void fittingSize(int& width, int& height)
 
 // The name the GL driver gives itself, read through a hidden window of its own ("" when
 // there is no GL).
-std::string glDriverNameHere()
-{
+std::string glDriverNameHere() {
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!probe)
-        return "";
+    if (!probe) return "";
     std::string name;
     if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
         using GetString = const unsigned char* (*)(unsigned int);
@@ -68,17 +64,14 @@ std::string glDriverNameHere()
 // The same, asked in a child process before SDL starts here: a GL driver once loaded
 // stays in the process (Mesa's keeps its LLVM and its threads, about 50 MB), so a process
 // that ends up not drawing with GL must never load it.
-std::string glDriverName()
-{
+std::string glDriverName() {
     int channel[2];
-    if (pipe(channel) != 0)
-        return "";
+    if (pipe(channel) != 0) return "";
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
         std::string name;
-        if (SDL_Init(SDL_INIT_VIDEO) == 0)
-            name = glDriverNameHere();
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) name = glDriverNameHere();
         const ssize_t written = write(channel[1], name.data(), name.size());
         _exit(written == ssize_t(name.size()) ? 0 : 1);
     }
@@ -105,14 +98,11 @@ std::string glDriverName()
 // CPU as SDL's own software renderer does, but keep a copy of every texture and a JIT
 // compiler in the process besides, about 90 MB more at the peak. Such a window draws with
 // SDL's software renderer instead, unless SDL_RENDER_DRIVER names a driver.
-bool glRasterisesOnTheCpu()
-{
+bool glRasterisesOnTheCpu() {
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (chosen && *chosen)
-        return false;
+    if (chosen && *chosen) return false;
     const char* video = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (video && (std::strcmp(video, "dummy") == 0 || std::strcmp(video, "offscreen") == 0))
-        return false;
+    if (video && (std::strcmp(video, "dummy") == 0 || std::strcmp(video, "offscreen") == 0)) return false;
     const std::string name = glDriverName();
     for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
         if (name.find(software) != std::string::npos) {
@@ -124,20 +114,17 @@ bool glRasterisesOnTheCpu()
     return false;
 }
 
-SDL_Renderer* createSoftwareRenderer(SDL_Window* window)
-{
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
     // By default SDL shows a software window through a GL texture on X11; writing the
     // window's pixels straight to the X server keeps the GL driver out of the process.
     const char* chosen = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    if (!chosen || !*chosen)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-} // namespace
+}  // namespace
 
-SdlPlatform::SdlPlatform(const WindowConfig& config)
-{
+SdlPlatform::SdlPlatform(const WindowConfig& config) {
     _softwareOnly = glRasterisesOnTheCpu();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         engine::log("window: SDL cannot start: %s", SDL_GetError());
@@ -145,8 +132,7 @@ SdlPlatform::SdlPlatform(const WindowConfig& config)
     }
     _sdlStarted = true;
     openWindow(config);
-    if (!_backend)
-        return;
+    if (!_backend) return;
     _fonts = std::make_unique<SdlTtfFontBackend>();
     _binding = std::make_unique<EngineBinding>(*_backend, *_fonts);
     _input = std::make_unique<SdlInputMapper>([this](WindowInput& input) { deliver(input); },
@@ -165,8 +151,7 @@ SdlPlatform::SdlPlatform(const WindowConfig& config)
     });
 }
 
-void SdlPlatform::openWindow(const WindowConfig& config)
-{
+void SdlPlatform::openWindow(const WindowConfig& config) {
     // Only an OpenGL renderer uses these; stencil clipping itself never needs them.
     const engine::GLContextAttrs& attributes = EngineBinding::surfaceAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.redBits);
@@ -176,8 +161,7 @@ void SdlPlatform::openWindow(const WindowConfig& config)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencilBits);
     int width = config.width, height = config.height;
-    if (width <= 0 || height <= 0)
-        fittingSize(width, height);
+    if (width <= 0 || height <= 0) fittingSize(width, height);
     _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
@@ -186,8 +170,7 @@ void SdlPlatform::openWindow(const WindowConfig& config)
     }
     if (!_softwareOnly)
         _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!_sdlRenderer)
-        _sdlRenderer = createSoftwareRenderer(_window);
+    if (!_sdlRenderer) _sdlRenderer = createSoftwareRenderer(_window);
     if (!_sdlRenderer) {
         engine::log("window: no renderer: %s", SDL_GetError());
         return;
@@ -198,27 +181,20 @@ void SdlPlatform::openWindow(const WindowConfig& config)
     _backend = std::make_unique<SdlRenderBackend>(_sdlRenderer);
 }
 
-SdlPlatform::~SdlPlatform()
-{
+SdlPlatform::~SdlPlatform() {
     engine::GLView::setFactory(nullptr);
     _binding.reset();
-    if (_soundInstalled)
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
+    if (_soundInstalled) engine::AudioEngine::getInstance()->setBackend(nullptr);
     _input.reset();
     _fonts.reset();
     _backend.reset();
-    if (_sdlRenderer)
-        SDL_DestroyRenderer(_sdlRenderer);
-    if (_window)
-        SDL_DestroyWindow(_window);
-    if (_sdlStarted)
-        SDL_Quit();
+    if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_sdlStarted) SDL_Quit();
 }
 
-bool SdlPlatform::launch(engine::Application& app)
-{
-    if (!isReady())
-        return false;
+bool SdlPlatform::launch(engine::Application& app) {
+    if (!isReady()) return false;
     _app = &app;
     int w = 640, h = 1136;
     SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
@@ -228,13 +204,10 @@ bool SdlPlatform::launch(engine::Application& app)
     return launched;
 }
 
-void SdlPlatform::step()
-{
-    if (!isReady())
-        return;
+void SdlPlatform::step() {
+    if (!isReady()) return;
     pollEvents();
-    if (_frameHook)
-        _frameHook(*this, _time);
+    if (_frameHook) _frameHook(*this, _time);
     const uint64_t now = SDL_GetPerformanceCounter();
     // A frame that took very long (a debugger, a dragged window) must not make the game
     // jump: cap the step at a quarter of a second.
@@ -244,8 +217,7 @@ void SdlPlatform::step()
     engine::Director* director = engine::Director::getInstance();
     if (director->isAnimating()) {
         const bool sensorWanted = getInputQueue().isAccelerometerEnabled();
-        if (sensorWanted && !_sensorOn)
-            _input->sensorStarted();
+        if (sensorWanted && !_sensorOn) _input->sensorStarted();
         _sensorOn = sensorWanted;
         _input->frame();
         _binding->syncDesignSize();
@@ -257,19 +229,15 @@ void SdlPlatform::step()
     waitForFrameSlot();
 }
 
-void SdlPlatform::run()
-{
-    while (!isFinished())
-        step();
+void SdlPlatform::run() {
+    while (!isFinished()) step();
 }
 
-bool SdlPlatform::isFinished() const
-{
+bool SdlPlatform::isFinished() const {
     return !isReady() || _stopRequested || engine::Director::getInstance()->isEnded();
 }
 
-void SdlPlatform::pollEvents()
-{
+void SdlPlatform::pollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
@@ -278,87 +246,61 @@ void SdlPlatform::pollEvents()
             engine::Director::getInstance()->end();
             continue;
         }
-        if (event.type == SDL_WINDOWEVENT)
-            handleWindowEvent(event.window.event);
-        if (!_inBackground)
-            _input->handle(event);
+        if (event.type == SDL_WINDOWEVENT) handleWindowEvent(event.window.event);
+        if (!_inBackground) _input->handle(event);
     }
 }
 
-void SdlPlatform::handleWindowEvent(int event)
-{
+void SdlPlatform::handleWindowEvent(int event) {
     switch (event) {
     // Only minimising counts: windows are also hidden and shown while they are set up.
-    case SDL_WINDOWEVENT_MINIMIZED:
-        enterBackground();
-        break;
-    case SDL_WINDOWEVENT_RESTORED:
-        enterForeground();
-        break;
+    case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+    case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
-        updateFrameSize();
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_RESIZED: updateFrameSize(); break;
+    default: break;
     }
 }
 
-void SdlPlatform::enterBackground()
-{
-    if (_inBackground)
-        return;
+void SdlPlatform::enterBackground() {
+    if (_inBackground) return;
     _input->cancelAll();
     _inBackground = true;
     reportLifecycle(WindowInput::Kind::Background);
-    if (_app)
-        _app->applicationDidEnterBackground();
+    if (_app) _app->applicationDidEnterBackground();
 }
 
-void SdlPlatform::enterForeground()
-{
-    if (!_inBackground)
-        return;
+void SdlPlatform::enterForeground() {
+    if (!_inBackground) return;
     _inBackground = false;
     reportLifecycle(WindowInput::Kind::Foreground);
-    if (_app)
-        _app->applicationWillEnterForeground();
+    if (_app) _app->applicationWillEnterForeground();
 }
 
-void SdlPlatform::reportLifecycle(WindowInput::Kind kind)
-{
+void SdlPlatform::reportLifecycle(WindowInput::Kind kind) {
     WindowInput input;
     input.kind = kind;
     input.time = _time;
-    if (_inputHook)
-        _inputHook(input);
+    if (_inputHook) _inputHook(input);
 }
 
-void SdlPlatform::deliver(WindowInput& input)
-{
+void SdlPlatform::deliver(WindowInput& input) {
     input.time = _time;
     engine::InputQueue& queue = getInputQueue();
     switch (input.kind) {
-    case WindowInput::Kind::Touches:
-        queue.pushTouches(input.phase, input.touches);
-        break;
+    case WindowInput::Kind::Touches: queue.pushTouches(input.phase, input.touches); break;
     case WindowInput::Kind::Acceleration:
         input.acceleration.timestamp = _time;
         queue.pushAcceleration(input.acceleration);
         break;
-    case WindowInput::Kind::Key:
-        queue.pushKey(input.key, input.pressed);
-        break;
+    case WindowInput::Kind::Key: queue.pushKey(input.key, input.pressed); break;
     case WindowInput::Kind::Background:
-    case WindowInput::Kind::Foreground:
-        break;
+    case WindowInput::Kind::Foreground: break;
     }
-    if (_inputHook)
-        _inputHook(input);
+    if (_inputHook) _inputHook(input);
 }
 
-engine::Vec2 SdlPlatform::toDesign(int x, int y) const
-{
+engine::Vec2 SdlPlatform::toDesign(int x, int y) const {
     int windowW = 1, windowH = 1, pixelW = 1, pixelH = 1;
     SDL_GetWindowSize(_window, &windowW, &windowH);
     SDL_GetRendererOutputSize(_sdlRenderer, &pixelW, &pixelH);
@@ -369,16 +311,14 @@ engine::Vec2 SdlPlatform::toDesign(int x, int y) const
     return engine::Vec2(pixel.x * 640.0f / float(pixelW), (1.0f - pixel.y / float(pixelH)) * 1136.0f);
 }
 
-void SdlPlatform::updateFrameSize()
-{
+void SdlPlatform::updateFrameSize() {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
     int w = 0, h = 0;
     if (view && SDL_GetRendererOutputSize(_sdlRenderer, &w, &h) == 0 && w > 0 && h > 0)
         view->setFrameSize(float(w), float(h));
 }
 
-void SdlPlatform::waitForFrameSlot()
-{
+void SdlPlatform::waitForFrameSlot() {
     if (_inBackground) {
         // Minimised: nothing to draw, so idle. (Peeking with SDL_WaitEventTimeout would
         // leave SDL's poll sentinel queued and hold back the next events by a frame.)
@@ -387,35 +327,29 @@ void SdlPlatform::waitForFrameSlot()
     }
     const double interval = engine::Director::getInstance()->getAnimationInterval();
     const double spent = double(SDL_GetPerformanceCounter() - _lastCounter) / double(SDL_GetPerformanceFrequency());
-    if (spent < interval)
-        SDL_Delay(Uint32((interval - spent) * 1000.0));
+    if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
 }
 
 engine::InputQueue& SdlPlatform::getInputQueue() const { return *engine::Director::getInstance()->getInputQueue(); }
 
 engine::BatchRenderer& SdlPlatform::getRenderer() { return _binding->renderer(); }
 
-bool SdlPlatform::saveFrame(const std::string& pngPath)
-{
+bool SdlPlatform::saveFrame(const std::string& pngPath) {
     engine::backend::Image frame;
     return captureFrame(frame) && _backend->savePng(frame, pngPath);
 }
 
-bool SdlPlatform::saveFrameInBackground(const std::string& pngPath)
-{
+bool SdlPlatform::saveFrameInBackground(const std::string& pngPath) {
     engine::backend::Image frame;
-    if (!captureFrame(frame))
-        return false;
+    if (!captureFrame(frame)) return false;
     _pngWriter.write(std::move(frame), pngPath);
     return true;
 }
 
 std::vector<std::string> SdlPlatform::finishWriting() { return _pngWriter.finish(); }
 
-bool SdlPlatform::captureFrame(engine::backend::Image& frame)
-{
-    if (!isReady())
-        return false;
+bool SdlPlatform::captureFrame(engine::backend::Image& frame) {
+    if (!isReady()) return false;
     engine::BatchRenderer& renderer = getRenderer();
     bool captured = false;
     renderer.setBeforePresent([&] {
@@ -427,4 +361,4 @@ bool SdlPlatform::captureFrame(engine::backend::Image& frame)
     return captured;
 }
 
-} // namespace platform
+}  // namespace platform

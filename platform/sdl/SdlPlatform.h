@@ -23,7 +23,7 @@ struct SDL_Window;
 namespace engine {
 class Application;
 class InputQueue;
-}
+}  // namespace engine
 
 namespace platform {
 
@@ -34,7 +34,7 @@ class SdlTtfFontBackend;
 
 struct WindowConfig {
     std::string title = "tavrel";
-    int width = 0;   // 0: as large as fits the screen at 640:1136
+    int width = 0;  // 0: as large as fits the screen at 640:1136
     int height = 0;
     bool sound = true;
 };
@@ -108,7 +108,7 @@ private:
     FrameHook _frameHook;
     InputHook _inputHook;
     bool _sdlStarted = false;
-    bool _softwareOnly = false; // the GL driver rasterises on the CPU: SDL's own renderer draws
+    bool _softwareOnly = false;  // the GL driver rasterises on the CPU: SDL's own renderer draws
     bool _soundInstalled = false;
     bool _stopRequested = false;
     bool _inBackground = false;
@@ -117,4 +117,4 @@ private:
     uint64_t _lastCounter = 0;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -28,8 +28,7 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 // ARGB8888 is the software renderer's own format: blits from it take SDL's fast paths.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
-SDL_BlendMode toSdl(BlendMode blend)
-{
+SDL_BlendMode toSdl(BlendMode blend) {
     switch (blend) {
     case BlendMode::Additive: return SDL_BLENDMODE_ADD;
     case BlendMode::Replace: return SDL_BLENDMODE_NONE;
@@ -40,32 +39,26 @@ SDL_BlendMode toSdl(BlendMode blend)
 
 SDL_Texture* asSdl(TextureHandle handle) { return static_cast<SDL_Texture*>(handle); }
 
-bool isOpaque(const Image& image)
-{
+bool isOpaque(const Image& image) {
     for (std::size_t i = 3; i < image.pixels.size(); i += 4)
-        if (image.pixels[i] != 255)
-            return false;
+        if (image.pixels[i] != 255) return false;
     return true;
 }
 
-} // namespace
+}  // namespace
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : _renderer(renderer)
-{
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : _renderer(renderer) {
     TextureMemory::install();
     SDL_RendererInfo info{};
-    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0)
-        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
-    : _renderer(renderer), _surface(ownedSurface), _software(true)
-{
+    : _renderer(renderer), _surface(ownedSurface), _software(true) {
     TextureMemory::install();
 }
 
-std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, int height)
-{
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
     if (!surface) {
         engine::log("render: cannot create a %dx%d surface: %s", width, height, SDL_GetError());
@@ -80,32 +73,27 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, in
     return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface));
 }
 
-SdlRenderBackend::~SdlRenderBackend()
-{
+SdlRenderBackend::~SdlRenderBackend() {
     if (_surface) {
         SDL_DestroyRenderer(_renderer);
         SDL_FreeSurface(_surface);
     }
 }
 
-int SdlRenderBackend::outputWidth() const
-{
+int SdlRenderBackend::outputWidth() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     return w;
 }
 
-int SdlRenderBackend::outputHeight() const
-{
+int SdlRenderBackend::outputHeight() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     return h;
 }
 
-TextureHandle SdlRenderBackend::createTexture(const Image& image)
-{
-    if (image.empty())
-        return nullptr;
+TextureHandle SdlRenderBackend::createTexture(const Image& image) {
+    if (image.empty()) return nullptr;
     // In software a texture is a surface in this process, and a streaming one hands that
     // surface out to be written: the pixels are converted straight into it. Elsewhere a
     // streaming texture would keep a second copy, so the pixels are converted and uploaded.
@@ -113,11 +101,10 @@ TextureHandle SdlRenderBackend::createTexture(const Image& image)
     SDL_Texture* texture = nullptr;
     {
         std::optional<TextureMemory::Offer> offer;
-        if (readied && _software)
-            offer.emplace(readied->memory);
+        if (readied && _software) offer.emplace(readied->memory);
         texture = SDL_CreateTexture(_renderer, kTextureFormat,
-                                    _software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                    image.width, image.height);
+                                    _software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, image.width,
+                                    image.height);
     }
     if (!texture) {
         engine::log("render: cannot create a %dx%d texture: %s", image.width, image.height, SDL_GetError());
@@ -127,27 +114,24 @@ TextureHandle SdlRenderBackend::createTexture(const Image& image)
     void* surface = nullptr;
     int surfacePitch = 0;
     if (_software && SDL_LockTexture(texture, nullptr, &surface, &surfacePitch) == 0) {
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pitch,
-                          kTextureFormat, surface, surfacePitch);
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pitch, kTextureFormat,
+                          surface, surfacePitch);
         SDL_UnlockTexture(texture);
     } else {
         // Every byte is written by the conversion, so the buffer is left uninitialised.
         const std::unique_ptr<uint8_t[]> converted(new uint8_t[image.pixels.size()]);
-        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pitch,
-                          kTextureFormat, converted.get(), pitch);
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pitch, kTextureFormat,
+                          converted.get(), pitch);
         SDL_UpdateTexture(texture, nullptr, converted.get(), pitch);
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (readied ? readied->opaque : isOpaque(image))
-        _opaqueTextures.insert(texture);
+    if (readied ? readied->opaque : isOpaque(image)) _opaqueTextures.insert(texture);
     return texture;
 }
 
-TextureHandle SdlRenderBackend::createRenderTarget(int width, int height)
-{
-    SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+TextureHandle SdlRenderBackend::createRenderTarget(int width, int height) {
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
         engine::log("render: cannot create a %dx%d render target: %s", width, height, SDL_GetError());
         return nullptr;
@@ -156,20 +140,16 @@ TextureHandle SdlRenderBackend::createRenderTarget(int width, int height)
     return texture;
 }
 
-void SdlRenderBackend::destroyTexture(TextureHandle texture)
-{
-    if (!texture)
-        return;
+void SdlRenderBackend::destroyTexture(TextureHandle texture) {
+    if (!texture) return;
     _opaqueTextures.erase(texture);
     SDL_DestroyTexture(asSdl(texture));
 }
 
-void SdlRenderBackend::prepareTexture(const Image& image)
-{
+void SdlRenderBackend::prepareTexture(const Image& image) {
     // Only the headless surface's textures are readied: a readied surface costs memory
     // beside the decoded picture while it waits, and the window keeps to a memory budget.
-    if (image.empty() || !_surface)
-        return;
+    if (image.empty() || !_surface) return;
     Readied readied;
     readied.memory = TextureMemory::prepare(image.pixels.size());
     readied.opaque = isOpaque(image);
@@ -177,21 +157,17 @@ void SdlRenderBackend::prepareTexture(const Image& image)
     _readied.insert_or_assign(image.pixels.data(), std::move(readied));
 }
 
-std::optional<SdlRenderBackend::Readied> SdlRenderBackend::takeReadied(const Image& image)
-{
+std::optional<SdlRenderBackend::Readied> SdlRenderBackend::takeReadied(const Image& image) {
     const std::lock_guard<std::mutex> lock(_readiedMutex);
     const auto found = _readied.find(image.pixels.data());
-    if (found == _readied.end())
-        return std::nullopt;
+    if (found == _readied.end()) return std::nullopt;
     std::optional<Readied> readied(std::move(found->second));
     _readied.erase(found);
     return readied;
 }
 
-bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& out)
-{
-    if (PngDecoder::isPng(encoded))
-        return PngDecoder::decode(encoded, out);
+bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& out) {
+    if (PngDecoder::isPng(encoded)) return PngDecoder::decode(encoded, out);
     // SDL2_image keeps shared state of its own; one decode at a time goes through it.
     static std::mutex sdlImage;
     const std::lock_guard<std::mutex> lock(sdlImage);
@@ -220,25 +196,19 @@ bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& o
     return true;
 }
 
-bool SdlRenderBackend::savePng(const Image& image, const std::string& path)
-{
+bool SdlRenderBackend::savePng(const Image& image, const std::string& path) {
     return !image.empty() && PngEncoder::write(image, path);
 }
 
-void SdlRenderBackend::setRenderTarget(TextureHandle target)
-{
-    SDL_SetRenderTarget(_renderer, asSdl(target));
-}
+void SdlRenderBackend::setRenderTarget(TextureHandle target) { SDL_SetRenderTarget(_renderer, asSdl(target)); }
 
-void SdlRenderBackend::clear(RGBA color)
-{
+void SdlRenderBackend::clear(RGBA color) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(_renderer);
 }
 
-void SdlRenderBackend::copy(const CopyCommand& command)
-{
+void SdlRenderBackend::copy(const CopyCommand& command) {
     SDL_Texture* texture = asSdl(command.texture);
     const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
     const bool turned = command.angleDegrees != 0.0;
@@ -257,8 +227,7 @@ void SdlRenderBackend::copy(const CopyCommand& command)
                                 command.destination.h};
     // SDL's software rotation is several times slower when it smooths, and its triangle
     // path never smooths either; straight copies keep smooth scaling, which is cheap.
-    if (_software)
-        SDL_SetTextureScaleMode(texture, turned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (_software) SDL_SetTextureScaleMode(texture, turned ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     if (plain)
         SDL_RenderCopyF(_renderer, texture, &source, &destination);
     else
@@ -266,23 +235,19 @@ void SdlRenderBackend::copy(const CopyCommand& command)
                           static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderBackend::fillRect(const PixelRect& rect, RGBA color, BlendMode blend)
-{
+void SdlRenderBackend::fillRect(const PixelRect& rect, RGBA color, BlendMode blend) {
     // SDL blends every pixel of a fill, even an opaque one, where a plain fill gives the
     // very same pixels.
-    if (blend == BlendMode::Alpha && color.a == 255)
-        blend = BlendMode::Replace;
-    if (blend == BlendMode::Alpha && blendFillOnOwnSurface(rect, color))
-        return;
+    if (blend == BlendMode::Alpha && color.a == 255) blend = BlendMode::Replace;
+    if (blend == BlendMode::Alpha && blendFillOnOwnSurface(rect, color)) return;
     SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRectF(_renderer, &r);
 }
 
-void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount,
-                                     const int* indices, int indexCount, BlendMode blend)
-{
+void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                     int indexCount, BlendMode blend) {
     if (texture) {
         SDL_SetTextureColorMod(asSdl(texture), 255, 255, 255);
         SDL_SetTextureAlphaMod(asSdl(texture), 255);
@@ -290,8 +255,8 @@ void SdlRenderBackend::drawTriangles(TextureHandle texture, const Vertex* vertic
     } else {
         SDL_SetRenderDrawBlendMode(_renderer, toSdl(blend));
     }
-    SDL_RenderGeometry(_renderer, asSdl(texture), reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
-                       indices, indexCount);
+    SDL_RenderGeometry(_renderer, asSdl(texture), reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
+                       indexCount);
 }
 
 namespace {
@@ -302,8 +267,7 @@ using PixelBytes = uint8_t __attribute__((vector_size(16)));
 using PixelWords = uint16_t __attribute__((vector_size(32)));
 
 // dst * keep / 255 + source for each byte, as SDL rounds it.
-void blendRow(uint8_t* bytes, int pixels, uint16_t keep, const PixelWords& source)
-{
+void blendRow(uint8_t* bytes, int pixels, uint16_t keep, const PixelWords& source) {
     int x = 0;
     for (; x + 4 <= pixels; x += 4) {
         PixelBytes chunk;
@@ -314,11 +278,10 @@ void blendRow(uint8_t* bytes, int pixels, uint16_t keep, const PixelWords& sourc
         chunk = __builtin_convertvector(blended, PixelBytes);
         std::memcpy(bytes + x * 4, &chunk, sizeof chunk);
     }
-    for (int i = x * 4; i < pixels * 4; ++i)
-        bytes[i] = uint8_t(bytes[i] * keep / 255 + source[i % 4]);
+    for (int i = x * 4; i < pixels * 4; ++i) bytes[i] = uint8_t(bytes[i] * keep / 255 + source[i % 4]);
 }
 
-} // namespace
+}  // namespace
 
 // SDL's own blended fill for this format works one channel of one pixel at a time, a
 // few times slower than this loop, which blends four pixels at once. It keeps SDL's
@@ -326,8 +289,7 @@ void blendRow(uint8_t* bytes, int pixels, uint16_t keep, const PixelWords& sourc
 // dst * (255 - a) / 255 + src, rounded down) and SDL's rounding of the rectangle, so
 // frames stay identical. Only the headless surface is reachable this way; windows and
 // render targets keep SDL's.
-bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color)
-{
+bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color) {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN || !_surface || SDL_GetRenderTarget(_renderer) ||
         _surface->format->format != kTextureFormat)
         return false;
@@ -337,11 +299,9 @@ bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color)
     if (SDL_RenderIsClipEnabled(_renderer)) {
         SDL_Rect clip;
         SDL_RenderGetClipRect(_renderer, &clip);
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds))
-            return true;
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
     }
-    if (!SDL_IntersectRect(&area, &bounds, &area))
-        return true;
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return true;
     SDL_RenderFlush(_renderer);  // what is queued lands first
     const unsigned a = color.a;
     // ARGB8888 lies in memory as B, G, R, A on little-endian machines.
@@ -354,8 +314,7 @@ bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color)
     return true;
 }
 
-void SdlRenderBackend::setClipRect(const IntRect* rect)
-{
+void SdlRenderBackend::setClipRect(const IntRect* rect) {
     if (!rect) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         return;
@@ -364,11 +323,9 @@ void SdlRenderBackend::setClipRect(const IntRect* rect)
     SDL_RenderSetClipRect(_renderer, &r);
 }
 
-bool SdlRenderBackend::readPixels(const IntRect& rect, Image& out)
-{
+bool SdlRenderBackend::readPixels(const IntRect& rect, Image& out) {
     out = Image(rect.w, rect.h);
-    if (rect.empty())
-        return false;
+    if (rect.empty()) return false;
     const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
     if (SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), rect.w * 4) != 0) {
         engine::log("render: cannot read pixels back: %s", SDL_GetError());
@@ -377,10 +334,8 @@ bool SdlRenderBackend::readPixels(const IntRect& rect, Image& out)
     return true;
 }
 
-void SdlRenderBackend::present()
-{
-    if (!_surface)
-        SDL_RenderPresent(_renderer);
+void SdlRenderBackend::present() {
+    if (!_surface) SDL_RenderPresent(_renderer);
 }
 
-} // namespace platform
+}  // namespace platform

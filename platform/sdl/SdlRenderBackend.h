@@ -49,9 +49,8 @@ public:
     void copy(const engine::backend::CopyCommand& command) override;
     void fillRect(const engine::backend::PixelRect& rect, engine::backend::RGBA color,
                   engine::backend::BlendMode blend) override;
-    void drawTriangles(engine::backend::TextureHandle texture, const engine::backend::Vertex* vertices,
-                       int vertexCount, const int* indices, int indexCount,
-                       engine::backend::BlendMode blend) override;
+    void drawTriangles(engine::backend::TextureHandle texture, const engine::backend::Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, engine::backend::BlendMode blend) override;
     void setClipRect(const engine::backend::IntRect* rect) override;
     bool readPixels(const engine::backend::IntRect& rect, engine::backend::Image& out) override;
     void present() override;
@@ -76,4 +75,4 @@ private:
     std::unordered_map<const uint8_t*, Readied> _readied;
 };
 
-} // namespace platform
+}  // namespace platform

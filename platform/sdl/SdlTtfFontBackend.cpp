@@ -10,23 +10,17 @@
 
 namespace platform {
 
-SdlTtfFontBackend::SdlTtfFontBackend()
-{
+SdlTtfFontBackend::SdlTtfFontBackend() {
     _initialised = TTF_Init() == 0;
-    if (!_initialised)
-        engine::log("font: SDL_ttf unavailable: %s", TTF_GetError());
+    if (!_initialised) engine::log("font: SDL_ttf unavailable: %s", TTF_GetError());
 }
 
-SdlTtfFontBackend::~SdlTtfFontBackend()
-{
-    if (_initialised)
-        TTF_Quit();
+SdlTtfFontBackend::~SdlTtfFontBackend() {
+    if (_initialised) TTF_Quit();
 }
 
-std::unique_ptr<engine::backend::FontFace> SdlTtfFontBackend::openFace(const std::string& path, float pointSize)
-{
-    if (!_initialised)
-        return nullptr;
+std::unique_ptr<engine::backend::FontFace> SdlTtfFontBackend::openFace(const std::string& path, float pointSize) {
+    if (!_initialised) return nullptr;
     const int size = std::max(1, static_cast<int>(std::lround(pointSize)));
     TTF_Font* font = TTF_OpenFont(path.c_str(), size);
     if (!font) {
@@ -37,4 +31,4 @@ std::unique_ptr<engine::backend::FontFace> SdlTtfFontBackend::openFace(const std
     return std::make_unique<SdlTtfFontFace>(font);
 }
 
-} // namespace platform
+}  // namespace platform

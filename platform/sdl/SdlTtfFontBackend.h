@@ -19,4 +19,4 @@ private:
     bool _initialised = false;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -17,28 +17,22 @@ float SdlTtfFontFace::descent() const { return static_cast<float>(-TTF_FontDesce
 
 float SdlTtfFontFace::lineSkip() const { return static_cast<float>(TTF_FontLineSkip(_font)); }
 
-bool SdlTtfFontFace::renderGlyph(char32_t codePoint, engine::backend::GlyphBitmap& out)
-{
+bool SdlTtfFontFace::renderGlyph(char32_t codePoint, engine::backend::GlyphBitmap& out) {
     out = {};
-    if (!TTF_GlyphIsProvided32(_font, codePoint))
-        return false;
+    if (!TTF_GlyphIsProvided32(_font, codePoint)) return false;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(_font, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
-        return false;
+    if (TTF_GlyphMetrics32(_font, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0) return false;
     out.advance = static_cast<float>(advance);
     // Blank glyphs (spaces) only advance.
-    if (maxX <= minX || maxY <= minY)
-        return true;
+    if (maxX <= minX || maxY <= minY) return true;
 
     // A glyph rendered alone is laid out like a one-character line: its cell starts at the
     // pen (moved left for glyphs reaching behind it) and its top is the font's ascent.
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(_font, codePoint, SDL_Color{255, 255, 255, 255});
-    if (!rendered)
-        return false;
+    if (!rendered) return false;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
-    if (!argb)
-        return false;
+    if (!argb) return false;
     out.width = argb->w;
     out.height = argb->h;
     out.offsetX = std::min(0, minX);
@@ -54,9 +48,8 @@ bool SdlTtfFontFace::renderGlyph(char32_t codePoint, engine::backend::GlyphBitma
     return true;
 }
 
-float SdlTtfFontFace::kerning(char32_t left, char32_t right)
-{
+float SdlTtfFontFace::kerning(char32_t left, char32_t right) {
     return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(_font, left, right));
 }
 
-} // namespace platform
+}  // namespace platform

@@ -25,4 +25,4 @@ private:
     TTF_Font* _font;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -33,34 +33,28 @@ struct Blocks {
     std::mutex mutex;
     std::unordered_map<void*, std::size_t> sizes;
 };
-Blocks& blocks()
-{
+Blocks& blocks() {
     static Blocks* table = new Blocks;
     return *table;
 }
 std::atomic<std::size_t> aliveCount{0};
 
-void* mapBlock(std::size_t size)
-{
+void* mapBlock(std::size_t size) {
     void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (block == MAP_FAILED)
-        return nullptr;
+    if (block == MAP_FAILED) return nullptr;
     const std::lock_guard<std::mutex> lock(blocks().mutex);
     blocks().sizes.emplace(block, size);
     ++aliveCount;
     return block;
 }
 
-bool unmapIfBlock(void* block)
-{
-    if (!block || aliveCount.load() == 0)
-        return false;
+bool unmapIfBlock(void* block) {
+    if (!block || aliveCount.load() == 0) return false;
     std::size_t size = 0;
     {
         const std::lock_guard<std::mutex> lock(blocks().mutex);
         const auto found = blocks().sizes.find(block);
-        if (found == blocks().sizes.end())
-            return false;
+        if (found == blocks().sizes.end()) return false;
         size = found->second;
         blocks().sizes.erase(found);
         --aliveCount;
@@ -73,8 +67,7 @@ bool unmapIfBlock(void* block)
 thread_local void* offeredBlock = nullptr;
 thread_local std::size_t offeredPixelBytes = 0;
 
-void* takeOrAllocate(std::size_t size)
-{
+void* takeOrAllocate(std::size_t size) {
     if (offeredBlock && size >= offeredPixelBytes && size <= offeredPixelBytes + kSlack)
         return std::exchange(offeredBlock, nullptr);
     return underlying.malloc(size);
@@ -82,18 +75,15 @@ void* takeOrAllocate(std::size_t size)
 void* allocateZeroed(std::size_t count, std::size_t size) { return underlying.calloc(count, size); }
 // SDL never grows a surface's pixels; any other block is the underlying allocator's.
 void* reallocate(void* block, std::size_t size) { return underlying.realloc(block, size); }
-void releaseBlock(void* block)
-{
-    if (!unmapIfBlock(block))
-        underlying.free(block);
+void releaseBlock(void* block) {
+    if (!unmapIfBlock(block)) underlying.free(block);
 }
 
-} // namespace
+}  // namespace
 
 // Our functions go in front of whatever SDL allocates with, which they call: blocks made
 // before and after they were installed are freed alike.
-void TextureMemory::install()
-{
+void TextureMemory::install() {
     static std::once_flag once;
     std::call_once(once, [] {
         SDL_GetMemoryFunctions(&underlying.malloc, &underlying.calloc, &underlying.realloc, &underlying.free);
@@ -103,8 +93,7 @@ void TextureMemory::install()
 
 std::size_t TextureMemory::blocksAlive() { return aliveCount.load(); }
 
-TextureMemory TextureMemory::prepare(std::size_t pixelBytes)
-{
+TextureMemory TextureMemory::prepare(std::size_t pixelBytes) {
     install();
     TextureMemory memory;
     memory._block = mapBlock(pixelBytes + kSlack);
@@ -113,12 +102,9 @@ TextureMemory TextureMemory::prepare(std::size_t pixelBytes)
 }
 
 TextureMemory::TextureMemory(TextureMemory&& other) noexcept
-    : _block(std::exchange(other._block, nullptr)), _pixelBytes(other._pixelBytes)
-{
-}
+    : _block(std::exchange(other._block, nullptr)), _pixelBytes(other._pixelBytes) {}
 
-TextureMemory& TextureMemory::operator=(TextureMemory&& other) noexcept
-{
+TextureMemory& TextureMemory::operator=(TextureMemory&& other) noexcept {
     if (this != &other) {
         release();
         _block = std::exchange(other._block, nullptr);
@@ -129,21 +115,16 @@ TextureMemory& TextureMemory::operator=(TextureMemory&& other) noexcept
 
 TextureMemory::~TextureMemory() { release(); }
 
-void TextureMemory::release()
-{
-    unmapIfBlock(std::exchange(_block, nullptr));
-}
+void TextureMemory::release() { unmapIfBlock(std::exchange(_block, nullptr)); }
 
-TextureMemory::Offer::Offer(TextureMemory& memory)
-{
+TextureMemory::Offer::Offer(TextureMemory& memory) {
     offeredBlock = std::exchange(memory._block, nullptr);
     offeredPixelBytes = memory._pixelBytes;
 }
 
-TextureMemory::Offer::~Offer()
-{
+TextureMemory::Offer::~Offer() {
     unmapIfBlock(std::exchange(offeredBlock, nullptr));
     offeredPixelBytes = 0;
 }
 
-} // namespace platform
+}  // namespace platform

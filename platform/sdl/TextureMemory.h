@@ -47,4 +47,4 @@ private:
     std::size_t _pixelBytes = 0;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -10,7 +10,13 @@
 namespace platform {
 
 struct WindowInput {
-    enum class Kind { Touches, Acceleration, Key, Background, Foreground };
+    enum class Kind {
+        Touches,
+        Acceleration,
+        Key,
+        Background,
+        Foreground
+    };
 
     Kind kind = Kind::Touches;
     double time = 0.0;  // seconds since launch, the platform's clock
@@ -21,4 +27,4 @@ struct WindowInput {
     bool pressed = false;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -27,7 +27,9 @@ TEST(AdSettings, ReadsTheIdentifiersAndNamesOnlyTheKeyOfABadOne) {
         std::string mentioned;  // part of the error
     } cases[] = {
         {R"({"imobile_publisher_id": "12345", "imobile_media_id": "123456", "imobile_spot_id": "654321",
-             "nend_api_key": ")" + key + R"(", "nend_spot_id": "111111", "other": 1})", true, ""},
+             "nend_api_key": ")" +
+             key + R"(", "nend_spot_id": "111111", "other": 1})",
+         true, ""},
         {"{}", true, ""},
         {"[1, 2]", false, "not a JSON object"},
         {"{\"nend_spot_id\": 123456}", false, "\"nend_spot_id\" is not a string"},

@@ -19,8 +19,7 @@ TEST(DataPaths, TheDataFolderFollowsXdgDataHomeOnlyWhenItIsAbsolute) {
         {"relative/data", "/home/player/.local/share/tavrel"},
     };
     const char* savedHome = std::getenv("HOME");
-    const std::optional<std::string> home =
-        savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
+    const std::optional<std::string> home = savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
     setenv("HOME", "/home/player", 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
@@ -37,6 +36,5 @@ TEST(DataPaths, TheDataFolderFollowsXdgDataHomeOnlyWhenItIsAbsolute) {
 
 TEST(DataPaths, AResourcesFolderMustExist) {
     EXPECT_EQ(DataPaths::findResources(std::string("/nonexistent/tavrel/content")), std::nullopt);
-    EXPECT_EQ(DataPaths::findResources(std::string(TAVREL_TEST_DATA_DIR)),
-              std::filesystem::path(TAVREL_TEST_DATA_DIR));
+    EXPECT_EQ(DataPaths::findResources(std::string(TAVREL_TEST_DATA_DIR)), std::filesystem::path(TAVREL_TEST_DATA_DIR));
 }

@@ -17,15 +17,13 @@ namespace {
 
 const char* kActivity = "com/velko/qid/AppActivity";
 const char* kAlert = "com/velko/qid/AlertViewAndroid";
-const char* kAlertSignature =
-    "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V";
+const char* kAlertSignature = "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V";
 
 class DesktopJavaBridgeTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tavrel-java-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::filesystem::temp_directory_path() / ("tavrel-java-" + std::to_string(::getpid()) + "-" +
+                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
     }
     void TearDown() override {
@@ -58,7 +56,9 @@ TEST_F(DesktopJavaBridgeTest, RecordsKnownCallsInMemoryAndAsJsonLines) {
     java.callStaticVoid(kActivity, "sendScreenName", "(Ljava/lang/String;)V", {std::string("a/b")});
 
     const std::vector<JavaCall> expected = {
-        {kActivity, "showLocalNotification", "(Ljava/lang/String;II)V",
+        {kActivity,
+         "showLocalNotification",
+         "(Ljava/lang/String;II)V",
          {std::string("vod「とっとと支度しな！」"), 86400, 1}},
         {kActivity, "sendScreenName", "(Ljava/lang/String;)V", {std::string("a/b")}},
     };
@@ -79,8 +79,7 @@ TEST_F(DesktopJavaBridgeTest, UnknownMethodsAreSilentNoOps) {
     EXPECT_EQ(java.callStaticInt("com/velko/qid/AdUtils", "getBannerWidth", "()I"), 0);
     // A known name with another signature does not resolve either.
     java.callStaticVoid(kActivity, "sendScreenName", "()V");
-    EXPECT_EQ(java.callStaticObject("no/such/Class", "createInstance", "()Ljava/lang/Object;"),
-              nullptr);
+    EXPECT_EQ(java.callStaticObject("no/such/Class", "createInstance", "()Ljava/lang/Object;"), nullptr);
     java.callVoid(nullptr, "showAlertView", kAlertSignature, {});
     EXPECT_TRUE(bridge->calls().empty());
 }
@@ -108,8 +107,8 @@ TEST_F(DesktopJavaBridgeTest, AnAlertStaysOpenUntilAnsweredAndReportsItsClickOnc
     const auto dialog = bridge.callStaticObject(kAlert, "createInstance", "()Ljava/lang/Object;");
     ASSERT_NE(dialog, nullptr);
     bridge.callVoid(dialog, "showAlertView", kAlertSignature,
-                    {std::string(""), std::string("データのダウンロードに失敗しました"), 2,
-                     std::string("再試行"), std::string("キャンセル"), 7});
+                    {std::string(""), std::string("データのダウンロードに失敗しました"), 2, std::string("再試行"),
+                     std::string("キャンセル"), 7});
 
     ASSERT_TRUE(bridge.openAlert().has_value());
     EXPECT_EQ(bridge.openAlert()->button2, "キャンセル");

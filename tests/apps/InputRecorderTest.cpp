@@ -15,8 +15,7 @@ using tavrel::ScriptCommand;
 using Phase = tavrel::ScriptTarget::TouchPhase;
 
 TEST(InputRecorder, WritesAScriptThatPlaysTheSessionBack) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("tavrel-record-" + std::to_string(::getpid()) + ".txt");
+    const auto file = std::filesystem::temp_directory_path() / ("tavrel-record-" + std::to_string(::getpid()) + ".txt");
     {
         InputRecorder recorder(file.string());
         ASSERT_TRUE(recorder.ok());
@@ -33,8 +32,7 @@ TEST(InputRecorder, WritesAScriptThatPlaysTheSessionBack) {
     std::stringstream text;
     text << in.rdbuf();
     std::filesystem::remove(file);
-    EXPECT_NE(text.str().find("0.500 down 0 100 200.5\n0.517 move 0 110.25 0\n"), std::string::npos)
-        << text.str();
+    EXPECT_NE(text.str().find("0.500 down 0 100 200.5\n0.517 move 0 110.25 0\n"), std::string::npos) << text.str();
 
     const Script script = Script::parse(text.str());
     using Kind = ScriptCommand::Kind;
@@ -42,7 +40,7 @@ TEST(InputRecorder, WritesAScriptThatPlaysTheSessionBack) {
     for (const auto& line : script.lines()) {
         kinds.push_back(line.command.kind);
     }
-    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Up, Kind::Cancel, Kind::Accel,
-                                        Kind::Back, Kind::Background, Kind::Foreground}));
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Up, Kind::Cancel, Kind::Accel, Kind::Back,
+                                        Kind::Background, Kind::Foreground}));
     EXPECT_DOUBLE_EQ(script.lines().back().seconds, 5.0);
 }

@@ -6,10 +6,9 @@ using tavrel::Options;
 using tavrel::UsageError;
 
 TEST(Options, ReadsEveryOption) {
-    const Options options = Options::parse(
-        {"--headless", "--data-dir", "/tmp/d", "--resources=/r", "--seed", "4294967295",
-         "--script", "s.txt", "--until", "45.5", "--dump", "out.json", "--shot", "1.5:a.png",
-         "--shot=40:dir/b:c.png", "--draw-every-frame"});
+    const Options options = Options::parse({"--headless", "--data-dir", "/tmp/d", "--resources=/r", "--seed",
+                                            "4294967295", "--script", "s.txt", "--until", "45.5", "--dump", "out.json",
+                                            "--shot", "1.5:a.png", "--shot=40:dir/b:c.png", "--draw-every-frame"});
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.dataDir, "/tmp/d");
     EXPECT_EQ(options.resourcesDir, "/r");

@@ -64,9 +64,7 @@ void play(ScriptPlayer& player, RecordingTarget& target, long first, long last) 
     }
 }
 
-void play(ScriptPlayer& player, RecordingTarget& target, long last) {
-    play(player, target, 0, last);
-}
+void play(ScriptPlayer& player, RecordingTarget& target, long last) { play(player, target, 0, last); }
 
 }  // namespace
 
@@ -74,8 +72,8 @@ TEST(ScriptPlayer, TimedLinesRunAtTheirFrameAndTapsLiftOneFrameLater) {
     RecordingTarget target;
     ScriptPlayer player(Script::parse("0.5 tap 10 20\n+0.5 background\n12.3 quit\n"), target);
     play(player, target, 800);
-    EXPECT_EQ(target.log, (std::vector<std::string>{"30: began 0 10 20", "31: ended 0 10 20",
-                                                    "60: background", "738: quit"}));
+    EXPECT_EQ(target.log,
+              (std::vector<std::string>{"30: began 0 10 20", "31: ended 0 10 20", "60: background", "738: quit"}));
     EXPECT_TRUE(player.finished());
     EXPECT_DOUBLE_EQ(player.lastActivity(), 738 / 60.0);
 }
@@ -84,18 +82,17 @@ TEST(ScriptPlayer, DragMovesOncePerFrameAndEndsOnItsEndPoint) {
     RecordingTarget target;
     ScriptPlayer player(Script::parse("0 drag 3 0 0 30 60 0.05\n"), target);
     play(player, target, 10);
-    EXPECT_EQ(target.log, (std::vector<std::string>{"0: began 3 0 0", "1: moved 3 10 20",
-                                                    "2: moved 3 20 40", "3: moved 3 30 60",
-                                                    "4: ended 3 30 60"}));
+    EXPECT_EQ(target.log, (std::vector<std::string>{"0: began 3 0 0", "1: moved 3 10 20", "2: moved 3 20 40",
+                                                    "3: moved 3 30 60", "4: ended 3 30 60"}));
 }
 
 TEST(ScriptPlayer, AHeldDragRestsOnItsEndPointBeforeItLifts) {
     RecordingTarget target;
     ScriptPlayer player(Script::parse("0 drag 1 0 0 20 0 0.03 0.05\n"), target);
     play(player, target, 10);
-    EXPECT_EQ(target.log, (std::vector<std::string>{"0: began 1 0 0", "1: moved 1 10 0", "2: moved 1 20 0",
-                                                    "3: moved 1 20 0", "4: moved 1 20 0", "5: moved 1 20 0",
-                                                    "6: ended 1 20 0"}));
+    EXPECT_EQ(target.log,
+              (std::vector<std::string>{"0: began 1 0 0", "1: moved 1 10 0", "2: moved 1 20 0", "3: moved 1 20 0",
+                                        "4: moved 1 20 0", "5: moved 1 20 0", "6: ended 1 20 0"}));
 }
 
 TEST(ScriptPlayer, CancelUsesTheTouchsLastPoint) {
@@ -136,8 +133,7 @@ TEST(ScriptPlayer, AWaitThatRunsOutStopsTheScript) {
 
 TEST(ScriptPlayer, NodeWaitsEndWhenTheNodeComesOrGoesAndCountOnFromThere) {
     RecordingTarget target;
-    ScriptPlayer player(Script::parse("@node FailureLayer\n+0.5 tap 1 2\n@gone tutorialLayer 30\n+0 back\n"),
-                        target);
+    ScriptPlayer player(Script::parse("@node FailureLayer\n+0.5 tap 1 2\n@gone tutorialLayer 30\n+0 back\n"), target);
     play(player, target, 59);
     target.nodes = {"FailureLayer", "tutorialLayer"};
     play(player, target, 60, 200);

@@ -1,11 +1,11 @@
 #include "Script.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 using tavrel::Script;
 using tavrel::ScriptCommand;
@@ -56,9 +56,9 @@ TEST(Script, EveryCommandNameIsKnown) {
     for (const auto& line : script.lines()) {
         kinds.push_back(line.command.kind);
     }
-    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Up, Kind::Cancel,
-                                        Kind::Background, Kind::Foreground, Kind::Back,
-                                        Kind::Dump, Kind::Alert, Kind::Quit, Kind::Wait}));
+    EXPECT_EQ(kinds,
+              (std::vector<Kind>{Kind::Down, Kind::Move, Kind::Up, Kind::Cancel, Kind::Background, Kind::Foreground,
+                                 Kind::Back, Kind::Dump, Kind::Alert, Kind::Quit, Kind::Wait}));
 }
 
 TEST(Script, BadLinesNameTheirLine) {

@@ -1,12 +1,12 @@
 #include "CoreTestSupport.h"
 
 #include "engine/ActionManager.h"
-#include "engine/Animation.h"
 #include "engine/ActionsCamera.h"
 #include "engine/ActionsEase.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 #include "engine/ActionsSpline.h"
+#include "engine/Animation.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -42,10 +42,10 @@ protected:
 
 struct ProgressCase {
     std::string name;
-    std::function<Action*()> make;     // a 1-second action
-    std::function<void(Node*)> setup;  // start state
-    std::function<float(Node*)> probe; // the value under test
-    float at;                          // seconds into the action
+    std::function<Action*()> make;      // a 1-second action
+    std::function<void(Node*)> setup;   // start state
+    std::function<float(Node*)> probe;  // the value under test
+    float at;                           // seconds into the action
     float expected;
 };
 
@@ -57,14 +57,18 @@ TEST_F(ActionsTest, ActionsReachExpectedValuesAtChosenPoints) {
     auto none = [](Node*) {};
     const ProgressCase cases[] = {
         {"MoveTo half", [] { return MoveTo::create(1, Vec2(100, 0)); }, none, x, 0.5f, 50},
-        {"MoveBy end", [] { return MoveBy::create(1, Vec2(0, -30)); }, [](Node* n) { n->setPosition(0, 10); }, y, 1, -20},
-        {"ScaleTo to zero", [] { return ScaleTo::create(1, 0.0f); }, none, [](Node* n) { return n->getScaleX(); }, 1, 0},
+        {"MoveBy end", [] { return MoveBy::create(1, Vec2(0, -30)); }, [](Node* n) { n->setPosition(0, 10); }, y, 1,
+         -20},
+        {"ScaleTo to zero", [] { return ScaleTo::create(1, 0.0f); }, none, [](Node* n) { return n->getScaleX(); }, 1,
+         0},
         {"ScaleBy", [] { return ScaleBy::create(1, 2.0f); }, [](Node* n) { n->setScale(1.5f); },
          [](Node* n) { return n->getScaleY(); }, 1, 3},
         {"RotateBy counter-clockwise", [] { return RotateBy::create(1, -45); }, none, rotation, 1, -45},
         // RotateTo takes the short way, from the start reduced into (-360, 360).
-        {"RotateTo short way", [] { return RotateTo::create(1, 10); }, [](Node* n) { n->setRotation(350); }, rotation, 1, 10 + 360},
-        {"RotateTo reduces start", [] { return RotateTo::create(1, 0); }, [](Node* n) { n->setRotation(370); }, rotation, 0.5f, 5},
+        {"RotateTo short way", [] { return RotateTo::create(1, 10); }, [](Node* n) { n->setRotation(350); }, rotation,
+         1, 10 + 360},
+        {"RotateTo reduces start", [] { return RotateTo::create(1, 0); }, [](Node* n) { n->setRotation(370); },
+         rotation, 0.5f, 5},
         {"RotateTo +180 keeps sign", [] { return RotateTo::create(1, 180); }, none, rotation, 0.5f, 90},
         {"RotateTo -180 keeps sign", [] { return RotateTo::create(1, -180); }, none, rotation, 0.5f, -90},
         {"FadeTo half", [] { return FadeTo::create(1, 130); }, [](Node* n) { n->setOpacity(0); }, opacity, 0.5f, 65},
@@ -72,14 +76,24 @@ TEST_F(ActionsTest, ActionsReachExpectedValuesAtChosenPoints) {
         {"FadeIn from current", [] { return FadeIn::create(1); }, [](Node* n) { n->setOpacity(1); }, opacity, 1, 255},
         {"JumpTo peak", [] { return JumpTo::create(1, Vec2(560, 493), 250, 1); }, none, y, 0.5f, 493 * 0.5f + 250},
         {"JumpBy lands", [] { return JumpBy::create(1, Vec2(10, 0), 50, 3); }, none, y, 1, 0},
-        {"CatmullRom through points", [] { return CatmullRomTo::create(1, {{-320, 368}, {-50, 468}, {170, 508}}); }, none, y, 0.5f, 468},
+        {"CatmullRom through points",
+         [] {
+             return CatmullRomTo::create(1, {{-320, 368}, {-50, 468}, {170, 508}});
+         },
+         none, y, 0.5f, 468},
         {"CardinalSplineBy offsets start",
-         [] { return CardinalSplineBy::create(1, {{-100, 40}, {320, 568}}, 1.0f); },
+         [] {
+             return CardinalSplineBy::create(1, {{-100, 40}, {320, 568}}, 1.0f);
+         },
          [](Node* n) { n->setPosition(1000, 0); }, x, 0, 900},
-        {"EaseSineInOut middle", [] { return EaseSineInOut::create(MoveTo::create(1, Vec2(100, 0))); }, none, x, 0.5f, 50},
-        {"EaseSineInOut quarter", [] { return EaseSineInOut::create(MoveTo::create(1, Vec2(100, 0))); }, none, x, 0.25f, 14.6447f},
-        {"EaseBackOut overshoots", [] { return EaseBackOut::create(MoveTo::create(1, Vec2(100, 0))); }, none, x, 0.7f, 108.02f},
-        {"EaseBackOut lands exactly", [] { return EaseBackOut::create(RotateTo::create(1, 90)); }, none, rotation, 1, 90},
+        {"EaseSineInOut middle", [] { return EaseSineInOut::create(MoveTo::create(1, Vec2(100, 0))); }, none, x, 0.5f,
+         50},
+        {"EaseSineInOut quarter", [] { return EaseSineInOut::create(MoveTo::create(1, Vec2(100, 0))); }, none, x, 0.25f,
+         14.6447f},
+        {"EaseBackOut overshoots", [] { return EaseBackOut::create(MoveTo::create(1, Vec2(100, 0))); }, none, x, 0.7f,
+         108.02f},
+        {"EaseBackOut lands exactly", [] { return EaseBackOut::create(RotateTo::create(1, 90)); }, none, rotation, 1,
+         90},
         {"OrbitCamera ends flat", [] { return OrbitCamera::create(1, 1, 0, 0, 360, 0, 0); }, none,
          [](Node* n) { return n->getOrbitAngle(); }, 1, 0},
         {"OrbitCamera edge-on", [] { return OrbitCamera::create(1, 0, 90); }, none,
@@ -101,7 +115,7 @@ TEST_F(ActionsTest, ZeroLengthOrbitAppliesAtOnceAndOrbitNarrowsTheDrawnWidth) {
     node->runAction(OrbitCamera::create(0, 0, 60));
     step(0.0f);
     EXPECT_FLOAT_EQ(node->getOrbitAngle(), 60);
-    EXPECT_NEAR(node->getBoundingBox().size.width, 50.0f, 1e-3f); // cos 60
+    EXPECT_NEAR(node->getBoundingBox().size.width, 50.0f, 1e-3f);  // cos 60
 }
 
 TEST_F(ActionsTest, SequenceCallbacksFireExactlyOnceWhenOneFrameSkipsSeveralSteps) {
@@ -130,7 +144,8 @@ TEST_F(ActionsTest, BackOutOverAWholeSequenceEndsExactAndCallsOnce) {
 
 TEST_F(ActionsTest, EasedSpawnFollowsTheOvershootBackToItsEnd) {
     Node* node = addNode();
-    node->runAction(EaseBackOut::create(Spawn::create(MoveTo::create(0.5f, Vec2(100, 0)), DelayTime::create(0.1f), nullptr)));
+    node->runAction(
+        EaseBackOut::create(Spawn::create(MoveTo::create(0.5f, Vec2(100, 0)), DelayTime::create(0.1f), nullptr)));
     float furthest = 0.0f;
     for (int i = 0; i < 40; ++i) {
         step(coretest::kFrame);
@@ -143,9 +158,9 @@ TEST_F(ActionsTest, EasedSpawnFollowsTheOvershootBackToItsEnd) {
 TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestMember) {
     Node* node = addNode();
     bool finished = false;
-    node->runAction(Sequence::create(
-        Spawn::create(MoveTo::create(0.6f, Vec2(60, 0)), ScaleTo::create(0.3f, 2.0f), nullptr),
-        CallFunc::create([&] { finished = true; }), nullptr));
+    node->runAction(
+        Sequence::create(Spawn::create(MoveTo::create(0.6f, Vec2(60, 0)), ScaleTo::create(0.3f, 2.0f), nullptr),
+                         CallFunc::create([&] { finished = true; }), nullptr));
     step(0.3f);
     EXPECT_FLOAT_EQ(node->getScale(), 2.0f);
     EXPECT_NEAR(node->getPositionX(), 30, 1e-3f);
@@ -158,7 +173,8 @@ TEST_F(ActionsTest, SpawnLastsAsLongAsItsLongestMember) {
 TEST_F(ActionsTest, RepeatAndRepeatForever) {
     Node* node = addNode();
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }), nullptr), 2));
+    node->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }), nullptr), 2));
     Node* spinner = addNode();
     spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
     for (int i = 0; i < 25; ++i) step(0.1f);
@@ -220,7 +236,7 @@ TEST_F(ActionsTest, RemovalWithCleanupStopsEverythingAndASecondFadeNeverReports)
     };
     popup->runAction(fadeAndRemove());
     step(0.05f);
-    popup->runAction(fadeAndRemove()); // started while the first is still fading
+    popup->runAction(fadeAndRemove());  // started while the first is still fading
     popup->schedule([&](float) { ++timerCalls; }, 0.0f, "t");
     frames(20);
     EXPECT_EQ(removals, 1);
@@ -231,7 +247,8 @@ TEST_F(ActionsTest, RemovalWithCleanupStopsEverythingAndASecondFadeNeverReports)
 TEST_F(ActionsTest, RemoveSelfEndsTheSequence) {
     Node* node = addNode();
     bool after = false;
-    node->runAction(Sequence::create(ScaleTo::create(0.2f, 0), RemoveSelf::create(), CallFunc::create([&] { after = true; }), nullptr));
+    node->runAction(Sequence::create(ScaleTo::create(0.2f, 0), RemoveSelf::create(),
+                                     CallFunc::create([&] { after = true; }), nullptr));
     frames(30);
     EXPECT_TRUE(scene->getChildren().empty());
     EXPECT_FALSE(after);
@@ -303,10 +320,10 @@ TEST_F(AnimateTest, StoppingARestoringLoopPutsTheOriginalBackAtOnce) {
 TEST_F(AnimateTest, EveryCycleOfARepeatedRestoringAnimationRestarts) {
     Sprite* bird = birdWith(true, 3);
     bird->runAction(animate);
-    step(0.25f); // into the second cycle
+    step(0.25f);  // into the second cycle
     EXPECT_EQ(bird->getResourceName(), "bird1.png");
     step(0.4f);
     EXPECT_EQ(bird->getResourceName(), "bird0.png");
 }
 
-} // namespace
+}  // namespace

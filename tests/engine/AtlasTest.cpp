@@ -23,15 +23,13 @@ int countLines(const std::string& text) { return int(std::count(text.begin(), te
 
 class AtlasTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(TAVREL_TEST_DATA_DIR "/render/atlas");
         engine::TextureCache::getInstance()->setBackend(&backend);
         cache = SpriteFrameCache::getInstance();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::AutoreleasePool::getInstance()->clear();
         SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
@@ -42,8 +40,7 @@ protected:
     SpriteFrameCache* cache = nullptr;
 };
 
-TEST_F(AtlasTest, FramesKeepRectRotationOffsetAndOriginalSize)
-{
+TEST_F(AtlasTest, FramesKeepRectRotationOffsetAndOriginalSize) {
     cache->addSpriteFramesWithFile("sheet.plist");
     cache->addSpriteFramesWithFile("unnamed.plist");  // format 3, texture named after the list
     cache->addSpriteFramesWithFile("format0.plist");
@@ -76,8 +73,7 @@ TEST_F(AtlasTest, FramesKeepRectRotationOffsetAndOriginalSize)
     EXPECT_EQ(cache->getSpriteFrameCount(), 5u);
 }
 
-TEST_F(AtlasTest, SpritesFromFramesTakeTheOriginalSize)
-{
+TEST_F(AtlasTest, SpritesFromFramesTakeTheOriginalSize) {
     cache->addSpriteFramesWithFile("sheet.plist");
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("escape_return_ arrow.png");
     ASSERT_NE(sprite, nullptr);
@@ -85,8 +81,7 @@ TEST_F(AtlasTest, SpritesFromFramesTakeTheOriginalSize)
     EXPECT_EQ(sprite->getResourceName(), "escape_return_ arrow.png");
 }
 
-TEST_F(AtlasTest, LoadingAnAtlasTwiceDecodesItsTextureOnce)
-{
+TEST_F(AtlasTest, LoadingAnAtlasTwiceDecodesItsTextureOnce) {
     cache->addSpriteFramesWithFile("sheet.plist");
     cache->addSpriteFramesWithFile("sheet.plist");
     EXPECT_EQ(backend.decodes, 1);
@@ -95,12 +90,11 @@ TEST_F(AtlasTest, LoadingAnAtlasTwiceDecodesItsTextureOnce)
 
 // Start-up hands every atlas over at once: the same frames on the same textures, made in
 // the same order, the same log lines, as one call per atlas.
-TEST_F(AtlasTest, SeveralAtlasesAtOnceAddWhatOneAtATimeAdds)
-{
+TEST_F(AtlasTest, SeveralAtlasesAtOnceAddWhatOneAtATimeAdds) {
     const std::vector<std::string> atlases = {"sheet.plist",        "garbage.plist", "format0.plist", "absent.plist",
                                               "lost_texture.plist", "unnamed.plist", "sheet.plist"};
     struct Outcome {
-        std::vector<std::string> frames;  // name, texture size, rect
+        std::vector<std::string> frames;            // name, texture size, rect
         std::vector<std::pair<int, int>> textures;  // in the order they were made
         std::size_t logLines = 0;
     };
@@ -115,14 +109,15 @@ TEST_F(AtlasTest, SeveralAtlasesAtOnceAddWhatOneAtATimeAdds)
             for (const auto& atlas : atlases) cache->addSpriteFramesWithFile(atlas);
         Outcome outcome;
         outcome.logLines = std::size_t(countLines(testing::internal::GetCapturedStderr()));
-        for (const char* name : {"old.png", "escape_return_ arrow.png", "stage_new!_base_pink.png", "a.c14_backimage_overlay.png", "c13_chara4.png"}) {
+        for (const char* name : {"old.png", "escape_return_ arrow.png", "stage_new!_base_pink.png",
+                                 "a.c14_backimage_overlay.png", "c13_chara4.png"}) {
             testing::internal::CaptureStderr();
             const engine::SpriteFrame* frame = cache->getSpriteFrameByName(name);
             testing::internal::GetCapturedStderr();
             if (!frame) continue;
             const Rect r = frame->getRect();
-            outcome.frames.push_back(std::string(name) + " " + std::to_string(frame->getTexture()->getPixelsWide()) + " " +
-                                     std::to_string(r.origin.x) + "," + std::to_string(r.origin.y));
+            outcome.frames.push_back(std::string(name) + " " + std::to_string(frame->getTexture()->getPixelsWide()) +
+                                     " " + std::to_string(r.origin.x) + "," + std::to_string(r.origin.y));
         }
         for (const auto& [handle, image] : backend.textures) outcome.textures.emplace_back(image.width, image.height);
         outcome.frames.push_back(std::to_string(cache->getSpriteFrameCount()));
@@ -136,8 +131,7 @@ TEST_F(AtlasTest, SeveralAtlasesAtOnceAddWhatOneAtATimeAdds)
     EXPECT_EQ(atOnce.logLines, oneByOne.logLines);
 }
 
-TEST_F(AtlasTest, BrokenAtlasesLogOneLineAndAddNothing)
-{
+TEST_F(AtlasTest, BrokenAtlasesLogOneLineAndAddNothing) {
     for (const char* file : {"garbage.plist", "nothing.plist", "lost_texture.plist", "absent.plist"}) {
         testing::internal::CaptureStderr();
         cache->addSpriteFramesWithFile(file);
@@ -147,8 +141,7 @@ TEST_F(AtlasTest, BrokenAtlasesLogOneLineAndAddNothing)
     }
 }
 
-TEST_F(AtlasTest, FramesOutsideTheirTextureOrWithBadNumbersAreLeftOutWithOneLine)
-{
+TEST_F(AtlasTest, FramesOutsideTheirTextureOrWithBadNumbersAreLeftOutWithOneLine) {
     testing::internal::CaptureStderr();
     cache->addSpriteFramesWithFile("out_of_bounds.plist");
     const std::string log = testing::internal::GetCapturedStderr();
@@ -160,8 +153,7 @@ TEST_F(AtlasTest, FramesOutsideTheirTextureOrWithBadNumbersAreLeftOutWithOneLine
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST_F(AtlasTest, AnImageDeclaringTooManyPixelsIsRefusedBeforeDecoding)
-{
+TEST_F(AtlasTest, AnImageDeclaringTooManyPixelsIsRefusedBeforeDecoding) {
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(TAVREL_TEST_DATA_DIR "/ui");
     // One by one, and among the pictures decoded side by side at launch.
     for (bool together : {false, true}) {
@@ -185,16 +177,14 @@ TEST_F(AtlasTest, AnImageDeclaringTooManyPixelsIsRefusedBeforeDecoding)
     }
 }
 
-TEST_F(AtlasTest, AMissingFrameIsNullAndLoggedOnce)
-{
+TEST_F(AtlasTest, AMissingFrameIsNullAndLoggedOnce) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(cache->getSpriteFrameByName("nope.png"), nullptr);
     EXPECT_EQ(cache->getSpriteFrameByName("nope.png"), nullptr);
     EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1);
 }
 
-TEST_F(AtlasTest, ImagesThatCannotLoadAreNullAndLoggedOnce)
-{
+TEST_F(AtlasTest, ImagesThatCannotLoadAreNullAndLoggedOnce) {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     for (const char* file : {"absent.png", "garbage.plist"}) {
         testing::internal::CaptureStderr();
@@ -204,7 +194,8 @@ TEST_F(AtlasTest, ImagesThatCannotLoadAreNullAndLoggedOnce)
     }
     EXPECT_EQ(backend.decodes, 1);
     ASSERT_NE(textures->addImage("sheet_texture.png"), nullptr);
-    EXPECT_EQ(textures->addImage("sheet_texture.png"), textures->addImage(TAVREL_TEST_DATA_DIR "/render/atlas/sheet_texture.png"));
+    EXPECT_EQ(textures->addImage("sheet_texture.png"),
+              textures->addImage(TAVREL_TEST_DATA_DIR "/render/atlas/sheet_texture.png"));
 }
 
-} // namespace
+}  // namespace

@@ -27,8 +27,7 @@ protected:
 
     // Advances the virtual clock in 60 fps frames.
     void advance(double seconds) {
-        for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0)
-            audio->update(1.0f / 60.0f);
+        for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0) audio->update(1.0f / 60.0f);
     }
 
     AudioEngine* audio = nullptr;
@@ -39,8 +38,7 @@ TEST_F(AudioEngineTest, VirtualBackendMeasuresTheRealLengthOfAnMp3) {
     const std::string tone = engine::FileUtils::getInstance()->fullPathForFilename(kTone);
     // Half a second of sound plus the encoder's padding frames.
     EXPECT_NEAR(backend.lengthOfFile(tone), 0.55, 0.06);
-    const std::string notMp3 =
-        engine::FileUtils::getInstance()->fullPathForFilename("not_an_mp3.mp3");
+    const std::string notMp3 = engine::FileUtils::getInstance()->fullPathForFilename("not_an_mp3.mp3");
     EXPECT_LT(backend.lengthOfFile(notMp3), 0.0);
 }
 
@@ -112,4 +110,4 @@ TEST_F(AudioEngineTest, EffectsOverlapEndByThemselvesAndAreAllRecorded) {
     EXPECT_EQ(audio->getEffectHistory(), expected);
 }
 
-} // namespace
+}  // namespace

@@ -18,8 +18,7 @@ const char* kFont =
     "kernings count=1\n"
     "kerning first=48 second=21305 amount=-3\n";
 
-TEST(BMFont, ReadsMetricsPagesGlyphsAndKerning)
-{
+TEST(BMFont, ReadsMetricsPagesGlyphsAndKerning) {
     BMFont font;
     std::string error;
     ASSERT_TRUE(BMFont::parse(kFont, font, error)) << error;
@@ -51,8 +50,7 @@ TEST(BMFont, ReadsMetricsPagesGlyphsAndKerning)
     EXPECT_EQ(font.kerning(U'匹', U'0'), 0);
 }
 
-TEST(BMFont, RejectsMalformedFilesWithAReason)
-{
+TEST(BMFont, RejectsMalformedFilesWithAReason) {
     const struct {
         const char* name;
         const char* text;
@@ -66,7 +64,8 @@ TEST(BMFont, RejectsMalformedFilesWithAReason)
         {"negative size", "common lineHeight=10\npage id=0 file=a.png\nchar id=48 width=-4\n"},
         {"page id out of range", "common lineHeight=10\npage id=900 file=a.png\n"},
         {"not a font at all", "\x89PNG\r\n\x1a\n binary junk"},
-        {"glyph outside its page", "common lineHeight=10 scaleW=16 scaleH=16\npage id=0 file=a.png\nchar id=48 x=10 width=10\n"},
+        {"glyph outside its page",
+         "common lineHeight=10 scaleW=16 scaleH=16\npage id=0 file=a.png\nchar id=48 x=10 width=10\n"},
         {"value past any page", "common lineHeight=10\npage id=0 file=a.png\nchar id=48 xadvance=2000000000\n"},
         {"number past int", "common lineHeight=99999999999\npage id=0 file=a.png\n"},
         {"code point past Unicode", "common lineHeight=10\npage id=0 file=a.png\nchar id=1114112\n"},
@@ -79,4 +78,4 @@ TEST(BMFont, RejectsMalformedFilesWithAReason)
     }
 }
 
-} // namespace
+}  // namespace

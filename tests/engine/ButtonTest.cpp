@@ -111,7 +111,10 @@ TEST_F(ButtonTest, ClaimedTouchesAreSwallowed) {
     scene->addChild(below);
     int belowTouches = 0;
     auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { ++belowTouches; return true; };
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        ++belowTouches;
+        return true;
+    };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
     addButton();
 
@@ -198,4 +201,4 @@ TEST_F(ButtonTest, ChildrenOfTheButtonAreTheGamesOnly) {
     EXPECT_EQ(button->getChildByTag(3), effect);
 }
 
-} // namespace
+}  // namespace

@@ -75,4 +75,4 @@ public:
     }
 };
 
-} // namespace coretest
+}  // namespace coretest

@@ -117,7 +117,7 @@ TEST_F(DirectorTest, PoppedSceneIsCleanedUpAndFreed) {
         director()->popScene();
         c.afterPop(director());
         frames(3);
-        EXPECT_EQ(ticks, 2); // its two frames on top; then cleanup stopped the timer
+        EXPECT_EQ(ticks, 2);  // its two frames on top; then cleanup stopped the timer
         EXPECT_EQ(top->getReferenceCount(), 1u);
         top->release();
     }
@@ -131,7 +131,7 @@ TEST_F(DirectorTest, StoppedAnimationRunsNothingAndRestartSeesNoTimeJump) {
     frames(5);
     EXPECT_TRUE(seen.empty());
     director()->startAnimation();
-    director()->mainLoop(30.0f); // the platform's clock moved on while in the background
+    director()->mainLoop(30.0f);  // the platform's clock moved on while in the background
     director()->mainLoop(coretest::kFrame);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_FLOAT_EQ(seen[0], 0.0f);
@@ -174,7 +174,7 @@ TEST_F(DirectorTest, RadialTransitionEntersAtOnceBlocksInputAndFinishesAfterItsD
     EXPECT_LT(renderer.sectorSweeps[0], 360.0f);
     EXPECT_FLOAT_EQ(renderer.sectorStarts[0], renderer.sectorSweeps[0] - 360.0f);
 
-    frames(23); // 0.4 s at 60 fps in all, then the switch at the next frame
+    frames(23);  // 0.4 s at 60 fps in all, then the switch at the next frame
     frames(1);
     EXPECT_EQ(trace, (Trace{"rescue.enter", "stage.exit", "rescue.entered"}));
     EXPECT_EQ(director()->getRunningScene(), rescue);
@@ -223,7 +223,7 @@ TEST_F(DirectorTest, HeadlessClockAndTimelineDeliverInputAtVirtualTimes) {
     VirtualClock clock;
     InputTimeline timeline;
     timeline.addTouch(0.5, TouchPhase::BEGAN, 1, Vec2(10, 10));
-    timeline.addTouch(0.1, TouchPhase::BEGAN, 2, Vec2(10, 10)); // added out of order
+    timeline.addTouch(0.1, TouchPhase::BEGAN, 2, Vec2(10, 10));  // added out of order
     timeline.addTouch(0.1, TouchPhase::ENDED, 2, Vec2(10, 10));
     const uint64_t start = director()->getTotalFrames();
     while (clock.now() < 1.0) {
@@ -236,4 +236,4 @@ TEST_F(DirectorTest, HeadlessClockAndTimelineDeliverInputAtVirtualTimes) {
     EXPECT_EQ(beganAtFrame, (std::vector<uint64_t>{start + 5, start + 29}));
 }
 
-} // namespace
+}  // namespace

@@ -91,12 +91,16 @@ TEST_F(EventsTest, ClaimAndSwallowDecideWhoHearsATouch) {
 TEST_F(EventsTest, FrontMostFirstInDrawOrderWithTheNotificationNodeOnTop) {
     Node* parent = addNode(scene, 0);
     Node* child = addNode(parent, 0);
-    Node* low = addNode(parent, -1); // drawn before its parent
+    Node* low = addNode(parent, -1);  // drawn before its parent
     Node* sibling = addNode(scene, 5);
-    Node* later = addNode(scene, 5); // same z, added later: drawn later
+    Node* later = addNode(scene, 5);  // same z, added later: drawn later
     Node* dialog = addNode(director()->getNotificationNode());
-    for (auto [node, name] : {std::pair{parent, "parent"}, {child, "child"}, {low, "low"}, {sibling, "sibling"},
-                              {later, "later"}, {dialog, "dialog"}}) {
+    for (auto [node, name] : {std::pair{parent, "parent"},
+                              {child, "child"},
+                              {low, "low"},
+                              {sibling, "sibling"},
+                              {later, "later"},
+                              {dialog, "dialog"}}) {
         listen(node, name, false, true);
     }
     input()->pushTouchBegan(1, Vec2(0, 0));
@@ -155,14 +159,14 @@ TEST_F(EventsTest, ListenersAddedOrRemovedDuringDispatchAreSafe) {
     auto* remover = EventListenerTouchOneByOne::create();
     remover->onTouchBegan = [&](Touch*, Event*) {
         log.push_back("front:began");
-        dispatcher()->removeEventListener(remover); // itself
+        dispatcher()->removeEventListener(remover);  // itself
         dispatcher()->removeEventListener(backListener);
         listen(addNode(scene, 3), "added", false, false);
         // Added by a one-by-one callback: not even the all-at-once stage of this event.
         auto* all = EventListenerTouchAllAtOnce::create();
         all->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { log.push_back("all:began"); };
         dispatcher()->addEventListenerWithSceneGraphPriority(all, front);
-        middle->removeFromParent(); // destroys the node and its listener
+        middle->removeFromParent();  // destroys the node and its listener
         return false;
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(remover, front);
@@ -244,8 +248,7 @@ TEST_F(EventsTest, TouchesPastTheLimitAreIgnoredWithOneLine) {
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     const int attempted = static_cast<int>(InputQueue::MAX_TOUCHES) + 5;
     testing::internal::CaptureStderr();
-    for (int id = 0; id < attempted; ++id)
-        input()->pushTouchBegan(id, Vec2(10, 10));
+    for (int id = 0; id < attempted; ++id) input()->pushTouchBegan(id, Vec2(10, 10));
     frames(1);
     const std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_EQ(began, static_cast<int>(InputQueue::MAX_TOUCHES));
@@ -262,14 +265,15 @@ TEST_F(EventsTest, CustomEventsByNameWithUserData) {
     Node* node = addNode(scene);
     int state = 3;
     std::vector<int> seen;
-    dispatcher()->addCustomEventListener("Event4", [&](EventCustom* e) { seen.push_back(*static_cast<int*>(e->getUserData())); });
+    dispatcher()->addCustomEventListener("Event4",
+                                         [&](EventCustom* e) { seen.push_back(*static_cast<int*>(e->getUserData())); });
     dispatcher()->addCustomEventListener("Event4", [&](EventCustom*) { seen.push_back(-1); });
     auto* bound = EventListenerCustom::create("Event4", [&](EventCustom*) { seen.push_back(100); });
     dispatcher()->addEventListenerWithSceneGraphPriority(bound, node);
     dispatcher()->addCustomEventListener("Other", [&](EventCustom*) { seen.push_back(999); });
 
     dispatcher()->dispatchCustomEvent("Event4", &state);
-    state = 4; // the sender changes its state after the dispatch returned
+    state = 4;  // the sender changes its state after the dispatch returned
     EXPECT_EQ(seen, (std::vector<int>{100, 3, -1}));
 
     // Tied to a node that is off screen: silent.
@@ -320,8 +324,12 @@ TEST_F(EventsTest, InputIsDispatchedBeforeTheFramesTimers) {
     table->release();
     table->scheduleUpdate();
     auto* all = EventListenerTouchAllAtOnce::create();
-    all->onTouchesBegan = [table](const std::vector<Touch*>& t, Event*) { table->fingers += static_cast<int>(t.size()); };
-    all->onTouchesEnded = [table](const std::vector<Touch*>& t, Event*) { table->fingers -= static_cast<int>(t.size()); };
+    all->onTouchesBegan = [table](const std::vector<Touch*>& t, Event*) {
+        table->fingers += static_cast<int>(t.size());
+    };
+    all->onTouchesEnded = [table](const std::vector<Touch*>& t, Event*) {
+        table->fingers -= static_cast<int>(t.size());
+    };
     dispatcher()->addEventListenerWithSceneGraphPriority(all, table);
     input()->pushTouchBegan(1, Vec2(0, 0));
     input()->pushTouchBegan(2, Vec2(0, 0));
@@ -333,4 +341,4 @@ TEST_F(EventsTest, InputIsDispatchedBeforeTheFramesTimers) {
     EXPECT_EQ(table->atUpdate, (std::vector<int>{2, 3}));
 }
 
-} // namespace
+}  // namespace

@@ -11,8 +11,8 @@
 #include "engine/backend/FontBackend.h"
 #include "engine/backend/RenderBackend.h"
 
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +25,12 @@ using namespace engine::backend;
 class RenderBackend : public engine::backend::RenderBackend {
 public:
     struct Call {
-        enum class Kind { Copy, Fill, Triangles, Clear } kind = Kind::Clear;
+        enum class Kind {
+            Copy,
+            Fill,
+            Triangles,
+            Clear
+        } kind = Kind::Clear;
         CopyCommand copy;
         PixelRect fill;
         RGBA color;
@@ -48,8 +53,7 @@ public:
     int outputHeight() const override { return height; }
     bool prefersCopies() const override { return software; }
 
-    TextureHandle createTexture(const Image& image) override
-    {
+    TextureHandle createTexture(const Image& image) override {
         auto handle = reinterpret_cast<TextureHandle>(++_nextHandle);
         textures[handle] = image;
         return handle;
@@ -57,27 +61,23 @@ public:
     TextureHandle createRenderTarget(int w, int h) override { return createTexture(Image(w, h)); }
     void destroyTexture(TextureHandle texture) override { textures.erase(texture); }
 
-    bool decodeImage(const std::vector<uint8_t>& encoded, Image& out) override
-    {
+    bool decodeImage(const std::vector<uint8_t>& encoded, Image& out) override {
         ++decodes;
         const std::string text(encoded.begin(), encoded.end());
         int w = 0, h = 0;
-        if (std::sscanf(text.c_str(), "IMG %d %d", &w, &h) != 2 || w <= 0 || h <= 0)
-            return false;
+        if (std::sscanf(text.c_str(), "IMG %d %d", &w, &h) != 2 || w <= 0 || h <= 0) return false;
         out = Image(w, h);
         return true;
     }
     bool savePng(const Image&, const std::string&) override { return true; }
 
     void setRenderTarget(TextureHandle target) override { _target = target; }
-    void clear(RGBA color) override
-    {
+    void clear(RGBA color) override {
         Call call;
         call.color = color;
         record(call);
     }
-    void copy(const CopyCommand& command) override
-    {
+    void copy(const CopyCommand& command) override {
         Call call;
         call.kind = Call::Kind::Copy;
         call.copy = command;
@@ -85,8 +85,7 @@ public:
         call.blend = command.blend;
         record(call);
     }
-    void fillRect(const PixelRect& rect, RGBA color, BlendMode blend) override
-    {
+    void fillRect(const PixelRect& rect, RGBA color, BlendMode blend) override {
         Call call;
         call.kind = Call::Kind::Fill;
         call.fill = rect;
@@ -95,8 +94,7 @@ public:
         record(call);
     }
     void drawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount, const int* indices,
-                       int indexCount, BlendMode blend) override
-    {
+                       int indexCount, BlendMode blend) override {
         Call call;
         call.kind = Call::Kind::Triangles;
         call.texture = texture;
@@ -105,32 +103,26 @@ public:
         call.indices.assign(indices, indices + indexCount);
         record(call);
     }
-    void setClipRect(const IntRect* rect) override
-    {
+    void setClipRect(const IntRect* rect) override {
         _clipped = rect != nullptr;
-        if (rect)
-            _clip = *rect;
+        if (rect) _clip = *rect;
     }
-    bool readPixels(const IntRect& rect, Image& out) override
-    {
+    bool readPixels(const IntRect& rect, Image& out) override {
         out = Image(rect.w, rect.h);
         return true;
     }
     void present() override {}
 
     // Draw calls (clears left out).
-    std::vector<Call> draws() const
-    {
+    std::vector<Call> draws() const {
         std::vector<Call> out;
         for (const Call& c : calls)
-            if (c.kind != Call::Kind::Clear)
-                out.push_back(c);
+            if (c.kind != Call::Kind::Clear) out.push_back(c);
         return out;
     }
 
 private:
-    void record(Call call)
-    {
+    void record(Call call) {
         call.clipped = _clipped;
         call.clip = _clip;
         calls.push_back(std::move(call));
@@ -147,14 +139,11 @@ public:
     float ascent() const override { return 8; }
     float descent() const override { return 2; }
     float lineSkip() const override { return 12; }
-    bool renderGlyph(char32_t codePoint, GlyphBitmap& out) override
-    {
-        if (codePoint == 0x2603)
-            return false;
+    bool renderGlyph(char32_t codePoint, GlyphBitmap& out) override {
+        if (codePoint == 0x2603) return false;
         out = GlyphBitmap();
         out.advance = codePoint == U' ' ? 5.0f : codePoint == U'W' ? 20.0f : 10.0f;
-        if (codePoint == U' ')
-            return true;
+        if (codePoint == U' ') return true;
         out.width = 8;
         out.height = 10;
         out.offsetX = 0;
@@ -168,13 +157,11 @@ public:
 class FontBackend : public engine::backend::FontBackend {
 public:
     int opened = 0;
-    std::unique_ptr<engine::backend::FontFace> openFace(const std::string& path, float) override
-    {
-        if (path.find(".ttf") == std::string::npos)
-            return nullptr;
+    std::unique_ptr<engine::backend::FontFace> openFace(const std::string& path, float) override {
+        if (path.find(".ttf") == std::string::npos) return nullptr;
         ++opened;
         return std::make_unique<FontFace>();
     }
 };
 
-} // namespace fake
+}  // namespace fake

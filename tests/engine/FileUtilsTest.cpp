@@ -1,7 +1,7 @@
 #include "engine/FileUtils.h"
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -21,8 +21,7 @@ protected:
 
     std::string contentOf(const std::string& name) {
         std::string text = files->getStringFromFile(name);
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
+        if (!text.empty() && text.back() == '\n') text.pop_back();
         return text;
     }
 
@@ -32,17 +31,17 @@ protected:
 TEST_F(FileUtilsTest, ResolvesThroughSearchPathsInOrderThenTheRoot) {
     struct Case {
         const char* name;
-        const char* expectedContent; // "" when the name must not resolve
+        const char* expectedContent;  // "" when the name must not resolve
     };
     const Case cases[] = {
-        {"both.txt", "first"},                 // the first folder holding it wins
-        {"only_second.txt", "second-only"},    // later folders are searched too
-        {"both_root.txt", "first-root"},       // search paths come before the root
-        {"root_only.txt", "root"},             // the root is still searched last
-        {"sub/deep/inner.txt", "deep"},        // names that carry their folder
+        {"both.txt", "first"},               // the first folder holding it wins
+        {"only_second.txt", "second-only"},  // later folders are searched too
+        {"both_root.txt", "first-root"},     // search paths come before the root
+        {"root_only.txt", "root"},           // the root is still searched last
+        {"sub/deep/inner.txt", "deep"},      // names that carry their folder
         {"escape_return_ arrow.png", "spaced"},
         {"case.txt", "lower"},
-        {"CASE.txt", ""},                      // names are case-sensitive
+        {"CASE.txt", ""},  // names are case-sensitive
         {"missing.txt", ""},
         {"", ""},
     };
@@ -75,8 +74,7 @@ TEST_F(FileUtilsTest, AbsolutePathsAndAbsoluteSearchPathsAreUsedAsGiven) {
 TEST_F(FileUtilsTest, RelativeFileIsFoundBesideItsReferrerFirst) {
     const std::string referrer = files->fullPathForFilename("second/case.txt");
     EXPECT_EQ(files->fullPathFromRelativeFile("both.txt", referrer), kRoot + "/second/both.txt");
-    EXPECT_EQ(files->fullPathFromRelativeFile("root_only.txt", referrer),
-              files->fullPathForFilename("root_only.txt"));
+    EXPECT_EQ(files->fullPathFromRelativeFile("root_only.txt", referrer), files->fullPathForFilename("root_only.txt"));
 }
 
 TEST_F(FileUtilsTest, MissingFilesReadAsEmptyAndWrittenFilesAreFoundLater) {
@@ -91,4 +89,4 @@ TEST_F(FileUtilsTest, MissingFilesReadAsEmptyAndWrittenFilesAreFoundLater) {
     std::filesystem::remove_all(folder);
 }
 
-} // namespace
+}  // namespace

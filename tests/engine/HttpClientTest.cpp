@@ -48,23 +48,18 @@ public:
     ~LoopbackServer() {
         _stopping = true;
         _acceptor.join();
-        for (std::thread& connection : _connections)
-            connection.join();
+        for (std::thread& connection : _connections) connection.join();
         close(_listener);
     }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(_port) + path;
-    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
 
 private:
     void acceptLoop() {
         while (!_stopping) {
             pollfd waiting{_listener, POLLIN, 0};
-            if (poll(&waiting, 1, 20) <= 0)
-                continue;
+            if (poll(&waiting, 1, 20) <= 0) continue;
             const int connection = accept(_listener, nullptr, nullptr);
-            if (connection >= 0)
-                _connections.emplace_back([this, connection] { serve(connection); });
+            if (connection >= 0) _connections.emplace_back([this, connection] { serve(connection); });
         }
     }
 
@@ -73,19 +68,17 @@ private:
         char buffer[1024];
         while (request.find("\r\n\r\n") == std::string::npos) {
             const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                return {};
+            if (got <= 0) return {};
             request.append(buffer, static_cast<size_t>(got));
         }
         const size_t start = request.find(' ') + 1;
         return request.substr(start, request.find(' ', start) - start);
     }
 
-    static std::string answer(const std::string& status, const std::string& body,
-                              const std::string& extraHeaders = "", bool withLength = true) {
+    static std::string answer(const std::string& status, const std::string& body, const std::string& extraHeaders = "",
+                              bool withLength = true) {
         std::string text = "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + extraHeaders;
-        if (withLength)
-            text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        if (withLength) text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
         return text + "\r\n" + body;
     }
 
@@ -111,14 +104,11 @@ private:
         else if (path == "/to-file")
             reply = answer("302 Found", "", "Location: file:///etc/hostname\r\n");
         else if (path == "/stall") {
-            while (!_stopping)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         for (size_t sent = 0; sent < reply.size();) {
-            const ssize_t n = send(connection, reply.data() + sent, reply.size() - sent,
-                                   MSG_NOSIGNAL);
-            if (n <= 0)
-                break;
+            const ssize_t n = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
             sent += static_cast<size_t>(n);
         }
         close(connection);
@@ -145,7 +135,7 @@ protected:
     void SetUp() override {
         client = HttpClient::getInstance();
         engine::HttpClientOptions options;
-        options.totalTimeoutSeconds = 2; // keeps the stalled-server case short
+        options.totalTimeoutSeconds = 2;  // keeps the stalled-server case short
         client->setOptions(options);
     }
     void TearDown() override { HttpClient::destroyInstance(); }
@@ -181,7 +171,7 @@ TEST_F(HttpClientTest, AnswersFromALoopbackServerArriveOnTheMainThread) {
         const char* path;
         long code;
         size_t bodySize;
-        const char* errorPart; // null for a completed transfer
+        const char* errorPart;  // null for a completed transfer
     };
     const Case cases[] = {
         {"/ok", 200, 5, nullptr},
@@ -193,7 +183,7 @@ TEST_F(HttpClientTest, AnswersFromALoopbackServerArriveOnTheMainThread) {
         {"/big", -1, 0, "larger than 1048576 bytes"},
         {"/big-unannounced", -1, 0, "larger than 1048576 bytes"},
         {"/loop", -1, 0, "redirects"},
-        {"/to-file", -1, 0, "file"}, // a server may not send us into local files
+        {"/to-file", -1, 0, "file"},  // a server may not send us into local files
         {"/stall", -1, 0, "timed out"},
     };
     for (const Case& c : cases) {
@@ -289,12 +279,11 @@ TEST_F(HttpClientTest, WhatACallbackCapturesIsCopiedAndFreedOnlyOnTheMainThread)
         engine::Director::getInstance()->getScheduler()->runFunctionsFromMainThread();
         std::filesystem::remove(path);
     }
-    HttpClient::destroyInstance(); // the worker is done with everything it held
+    HttpClient::destroyInstance();  // the worker is done with everything it held
     EXPECT_TRUE(called);
     std::lock_guard lock(log.mutex);
     EXPECT_FALSE(log.threads.empty());
-    for (const std::thread::id& thread : log.threads)
-        EXPECT_EQ(thread, std::this_thread::get_id());
+    for (const std::thread::id& thread : log.threads) EXPECT_EQ(thread, std::this_thread::get_id());
 }
 
 TEST_F(HttpClientTest, DefaultsAndCallbacksRunInSendingOrder) {
@@ -313,9 +302,8 @@ TEST_F(HttpClientTest, DefaultsAndCallbacksRunInSendingOrder) {
         HttpRequest request;
         request.setUrl(server.url(path));
         request.setTag(path);
-        request.setResponseCallback([&order](HttpClient*, HttpResponse* response) {
-            order.push_back(response->getHttpRequest()->getTag());
-        });
+        request.setResponseCallback(
+            [&order](HttpClient*, HttpResponse* response) { order.push_back(response->getHttpRequest()->getTag()); });
         client->send(request);
     }
     client->waitForInFlight();
@@ -324,4 +312,4 @@ TEST_F(HttpClientTest, DefaultsAndCallbacksRunInSendingOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"/ok", "/missing", "/error"}));
 }
 
-} // namespace
+}  // namespace

@@ -34,8 +34,7 @@ public:
     void beginSectorMask(const engine::Vec2&, float, float) override {}
     void endSectorMask() override {}
 
-    static Rect rectOf(const engine::QuadCommand& q)
-    {
+    static Rect rectOf(const engine::QuadCommand& q) {
         return Rect(q.vertices[0].position.x, q.vertices[0].position.y,
                     q.vertices[3].position.x - q.vertices[0].position.x,
                     q.vertices[3].position.y - q.vertices[0].position.y);
@@ -46,23 +45,20 @@ int countLines(const std::string& text) { return int(std::count(text.begin(), te
 
 class LabelTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(TAVREL_TEST_DATA_DIR "/render/fonts");
         engine::TextureCache::getInstance()->setBackend(&backend);
         engine::FontCache::getInstance()->setFontBackend(&fonts);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::AutoreleasePool::getInstance()->clear();
         engine::FontCache::destroyInstance();
         engine::TextureCache::destroyInstance();
         engine::FileUtils::destroyInstance();
     }
 
-    std::vector<engine::QuadCommand> quadsOf(Label* label)
-    {
+    std::vector<engine::QuadCommand> quadsOf(Label* label) {
         RecordingRenderer recorder;
         label->draw(&recorder, engine::AffineTransform::IDENTITY);
         return recorder.quads;
@@ -75,8 +71,7 @@ protected:
 // digits.fnt: "0" advances 12 (10 wide, 1 right, 2 down), "1" advances 8 (6 wide, 2 right),
 // "." advances 6, " " 7; line height 24; "1" then "0" kerns by -2.
 
-TEST_F(LabelTest, BitmapTextExtentIsTheContentSizeAndGlyphsComeFromThePage)
-{
+TEST_F(LabelTest, BitmapTextExtentIsTheContentSizeAndGlyphsComeFromThePage) {
     Label* label = Label::createWithBMFont("digits.fnt", "10.1");
     EXPECT_EQ(label->getContentSize(), Size(32, 24));
     const auto quads = quadsOf(label);
@@ -87,8 +82,7 @@ TEST_F(LabelTest, BitmapTextExtentIsTheContentSizeAndGlyphsComeFromThePage)
     EXPECT_FLOAT_EQ(quads[1].vertices[0].v, 20.0f / 64);
 }
 
-TEST_F(LabelTest, ABoxWidthFixesTheWidthAndKeepsTheTextHeight)
-{
+TEST_F(LabelTest, ABoxWidthFixesTheWidthAndKeepsTheTextHeight) {
     Label* label = Label::createWithBMFont("digits.fnt", "40.00", TextHAlignment::LEFT);
     label->setWidth(140);
     EXPECT_EQ(label->getContentSize(), Size(140, 24));
@@ -97,20 +91,18 @@ TEST_F(LabelTest, ABoxWidthFixesTheWidthAndKeepsTheTextHeight)
     EXPECT_EQ(label->getContentSize(), Size(140, 24));
 }
 
-TEST_F(LabelTest, GlyphsTheFontLacksAndBrokenUtf8AreSkipped)
-{
+TEST_F(LabelTest, GlyphsTheFontLacksAndBrokenUtf8AreSkipped) {
     Label* label = Label::createWithBMFont("digits.fnt", "1匹0\xff");
     EXPECT_EQ(label->getGlyphCount(), 2u);
     EXPECT_EQ(label->getContentSize(), Size(18, 24));
 }
 
-TEST_F(LabelTest, LinesAlignInsideTheBox)
-{
+TEST_F(LabelTest, LinesAlignInsideTheBox) {
     const struct {
         TextHAlignment h;
         TextVAlignment v;
-        Rect firstGlyph;   // "1" of line one
-        float secondLineX; // first "0" of line two
+        Rect firstGlyph;    // "1" of line one
+        float secondLineX;  // first "0" of line two
     } cases[] = {
         {TextHAlignment::LEFT, TextVAlignment::TOP, Rect(2, 78, 6, 20), 1},
         {TextHAlignment::CENTER, TextVAlignment::CENTER, Rect(48, 52, 6, 20), 39},
@@ -128,15 +120,13 @@ TEST_F(LabelTest, LinesAlignInsideTheBox)
     }
 }
 
-TEST_F(LabelTest, WithoutABoxLinesAlignWithinTheirOwnExtent)
-{
+TEST_F(LabelTest, WithoutABoxLinesAlignWithinTheirOwnExtent) {
     Label* label = Label::createWithBMFont("digits.fnt", "1\n00", TextHAlignment::RIGHT);
     EXPECT_EQ(label->getContentSize(), Size(24, 48));
     EXPECT_FLOAT_EQ(RecordingRenderer::rectOf(quadsOf(label)[0]).origin.x, 16 + 2);
 }
 
-TEST_F(LabelTest, WrapsAtSpacesInsideTheBoxWidth)
-{
+TEST_F(LabelTest, WrapsAtSpacesInsideTheBoxWidth) {
     Label* label = Label::createWithBMFont("digits.fnt", "10 10 10");
     label->setWidth(40);
     EXPECT_EQ(label->getStringNumLines(), 3);
@@ -145,8 +135,7 @@ TEST_F(LabelTest, WrapsAtSpacesInsideTheBoxWidth)
 
 // The fake outline font: glyphs advance 10 ("W" 20), line skip 12, "AV" kerns by -2.
 
-TEST_F(LabelTest, JapaneseWrapsBetweenCharactersWithLineHeightAndKerning)
-{
+TEST_F(LabelTest, JapaneseWrapsBetweenCharactersWithLineHeightAndKerning) {
     const struct {
         const char* text;
         float boxWidth, lineHeight, kerning;
@@ -172,8 +161,7 @@ TEST_F(LabelTest, JapaneseWrapsBetweenCharactersWithLineHeightAndKerning)
     }
 }
 
-TEST_F(LabelTest, OutlineTextIsOneTextureCoveringItsGlyphs)
-{
+TEST_F(LabelTest, OutlineTextIsOneTextureCoveringItsGlyphs) {
     Label* label = Label::createWithTTF("AB", "fake.ttf", 30);
     label->setTextColor(engine::Color4B(153, 76, 0, 255));
     const auto quads = quadsOf(label);
@@ -189,8 +177,7 @@ TEST_F(LabelTest, OutlineTextIsOneTextureCoveringItsGlyphs)
     EXPECT_EQ(RecordingRenderer::rectOf(quadsOf(label)[0]).size.width, 28);
 }
 
-TEST_F(LabelTest, ABoxTallerThanTheTextOrShorterNeverBreaksLayout)
-{
+TEST_F(LabelTest, ABoxTallerThanTheTextOrShorterNeverBreaksLayout) {
     Label* label = Label::createWithTTF("あいうえおかきくけこ", "fake.ttf", 25, Size(20, 15), TextHAlignment::LEFT,
                                         TextVAlignment::TOP);
     EXPECT_EQ(label->getContentSize(), Size(20, 15));
@@ -198,14 +185,19 @@ TEST_F(LabelTest, ABoxTallerThanTheTextOrShorterNeverBreaksLayout)
     EXPECT_EQ(quadsOf(label).size(), 1u);
 }
 
-TEST_F(LabelTest, FontsThatCannotLoadGiveAnEmptyLabelAndOneLogLine)
-{
+TEST_F(LabelTest, FontsThatCannotLoadGiveAnEmptyLabelAndOneLogLine) {
     const struct {
         const char* name;
         bool outline;
-    } cases[] = {{"absent.fnt", false}, {"pageless.fnt", false}, {"lost_page.fnt", false}, {"past_its_page.fnt", false}, {"absent.ttf", true}};
+    } cases[] = {{"absent.fnt", false},
+                 {"pageless.fnt", false},
+                 {"lost_page.fnt", false},
+                 {"past_its_page.fnt", false},
+                 {"absent.ttf", true}};
     for (const auto& c : cases) {
-        auto make = [&] { return c.outline ? Label::createWithTTF("10", c.name, 20) : Label::createWithBMFont(c.name, "10"); };
+        auto make = [&] {
+            return c.outline ? Label::createWithTTF("10", c.name, 20) : Label::createWithBMFont(c.name, "10");
+        };
         testing::internal::CaptureStderr();
         Label* label = make();
         make();  // a font that failed is not tried again
@@ -218,4 +210,4 @@ TEST_F(LabelTest, FontsThatCannotLoadGiveAnEmptyLabelAndOneLogLine)
     }
 }
 
-} // namespace
+}  // namespace

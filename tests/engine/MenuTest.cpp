@@ -55,7 +55,10 @@ TEST_F(MenuTest, OnlyTapsOnEnabledItemsAreClaimedAndSwallowed) {
     scene->addChild(below, 0);
     int belowTouches = 0;
     auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { ++belowTouches; return true; };
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        ++belowTouches;
+        return true;
+    };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
 
     tap(Vec2(200, 400));
@@ -77,4 +80,4 @@ TEST_F(MenuTest, LiftingOffTheItemDoesNothing) {
     EXPECT_EQ(toggle->getSelectedIndex(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,10 @@ protected:
         auto* layer = engine::Layer::create();
         scene->addChild(layer);
         auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) { ++sceneTouches; return true; };
+        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++sceneTouches;
+            return true;
+        };
         director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
     }
 
@@ -60,4 +63,4 @@ TEST_F(MessageBoxTest, NewestDialogAnswersFirst) {
     EXPECT_EQ(MessageBoxDialog::getOpenCount(), 0u);
 }
 
-} // namespace
+}  // namespace

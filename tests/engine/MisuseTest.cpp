@@ -72,8 +72,9 @@ TEST_F(MisuseTest, NullOrRepeatedActionsTimersAndScenesAreIgnored) {
     auto* move = engine::MoveBy::create(1.0f, engine::Vec2(10.0f, 0.0f));
     node->runAction(move);
     EXPECT_NE(logged([&] { node->runAction(move); }).find("already running"), std::string::npos);
-    EXPECT_NE(logged([&] { director()->getScheduler()->schedule(nullptr, node, 0.1f, 0, 0.0f, false, "empty"); })
-                  .find("without a callback"),
+    EXPECT_NE(logged([&] {
+                  director()->getScheduler()->schedule(nullptr, node, 0.1f, 0, 0.0f, false, "empty");
+              }).find("without a callback"),
               std::string::npos);
     frames(30);
     EXPECT_EQ(director()->getRunningScene(), scene);

@@ -43,7 +43,7 @@ TEST_F(NodeTest, ChildrenSortByZThenInsertionAndReorder) {
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 4, 1, 3}));
     parent->reorderChild(parent->getChildByTag(2), 9);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{4, 1, 3, 2}));
-    parent->getChildByTag(1)->setLocalZOrder(5); // same z again: moves behind its equals
+    parent->getChildByTag(1)->setLocalZOrder(5);  // same z again: moves behind its equals
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{4, 3, 1, 2}));
 }
 
@@ -60,7 +60,7 @@ TEST_F(NodeTest, TagsDefaultAwayFromZeroAndRemoveOnePerCall) {
     EXPECT_EQ(parent->getChildrenCount(), 4u);
     parent->removeChildByTag(10);
     parent->removeChildByTag(10);
-    parent->removeChildByTag(10); // nothing left with tag 10: logged, harmless
+    parent->removeChildByTag(10);  // nothing left with tag 10: logged, harmless
     EXPECT_EQ(parent->getChildrenCount(), 2u);
 }
 
@@ -140,7 +140,7 @@ TEST_F(NodeTest, RotationIsClockwiseAndTurnsAboutTheAnchor) {
 
 TEST_F(NodeTest, ConversionGoesThroughScaledAndOffsetAncestors) {
     Node* container = Node::create();
-    container->setPosition(-1280, -100); // a scrolled container
+    container->setPosition(-1280, -100);  // a scrolled container
     Node* scaled = Node::create();
     scaled->setScale(2);
     container->addChild(scaled);
@@ -207,7 +207,7 @@ TEST_F(NodeTest, OpacityReadsBackExactlyAndCascadesWhenEnabled) {
     parent->visit(nullptr, AffineTransform::IDENTITY);
     EXPECT_EQ(child->getDisplayedOpacity(), 100);
     EXPECT_EQ(child->getOpacity(), 200);
-    child->setOpacity(static_cast<uint8_t>(child->getOpacity() + 60)); // wraps modulo 256
+    child->setOpacity(static_cast<uint8_t>(child->getOpacity() + 60));  // wraps modulo 256
     EXPECT_EQ(child->getOpacity(), 4);
 }
 
@@ -249,7 +249,7 @@ TEST_F(NodeTest, ANodeBuiltOnlyByItsConstructorWorksAndLivesUntilReleased) {
     EXPECT_EQ(ticks, 2);
     list->removeFromParent();
     frames(1);
-    EXPECT_EQ(list->getChildrenCount(), 1u); // still ours
+    EXPECT_EQ(list->getChildrenCount(), 1u);  // still ours
     list->release();
 }
 
@@ -259,7 +259,7 @@ TEST_F(NodeTest, ChildOfADestroyedParentForgetsItAndCanMoveOn) {
     {
         Node* parent = Node::create();
         parent->addChild(child);
-        AutoreleasePool::getInstance()->clear(); // the parent goes, the child is held
+        AutoreleasePool::getInstance()->clear();  // the parent goes, the child is held
     }
     EXPECT_EQ(child->getParent(), nullptr);
     child->removeFromParent();
@@ -330,14 +330,14 @@ TEST_F(DrawingTest, SpritesDrawAtTheirAnchorInOrderAndHiddenSubtreesAreSkipped) 
 TEST_F(DrawingTest, FlipAndSetContentSizeShapeTheQuad) {
     Sprite* thumb = sprite(100, 50, "thumb.png");
     thumb->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    thumb->setContentSize(Size(174, 101)); // stretched to fill
+    thumb->setContentSize(Size(174, 101));  // stretched to fill
     thumb->setFlippedX(true);
     scene->addChild(thumb);
     frames(1);
     ASSERT_EQ(renderer.quads.size(), 1u);
     const QuadCommand& q = renderer.quads[0];
     EXPECT_TRUE(q.vertices[3].position.equals(Vec2(174, 101), 1e-3f));
-    EXPECT_FLOAT_EQ(q.vertices[0].u, 1.0f); // bottom-left shows the image's right edge
+    EXPECT_FLOAT_EQ(q.vertices[0].u, 1.0f);  // bottom-left shows the image's right edge
     EXPECT_FLOAT_EQ(q.vertices[1].u, 0.0f);
 }
 
@@ -393,4 +393,4 @@ TEST_F(DrawingTest, DrawingWalksWithoutARenderer) {
     EXPECT_TRUE(renderer.quads.empty());
 }
 
-} // namespace
+}  // namespace

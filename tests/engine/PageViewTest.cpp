@@ -30,7 +30,8 @@ protected:
             page->addChild(image, 0, 1);
             view->addPage(page);
         }
-        view->addEventListener([this](engine::Ref*, PageView::EventType) { turns.push_back(view->getCurrentPageIndex()); });
+        view->addEventListener(
+            [this](engine::Ref*, PageView::EventType) { turns.push_back(view->getCurrentPageIndex()); });
         scene->addChild(view);
     }
 
@@ -124,4 +125,4 @@ TEST_F(PageViewTest, SwipeStartingOnAButtonCancelsItsPress) {
     EXPECT_EQ(events.back(), engine::ui::Widget::TouchEventType::CANCELED);
 }
 
-} // namespace
+}  // namespace

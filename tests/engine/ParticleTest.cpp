@@ -25,7 +25,9 @@ public:
         const auto& v = quads.at(i).vertices;
         return (v[0].position + v[3].position) * 0.5f;
     }
-    float width(std::size_t i) const { return quads.at(i).vertices[0].position.distance(quads.at(i).vertices[1].position); }
+    float width(std::size_t i) const {
+        return quads.at(i).vertices[0].position.distance(quads.at(i).vertices[1].position);
+    }
 
     void addQuad(const engine::QuadCommand& quad) override { quads.push_back(quad); }
     void addTriangles(const engine::TrianglesCommand&) override {}
@@ -187,12 +189,9 @@ TEST_F(ParticleTest, PositionTypeDecidesWhatEmittedParticlesFollow) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {ParticlePositionType::FREE, false, Vec2(100, 100)},
-        {ParticlePositionType::FREE, true, Vec2(100, 100)},
-        {ParticlePositionType::RELATIVE, false, Vec2(100, 100)},
-        {ParticlePositionType::RELATIVE, true, Vec2(150, 100)},
-        {ParticlePositionType::GROUPED, false, Vec2(130, 100)},
-        {ParticlePositionType::GROUPED, true, Vec2(150, 100)},
+        {ParticlePositionType::FREE, false, Vec2(100, 100)},     {ParticlePositionType::FREE, true, Vec2(100, 100)},
+        {ParticlePositionType::RELATIVE, false, Vec2(100, 100)}, {ParticlePositionType::RELATIVE, true, Vec2(150, 100)},
+        {ParticlePositionType::GROUPED, false, Vec2(130, 100)},  {ParticlePositionType::GROUPED, true, Vec2(150, 100)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type) * 10 + c.moveParent);
@@ -210,8 +209,7 @@ TEST_F(ParticleTest, PositionTypeDecidesWhatEmittedParticlesFollow) {
         }
         QuadRecorder drawn = drawScene();
         ASSERT_EQ(drawn.quads.size(), 1u);
-        EXPECT_TRUE(drawn.centre(0).equals(c.expected, 1e-3f))
-            << drawn.centre(0).x << "," << drawn.centre(0).y;
+        EXPECT_TRUE(drawn.centre(0).equals(c.expected, 1e-3f)) << drawn.centre(0).x << "," << drawn.centre(0).y;
         parent->removeFromParent();
     }
 }
@@ -320,4 +318,4 @@ TEST_F(ParticleTest, SettingsPastWhatAScreenShowsAreClampedAndNonFiniteOnesRefus
     }
 }
 
-} // namespace
+}  // namespace

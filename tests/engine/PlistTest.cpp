@@ -18,8 +18,7 @@ class PlistTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils::destroyInstance();
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(TAVREL_TEST_DATA_DIR
-                                                                     "/services/resources");
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(TAVREL_TEST_DATA_DIR "/services/resources");
     }
     void TearDown() override { engine::FileUtils::destroyInstance(); }
 };
@@ -54,8 +53,7 @@ TEST_F(PlistTest, ReadsAnArrayRoot) {
 
 TEST_F(PlistTest, BadFilesYieldEmptyContainers) {
     auto* files = engine::FileUtils::getInstance();
-    for (const char* name :
-         {"truncated.plist", "wrong_root.plist", "empty.plist", "missing.plist", "list.plist"}) {
+    for (const char* name : {"truncated.plist", "wrong_root.plist", "empty.plist", "missing.plist", "list.plist"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(files->getValueMapFromFile(name).empty());
     }
@@ -114,10 +112,8 @@ TEST(ValueTest, NumbersPastTheRangeOfIntGiveItsNearestEnd) {
 
 std::string nestedArrays(int depth) {
     std::string text = "<plist>";
-    for (int i = 0; i < depth; ++i)
-        text += "<array>";
-    for (int i = 0; i < depth; ++i)
-        text += "</array>";
+    for (int i = 0; i < depth; ++i) text += "<array>";
+    for (int i = 0; i < depth; ++i) text += "</array>";
     return text + "</plist>";
 }
 
@@ -136,8 +132,9 @@ TEST_F(PlistTest, NestingPastTheDepthLimitIsRefusedWithOneLine) {
 }
 
 TEST_F(PlistTest, IntegersTooWideForAnIntKeepTheirMagnitude) {
-    const std::string text = "<plist><array><integer>99999999999</integer>"
-                             "<integer>-99999999999999999999999</integer><integer>12</integer></array></plist>";
+    const std::string text =
+        "<plist><array><integer>99999999999</integer>"
+        "<integer>-99999999999999999999999</integer><integer>12</integer></array></plist>";
     const ValueVector list = engine::FileUtils::getValueVectorFromData(text.data(), text.size());
     ASSERT_EQ(list.size(), 3u);
     EXPECT_DOUBLE_EQ(list[0].asDouble(), 99999999999.0);
@@ -163,4 +160,4 @@ TEST(ValueTest, ContainersCopyDeeplyAndCompareByContent) {
     EXPECT_EQ(number.asInt(), 5);
 }
 
-} // namespace
+}  // namespace

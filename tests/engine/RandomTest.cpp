@@ -52,7 +52,7 @@ TEST(RandomTest, IntegerRangesIncludeBothEndsAndNothingElse) {
         EXPECT_EQ(seen.size(), static_cast<size_t>(c.max - c.min + 1));
     }
     EXPECT_EQ(random.nextInt(10, 3), 10);
-    const int wide = random.nextInt(INT_MIN, INT_MAX); // the full span must not overflow
+    const int wide = random.nextInt(INT_MIN, INT_MAX);  // the full span must not overflow
     EXPECT_GE(wide, INT_MIN);
 }
 
@@ -69,4 +69,4 @@ TEST(RandomTest, FloatsStayInsideTheHalfOpenRange) {
     }
 }
 
-} // namespace
+}  // namespace

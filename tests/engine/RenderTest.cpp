@@ -20,8 +20,7 @@ using engine::Vec2;
 using Kind = fake::RenderBackend::Call::Kind;
 
 // Rotation clockwise by `degrees` (design space, y up), then scale, then translation.
-AffineTransform transformOf(float degrees, float sx, float sy, Vec2 at)
-{
+AffineTransform transformOf(float degrees, float sx, float sy, Vec2 at) {
     const float r = degrees * 3.14159265f / 180.0f;
     AffineTransform t;
     t.a = std::cos(r) * sx;
@@ -35,21 +34,18 @@ AffineTransform transformOf(float degrees, float sx, float sy, Vec2 at)
 
 class RenderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         texture = engine::Texture2D::create(64, 32);
         texture->retain();
         texture->setBackendHandle(reinterpret_cast<void*>(0x1000));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         texture->release();
         engine::AutoreleasePool::getInstance()->clear();
     }
 
     // A w x h quad showing the whole texture, corners through `t`.
-    QuadCommand quad(const AffineTransform& t, float w = 64, float h = 32) const
-    {
+    QuadCommand quad(const AffineTransform& t, float w = 64, float h = 32) const {
         QuadCommand q;
         q.texture = texture;
         const Vec2 corners[4] = {Vec2(0, 0), Vec2(w, 0), Vec2(0, h), Vec2(w, h)};
@@ -61,16 +57,13 @@ protected:
         }
         return q;
     }
-    QuadCommand solid(const AffineTransform& t, float w, float h, Color4B color) const
-    {
+    QuadCommand solid(const AffineTransform& t, float w, float h, Color4B color) const {
         QuadCommand q = quad(t, w, h);
         q.texture = nullptr;
-        for (auto& v : q.vertices)
-            v.color = color;
+        for (auto& v : q.vertices) v.color = color;
         return q;
     }
-    std::vector<fake::RenderBackend::Call> drawOne(const QuadCommand& q)
-    {
+    std::vector<fake::RenderBackend::Call> drawOne(const QuadCommand& q) {
         backend.calls.clear();
         renderer.beginFrame();
         renderer.addQuad(q);
@@ -83,8 +76,7 @@ protected:
     engine::Texture2D* texture = nullptr;
 };
 
-TEST_F(RenderTest, RectangularQuadsBecomeExactCopies)
-{
+TEST_F(RenderTest, RectangularQuadsBecomeExactCopies) {
     const struct {
         const char* name;
         AffineTransform transform;
@@ -119,8 +111,7 @@ TEST_F(RenderTest, RectangularQuadsBecomeExactCopies)
     }
 }
 
-TEST_F(RenderTest, AtlasFramesStoredTurnedAreTurnedBack)
-{
+TEST_F(RenderTest, AtlasFramesStoredTurnedAreTurnedBack) {
     // A 32 x 64 frame kept turned a quarter clockwise in the 64 x 32 texture, the way
     // sprites describe it: bottom-left shows the texture's top-left, and so on.
     QuadCommand q = quad(transformOf(0, 1, 1, Vec2(100, 200)), 32, 64);
@@ -139,8 +130,7 @@ TEST_F(RenderTest, AtlasFramesStoredTurnedAreTurnedBack)
     EXPECT_NEAR(draws[0].copy.destination.y + 16, 1136 - 232, 0.01);
 }
 
-TEST_F(RenderTest, QuadsACopyCannotDrawGoToTriangles)
-{
+TEST_F(RenderTest, QuadsACopyCannotDrawGoToTriangles) {
     AffineTransform skew = transformOf(0, 1, 1, Vec2(100, 100));
     skew.c = 0.5f;
     QuadCommand gradient = quad(transformOf(0, 1, 1, Vec2(100, 100)));
@@ -156,8 +146,7 @@ TEST_F(RenderTest, QuadsACopyCannotDrawGoToTriangles)
     }
 }
 
-TEST_F(RenderTest, SolidQuadsFillWhenUprightAndTriangulateWhenTurned)
-{
+TEST_F(RenderTest, SolidQuadsFillWhenUprightAndTriangulateWhenTurned) {
     const Color4B black(0, 0, 0, 130);
     auto upright = drawOne(solid(transformOf(0, 1, 1, Vec2(0, 0)), 640, 1136, black));
     ASSERT_EQ(upright.size(), 1u);
@@ -172,8 +161,7 @@ TEST_F(RenderTest, SolidQuadsFillWhenUprightAndTriangulateWhenTurned)
     EXPECT_EQ(turned[0].texture, nullptr);
 }
 
-TEST_F(RenderTest, HardwareBackendsBatchByTextureAndBlend)
-{
+TEST_F(RenderTest, HardwareBackendsBatchByTextureAndBlend) {
     backend.software = false;
     engine::Texture2D* other = engine::Texture2D::create(8, 8);
     other->setBackendHandle(reinterpret_cast<void*>(0x2000));
@@ -183,8 +171,7 @@ TEST_F(RenderTest, HardwareBackendsBatchByTextureAndBlend)
     otherTexture.texture = other;
 
     renderer.beginFrame();
-    for (int i = 0; i < 3; ++i)
-        renderer.addQuad(quad(transformOf(float(i * 10), 1, 1, Vec2(float(i * 20), 30))));
+    for (int i = 0; i < 3; ++i) renderer.addQuad(quad(transformOf(float(i * 10), 1, 1, Vec2(float(i * 20), 30))));
     renderer.addQuad(additive);
     renderer.addQuad(additive);
     renderer.addQuad(otherTexture);
@@ -201,8 +188,7 @@ TEST_F(RenderTest, HardwareBackendsBatchByTextureAndBlend)
     EXPECT_EQ(renderer.getLastFrameStats().quads, 6);
 }
 
-TEST_F(RenderTest, ScissorsNestAndAnEmptyOneDrawsNothing)
-{
+TEST_F(RenderTest, ScissorsNestAndAnEmptyOneDrawsNothing) {
     renderer.beginFrame();
     renderer.pushScissor(Rect(0, 0, 320, 568));
     renderer.pushScissor(Rect(100, 100, 640, 100));
@@ -225,8 +211,7 @@ TEST_F(RenderTest, ScissorsNestAndAnEmptyOneDrawsNothing)
     EXPECT_FALSE(draws[1].clipped);
 }
 
-TEST_F(RenderTest, DesignPointsStretchToTheOutputWithoutKeepingTheRatio)
-{
+TEST_F(RenderTest, DesignPointsStretchToTheOutputWithoutKeepingTheRatio) {
     backend.width = 320;
     backend.height = 1136 * 2;
     const auto draws = drawOne(quad(transformOf(0, 1, 1, Vec2(100, 200))));
@@ -237,8 +222,7 @@ TEST_F(RenderTest, DesignPointsStretchToTheOutputWithoutKeepingTheRatio)
     EXPECT_NEAR(draws[0].copy.destination.h, 64, 0.01);
 }
 
-TEST_F(RenderTest, NothingIsSentForInvisibleWork)
-{
+TEST_F(RenderTest, NothingIsSentForInvisibleWork) {
     engine::Texture2D* unloaded = engine::Texture2D::create(8, 8);  // no backend handle
     QuadCommand unloadedQuad = quad(transformOf(0, 1, 1, Vec2(10, 10)));
     unloadedQuad.texture = unloaded;
@@ -249,8 +233,7 @@ TEST_F(RenderTest, NothingIsSentForInvisibleWork)
     EXPECT_TRUE(drawOne(quad(transformOf(30, 1, 0, Vec2(100, 10)))).empty());
 }
 
-TEST_F(RenderTest, TurnedQuadsReachingIntoTheScreenFromBeyondAnEdgeAreDrawn)
-{
+TEST_F(RenderTest, TurnedQuadsReachingIntoTheScreenFromBeyondAnEdgeAreDrawn) {
     // Tall and thin, turned a quarter: upright its rectangle would lie wholly past the
     // edge, turned it lies across it.
     const struct {
@@ -268,4 +251,4 @@ TEST_F(RenderTest, TurnedQuadsReachingIntoTheScreenFromBeyondAnEdgeAreDrawn)
     }
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,7 @@ struct IntervalCase {
     float interval;
     float dt;
     int frames;
-    std::vector<float> expectedCalls; // argument of each call, in order
+    std::vector<float> expectedCalls;  // argument of each call, in order
 };
 
 TEST_F(SchedulerTest, RepeatingTimerFiresAtMostOncePerFrameWithAccumulatedTime) {
@@ -99,11 +99,11 @@ TEST_F(SchedulerTest, TimeScaleSpeedsTimersActionsAndUpdateDtButNotTheCallCount)
     counter->runAction(MoveBy::create(1.0f, Vec2(100.0f, 0.0f)));
     director()->getScheduler()->setTimeScale(3.0f);
 
-    frames(10, 0.02f); // 0.2 s real, 0.6 s scaled
+    frames(10, 0.02f);  // 0.2 s real, 0.6 s scaled
 
     EXPECT_EQ(counter->updates, 10);
     EXPECT_NEAR(counter->seen, 0.6f, 1e-4f);
-    EXPECT_NEAR(timerTime, 0.54f, 1e-4f); // fired once, at the ninth frame (0.54 scaled s)
+    EXPECT_NEAR(timerTime, 0.54f, 1e-4f);  // fired once, at the ninth frame (0.54 scaled s)
     EXPECT_NEAR(counter->getPositionX(), 60.0f, 1e-3f);
 }
 
@@ -276,4 +276,4 @@ TEST_F(SchedulerTest, MainThreadQueueDrainsInOrderAtFrameStartAndWaitsWhileStopp
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
-} // namespace
+}  // namespace

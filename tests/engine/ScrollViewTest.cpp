@@ -72,7 +72,10 @@ TEST_F(ScrollViewTest, HorizontalDragMovesXOnlyAndPassesTouchesOn) {
     scene->addChild(below, -1);
     int began = 0, ended = 0;
     auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { ++began; return true; };
+    listener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        ++began;
+        return true;
+    };
     listener->onTouchEnded = [&](engine::Touch*, engine::Event*) { ++ended; };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
 
@@ -136,4 +139,4 @@ TEST_F(ScrollViewTest, ButtonsInTheContentTakeTapsOnlyWhereTheViewShowsThem) {
     EXPECT_EQ(taps, 1);
 }
 
-} // namespace
+}  // namespace

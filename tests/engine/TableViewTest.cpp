@@ -101,4 +101,4 @@ TEST_F(TableViewTest, TapReportsTheCellOnlyWhileTouchIsOn) {
     EXPECT_EQ(rows.touched.size(), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -13,9 +16,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using engine::UserDefault;
 namespace fs = std::filesystem;
@@ -112,8 +112,7 @@ TEST_F(UserDefaultTest, EnumeratesEntriesSortedWithTypeAndStoredText) {
 // Runs only as the second process of WritesAreVisibleToASecondProcessAtOnce.
 TEST(UserDefaultChild, ReadsAndWritesTheParentsStore) {
     const char* storePath = std::getenv(kChildEnv);
-    if (!storePath)
-        GTEST_SKIP() << "helper process for the cross-process test";
+    if (!storePath) GTEST_SKIP() << "helper process for the cross-process test";
     UserDefault::setStoragePath(storePath);
     UserDefault* store = UserDefault::getInstance();
     std::printf("SEEN=%s\n", store->getStringForKey("from_parent").c_str());
@@ -125,15 +124,13 @@ TEST_F(UserDefaultTest, WritesAreVisibleToASecondProcessAtOnce) {
     store = UserDefault::getInstance();
     store->setStringForKey("from_parent", "hello");
 
-    const std::string command = std::string(kChildEnv) + "='" + path + "' /proc/" +
-                                std::to_string(getpid()) +
+    const std::string command = std::string(kChildEnv) + "='" + path + "' /proc/" + std::to_string(getpid()) +
                                 "/exe --gtest_filter=UserDefaultChild.* 2>/dev/null";
     FILE* child = popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
     std::string output;
     char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, child))
-        output += buffer;
+    while (std::fgets(buffer, sizeof buffer, child)) output += buffer;
     ASSERT_EQ(pclose(child), 0) << output;
 
     EXPECT_NE(output.find("SEEN=hello\n"), std::string::npos) << output;
@@ -153,41 +150,34 @@ TEST_F(UserDefaultTest, EveryCompletedWriteSurvivesKillNine) {
         for (int i = 0;; ++i) {
             own->setIntegerForKey(("k" + std::to_string(i)).c_str(), i);
             own->setStringForKey("last", std::to_string(i));
-            if (write(acknowledgements[1], &i, sizeof i) != sizeof i)
-                _exit(1);
+            if (write(acknowledgements[1], &i, sizeof i) != sizeof i) _exit(1);
         }
     }
     close(acknowledgements[1]);
     int lastAcknowledged = -1;
     int received = 0;
-    while (received < 200 && read(acknowledgements[0], &lastAcknowledged, sizeof(int)) ==
-                                sizeof(int))
-        ++received;
+    while (received < 200 && read(acknowledgements[0], &lastAcknowledged, sizeof(int)) == sizeof(int)) ++received;
     kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);
     int more = 0;
-    while (read(acknowledgements[0], &more, sizeof more) == sizeof more)
-        lastAcknowledged = more;
+    while (read(acknowledgements[0], &more, sizeof more) == sizeof more) lastAcknowledged = more;
     close(acknowledgements[0]);
     ASSERT_GE(lastAcknowledged, 199);
 
     testing::internal::CaptureStderr();
     store = UserDefault::getInstance();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), ""); // opened as a sound store
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // opened as a sound store
     for (int i = 0; i <= lastAcknowledged; ++i)
         ASSERT_EQ(store->getIntegerForKey(("k" + std::to_string(i)).c_str(), -1), i);
     EXPECT_GE(std::stoi(store->getStringForKey("last")), lastAcknowledged);
 }
 
-void writeGarbage(const std::string& path) {
-    std::ofstream(path, std::ios::binary) << std::string(4096, 'x');
-}
+void writeGarbage(const std::string& path) { std::ofstream(path, std::ios::binary) << std::string(4096, 'x'); }
 
 void writeForeignDatabase(const std::string& path) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE photos(id INTEGER); INSERT INTO photos VALUES(1);", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE photos(id INTEGER); INSERT INTO photos VALUES(1);", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -238,10 +228,11 @@ void writeForeignRows(const std::string& path, const char* rows) {
 }
 
 TEST_F(UserDefaultTest, ValuesOfAnotherTypeReadByOneRuleWithOneLinePerKey) {
-    writeForeignRows(path, "INSERT INTO entries VALUES"
-                           "('yes', 'bool', 'yes'), ('null', 'bool', NULL), ('blob', 'bool', x'01'),"
-                           "('wide', 'integer', 4294967296), ('low', 'integer', -4294967296),"
-                           "('real', 'float', 2.5), ('count', 'integer', 7), ('seven', 'string', '7');");
+    writeForeignRows(path,
+                     "INSERT INTO entries VALUES"
+                     "('yes', 'bool', 'yes'), ('null', 'bool', NULL), ('blob', 'bool', x'01'),"
+                     "('wide', 'integer', 4294967296), ('low', 'integer', -4294967296),"
+                     "('real', 'float', 2.5), ('count', 'integer', 7), ('seven', 'string', '7');");
     store = UserDefault::getInstance();
     struct Case {
         const char* key;
@@ -267,7 +258,7 @@ TEST_F(UserDefaultTest, ValuesOfAnotherTypeReadByOneRuleWithOneLinePerKey) {
         SCOPED_TRACE(c.key);
         testing::internal::CaptureStderr();
         EXPECT_EQ(c.read(), c.expected);
-        c.read(); // a second read of the same key stays quiet
+        c.read();  // a second read of the same key stays quiet
         const std::string logged = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), c.logs ? 1 : 0) << logged;
         if (c.logs) {
@@ -295,8 +286,7 @@ public:
     LockHolder(const std::string& path, const char* sql) {
         int ready[2];
         int release[2];
-        if (pipe(ready) != 0 || pipe(release) != 0)
-            return;
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
         _child = fork();
         if (_child == 0) {
             close(ready[0]);
@@ -305,8 +295,7 @@ public:
             sqlite3_open(path.c_str(), &db);
             sqlite3_busy_timeout(db, 2000);
             const char ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 1 : 0;
-            if (write(ready[1], &ok, 1) != 1)
-                _exit(1);
+            if (write(ready[1], &ok, 1) != 1) _exit(1);
             char ignored;
             while (read(release[0], &ignored, 1) > 0) {
             }
@@ -322,11 +311,9 @@ public:
     ~LockHolder() { release(); }
     bool holding() const { return _holding; }
     void release() {
-        if (_release >= 0)
-            close(_release);
+        if (_release >= 0) close(_release);
         _release = -1;
-        if (_child > 0)
-            waitpid(_child, nullptr, 0);
+        if (_child > 0) waitpid(_child, nullptr, 0);
         _child = -1;
     }
 
@@ -368,17 +355,18 @@ TEST_F(UserDefaultTest, PassingFaultsKeepTheFileAndNothingIsLostOnceTheyPass) {
     const Case cases[] = {
         {"another writer holds the file",
          [](const std::string& file) {
-             auto holder = std::make_shared<LockHolder>(file, "BEGIN IMMEDIATE; "
-                                                              "INSERT INTO entries VALUES('x', 'bool', 1);");
+             auto holder = std::make_shared<LockHolder>(file,
+                                                        "BEGIN IMMEDIATE; "
+                                                        "INSERT INTO entries VALUES('x', 'bool', 1);");
              EXPECT_TRUE(holder->holding());
              return [holder] { holder->release(); };
          },
          "locked", true},
         {"an exclusive lock",
          [](const std::string& file) {
-             auto holder = std::make_shared<LockHolder>(
-                 file, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
-                       "INSERT INTO entries VALUES('x', 'bool', 1);");
+             auto holder = std::make_shared<LockHolder>(file,
+                                                        "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                                        "INSERT INTO entries VALUES('x', 'bool', 1);");
              EXPECT_TRUE(holder->holding());
              return [holder] { holder->release(); };
          },
@@ -438,4 +426,4 @@ TEST(UserDefaultMemoryTest, WithoutAPathTheStoreStillWorksInMemory) {
     UserDefault::destroyInstance();
 }
 
-} // namespace
+}  // namespace

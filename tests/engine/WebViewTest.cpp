@@ -43,4 +43,4 @@ TEST_F(WebViewTest, NativeFrameFollowsTheExactFitStretch) {
     EXPECT_FLOAT_EQ(frame.size.height, 150);
 }
 
-} // namespace
+}  // namespace

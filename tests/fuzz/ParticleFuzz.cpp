@@ -6,8 +6,7 @@
 #include "engine/ParticleConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const engine::ValueMap map =
-        engine::FileUtils::getValueMapFromData(reinterpret_cast<const char*>(data), size);
+    const engine::ValueMap map = engine::FileUtils::getValueMapFromData(reinterpret_cast<const char*>(data), size);
     engine::ParticleConfig config;
     std::string error;
     if (engine::ParticleConfig::fromValueMap(map, config, error) && !config.textureImageData.empty())

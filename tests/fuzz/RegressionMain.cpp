@@ -17,8 +17,7 @@ std::vector<fs::path> inputsUnder(const fs::path& place) {
     std::vector<fs::path> inputs;
     if (fs::is_directory(place)) {
         for (const auto& entry : fs::recursive_directory_iterator(place))
-            if (entry.is_regular_file())
-                inputs.push_back(entry.path());
+            if (entry.is_regular_file()) inputs.push_back(entry.path());
     } else {
         inputs.push_back(place);
     }
@@ -26,7 +25,7 @@ std::vector<fs::path> inputsUnder(const fs::path& place) {
     return inputs;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     size_t ran = 0;

@@ -38,7 +38,8 @@ protected:
     }
     std::vector<std::string> javaMethods() const {
         std::vector<std::string> methods;
-        for (const auto& call : bridge_->calls()) methods.push_back(call.className + "." + call.method + call.signature);
+        for (const auto& call : bridge_->calls())
+            methods.push_back(call.className + "." + call.method + call.signature);
         return methods;
     }
 
@@ -69,7 +70,9 @@ TEST_F(AdvertisingTest, WeightsDecideTheNetwork) {
         {"interstitial only i-mobile", false, {0, 1, 0, 0, 0, 0}, {Network::Imobile}},
         {"interstitial nend and MTBurn", false, {2, 0, 2, 0, 0, 0}, {Network::Nend, Network::MTBurn}},
         {"interstitial zero sum", false, {0, 0, 0, 1, 1, 1}, {Network::None}},
-        {"sums beyond the int range", false, {INT_MAX, INT_MAX, INT_MAX, 0, 0, 0},
+        {"sums beyond the int range",
+         false,
+         {INT_MAX, INT_MAX, INT_MAX, 0, 0, 0},
          {Network::Nend, Network::Imobile, Network::MTBurn}},
     };
     for (const Case& c : cases) {
@@ -106,8 +109,10 @@ TEST_F(AdvertisingTest, WallsAndInterstitialsReachTheirNetworksOnlyWhileAdsAreOn
         ads->setWeights(c.weights);
         const size_t javaBefore = bridge_->calls().size();
         const size_t sdkBefore = sdk_->calls().size();
-        if (c.javaCall) ads->showWall();
-        else ads->showInterstitial();
+        if (c.javaCall)
+            ads->showWall();
+        else
+            ads->showInterstitial();
         if (c.javaCall) {
             ASSERT_EQ(bridge_->calls().size(), javaBefore + 1);
             EXPECT_EQ(javaMethods().back(), c.javaCall);
@@ -162,12 +167,18 @@ TEST_F(AdvertisingTest, PageViewsTakeTheSizeOfTheirBannerType) {
         float frame;
         engine::Size size;
     } cases[] = {
-        {1, 640, 640, {640, 100}}, {2, 640, 640, {640, 150}}, {3, 640, 640, {320, 150}},
-        {4, 640, 640, {600, 500}}, {1, 720, 1080, {640.0f * 720 / 1080, 100}},
-        {4, 1080, 1080, {600, 500}}, {5, 640, 640, {0, 0}}, {2, 640, 0, {640, 150}},
+        {1, 640, 640, {640, 100}},
+        {2, 640, 640, {640, 150}},
+        {3, 640, 640, {320, 150}},
+        {4, 640, 640, {600, 500}},
+        {1, 720, 1080, {640.0f * 720 / 1080, 100}},
+        {4, 1080, 1080, {600, 500}},
+        {5, 640, 640, {0, 0}},
+        {2, 640, 0, {640, 150}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + " B " + std::to_string(c.banner) + " F " + std::to_string(c.frame));
+        SCOPED_TRACE("type " + std::to_string(c.type) + " B " + std::to_string(c.banner) + " F " +
+                     std::to_string(c.frame));
         const engine::Size size = AdWebView::sizeFor(c.type, visible, c.banner, c.frame);
         EXPECT_FLOAT_EQ(size.width, c.size.width);
         EXPECT_FLOAT_EQ(size.height, c.size.height);

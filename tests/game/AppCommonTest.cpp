@@ -60,13 +60,13 @@ TEST_F(AppCommonTest, SettersWriteTheirExactKeys) {
         int value;
     };
     for (const IntKey& expected : std::vector<IntKey>{{"IS_FIRST_FAILURE", 1},
-                                                     {"IS_CHECKED_TUTORIAL", 1},
-                                                     {"CLEARED_NORMAL_MODE", 1},
-                                                     {"CLEARED_HARD_MODE", 1},
-                                                     {"IS_PLAYED_ONTH", 1},
-                                                     {"PLAYCOUNT_NORMAL_MODE", 3},
-                                                     {"PLAYCOUNT_HARD_MODE", 4},
-                                                     {"RECUE_COUNT", 7}}) {
+                                                      {"IS_CHECKED_TUTORIAL", 1},
+                                                      {"CLEARED_NORMAL_MODE", 1},
+                                                      {"CLEARED_HARD_MODE", 1},
+                                                      {"IS_PLAYED_ONTH", 1},
+                                                      {"PLAYCOUNT_NORMAL_MODE", 3},
+                                                      {"PLAYCOUNT_HARD_MODE", 4},
+                                                      {"RECUE_COUNT", 7}}) {
         EXPECT_EQ(store()->getIntegerForKey(expected.key, -1), expected.value) << expected.key;
     }
     EXPECT_EQ(store()->getFloatForKey("VIEW_WIDTH"), 720.0f);
@@ -101,11 +101,11 @@ TEST_F(AppCommonTest, SkipButtonIsOfferedForPatternsReachedBefore) {
         bool skip;
     };
     const std::vector<Case> cases = {
-        {"000000000000", 7, false},  // pattern 7 reached for the first time
-        {"000000200000", 7, true},   // marked by the game-over screen of an earlier run
-        {"000000100000", 7, true},   // opened in the log since
-        {"222222222222", 13, false}, // a clear never offers the skip
-        {"0000", 7, false},          // a short record reads as "0" beyond its end
+        {"000000000000", 7, false},   // pattern 7 reached for the first time
+        {"000000200000", 7, true},    // marked by the game-over screen of an earlier run
+        {"000000100000", 7, true},    // opened in the log since
+        {"222222222222", 13, false},  // a clear never offers the skip
+        {"0000", 7, false},           // a short record reads as "0" beyond its end
         {"", 1, false},
         {"200000000000", 1, true},
         {"000000000002", 12, true},
@@ -139,9 +139,9 @@ TEST_F(AppCommonTest, ResetRunStateKeepsLanguageAndHint) {
 TEST_F(AppCommonTest, FieldsAreVisitedByNameInDeclarationOrder) {
     std::vector<std::string> names;
     app()->forEachField([&](const char* name, const auto&) { names.emplace_back(name); });
-    EXPECT_EQ(names, (std::vector<std::string>{"remainingTime", "skipAvailable", "skipUsed", "hintUnlocked",
-                                               "closeUpLock", "japaneseMode", "hardMode", "failurePatternNo",
-                                               "hintText"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"remainingTime", "skipAvailable", "skipUsed", "hintUnlocked", "closeUpLock",
+                                        "japaneseMode", "hardMode", "failurePatternNo", "hintText"}));
 }
 
 TEST(AppCommonSwipe, DownwardSwipeNeedsMoreThan130DownAndLessThan50Across) {

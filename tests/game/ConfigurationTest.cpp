@@ -81,9 +81,11 @@ std::vector<BadDocument> badDocuments() {
              d["hint"] = picojson::value(list);
          })},
         {"a text for the ads switch", changed([](auto& d) { d["enable"] = picojson::value("yes"); })},
-        {"a weight missing", changed([](auto& d) { d["wall_ad"] = picojson::value(weights("amoad", "adcrops", "x")); })},
+        {"a weight missing",
+         changed([](auto& d) { d["wall_ad"] = picojson::value(weights("amoad", "adcrops", "x")); })},
         {"weights not an object", changed([](auto& d) { d["pop_ad"] = picojson::value(1.0); })},
-        {"a number past a double", [] {
+        {"a number past a double",
+         [] {
              std::string body = changed([](auto& d) { d["tutorial_loop_index"] = picojson::value(123456.0); });
              return body.replace(body.find("123456"), 6, "1e999");
          }()},
@@ -162,7 +164,8 @@ TEST_F(ConfigurationTest, TheLoopIndexIsCutTowardZero) {
     } cases[] = {{2.9, 2}, {-0.5, 0}, {-2.9, -2}, {2147483647.5, 2147483647}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
-        ASSERT_TRUE(config()->load(changed([&c](auto& d) { d["tutorial_loop_index"] = picojson::value(c.given); }).c_str()));
+        ASSERT_TRUE(
+            config()->load(changed([&c](auto& d) { d["tutorial_loop_index"] = picojson::value(c.given); }).c_str()));
         EXPECT_EQ(config()->tutorialLoopIndex(), c.stored);
     }
 }
@@ -182,7 +185,8 @@ TEST_F(ConfigurationTest, ABadDocumentChangesNothingAtAll) {
 }
 
 TEST_F(ConfigurationTest, ListEntriesOutsideTheListsAreEmptyTexts) {
-    ASSERT_TRUE(config()->load(changed([](auto& d) { d["fail_title"] = picojson::value(strings("title ", 3)); }).c_str()));
+    ASSERT_TRUE(
+        config()->load(changed([](auto& d) { d["fail_title"] = picojson::value(strings("title ", 3)); }).c_str()));
     EXPECT_EQ(config()->failTitle(1), "title 1");
     EXPECT_EQ(config()->failTitle(3), "title 3");
     for (const int pattern : {0, 4, 12, 13, -1}) EXPECT_EQ(config()->failTitle(pattern), "") << pattern;
@@ -216,7 +220,8 @@ TEST_F(ConfigurationTest, AFailedDownloadFallsBackToTheStoredCopyOrAsksToRetry) 
         LoopbackHttpServer::Answer answer;
     };
     std::vector<Case> cases;
-    for (const auto& bad : badDocuments()) cases.push_back({"200 with " + std::string(bad.what), "", {"200 OK", bad.body}});
+    for (const auto& bad : badDocuments())
+        cases.push_back({"200 with " + std::string(bad.what), "", {"200 OK", bad.body}});
     cases.push_back({"404", "", {"404 Not Found", text(document())}});
     cases.push_back({"500", "", {"500 Internal Server Error", ""}});
     cases.push_back({"no answer", "", {"200 OK", "", true}});

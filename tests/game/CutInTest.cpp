@@ -2,6 +2,7 @@
 // controller: when each scene reports, what it reports, and what it leaves on screen.
 #include "StageFixture.h"
 
+#include "SEManager.h"
 #include "cutInFactory.h"
 #include "cutInLayer0.h"
 #include "cutInLayer0Delegate.h"
@@ -24,7 +25,6 @@
 #include "cutInLayer8.h"
 #include "cutInLayer8Delegate.h"
 #include "cutInParts.h"
-#include "SEManager.h"
 
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
@@ -100,18 +100,18 @@ protected:
         RecordingController* to = withDelegate ? &controller_ : nullptr;
         engine::Layer* layer = nullptr;
         switch (which) {
-            case CutIn::k0: layer = withDelegateSet(cutInLayer0::create(), static_cast<cutInLayer0Delegate*>(to)); break;
-            case CutIn::k1: layer = withDelegateSet(cutInLayer1::create(), static_cast<cutInLayer1Delegate*>(to)); break;
-            case CutIn::k2: layer = withDelegateSet(cutInLayer2::create(), static_cast<cutInLayer2Delegate*>(to)); break;
-            case CutIn::k2_1:
-                layer = withDelegateSet(cutInLayer2_1::create(), static_cast<cutInLayer2_1Delegate*>(to));
-                break;
-            case CutIn::k3: layer = withDelegateSet(cutInLayer3::create(), static_cast<cutInLayer3Delegate*>(to)); break;
-            case CutIn::k4: layer = withDelegateSet(cutInLayer4::create(), static_cast<cutInLayer4Delegate*>(to)); break;
-            case CutIn::k5: layer = withDelegateSet(cutInLayer5::create(), static_cast<cutInLayer5Delegate*>(to)); break;
-            case CutIn::k6: layer = withDelegateSet(cutInLayer6::create(), static_cast<cutInLayer6Delegate*>(to)); break;
-            case CutIn::k7: layer = withDelegateSet(cutInLayer7::create(), static_cast<cutInLayer7Delegate*>(to)); break;
-            case CutIn::k8: layer = withDelegateSet(cutInLayer8::create(), static_cast<cutInLayer8Delegate*>(to)); break;
+        case CutIn::k0: layer = withDelegateSet(cutInLayer0::create(), static_cast<cutInLayer0Delegate*>(to)); break;
+        case CutIn::k1: layer = withDelegateSet(cutInLayer1::create(), static_cast<cutInLayer1Delegate*>(to)); break;
+        case CutIn::k2: layer = withDelegateSet(cutInLayer2::create(), static_cast<cutInLayer2Delegate*>(to)); break;
+        case CutIn::k2_1:
+            layer = withDelegateSet(cutInLayer2_1::create(), static_cast<cutInLayer2_1Delegate*>(to));
+            break;
+        case CutIn::k3: layer = withDelegateSet(cutInLayer3::create(), static_cast<cutInLayer3Delegate*>(to)); break;
+        case CutIn::k4: layer = withDelegateSet(cutInLayer4::create(), static_cast<cutInLayer4Delegate*>(to)); break;
+        case CutIn::k5: layer = withDelegateSet(cutInLayer5::create(), static_cast<cutInLayer5Delegate*>(to)); break;
+        case CutIn::k6: layer = withDelegateSet(cutInLayer6::create(), static_cast<cutInLayer6Delegate*>(to)); break;
+        case CutIn::k7: layer = withDelegateSet(cutInLayer7::create(), static_cast<cutInLayer7Delegate*>(to)); break;
+        case CutIn::k8: layer = withDelegateSet(cutInLayer8::create(), static_cast<cutInLayer8Delegate*>(to)); break;
         }
         director()->getRunningScene()->addChild(layer, 10, 10);
         frame_ = 0;
@@ -210,7 +210,8 @@ std::vector<Course> courses() {
         {CutIn::k7, 13, "destroyCutInLayer7", 1.5f, 0,
          [](engine::Layer* l) {
              EXPECT_TRUE(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kCraftGroupTag,
-                                       cutInLayer7::kCraftWithTheterTag})->isVisible());
+                                       cutInLayer7::kCraftWithTheterTag})
+                             ->isVisible());
              EXPECT_EQ(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kTheterTag}), nullptr);
          }},
         // She does not jump.
@@ -223,7 +224,8 @@ std::vector<Course> courses() {
          [](engine::Layer* l) {
              EXPECT_EQ(frameOf(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kTheterTag})), "c13_chara4.png");
              EXPECT_FALSE(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kCraftGroupTag,
-                                        cutInLayer7::kCraftWithTheterTag})->isVisible());
+                                        cutInLayer7::kCraftWithTheterTag})
+                              ->isVisible());
          }},
     };
 }
@@ -263,15 +265,18 @@ TEST_F(CutInTest, WithoutADelegateEveryCutInPlaysToItsEnd) {
         std::function<bool(engine::Layer*)> reached;
     };
     const std::vector<End> ends = {
-        {CutIn::k0, 1.8f, [](engine::Layer* l) { return l->getChildByTag(cutInLayer0::kCraftTag)->getPositionY() > 1136.0f; }},
+        {CutIn::k0, 1.8f,
+         [](engine::Layer* l) { return l->getChildByTag(cutInLayer0::kCraftTag)->getPositionY() > 1136.0f; }},
         {CutIn::k1, 3.4f, [](engine::Layer* l) { return l->getChildByTag(cutInLayer1::kCastleTextTag) != nullptr; }},
         {CutIn::k2, 3.8f, [](engine::Layer* l) { return l->getChildByTag(cutInLayer2::kTheterTag) != nullptr; }},
-        {CutIn::k2_1, 3.2f, [](engine::Layer* l) { return l->getChildByTag(cutInLayer2_1::kTheterBalloonTag) != nullptr; }},
+        {CutIn::k2_1, 3.2f,
+         [](engine::Layer* l) { return l->getChildByTag(cutInLayer2_1::kTheterBalloonTag) != nullptr; }},
         {CutIn::k3, 4.4f, [](engine::Layer* l) { return l->getChildByTag(cutInLayer3::kBalloonTag) != nullptr; }},
         {CutIn::k4, 2.0f, [](engine::Layer* l) { return static_cast<cutInLayer4*>(l)->isFinishAnimationScheduled(); }},
         {CutIn::k5, 5.0f,
          [](engine::Layer* l) { return frameOf(l->getChildByTag(cutInLayer5::kBalloonTag)) == "c11_text3.png"; }},
-        {CutIn::k6, 1.9f, [](engine::Layer* l) { return l->getChildByTag(cutInLayer6::kMachineTag)->getPositionX() > 1100.0f; }},
+        {CutIn::k6, 1.9f,
+         [](engine::Layer* l) { return l->getChildByTag(cutInLayer6::kMachineTag)->getPositionX() > 1100.0f; }},
         {CutIn::k7, 1.7f,
          [](engine::Layer* l) {
              return childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kCraftGroupTag})->getPositionX() > 900.0f;

@@ -53,8 +53,8 @@ TEST_F(DrumTest, TheFirstReadingIsTheBaselineAndATenthOfAGAwayOpensTheDrum) {
         bool opens;
     };
     const Case cases[] = {
-        {0.0, 0.0, false}, {0.0, 0.05, false}, {0.0, 0.1, true},   {0.0, -0.1, true},
-        {0.5, 0.45, false}, {0.5, 0.6, true},  {-1.0, -0.9, true}, {2.0, 2.0, false},
+        {0.0, 0.0, false},  {0.0, 0.05, false}, {0.0, 0.1, true},   {0.0, -0.1, true},
+        {0.5, 0.45, false}, {0.5, 0.6, true},   {-1.0, -0.9, true}, {2.0, 2.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.baseline);

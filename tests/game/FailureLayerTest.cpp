@@ -85,9 +85,9 @@ TEST_F(FailureLayerTest, TheFirstAnimationFollowsThePattern) {
         bool upsideDown;
     };
     const Case cases[] = {
-        {1, false, false, false}, {3, false, false, false}, {4, false, true, false},  {6, false, true, false},
-        {7, true, true, false},   {8, true, true, false},   {9, false, false, false}, {10, true, true, true},
-        {12, true, true, true},
+        {1, false, false, false}, {3, false, false, false}, {4, false, true, false},
+        {6, false, true, false},  {7, true, true, false},   {8, true, true, false},
+        {9, false, false, false}, {10, true, true, true},   {12, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);

@@ -127,8 +127,10 @@ TEST_F(HintAndTutorialTest, TheHintUnlocksByAVideoOrTheEndOfAShareAndStaysForThe
         ASSERT_TRUE(locked(hint));
         EXPECT_EQ(static_cast<engine::Label*>(popupChild(hint, escapeHintLayer::kTextTag))->getString(), "the bread");
 
-        if (byVideo) hint->pressVideoButton();
-        else hint->pressShareButton();
+        if (byVideo)
+            hint->pressVideoButton();
+        else
+            hint->pressShareButton();
         EXPECT_TRUE(unlocked(hint));
         EXPECT_TRUE(app()->hintUnlocked);
         hint->removeFromParent();
@@ -192,19 +194,16 @@ TEST(TutorialLines, LoopFromTheSecondToLastLineBackToTheLoopIndex) {
         std::vector<int> lines;  // from line 1 on, one per press
     };
     const Case cases[] = {
-        {5, 2, {1, 2, 3, 4, 2, 3, 4, 2}},
-        {5, 5, {1, 2, 3, 4, 5, 5}},  // from past n - 1 the loop goes on
-        {5, 0, {1, 2, 3, 4, 1, 2}},  // a loop index naming no line means line 1
-        {5, 6, {1, 2, 3, 4, 1}},
-        {2, 2, {1, 2, 2}},
-        {1, 1, {1, 1, 1}},
-        {0, 3, {1, 1}},
+        {5, 2, {1, 2, 3, 4, 2, 3, 4, 2}}, {5, 5, {1, 2, 3, 4, 5, 5}},  // from past n - 1 the loop goes on
+        {5, 0, {1, 2, 3, 4, 1, 2}},                                    // a loop index naming no line means line 1
+        {5, 6, {1, 2, 3, 4, 1}},          {2, 2, {1, 2, 2}},          {1, 1, {1, 1, 1}}, {0, 3, {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.count) + " lines, loop " + std::to_string(c.loopIndex));
         int line = 1;
         std::vector<int> seen = {line};
-        while (seen.size() < c.lines.size()) seen.push_back(line = tutorialLayer::nextLineNumber(line, c.count, c.loopIndex));
+        while (seen.size() < c.lines.size())
+            seen.push_back(line = tutorialLayer::nextLineNumber(line, c.count, c.loopIndex));
         EXPECT_EQ(seen, c.lines);
     }
 }

@@ -67,7 +67,8 @@ protected:
     }
 
     static void setLevels(const Levels& levels) {
-        for (int i = 0; i < itemListLayer::kSlotCount; ++i) list()->getSlot(i)->setLevel(levels[static_cast<size_t>(i)]);
+        for (int i = 0; i < itemListLayer::kSlotCount; ++i)
+            list()->getSlot(i)->setLevel(levels[static_cast<size_t>(i)]);
     }
 
     static void decide(int hardMode, const Levels& levels) {
@@ -77,9 +78,7 @@ protected:
         list()->checkFailurePatern();
     }
 
-    static void take(int itemNumber) {
-        itemManager::shareItemManager()->getEventItem(itemNumber, kEventGetItemSlot0);
-    }
+    static void take(int itemNumber) { itemManager::shareItemManager()->getEventItem(itemNumber, kEventGetItemSlot0); }
 
     std::shared_ptr<java::DesktopJavaBridge> bridge_;
 };

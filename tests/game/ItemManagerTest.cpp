@@ -126,9 +126,9 @@ TEST_F(ItemManagerTest, HitTestsCountTheEdges) {
         bool fromCorner;
     };
     const Case cases[] = {
-        {{80.0f, 40.0f}, true, false},   {{120.0f, 60.0f}, true, true},    {{100.0f, 50.0f}, true, true},
-        {{120.0f, 70.0f}, false, true},  {{140.0f, 70.0f}, false, true},  {{79.9f, 50.0f}, false, false},
-        {{120.1f, 55.0f}, false, true},  {{100.0f, 60.1f}, false, true},  {{140.1f, 60.0f}, false, false},
+        {{80.0f, 40.0f}, true, false},  {{120.0f, 60.0f}, true, true},  {{100.0f, 50.0f}, true, true},
+        {{120.0f, 70.0f}, false, true}, {{140.0f, 70.0f}, false, true}, {{79.9f, 50.0f}, false, false},
+        {{120.1f, 55.0f}, false, true}, {{100.0f, 60.1f}, false, true}, {{140.1f, 60.0f}, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(itemSprite(*sprite).isTouchPoint(c.point), c.centred) << c.point.x << ", " << c.point.y;

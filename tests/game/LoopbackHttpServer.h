@@ -101,8 +101,9 @@ private:
         if (reply.stall) {
             while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         } else {
-            const std::string text = "HTTP/1.1 " + reply.status + "\r\nConnection: close\r\nContent-Length: " +
-                                     std::to_string(reply.body.size()) + "\r\n\r\n" + reply.body;
+            const std::string text = "HTTP/1.1 " + reply.status +
+                                     "\r\nConnection: close\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                                     "\r\n\r\n" + reply.body;
             for (size_t sent = 0; sent < text.size();) {
                 const ssize_t n = send(connection, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
                 if (n <= 0) break;

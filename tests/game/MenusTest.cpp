@@ -184,7 +184,7 @@ TEST_F(MenusTest, StartingCountsThePlayReportsItAndPushesTheStageAfterTheFade) {
             stepSeconds(0.8f);
         }
         tap(kStart);
-        tap(kStart);  // a second press during the fade counts nothing
+        tap(kStart);                        // a second press during the fade counts nothing
         tap(engine::Vec2(138.0f, 218.0f));  // nor does the log button
         EXPECT_TRUE(select->isStarting());
         EXPECT_EQ(store->getIntegerForKey(c.countKey), 5);
@@ -274,9 +274,8 @@ TEST_F(MenusTest, TheLogHitTestFindsTheTwelveTilesOnly) {
         float x, y;
         int pattern;  // 0: no tile
     } cases[] = {
-        {41.0f, 990.0f, 1},   {226.9f, 821.0f, 1}, {227.0f, 820.1f, 2},  {227.0f, 820.0f, 5},
-        {598.9f, 311.0f, 12}, {599.0f, 500.0f, 0}, {40.9f, 500.0f, 0},   {300.0f, 309.0f, 0},
-        {300.0f, 990.1f, 0},  {300.0f, 300.0f, 0},
+        {41.0f, 990.0f, 1},  {226.9f, 821.0f, 1}, {227.0f, 820.1f, 2}, {227.0f, 820.0f, 5}, {598.9f, 311.0f, 12},
+        {599.0f, 500.0f, 0}, {40.9f, 500.0f, 0},  {300.0f, 309.0f, 0}, {300.0f, 990.1f, 0}, {300.0f, 300.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -330,10 +329,8 @@ TEST_F(MenusTest, TheDetailStepsAroundTheMetPatternsAndMarksThemOpened) {
         const char* after;
     };
     const Case cases[] = {
-        {"100000000001", 12, true, 1, "100000000001"},
-        {"100000000001", 1, false, 12, "100000000001"},
-        {"010200000000", 2, true, 4, "010100000000"},
-        {"010200000000", 4, true, 2, "010200000000"},
+        {"100000000001", 12, true, 1, "100000000001"},  {"100000000001", 1, false, 12, "100000000001"},
+        {"010200000000", 2, true, 4, "010100000000"},   {"010200000000", 4, true, 2, "010200000000"},
         {"200000000010", 11, false, 1, "100000000010"},
     };
     for (const Case& c : cases) {

@@ -5,8 +5,8 @@
 #include "JavaBridge.h"
 #include "NativeEntryPoints.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/EventCustom.h"
+#include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
 #include "engine/MessageBoxDialog.h"
 
@@ -63,12 +63,15 @@ TEST_F(NativeBridgeTest, AnalyticsCallsUseTheJavaContract) {
     NativeCodeLauncher::gaiEventTracker("playcount", "normal", "3");
     NativeCodeLauncher::gaiEventTrackerNotLabel("tutorial", "end");
     const std::string tracker = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
-    EXPECT_EQ(calls(), (std::vector<JavaCall>{
-                           {kActivity, "sendScreenName", "(Ljava/lang/String;)V", Args{std::string("アプリ起動")}},
-                           {kActivity, "metapsSendScreenName", "()V", Args{}},
-                           {kActivity, "sendTracker", tracker, Args{std::string("playcount"), std::string("normal"), std::string("3")}},
-                           {kActivity, "sendTracker", tracker, Args{std::string("tutorial"), std::string("end"), std::string("")}},
-                       }));
+    EXPECT_EQ(
+        calls(),
+        (std::vector<JavaCall>{
+            {kActivity, "sendScreenName", "(Ljava/lang/String;)V", Args{std::string("アプリ起動")}},
+            {kActivity, "metapsSendScreenName", "()V", Args{}},
+            {kActivity, "sendTracker", tracker,
+             Args{std::string("playcount"), std::string("normal"), std::string("3")}},
+            {kActivity, "sendTracker", tracker, Args{std::string("tutorial"), std::string("end"), std::string("")}},
+        }));
 }
 
 TEST_F(NativeBridgeTest, LocalNotificationSchedulesBothRemindersWithoutTheFlag) {
@@ -110,17 +113,20 @@ TEST_F(NativeBridgeTest, AlertCallbacksFireOnceByTheirId) {
     auto* alerts = AlertViewManager::getInstance();
     const int first = alerts->nextId();
     std::vector<std::string> clicks;
-    alerts->showAlertView("A", "a", [&](AlertViewManager::ButtonType t) { clicks.push_back("A" + std::to_string(t)); },
-                          AlertViewManager::Two, "ok", "cancel");
-    alerts->showAlertView("B", "b", [&](AlertViewManager::ButtonType t) { clicks.push_back("B" + std::to_string(t)); },
-                          AlertViewManager::Two, "ok", "cancel");
+    alerts->showAlertView(
+        "A", "a", [&](AlertViewManager::ButtonType t) { clicks.push_back("A" + std::to_string(t)); },
+        AlertViewManager::Two, "ok", "cancel");
+    alerts->showAlertView(
+        "B", "b", [&](AlertViewManager::ButtonType t) { clicks.push_back("B" + std::to_string(t)); },
+        AlertViewManager::Two, "ok", "cancel");
     alerts->showAlertView("C", "c", nullptr, AlertViewManager::Two, "ok", "cancel");
 
     ASSERT_EQ(calls().size(), 6u);
     const std::string signature = "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V";
     EXPECT_EQ(calls()[0], (JavaCall{kDialog, "createInstance", "()Ljava/lang/Object;", Args{}}));
-    EXPECT_EQ(calls()[1], (JavaCall{kDialog, "showAlertView", signature,
-                                    Args{std::string("A"), std::string("a"), 2, std::string("ok"), std::string("cancel"), first}}));
+    EXPECT_EQ(calls()[1],
+              (JavaCall{kDialog, "showAlertView", signature,
+                        Args{std::string("A"), std::string("a"), 2, std::string("ok"), std::string("cancel"), first}}));
     EXPECT_EQ(std::get<int>(calls()[3].args[5]), first + 1);
     EXPECT_EQ(std::get<int>(calls()[5].args[5]), -1);
 
@@ -143,8 +149,8 @@ TEST_F(NativeBridgeTest, JavaCallbacksReachTheGameOnTheEngineThread) {
     int clicked = -1;
     auto* alerts = AlertViewManager::getInstance();
     const int id = alerts->nextId();
-    alerts->showAlertView("t", "m", [&clicked](AlertViewManager::ButtonType t) { clicked = t; }, AlertViewManager::Two,
-                          "a", "b");
+    alerts->showAlertView(
+        "t", "m", [&clicked](AlertViewManager::ButtonType t) { clicked = t; }, AlertViewManager::Two, "a", "b");
 
     Java_com_velko_qid_AppActivity_displaHintText(nullptr, nullptr);  // at once, on the caller's thread
     EXPECT_EQ(shareKinds, (std::vector<int>{-1}));

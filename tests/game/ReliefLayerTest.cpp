@@ -41,24 +41,30 @@ struct Course {
 // Ends the cut-in on screen as it ends for this pattern: its end report, or its branch.
 void report(ReliefLayer* relief, CutIn cutIn, int pattern) {
     switch (cutIn) {
-        case CutIn::k0: relief->destroyCutInLayer0(); break;
-        case CutIn::k1: relief->destroyCutInLayer1(); break;
-        case CutIn::k2: relief->destroyCutInLayer2(); break;
-        case CutIn::k2_1: relief->destroyCutInLayer2_1(); break;
-        case CutIn::k3:
-            if (pattern == 8) relief->showClashFailurePattern();
-            else if (pattern == 9) relief->showEscapeFailurePattern();
-            else relief->destroyCutInLayer3();
-            break;
-        case CutIn::k4: relief->destroyCutInLayer4(); break;
-        case CutIn::k5: relief->destroyCutInLayer5(); break;
-        case CutIn::k6: relief->destroyCutInLayer6(); break;
-        case CutIn::k7:
-            if (pattern == 11) relief->showBibiruAnimation();
-            else if (pattern == 12) relief->showKaoDekaiAnimation();
-            else relief->destroyCutInLayer7();
-            break;
-        case CutIn::k8: break;
+    case CutIn::k0: relief->destroyCutInLayer0(); break;
+    case CutIn::k1: relief->destroyCutInLayer1(); break;
+    case CutIn::k2: relief->destroyCutInLayer2(); break;
+    case CutIn::k2_1: relief->destroyCutInLayer2_1(); break;
+    case CutIn::k3:
+        if (pattern == 8)
+            relief->showClashFailurePattern();
+        else if (pattern == 9)
+            relief->showEscapeFailurePattern();
+        else
+            relief->destroyCutInLayer3();
+        break;
+    case CutIn::k4: relief->destroyCutInLayer4(); break;
+    case CutIn::k5: relief->destroyCutInLayer5(); break;
+    case CutIn::k6: relief->destroyCutInLayer6(); break;
+    case CutIn::k7:
+        if (pattern == 11)
+            relief->showBibiruAnimation();
+        else if (pattern == 12)
+            relief->showKaoDekaiAnimation();
+        else
+            relief->destroyCutInLayer7();
+        break;
+    case CutIn::k8: break;
     }
 }
 
@@ -100,8 +106,8 @@ protected:
         }
         if (course.failed) {
             stepSeconds(6.0f);
-            course.cutInAfterFailure = relief->cutInOnScreen().has_value() ||
-                                       relief->getChildByTag(ReliefLayer::kCutInTag) != nullptr;
+            course.cutInAfterFailure =
+                relief->cutInOnScreen().has_value() || relief->getChildByTag(ReliefLayer::kCutInTag) != nullptr;
         }
         return course;
     }
@@ -474,11 +480,10 @@ TEST_F(ReliefLayerTest, TheOutcomeIsReportedWithItsTitleAndTheSecondRescueIsCoun
         const char* label;
     };
     const Case cases[] = {
-        {12, 12, 3, "title 3"},
-        {12, 12, 12, "title 12"},
-        {12, 11, 3, "エラー"},   // the descriptions must be complete
-        {2, 12, 3, "エラー"},    // the title is missing
-        {0, 0, 1, "エラー"},     // nothing loaded
+        {12, 12, 3, "title 3"},     {12, 12, 12, "title 12"},
+        {12, 11, 3, "エラー"},  // the descriptions must be complete
+        {2, 12, 3, "エラー"},   // the title is missing
+        {0, 0, 1, "エラー"},    // nothing loaded
         {12, 12, kClear, "クリア"},
     };
     for (const Case& c : cases) {

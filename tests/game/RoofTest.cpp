@@ -65,7 +65,7 @@ protected:
         for (int i = 1; i <= 10; ++i) {
             const float t = static_cast<float>(i) / 10.0f;
             input()->pushTouches(engine::TouchPhase::MOVED, {{1, first + engine::Vec2(firstDx * t, 0.0f)},
-                                                              {2, second + engine::Vec2(secondDx * t, 0.0f)}});
+                                                             {2, second + engine::Vec2(secondDx * t, 0.0f)}});
             step();
         }
         input()->pushCancelAllTouches();
@@ -167,7 +167,8 @@ TEST_F(RoofTest, ATwoFingerSwipeRightRevealsTheShortcut) {
         float secondDx;
         bool shortcut;
     };
-    const Case cases[] = {{150.0f, 150.0f, true}, {150.0f, 0.0f, false}, {0.0f, 150.0f, false}, {100.0f, 100.0f, false}};
+    const Case cases[] = {
+        {150.0f, 150.0f, true}, {150.0f, 0.0f, false}, {0.0f, 150.0f, false}, {100.0f, 100.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstDx);
         SCOPED_TRACE(c.secondDx);

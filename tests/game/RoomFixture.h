@@ -3,8 +3,8 @@
 #include "StageFixture.h"
 
 #include "itemManager.h"
-#include "stageGeometry.h"
 #include "itemMapLayer.h"
+#include "stageGeometry.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -42,7 +42,8 @@ protected:
 
     // Scrolls the room so that the point is on the screen and returns where it is there.
     engine::Vec2 onScreen(const engine::Vec2& roomPoint) const {
-        const float offsetX = std::clamp(stageGeometry::kScreenWidth / 2.0f - roomPoint.x, stageGeometry::kMinOffsetX, 0.0f);
+        const float offsetX =
+            std::clamp(stageGeometry::kScreenWidth / 2.0f - roomPoint.x, stageGeometry::kMinOffsetX, 0.0f);
         scrollView()->setContentOffset(engine::Vec2(offsetX, 0.0f), false);
         return roomPoint + engine::Vec2(offsetX, 0.0f);
     }
@@ -52,7 +53,8 @@ protected:
     // A close-up opened by tapping its hot spot, grown to full size.
     engine::Node* openCloseUp(int area) {
         const auto& areas = itemManager::shareItemManager()->areas();
-        const auto found = std::find_if(areas.begin(), areas.end(), [area](const areaItem& a) { return a.areaNumber == area; });
+        const auto found =
+            std::find_if(areas.begin(), areas.end(), [area](const areaItem& a) { return a.areaNumber == area; });
         if (found == areas.end()) return nullptr;
         tapRoom(found->centre());
         stepSeconds(0.3f);

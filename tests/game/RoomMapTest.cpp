@@ -25,16 +25,22 @@ struct HotSpotCase {
     int closeUpTag;
 };
 const std::vector<HotSpotCase> kHotSpots = {
-    {1, true, true, itemMapLayer::kEvent1Tag}, {2, true, true, itemMapLayer::kEvent2Tag},
-    {3, true, true, itemMapLayer::kEvent3Tag}, {4, true, true, -1},
-    {5, true, true, -1},                       {6, false, false, -1},
-    {7, true, true, -1},                       {8, true, true, -1},
-    {9, false, false, -1},                     {10, false, false, -1},
+    {1, true, true, itemMapLayer::kEvent1Tag},
+    {2, true, true, itemMapLayer::kEvent2Tag},
+    {3, true, true, itemMapLayer::kEvent3Tag},
+    {4, true, true, -1},
+    {5, true, true, -1},
+    {6, false, false, -1},
+    {7, true, true, -1},
+    {8, true, true, -1},
+    {9, false, false, -1},
+    {10, false, false, -1},
 };
 
 bool insideAnyArea(const engine::Vec2& point) {
     const auto& areas = itemManager::shareItemManager()->areas();
-    return std::any_of(areas.begin(), areas.end(), [&point](const areaItem& a) { return a.rect().containsPoint(point); });
+    return std::any_of(areas.begin(), areas.end(),
+                       [&point](const areaItem& a) { return a.rect().containsPoint(point); });
 }
 
 TEST_F(RoomMapTest, HotSpotsReactUpToTheirEdgesAndNotBeyond) {
@@ -42,8 +48,8 @@ TEST_F(RoomMapTest, HotSpotsReactUpToTheirEdgesAndNotBeyond) {
         for (const HotSpotCase& c : kHotSpots) {
             roomStage(hard);
             const auto& areas = itemManager::shareItemManager()->areas();
-            const auto found = std::find_if(areas.begin(), areas.end(),
-                                            [&c](const areaItem& a) { return a.areaNumber == c.area; });
+            const auto found =
+                std::find_if(areas.begin(), areas.end(), [&c](const areaItem& a) { return a.areaNumber == c.area; });
             const bool present = found != areas.end();
             EXPECT_EQ(present, hard || (c.area != 3 && c.area != 5 && c.area != 8)) << c.area;
             EXPECT_EQ(map_->getChildByTag(c.area) != nullptr, present) << c.area;
@@ -181,7 +187,8 @@ TEST_F(RoomMapTest, SwitchTurnsThePictureByTheTimeGoneAndRevealsTheStoneOnlyLate
         app()->remainingTime = c.remaining;
         map_->getEvent10Item();
         stepSeconds(1.1f);
-        EXPECT_NEAR(map_->getChildByTag(itemMapLayer::kAirshipPictureTag)->getRotation(), c.degrees, 0.01f) << c.remaining;
+        EXPECT_NEAR(map_->getChildByTag(itemMapLayer::kAirshipPictureTag)->getRotation(), c.degrees, 0.01f)
+            << c.remaining;
         auto* stone = dynamic_cast<eventItemSprite*>(map_->getChildByTag(itemMapLayer::kSwitchStoneTag));
         ASSERT_NE(stone, nullptr);
         EXPECT_EQ(stone->isTakeable(), c.revealed) << c.remaining;

@@ -28,8 +28,8 @@ TEST_F(SEManagerTest, EachOperationPlaysItsOwnEffectOnce) {
     se->playGetItem();
     se->playFailure();
     EXPECT_EQ(audio()->getEffectHistory(),
-              (std::vector<std::string>{"SE_button.mp3", "SE_CutRope.mp3", "SE_StartEscape.mp3",
-                                        "SE_FinishEscape.mp3", "SE_GetItem.mp3", "SE_Failure.mp3"}));
+              (std::vector<std::string>{"SE_button.mp3", "SE_CutRope.mp3", "SE_StartEscape.mp3", "SE_FinishEscape.mp3",
+                                        "SE_GetItem.mp3", "SE_Failure.mp3"}));
 }
 
 TEST_F(SEManagerTest, FadeStepLowersTheVolumeByTheElapsedTime) {
@@ -41,9 +41,9 @@ TEST_F(SEManagerTest, FadeStepLowersTheVolumeByTheElapsedTime) {
     };
     const std::vector<Case> cases = {
         {1.0f, 0.25f, false, 0.75f},
-        {0.3f, 0.3f, false, 0.0f},  // exactly 0 is not below 0: the fade goes on once more
-        {0.0f, 0.016f, true, 0.0f}, // already silent: ends on the first run
-        {0.2f, 0.5f, true, 0.2f},   // a long frame ends at once and never sets below 0
+        {0.3f, 0.3f, false, 0.0f},   // exactly 0 is not below 0: the fade goes on once more
+        {0.0f, 0.016f, true, 0.0f},  // already silent: ends on the first run
+        {0.2f, 0.5f, true, 0.2f},    // a long frame ends at once and never sets below 0
     };
     for (const Case& c : cases) {
         audio()->setBackgroundMusicVolume(c.volume);

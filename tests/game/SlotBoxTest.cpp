@@ -30,7 +30,9 @@ protected:
         return boxButton(layer, dialTag)->getChildByTag<engine::Label*>(event5Layer::kDigitLabelTag);
     }
     static void press(event5Layer* layer, int tag) { tapNow(onScreen(boxButton(layer, tag))); }
-    static int digitOf(event5Layer* layer, int dialTag) { return static_cast<int>(boxButton(layer, dialTag)->buttonType); }
+    static int digitOf(event5Layer* layer, int dialTag) {
+        return static_cast<int>(boxButton(layer, dialTag)->buttonType);
+    }
 
     // Runs the reel until it shows `digit`, then presses stop in the same frame.
     static void stopOn(event5Layer* layer, int digit) {
@@ -53,7 +55,8 @@ protected:
 TEST_F(SlotBoxTest, TheReelStepsEveryFifthOfASecondInTheRightDialsWindow) {
     auto* layer = openSlotBox();
     EXPECT_EQ(slotBox(layer)->getPosition(), engine::Vec2(190.0f, 628.0f));
-    EXPECT_EQ(onScreen(boxButton(layer, event5Layer::kStopButtonTag)), engine::Vec2(190.0f, 628.0f) - engine::Vec2(90.0f, 120.0f) + engine::Vec2(125.0f, 175.0f));
+    EXPECT_EQ(onScreen(boxButton(layer, event5Layer::kStopButtonTag)),
+              engine::Vec2(190.0f, 628.0f) - engine::Vec2(90.0f, 120.0f) + engine::Vec2(125.0f, 175.0f));
     EXPECT_FALSE(layer->isReelRunning());
     stepSeconds(0.2f);
     EXPECT_TRUE(layer->isReelRunning());

@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 // A headless stage on the generated content: a fresh store, the launch-time search paths
 // and atlases, and a Director stepped by hand at 60 frames per second.

@@ -25,8 +25,16 @@ TEST(StagePhases, RemainingTimeMapsToFivePhases) {
         float remaining;
         int phase;
     };
-    for (const Case& c : std::vector<Case>{{40.0f, 0}, {30.01f, 0}, {30.0f, 1}, {20.01f, 1}, {20.0f, 2},
-                                           {10.0f, 3}, {5.01f, 3}, {5.0f, 4}, {0.0f, 4}, {-1.0f, 4},
+    for (const Case& c : std::vector<Case>{{40.0f, 0},
+                                           {30.01f, 0},
+                                           {30.0f, 1},
+                                           {20.01f, 1},
+                                           {20.0f, 2},
+                                           {10.0f, 3},
+                                           {5.01f, 3},
+                                           {5.0f, 4},
+                                           {0.0f, 4},
+                                           {-1.0f, 4},
                                            {40.5f, 4}}) {
         EXPECT_EQ(stageScene::phaseForTime(c.remaining), c.phase) << c.remaining;
     }

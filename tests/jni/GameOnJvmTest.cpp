@@ -90,8 +90,8 @@ TEST_F(GameOnJvmTest, EveryJavaCallReachesItsMethodWithItsArguments) {
     NativeCodeLauncher::gaiEventTrackerNotLabel("tutorial", "end");
     NativeCodeLauncher::setLocalNotification(true, "vod「とっとと支度しな！」", 86400, "two\nlines", 172800);
     NativeCodeLauncher::showShareList("「説明」#tavrel", "https://example.org", "failure_share_3.png", 1);
-    AlertViewManager::getInstance()->showAlertView("", "失敗", [](AlertViewManager::ButtonType) {},
-                                                   AlertViewManager::Two, "再試行", "キャンセル");
+    AlertViewManager::getInstance()->showAlertView(
+        "", "失敗", [](AlertViewManager::ButtonType) {}, AlertViewManager::Two, "再試行", "キャンセル");
     const int alertId = AlertViewManager::getInstance()->nextId() - 1;
     AdUtils::initPlatform();
     AdUtils::showWall(AdUtils::kWallAmoad);
@@ -100,27 +100,28 @@ TEST_F(GameOnJvmTest, EveryJavaCallReachesItsMethodWithItsArguments) {
     NativeCodeLauncher::startAdMovie();
 
     ASSERT_EQ(alertId, 0) << "the first alert of the process";
-    EXPECT_EQ(javaHeard(), (std::vector<std::u16string>{
-                               u"AppActivity.sendScreenName (Ljava/lang/String;)V|アプリ起動",
-                               u"AppActivity.metapsSendScreenName ()V",
-                               u"AppActivity.sendTracker (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"
-                               u"|fail|hard|落下\U0001F600",
-                               u"AppActivity.sendTracker (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"
-                               u"|tutorial|end|",
-                               u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|vod「とっとと支度しな！」|86400|1",
-                               u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|two\nlines|172800|2",
-                               u"AppActivity.showShareAppList (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"
-                               u"|「説明」#tavrel|https://example.org|failure_share_3.png|1",
-                               u"AlertViewAndroid.createInstance ()Ljava/lang/Object;",
-                               u"AlertViewAndroid.showAlertView (Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;"
-                               u"Ljava/lang/String;I)V||失敗|2|再試行|キャンセル|0",
-                               u"AdUtils.initAd ()V",
-                               u"AdUtils.getBannerWidth ()I",
-                               u"AdUtils.showWallAmoad ()V",
-                               u"AppActivity.showWallAdcrops ()V",
-                               u"AdUtils.showWallMTBurn ()V",
-                               u"AdUtils.showUnityAdsMovie ()Z",
-                           }));
+    EXPECT_EQ(javaHeard(),
+              (std::vector<std::u16string>{
+                  u"AppActivity.sendScreenName (Ljava/lang/String;)V|アプリ起動",
+                  u"AppActivity.metapsSendScreenName ()V",
+                  u"AppActivity.sendTracker (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"
+                  u"|fail|hard|落下\U0001F600",
+                  u"AppActivity.sendTracker (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"
+                  u"|tutorial|end|",
+                  u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|vod「とっとと支度しな！」|86400|1",
+                  u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|two\nlines|172800|2",
+                  u"AppActivity.showShareAppList (Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V"
+                  u"|「説明」#tavrel|https://example.org|failure_share_3.png|1",
+                  u"AlertViewAndroid.createInstance ()Ljava/lang/Object;",
+                  u"AlertViewAndroid.showAlertView (Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;"
+                  u"Ljava/lang/String;I)V||失敗|2|再試行|キャンセル|0",
+                  u"AdUtils.initAd ()V",
+                  u"AdUtils.getBannerWidth ()I",
+                  u"AdUtils.showWallAmoad ()V",
+                  u"AppActivity.showWallAdcrops ()V",
+                  u"AdUtils.showWallMTBurn ()V",
+                  u"AdUtils.showUnityAdsMovie ()Z",
+              }));
     EXPECT_EQ(AppCommon::shareAppCommon()->getResolutionWidth(), 720.0f) << "the banner width Java reported";
 }
 
@@ -134,9 +135,10 @@ TEST_F(GameOnJvmTest, CallbacksFromJavaThreadsArriveOnTheEngineThread) {
         });
     std::vector<std::pair<int, std::thread::id>> clicks;
     auto* alerts = AlertViewManager::getInstance();
-    alerts->showAlertView("", "m", [&clicks](AlertViewManager::ButtonType type) {
-        clicks.emplace_back(type, std::this_thread::get_id());
-    }, AlertViewManager::Two, "a", "b");
+    alerts->showAlertView(
+        "", "m",
+        [&clicks](AlertViewManager::ButtonType type) { clicks.emplace_back(type, std::this_thread::get_id()); },
+        AlertViewManager::Two, "a", "b");
     const auto dialog = bridge_->callStaticObject(kAlert, "createInstance", "()Ljava/lang/Object;");
     bridge_->callVoid(dialog, "showAlertView",
                       "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V",
@@ -151,8 +153,8 @@ TEST_F(GameOnJvmTest, CallbacksFromJavaThreadsArriveOnTheEngineThread) {
     ASSERT_EQ(shareEnds.size(), 1u);
 
     frame();
-    EXPECT_EQ(shareEnds, (std::vector<std::pair<int, std::thread::id>>{
-                             {-1, engineThread}, {0, engineThread}, {1, engineThread}}));
+    EXPECT_EQ(shareEnds,
+              (std::vector<std::pair<int, std::thread::id>>{{-1, engineThread}, {0, engineThread}, {1, engineThread}}));
     EXPECT_EQ(clicks, (std::vector<std::pair<int, std::thread::id>>{{1, engineThread}}));
 
     bridge_->callVoid(dialog, "press", "(I)V", {0});
@@ -180,7 +182,9 @@ TEST_F(GameOnJvmTest, TheKillMethodSchedulesTheRemindersAndEndsTheLoop) {
     const auto heard = javaHeard();
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0], u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|vod「とっとと支度しな！」|86400|1");
-    EXPECT_EQ(heard[1], u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|vod「グズグズしてると置いてくよ！」|172800|2");
+    EXPECT_EQ(
+        heard[1],
+        u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|vod「グズグズしてると置いてくよ！」|172800|2");
     EXPECT_TRUE(engine::Director::getInstance()->isEnded());
 }
 

@@ -53,9 +53,12 @@ TEST_F(JniJavaBridgeTest, PassesStringsBeyondTheBasicPlaneAndIntegers) {
     // Broken UTF-8 from a downloaded text becomes replacement characters, not a crash.
     testjvm::takeCalls(env_);
     bridge.callStaticVoid(kActivity, "showLocalNotification", "(Ljava/lang/String;II)V",
-                          {std::string("a\xFF" "b\xE3\x81"), 86400, 2});
+                          {std::string("a\xFF"
+                                       "b\xE3\x81"),
+                           86400, 2});
     EXPECT_EQ(testjvm::takeCalls(env_),
-              std::vector<std::u16string>{u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|a\uFFFDb\uFFFD|86400|2"});
+              std::vector<std::u16string>{
+                  u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|a\uFFFDb\uFFFD|86400|2"});
 }
 
 TEST_F(JniJavaBridgeTest, ReturnsResultsAndCallsInstanceMethodsOnReturnedObjects) {
@@ -67,8 +70,7 @@ TEST_F(JniJavaBridgeTest, ReturnsResultsAndCallsInstanceMethodsOnReturnedObjects
     ASSERT_NE(dialog, nullptr);
     bridge.callVoid(dialog, "showAlertView",
                     "(Ljava/lang/String;Ljava/lang/String;ILjava/lang/String;Ljava/lang/String;I)V",
-                    {std::string(""), std::string("失敗"), 2, std::string("再試行"),
-                     std::string("キャンセル"), -1});
+                    {std::string(""), std::string("失敗"), 2, std::string("再試行"), std::string("キャンセル"), -1});
     EXPECT_EQ(stringField(kAlert, "lastMessage"), u"失敗|2|再試行|キャンセル");
     EXPECT_EQ(intField(kAlert, "lastId"), -1);
 }
@@ -103,13 +105,11 @@ namespace {
 // The exported entry points, bound to the Java classes' native methods as a JVM binds them
 // when the game's library is loaded.
 void bindNatives(JNIEnv* env) {
-    const auto bind = [env](const char* className, const char* name, const char* signature,
-                            void* function) {
+    const auto bind = [env](const char* className, const char* name, const char* signature, void* function) {
         JNINativeMethod method{const_cast<char*>(name), const_cast<char*>(signature), function};
         ASSERT_EQ(env->RegisterNatives(env->FindClass(className), &method, 1), JNI_OK) << name;
     };
-    bind(kActivity, "displaHintText", "()V",
-         reinterpret_cast<void*>(&Java_com_velko_qid_AppActivity_displaHintText));
+    bind(kActivity, "displaHintText", "()V", reinterpret_cast<void*>(&Java_com_velko_qid_AppActivity_displaHintText));
     bind(kAlert, "onClickCallback", "(II)V",
          reinterpret_cast<void*>(&Java_com_velko_qid_AlertViewAndroid_onClickCallback));
     bind("com/velko/qid/ShareUtils", "shareEndTwitter", "()V",

@@ -6,9 +6,7 @@
 #include <vector>
 
 // The JVM catches its own segmentation faults (null checks); the sanitizer must leave them.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"; }
 
 namespace testjvm {
 

@@ -20,8 +20,7 @@ using engine::Vec2;
 
 using TestApp = LifecycleTestApp;
 
-TEST(HeadlessPlatform, LaunchesTheApplicationOnADesignSizedView)
-{
+TEST(HeadlessPlatform, LaunchesTheApplicationOnADesignSizedView) {
     platform::HeadlessPlatform platform;
     TestApp app;
     ASSERT_TRUE(platform.launch(app));
@@ -31,8 +30,7 @@ TEST(HeadlessPlatform, LaunchesTheApplicationOnADesignSizedView)
     EXPECT_NE(dynamic_cast<engine::VirtualAudioBackend*>(engine::AudioEngine::getInstance()->getBackend()), nullptr);
 }
 
-TEST(HeadlessPlatform, SurfaceAttributesAreAskedOnceBeforeTheSurfaceWhenTheAppExists)
-{
+TEST(HeadlessPlatform, SurfaceAttributesAreAskedOnceBeforeTheSurfaceWhenTheAppExists) {
     {
         TestApp app;
         platform::HeadlessPlatform platform;
@@ -46,37 +44,32 @@ TEST(HeadlessPlatform, SurfaceAttributesAreAskedOnceBeforeTheSurfaceWhenTheAppEx
     EXPECT_EQ(app.attributesAsked, 1);
 }
 
-TEST(HeadlessPlatform, AnApplicationThatCannotStartIsReported)
-{
+TEST(HeadlessPlatform, AnApplicationThatCannotStartIsReported) {
     platform::HeadlessPlatform platform;
     TestApp refusing;
     refusing.launches = false;
     EXPECT_FALSE(platform.launch(refusing));
 }
 
-TEST(HeadlessPlatform, TheFrameHookSeesVirtualTimeAndItsInputLandsThatFrame)
-{
+TEST(HeadlessPlatform, TheFrameHookSeesVirtualTimeAndItsInputLandsThatFrame) {
     platform::HeadlessPlatform platform;
     TestApp app;
     ASSERT_TRUE(platform.launch(app));
     std::vector<double> times;
     platform.setFrameHook([&](platform::HeadlessPlatform& p, double time) {
         times.push_back(time);
-        if (times.size() == 3)
-            p.getInputQueue().pushTouchBegan(0, Vec2(10, 20));
+        if (times.size() == 3) p.getInputQueue().pushTouchBegan(0, Vec2(10, 20));
     });
     platform.runUntil(0.1);
     ASSERT_EQ(times.size(), 6u);
-    for (std::size_t i = 0; i < times.size(); ++i)
-        EXPECT_NEAR(times[i], double(i) / 60.0, 1e-12);
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], double(i) / 60.0, 1e-12);
     EXPECT_NEAR(platform.getTime(), 0.1, 1e-9);
     ASSERT_EQ(app.touchFrames.size(), 1u);
     EXPECT_EQ(app.touchFrames[0], 2u);  // the third frame, counted from 0
     EXPECT_EQ(app.touches[0], Vec2(10, 20));
 }
 
-TEST(HeadlessPlatform, BackgroundCallsTheHooksOnceAndFreezesTime)
-{
+TEST(HeadlessPlatform, BackgroundCallsTheHooksOnceAndFreezesTime) {
     platform::HeadlessPlatform platform;
     TestApp app;
     ASSERT_TRUE(platform.launch(app));
@@ -95,15 +88,13 @@ TEST(HeadlessPlatform, BackgroundCallsTheHooksOnceAndFreezesTime)
     EXPECT_EQ(Director::getInstance()->getDeltaTime(), 0.0f);
 }
 
-TEST(HeadlessPlatform, RunEndsWhenTheGameEndsOrTheDriverStops)
-{
+TEST(HeadlessPlatform, RunEndsWhenTheGameEndsOrTheDriverStops) {
     {
         platform::HeadlessPlatform platform;
         TestApp app;
         ASSERT_TRUE(platform.launch(app));
         platform.setFrameHook([](platform::HeadlessPlatform&, double time) {
-            if (time >= 0.5)
-                Director::getInstance()->end();
+            if (time >= 0.5) Director::getInstance()->end();
         });
         platform.run(10.0);
         EXPECT_TRUE(platform.isFinished());
@@ -114,12 +105,11 @@ TEST(HeadlessPlatform, RunEndsWhenTheGameEndsOrTheDriverStops)
         TestApp app;
         ASSERT_TRUE(platform.launch(app));
         platform.setFrameHook([](platform::HeadlessPlatform& p, double time) {
-            if (time >= 0.25)
-                p.stop();
+            if (time >= 0.25) p.stop();
         });
         platform.run();
         EXPECT_NEAR(platform.getTime(), 0.25 + 1.0 / 60, 1e-9);
     }
 }
 
-} // namespace
+}  // namespace

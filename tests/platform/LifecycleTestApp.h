@@ -21,16 +21,13 @@ public:
     std::vector<uint64_t> touchFrames;
     std::vector<engine::Vec2> touches;
 
-    void initGLContextAttrs() override
-    {
+    void initGLContextAttrs() override {
         ++attributesAsked;
         engine::Application::initGLContextAttrs();
     }
-    bool applicationDidFinishLaunching() override
-    {
+    bool applicationDidFinishLaunching() override {
         ++launched;
-        if (!launches)
-            return false;
+        if (!launches) return false;
         engine::Director* director = engine::Director::getInstance();
         director->setOpenGLView(engine::GLView::create("My Game"));
         director->getOpenGLView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);
@@ -45,13 +42,11 @@ public:
         director->runWithScene(scene);
         return true;
     }
-    void applicationDidEnterBackground() override
-    {
+    void applicationDidEnterBackground() override {
         ++backgrounds;
         engine::Director::getInstance()->stopAnimation();
     }
-    void applicationWillEnterForeground() override
-    {
+    void applicationWillEnterForeground() override {
         ++foregrounds;
         engine::Director::getInstance()->startAnimation();
     }

@@ -58,7 +58,9 @@ std::vector<uint8_t> pngInLayout(png_uint_32 format, const Image& source) {
     const int sampleBytes = PNG_IMAGE_SAMPLE_COMPONENT_SIZE(format);
     if (format & PNG_FORMAT_FLAG_COLORMAP) {
         image.colormap_entries = 16;
-        for (int i = 0; i < 16; ++i) colourMap.insert(colourMap.end(), {uint8_t(i * 16), uint8_t(255 - i * 9), uint8_t(i * 5), uint8_t(i < 8 ? 255 : i * 15)});
+        for (int i = 0; i < 16; ++i)
+            colourMap.insert(colourMap.end(),
+                             {uint8_t(i * 16), uint8_t(255 - i * 9), uint8_t(i * 5), uint8_t(i < 8 ? 255 : i * 15)});
         for (size_t i = 0; i < count; ++i) pixels.push_back(source.pixels[i * 4] % 16);
     } else {
         for (size_t i = 0; i < count * size_t(channels) * size_t(sampleBytes); ++i)
@@ -73,7 +75,6 @@ std::vector<uint8_t> pngInLayout(png_uint_32 format, const Image& source) {
     return file;
 }
 
-
 // The same noise written with one row filter forced (or a transparency key added), so
 // every way of unfiltering rows is exercised.
 std::vector<uint8_t> pngWithFilter(const Image& source, int colourType, int filter, bool transparencyKey) {
@@ -87,8 +88,8 @@ std::vector<uint8_t> pngWithFilter(const Image& source, int colourType, int filt
             out->insert(out->end(), data, data + length);
         },
         nullptr);
-    png_set_IHDR(png, info, png_uint_32(source.width), png_uint_32(source.height), 8, colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(source.width), png_uint_32(source.height), 8, colourType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, 0, filter);
     png_color_16 key{0, 0x10, 0x20, 0x30, 0};
     if (transparencyKey) png_set_tRNS(png, info, nullptr, 0, &key);
@@ -113,9 +114,12 @@ TEST(PngCodec, EveryLayoutDecodesToTheRgbaSdlImageReads) {
         png_uint_32 format;
     };
     const Case cases[] = {
-        {"RGBA", PNG_FORMAT_RGBA},       {"RGB", PNG_FORMAT_RGB},
-        {"grey", PNG_FORMAT_GRAY},       {"grey and alpha", PNG_FORMAT_GA},
-        {"16-bit RGBA", PNG_FORMAT_LINEAR_RGB_ALPHA}, {"16-bit grey", PNG_FORMAT_LINEAR_Y},
+        {"RGBA", PNG_FORMAT_RGBA},
+        {"RGB", PNG_FORMAT_RGB},
+        {"grey", PNG_FORMAT_GRAY},
+        {"grey and alpha", PNG_FORMAT_GA},
+        {"16-bit RGBA", PNG_FORMAT_LINEAR_RGB_ALPHA},
+        {"16-bit grey", PNG_FORMAT_LINEAR_Y},
         {"palette with alpha", PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP},
         {"palette", PNG_FORMAT_RGB | PNG_FORMAT_FLAG_COLORMAP},
     };
@@ -134,8 +138,8 @@ TEST(PngCodec, EveryLayoutDecodesToTheRgbaSdlImageReads) {
 
 TEST(PngCodec, EveryRowFilterDecodesToTheRgbaSdlImageReads) {
     const Image source = noise(29, 17, 11);
-    const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH,
-                           PNG_ALL_FILTERS};
+    const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
+                           PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
     for (const int colourType : {PNG_COLOR_TYPE_RGBA, PNG_COLOR_TYPE_RGB}) {
         for (const int filter : filters) {
             for (const bool key : {false, true}) {
@@ -160,7 +164,11 @@ TEST(PngCodec, BrokenFilesAreRefusedWithoutPixels) {
         {},
         {0x89, 'P', 'N', 'G'},
         std::vector<uint8_t>(file.begin(), file.begin() + long(file.size() / 2)),  // cut short
-        [&] { auto bad = file; bad[40] ^= 0xff; return bad; }(),                   // a damaged chunk
+        [&] {
+            auto bad = file;
+            bad[40] ^= 0xff;
+            return bad;
+        }(),  // a damaged chunk
     };
     for (const auto& bytes : broken) {
         Image out;

@@ -34,8 +34,7 @@ struct Pixel {
     int r, g, b;
 };
 
-Image solidImage(int w, int h, Color4B c)
-{
+Image solidImage(int w, int h, Color4B c) {
     Image image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -47,8 +46,7 @@ Image solidImage(int w, int h, Color4B c)
 
 // Four coloured quadrants (red, green / blue, white from the top), so any wrong turn or
 // mirror moves colours to the wrong place.
-Image quadrantImage(int w, int h)
-{
+Image quadrantImage(int w, int h) {
     Image image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -62,8 +60,7 @@ Image quadrantImage(int w, int h)
 }
 
 // An opaque disc in a transparent square.
-Image discImage(int size)
-{
+Image discImage(int size) {
     Image image(size, size);
     const float r = size / 2.0f;
     for (int y = 0; y < size; ++y)
@@ -78,8 +75,7 @@ Image discImage(int size)
 
 class RenderPixelsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(platform.isReady());
         engine::GLView* view = engine::GLView::create("test");
         view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::EXACT_FIT);
@@ -88,27 +84,23 @@ protected:
         engine::Director::getInstance()->runWithScene(scene);
     }
 
-    engine::Texture2D* texture(const Image& image, const std::string& key)
-    {
+    engine::Texture2D* texture(const Image& image, const std::string& key) {
         return engine::TextureCache::getInstance()->addImage(image, key);
     }
-    engine::Sprite* sprite(const Image& image, const std::string& key, Vec2 at)
-    {
+    engine::Sprite* sprite(const Image& image, const std::string& key, Vec2 at) {
         engine::Sprite* s = engine::Sprite::createWithTexture(texture(image, key));
         s->setPosition(at);
         scene->addChild(s);
         return s;
     }
-    Image frame()
-    {
+    Image frame() {
         platform.step();
         Image image;
         EXPECT_TRUE(platform.captureFrame(image));
         return image;
     }
     // A design point (y up) of a captured frame.
-    static Pixel at(const Image& image, float x, float y)
-    {
+    static Pixel at(const Image& image, float x, float y) {
         const uint8_t* p = image.at(int(x), int(1136 - y));
         return Pixel{p[0], p[1], p[2]};
     }
@@ -117,16 +109,15 @@ protected:
     engine::Scene* scene = nullptr;
 };
 
-#define EXPECT_PIXEL(image, x, y, R, G, B, tolerance)                \
-    do {                                                              \
-        const Pixel p_ = at(image, x, y);                             \
-        EXPECT_NEAR(p_.r, R, tolerance) << "at " << x << "," << y;    \
-        EXPECT_NEAR(p_.g, G, tolerance) << "at " << x << "," << y;    \
-        EXPECT_NEAR(p_.b, B, tolerance) << "at " << x << "," << y;    \
+#define EXPECT_PIXEL(image, x, y, R, G, B, tolerance)              \
+    do {                                                           \
+        const Pixel p_ = at(image, x, y);                          \
+        EXPECT_NEAR(p_.r, R, tolerance) << "at " << x << "," << y; \
+        EXPECT_NEAR(p_.g, G, tolerance) << "at " << x << "," << y; \
+        EXPECT_NEAR(p_.b, B, tolerance) << "at " << x << "," << y; \
     } while (0)
 
-TEST_F(RenderPixelsTest, ARedSpriteIsRedWhereItStandsAndNowhereElse)
-{
+TEST_F(RenderPixelsTest, ARedSpriteIsRedWhereItStandsAndNowhereElse) {
     sprite(solidImage(20, 20, Color4B(255, 0, 0, 255)), "red", Vec2(100, 200));
     const Image image = frame();
     EXPECT_PIXEL(image, 100, 200, 255, 0, 0, 0);
@@ -135,8 +126,7 @@ TEST_F(RenderPixelsTest, ARedSpriteIsRedWhereItStandsAndNowhereElse)
     EXPECT_PIXEL(image, 100, 212, 0, 0, 0, 0);
 }
 
-TEST_F(RenderPixelsTest, OpacityHalvesAndAdditiveBlendingBrightensByOpacity)
-{
+TEST_F(RenderPixelsTest, OpacityHalvesAndAdditiveBlendingBrightensByOpacity) {
     engine::LayerColor* grey = engine::LayerColor::create(Color4B(100, 100, 100, 255));
     scene->addChild(grey);
     sprite(solidImage(20, 20, Color4B(255, 0, 0, 255)), "red", Vec2(100, 100))->setOpacity(128);
@@ -153,8 +143,7 @@ TEST_F(RenderPixelsTest, OpacityHalvesAndAdditiveBlendingBrightensByOpacity)
     EXPECT_PIXEL(image, 400, 100, 100, 100, 100, 0);
 }
 
-TEST_F(RenderPixelsTest, CopiesDrawTurnedMirroredAndScaledSpritesLikeTriangles)
-{
+TEST_F(RenderPixelsTest, CopiesDrawTurnedMirroredAndScaledSpritesLikeTriangles) {
     const Image pattern = quadrantImage(120, 90);
     engine::Sprite* turned = sprite(pattern, "q", Vec2(120, 950));
     turned->setRotation(30);
@@ -164,7 +153,8 @@ TEST_F(RenderPixelsTest, CopiesDrawTurnedMirroredAndScaledSpritesLikeTriangles)
     engine::Sprite* upside = sprite(pattern, "q", Vec2(500, 950));
     upside->setFlippedY(true);
     upside->setRotation(-100);
-    engine::Sprite* atlasTurned = engine::Sprite::createWithTexture(texture(pattern, "q"), engine::Rect(0, 0, 90, 120), true);
+    engine::Sprite* atlasTurned =
+        engine::Sprite::createWithTexture(texture(pattern, "q"), engine::Rect(0, 0, 90, 120), true);
     atlasTurned->setPosition(320, 350);
     atlasTurned->setRotation(45);
     atlasTurned->setScale(1.5f);
@@ -181,11 +171,9 @@ TEST_F(RenderPixelsTest, CopiesDrawTurnedMirroredAndScaledSpritesLikeTriangles)
         for (int x = 0; x < copies.width; ++x) {
             const uint8_t* a = copies.at(x, y);
             const uint8_t* b = triangles.at(x, y);
-            if (a[0] + a[1] + a[2] + b[0] + b[1] + b[2] == 0)
-                continue;
+            if (a[0] + a[1] + a[2] + b[0] + b[1] + b[2] == 0) continue;
             ++ink;
-            if (std::abs(a[0] - b[0]) > 60 || std::abs(a[1] - b[1]) > 60 || std::abs(a[2] - b[2]) > 60)
-                ++different;
+            if (std::abs(a[0] - b[0]) > 60 || std::abs(a[1] - b[1]) > 60 || std::abs(a[2] - b[2]) > 60) ++different;
         }
     EXPECT_GT(ink, 40000);
     // The two rasterisers may place edges a pixel apart; a wrong turn or mirror would
@@ -193,8 +181,7 @@ TEST_F(RenderPixelsTest, CopiesDrawTurnedMirroredAndScaledSpritesLikeTriangles)
     EXPECT_LT(different, ink / 10) << different << " of " << ink;
 }
 
-TEST_F(RenderPixelsTest, OpaqueSpritesLandExactlyAsBlendedOnes)
-{
+TEST_F(RenderPixelsTest, OpaqueSpritesLandExactlyAsBlendedOnes) {
     // The same picture twice: wholly opaque (copied as it is) and with one see-through
     // texel in its top-left corner (blended). Away from that corner every pixel must match.
     const Image opaque = quadrantImage(120, 90);
@@ -208,8 +195,7 @@ TEST_F(RenderPixelsTest, OpaqueSpritesLandExactlyAsBlendedOnes)
     auto draw = [&](const Image& picture, const std::string& key) {
         scene->removeAllChildren();
         scene->addChild(engine::LayerColor::create(Color4B(90, 120, 150, 255)));
-        for (const Placement& p : placements)
-            sprite(picture, key, p.at)->setScale(p.scale);
+        for (const Placement& p : placements) sprite(picture, key, p.at)->setScale(p.scale);
         return frame();
     };
     const Image fast = draw(opaque, "opaque");
@@ -220,21 +206,18 @@ TEST_F(RenderPixelsTest, OpaqueSpritesLandExactlyAsBlendedOnes)
     auto nearTopLeftCorner = [&](int x, int y) {
         for (const Placement& p : placements) {
             const float left = p.at.x - 60 * p.scale, top = 1136 - (p.at.y + 45 * p.scale);
-            if (std::abs(x - left) < 4 && std::abs(y - top) < 4)
-                return true;
+            if (std::abs(x - left) < 4 && std::abs(y - top) < 4) return true;
         }
         return false;
     };
     int different = 0;
     for (int y = 0; y < fast.height; ++y)
         for (int x = 0; x < fast.width; ++x)
-            if (!nearTopLeftCorner(x, y) && !std::equal(fast.at(x, y), fast.at(x, y) + 4, slow.at(x, y)))
-                ++different;
+            if (!nearTopLeftCorner(x, y) && !std::equal(fast.at(x, y), fast.at(x, y) + 4, slow.at(x, y))) ++different;
     EXPECT_EQ(different, 0);
 }
 
-TEST_F(RenderPixelsTest, ClippingFollowsTheStencilsAlphaOrItsWholeRectangle)
-{
+TEST_F(RenderPixelsTest, ClippingFollowsTheStencilsAlphaOrItsWholeRectangle) {
     const struct {
         float threshold;
         bool inverted;
@@ -251,7 +234,8 @@ TEST_F(RenderPixelsTest, ClippingFollowsTheStencilsAlphaOrItsWholeRectangle)
         clip->setAlphaThreshold(c.threshold);
         clip->setInverted(c.inverted);
         clip->setPosition(320, 568);
-        engine::Sprite* content = engine::Sprite::createWithTexture(texture(solidImage(300, 300, Color4B(255, 0, 0, 255)), "big"));
+        engine::Sprite* content =
+            engine::Sprite::createWithTexture(texture(solidImage(300, 300, Color4B(255, 0, 0, 255)), "big"));
         clip->addChild(content);
         scene->addChild(clip);
 
@@ -263,8 +247,7 @@ TEST_F(RenderPixelsTest, ClippingFollowsTheStencilsAlphaOrItsWholeRectangle)
     }
 }
 
-TEST_F(RenderPixelsTest, ASectorMaskShowsOnlyItsSweep)
-{
+TEST_F(RenderPixelsTest, ASectorMaskShowsOnlyItsSweep) {
     engine::BatchRenderer& renderer = platform.getRenderer();
     engine::QuadCommand red;
     const Vec2 corners[4] = {Vec2(0, 0), Vec2(640, 0), Vec2(0, 1136), Vec2(640, 1136)};
@@ -287,8 +270,7 @@ TEST_F(RenderPixelsTest, ASectorMaskShowsOnlyItsSweep)
     EXPECT_EQ(at(image, 540, 100).r, 0);
 }
 
-TEST_F(RenderPixelsTest, TheRadialWipeUncoversTheNewSceneCounterClockwise)
-{
+TEST_F(RenderPixelsTest, TheRadialWipeUncoversTheNewSceneCounterClockwise) {
     scene->addChild(engine::LayerColor::create(Color4B(255, 0, 0, 255)));
     frame();
     engine::Scene* next = engine::Scene::create();
@@ -296,16 +278,15 @@ TEST_F(RenderPixelsTest, TheRadialWipeUncoversTheNewSceneCounterClockwise)
     engine::Director::getInstance()->replaceScene(engine::TransitionProgressRadialCCW::create(0.4f, next));
     platform.runFrames(12);  // about half way
     const Image image = frame();
-    EXPECT_PIXEL(image, 40, 568, 0, 0, 255, 0);   // nine o'clock: uncovered
-    EXPECT_PIXEL(image, 300, 1100, 0, 0, 255, 0); // just past twelve: uncovered first
-    EXPECT_PIXEL(image, 600, 568, 255, 0, 0, 0);  // three o'clock: still the old scene
-    EXPECT_PIXEL(image, 340, 1100, 255, 0, 0, 0); // just before twelve: uncovered last
+    EXPECT_PIXEL(image, 40, 568, 0, 0, 255, 0);    // nine o'clock: uncovered
+    EXPECT_PIXEL(image, 300, 1100, 0, 0, 255, 0);  // just past twelve: uncovered first
+    EXPECT_PIXEL(image, 600, 568, 255, 0, 0, 0);   // three o'clock: still the old scene
+    EXPECT_PIXEL(image, 340, 1100, 255, 0, 0, 0);  // just before twelve: uncovered last
     platform.runFrames(20);
     EXPECT_PIXEL(frame(), 600, 568, 0, 0, 255, 0);
 }
 
-TEST_F(RenderPixelsTest, SegmentsAndColourLayersDraw)
-{
+TEST_F(RenderPixelsTest, SegmentsAndColourLayersDraw) {
     engine::LayerColor* shade = engine::LayerColor::create(Color4B(0, 0, 255, 255), 200, 100);
     shade->setPosition(0, 0);
     scene->addChild(shade);
@@ -319,11 +300,9 @@ TEST_F(RenderPixelsTest, SegmentsAndColourLayersDraw)
     EXPECT_PIXEL(image, 490, 1010, 0, 0, 0, 0);
 }
 
-TEST_F(RenderPixelsTest, JapaneseOutlineTextRenders)
-{
+TEST_F(RenderPixelsTest, JapaneseOutlineTextRenders) {
     const char* font = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-    if (!std::filesystem::exists(font))
-        GTEST_SKIP() << "no IPA Gothic font";
+    if (!std::filesystem::exists(font)) GTEST_SKIP() << "no IPA Gothic font";
     engine::Label* label = engine::Label::createWithTTF("現在CMが視聴できません。", font, 30);
     label->setPosition(320, 568);
     label->setColor(Color3B(153, 76, 0));
@@ -335,14 +314,12 @@ TEST_F(RenderPixelsTest, JapaneseOutlineTextRenders)
     int inked = 0;
     for (float y = 568 - 15; y < 568 + 15; ++y)
         for (float x = 320 - 180; x < 320 + 180; ++x)
-            if (at(image, x, y).r > 100)
-                ++inked;
+            if (at(image, x, y).r > 100) ++inked;
     EXPECT_GT(inked, 1000);
     EXPECT_EQ(at(image, 320, 620).r, 0);
 }
 
-TEST_F(RenderPixelsTest, SavedFramesAreThePixelsOnScreen)
-{
+TEST_F(RenderPixelsTest, SavedFramesAreThePixelsOnScreen) {
     sprite(solidImage(20, 20, Color4B(0, 255, 0, 255)), "green", Vec2(30, 30));
     frame();
     const std::string path = (std::filesystem::temp_directory_path() / "tavrel_render_frame.png").string();
@@ -363,7 +340,7 @@ TEST_F(RenderPixelsTest, SavedFramesAreThePixelsOnScreen)
     EXPECT_PIXEL(decoded, 60, 30, 0, 0, 0, 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -373,8 +350,7 @@ using engine::backend::RGBA;
 
 // The headless surface blends fills itself; a render target goes through SDL's own blend.
 // Both must give the same bytes for any colour, alpha, fractional rectangle and clip.
-TEST(SoftwareFillTest, BlendedFillsOnTheSurfaceMatchSdlsOwnToTheBit)
-{
+TEST(SoftwareFillTest, BlendedFillsOnTheSurfaceMatchSdlsOwnToTheBit) {
     auto backend = platform::SdlRenderBackend::createSoftware(64, 48);
     ASSERT_TRUE(backend);
     Image noise(64, 48);
@@ -424,14 +400,13 @@ TEST(SoftwareFillTest, BlendedFillsOnTheSurfaceMatchSdlsOwnToTheBit)
     backend->destroyTexture(picture);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 // A texture whose memory and opacity were readied on a decoding thread draws the very bytes
 // of one made on the spot, for a see-through picture and an opaque one.
-TEST(SoftwareTextureTest, TexturesReadiedOnAnotherThreadDrawAsTheOthers)
-{
+TEST(SoftwareTextureTest, TexturesReadiedOnAnotherThreadDrawAsTheOthers) {
     auto backend = platform::SdlRenderBackend::createSoftware(96, 64);
     ASSERT_TRUE(backend);
     auto picture = [](bool opaque) {
@@ -444,8 +419,7 @@ TEST(SoftwareTextureTest, TexturesReadiedOnAnotherThreadDrawAsTheOthers)
         return image;
     };
     auto drawn = [&](const Image& image, bool readied) {
-        if (readied)
-            std::thread([&] { backend->prepareTexture(image); }).join();
+        if (readied) std::thread([&] { backend->prepareTexture(image); }).join();
         const std::size_t blocksBefore = platform::TextureMemory::blocksAlive();
         const auto texture = backend->createTexture(image);
         EXPECT_TRUE(texture);
@@ -470,4 +444,4 @@ TEST(SoftwareTextureTest, TexturesReadiedOnAnotherThreadDrawAsTheOthers)
     }
 }
 
-} // namespace
+}  // namespace

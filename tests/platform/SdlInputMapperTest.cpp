@@ -11,8 +11,7 @@ using engine::TouchPhase;
 using engine::Vec2;
 using platform::WindowInput;
 
-SDL_Event mouse(Uint32 type, int x, int y)
-{
+SDL_Event mouse(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
@@ -26,8 +25,7 @@ SDL_Event mouse(Uint32 type, int x, int y)
     return e;
 }
 
-SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false)
-{
+SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = code;
@@ -45,8 +43,7 @@ protected:
                                     [](int x, int y) { return Vec2(float(x), float(1136 - y)); }};
 };
 
-TEST_F(SdlInputMapperTest, TheMouseIsFingerZero)
-{
+TEST_F(SdlInputMapperTest, TheMouseIsFingerZero) {
     mapper.handle(mouse(SDL_MOUSEMOTION, 5, 5));  // not pressed: nothing
     mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 136));
     mapper.handle(mouse(SDL_MOUSEMOTION, 110, 140));
@@ -64,8 +61,7 @@ TEST_F(SdlInputMapperTest, TheMouseIsFingerZero)
     }
 }
 
-TEST_F(SdlInputMapperTest, CtrlClicksPinFingersUntilCtrlIsReleased)
-{
+TEST_F(SdlInputMapperTest, CtrlClicksPinFingersUntilCtrlIsReleased) {
     SDL_SetModState(KMOD_LCTRL);
     mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
     mapper.handle(mouse(SDL_MOUSEBUTTONUP, 10, 10));
@@ -88,8 +84,7 @@ TEST_F(SdlInputMapperTest, CtrlClicksPinFingersUntilCtrlIsReleased)
     EXPECT_EQ(mapper.activeFingers(), 0u);
 }
 
-TEST_F(SdlInputMapperTest, ArrowsTiltAndSShakesInG)
-{
+TEST_F(SdlInputMapperTest, ArrowsTiltAndSShakesInG) {
     mapper.handle(key(SDL_KEYDOWN, SDLK_LEFT));
     mapper.handle(key(SDL_KEYDOWN, SDLK_LEFT, true));  // auto-repeat changes nothing
     mapper.handle(key(SDL_KEYDOWN, SDLK_UP));
@@ -103,8 +98,7 @@ TEST_F(SdlInputMapperTest, ArrowsTiltAndSShakesInG)
 
     seen.clear();
     mapper.handle(key(SDL_KEYDOWN, SDLK_s));
-    for (int i = 0; i < 40; ++i)
-        mapper.frame();
+    for (int i = 0; i < 40; ++i) mapper.frame();
     ASSERT_GE(seen.size(), 20u);
     EXPECT_DOUBLE_EQ(std::abs(seen[0].acceleration.x), 1.5);
     EXPECT_DOUBLE_EQ(seen[0].acceleration.x, -seen[1].acceleration.x);
@@ -115,8 +109,7 @@ TEST_F(SdlInputMapperTest, ArrowsTiltAndSShakesInG)
     EXPECT_DOUBLE_EQ(seen.back().acceleration.z, -1.0);
 }
 
-TEST_F(SdlInputMapperTest, TurningTheSensorOnReportsTheCurrentReadingAtOnce)
-{
+TEST_F(SdlInputMapperTest, TurningTheSensorOnReportsTheCurrentReadingAtOnce) {
     mapper.sensorStarted();
     mapper.handle(key(SDL_KEYDOWN, SDLK_DOWN));
     mapper.sensorStarted();
@@ -126,8 +119,7 @@ TEST_F(SdlInputMapperTest, TurningTheSensorOnReportsTheCurrentReadingAtOnce)
     EXPECT_DOUBLE_EQ(seen[2].acceleration.y, -0.5);
 }
 
-TEST_F(SdlInputMapperTest, AShiftDragIsTwoFingersSideBySide)
-{
+TEST_F(SdlInputMapperTest, AShiftDragIsTwoFingersSideBySide) {
     SDL_SetModState(KMOD_LSHIFT);
     mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 536));  // design (100, 600)
     SDL_SetModState(KMOD_NONE);                           // letting Shift go keeps the pair
@@ -159,8 +151,7 @@ TEST_F(SdlInputMapperTest, AShiftDragIsTwoFingersSideBySide)
     EXPECT_EQ(seen[0].touches[1].location, Vec2(50, 200));
 }
 
-TEST_F(SdlInputMapperTest, EscapeIsBackAndLosingFocusCancelsFingers)
-{
+TEST_F(SdlInputMapperTest, EscapeIsBackAndLosingFocusCancelsFingers) {
     mapper.handle(key(SDL_KEYDOWN, SDLK_ESCAPE));
     mapper.handle(key(SDL_KEYUP, SDLK_BACKSPACE));
     mapper.handle(mouse(SDL_MOUSEBUTTONDOWN, 50, 50));
@@ -177,4 +168,4 @@ TEST_F(SdlInputMapperTest, EscapeIsBackAndLosingFocusCancelsFingers)
     EXPECT_EQ(seen[3].phase, TouchPhase::CANCELLED);
 }
 
-} // namespace
+}  // namespace

@@ -6,9 +6,9 @@
 
 #include "engine/Director.h"
 
-#include <unistd.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -20,14 +20,12 @@ using engine::Vec2;
 
 using WindowApp = LifecycleTestApp;
 
-void push(const SDL_Event& event)
-{
+void push(const SDL_Event& event) {
     SDL_Event copy = event;
     SDL_PushEvent(&copy);
 }
 
-SDL_Event windowEvent(SDL_WindowEventID id)
-{
+SDL_Event windowEvent(SDL_WindowEventID id) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = id;
@@ -39,8 +37,7 @@ protected:
     void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
 };
 
-TEST_F(SdlPlatformTest, MouseClicksLandOnDesignPointsInAHalfSizeWindow)
-{
+TEST_F(SdlPlatformTest, MouseClicksLandOnDesignPointsInAHalfSizeWindow) {
     WindowApp app;
     platform::SdlPlatform window(platform::WindowConfig{"test", 320, 568, false});
     ASSERT_TRUE(window.isReady());
@@ -63,8 +60,7 @@ TEST_F(SdlPlatformTest, MouseClicksLandOnDesignPointsInAHalfSizeWindow)
     EXPECT_EQ(recorded[0].touches[0].location, app.touches[0]);
 }
 
-TEST_F(SdlPlatformTest, MinimiseRestoreAndCloseFollowTheAppLifecycle)
-{
+TEST_F(SdlPlatformTest, MinimiseRestoreAndCloseFollowTheAppLifecycle) {
     WindowApp app;
     platform::SdlPlatform window(platform::WindowConfig{"test", 320, 568, false});
     ASSERT_TRUE(window.launch(app));
@@ -87,8 +83,7 @@ TEST_F(SdlPlatformTest, MinimiseRestoreAndCloseFollowTheAppLifecycle)
     EXPECT_TRUE(window.isFinished());
 }
 
-TEST_F(SdlPlatformTest, SavesTheCurrentFrame)
-{
+TEST_F(SdlPlatformTest, SavesTheCurrentFrame) {
     WindowApp app;
     platform::SdlPlatform window(platform::WindowConfig{"test", 320, 568, false});
     ASSERT_TRUE(window.launch(app));
@@ -98,4 +93,4 @@ TEST_F(SdlPlatformTest, SavesTheCurrentFrame)
     EXPECT_EQ(std::remove(path.c_str()), 0);
 }
 
-} // namespace
+}  // namespace

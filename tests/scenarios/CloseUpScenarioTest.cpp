@@ -74,10 +74,10 @@ TEST(CloseUpScenario, TheEggFriedForSixteenAndAHalfSecondsIsTakenAndLeavesTheRoo
     seedReturningPlayer(run);
     const std::string script = toPlayingStage() + scrollRoom(-200.0f) +
                                "+0.5 dump scrolled.json\n"
-                               "+0.1 tap 200 450\n"            // hot spot 4: the stove
+                               "+0.1 tap 200 450\n"                 // hot spot 4: the stove
                                "+0.5 drag 0 180 460 340 600 0.5\n"  // the egg into the pan
                                "+1 dump frying.json\n"
-                               "+15.8 tap 350 453\n"            // the fried egg, some 16.5 s on
+                               "+15.8 tap 350 453\n"  // the fried egg, some 16.5 s on
                                "+1 dump taken.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();
 
@@ -117,15 +117,15 @@ TEST(CloseUpScenario, ThreeFingersOnTheBanquetCrackTheLobsterAndTheTrumpetIsTake
     // From the third screen to the table: the room moves 680 points to the right.
     const std::string script = toPlayingStage() + scrollRoom(340.0f) + scrollRoom(340.0f) +
                                "+0.5 dump scrolled.json\n"
-                               "+0.1 down 1 110 488\n"   // chicken
-                               "+0.1 down 2 210 618\n"   // meat
-                               "+0.1 down 3 300 468\n"   // ham
+                               "+0.1 down 1 110 488\n"  // chicken
+                               "+0.1 down 2 210 618\n"  // meat
+                               "+0.1 down 3 300 468\n"  // ham
                                "+0.2 dump held.json\n"
                                "+0.1 shot held.png\n"
                                "+0.1 up 3 300 468\n"
                                "+0.0 up 2 210 618\n"
                                "+0.0 up 1 110 488\n"
-                               "+0.3 tap 440 658\n"      // the trumpet
+                               "+0.3 tap 440 658\n"  // the trumpet
                                "+1 dump taken.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();
 
@@ -151,18 +151,18 @@ TEST(CloseUpScenario, TheBeltOnTheRoofSpringsTheTrapAndTheOpenRoofLeadsBackDown)
     ScenarioRun run;
     seedReturningPlayer(run);
     const std::string script = toPlayingStage() + scrollRoom(-200.0f) +
-                               "+0.5 tap 214 981\n"   // hot spot 7: the arrow up to the roof
+                               "+0.5 tap 214 981\n"  // hot spot 7: the arrow up to the roof
                                "+0.5 dump open.json\n"
-                               "+0.1 tap 195 600\n"   // the cage: the pigeon flies off
-                               "+1 tap 195 500\n"     // the open cage
-                               "+0.5 tap 320 418\n"   // the belt
+                               "+0.1 tap 195 600\n"                 // the cage: the pigeon flies off
+                               "+1 tap 195 500\n"                   // the open cage
+                               "+0.5 tap 320 418\n"                 // the belt
                                "+0.3 drag 0 320 900 320 600 0.2\n"  // out of the cage again
                                "+1 dump trap.json\n"
-                               "+0.1 tap 210 145\n"   // the closed roof does nothing yet
+                               "+0.1 tap 210 145\n"  // the closed roof does nothing yet
                                "+20 dump over.json\n"
-                               "+0.1 tap 210 145\n"   // the open roof: back down
+                               "+0.1 tap 210 145\n"  // the open roof: back down
                                "+0.5 dump down.json\n"
-                               "+0.1 tap 200 450\n"   // the room answers again: the stove
+                               "+0.1 tap 200 450\n"  // the room answers again: the stove
                                "+0.5 dump room.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();
 
@@ -202,13 +202,12 @@ TEST(CloseUpScenario, TwoFingersSwipedRightOnTheRoofTakeTheShortcutAndBreakTheJa
         swipe << "+0.05 move 1 " << 150 + 30 * i << " 800\n+0.0 move 2 " << 150 + 30 * i << " 650\n";
     }
     swipe << "+0.05 up 1 330 800\n+0.0 up 2 330 650\n";
-    const std::string script = toPlayingStage() + scrollRoom(-200.0f) +
-                               "+0.5 tap 214 981\n" + swipe.str() +
+    const std::string script = toPlayingStage() + scrollRoom(-200.0f) + "+0.5 tap 214 981\n" + swipe.str() +
                                "+0.6 dump shortcut.json\n"
-                               "+0.1 tap 320 568\n"   // the way out
+                               "+0.1 tap 320 568\n"  // the way out
                                "+0.5 dump left.json\n"
                                "+0.1 shot left.png\n"
-                               "+0.1 tap 326 240\n"   // the aircraft fallen out of the broken jar
+                               "+0.1 tap 326 240\n"  // the aircraft fallen out of the broken jar
                                "+1 dump taken.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();
 
@@ -236,12 +235,12 @@ TEST(CloseUpScenario, TheSlotBoxStoppedOnNineAndTheDialsAtFiveAndEightGiveTheAir
     for (int i = 0; i < 4; ++i) dials << "+0.1 tap 155 572\n";  // the left dial, 1 to 5
     for (int i = 0; i < 9; ++i) dials << "+0.1 tap 220 572\n";  // the right dial, 9 to 8
     const std::string script = toPlayingStage(true) + scrollRoom(200.0f) +
-                               "+0.5 tap 220 881\n"   // hot spot 5: the shelf with the box and the pot
-                               "+1.9 tap 225 683\n"   // STOP while the reel shows 9
-                               "+0.5 tap 200 658\n"   // the aircraft
+                               "+0.5 tap 220 881\n"  // hot spot 5: the shelf with the box and the pot
+                               "+1.9 tap 225 683\n"  // STOP while the reel shows 9
+                               "+0.5 tap 200 658\n"  // the aircraft
                                + dials.str() +
                                "+0.3 dump code.json\n"
-                               "+0.1 tap 500 568\n"   // the opened honey pot
+                               "+0.1 tap 500 568\n"  // the opened honey pot
                                "+1 dump taken.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();
 
@@ -267,7 +266,7 @@ TEST(CloseUpScenario, AShakenDrumLetsTheBreadOutIntoTheRoom) {
     ScenarioRun run;
     seedReturningPlayer(run, true);
     const std::string script = toPlayingStage(true) + scrollRoom(-200.0f) +
-                               "+0.5 tap 200 180\n"   // hot spot 8: the drum below the stove
+                               "+0.5 tap 200 180\n"  // hot spot 8: the drum below the stove
                                "+0.5 dump open.json\n"
                                "+0.1 accel 0 0 -1\n"  // lying still: the baseline
                                "+0.2 accel 0 0.3 -0.95\n"

@@ -36,17 +36,14 @@ TEST(CommandLineScenario, AScriptWithABadLineNamesTheLineAndDoesNotRun) {
 TEST(CommandLineScenario, AWaitThatTimesOutExitsWithThreeAndStillDumps) {
     ScenarioRun run;
     EXPECT_EQ(run.play("@scene nowhereScene 0.5\n+1 quit\n", {"--dump", run.path("end.json")}), 3);
-    EXPECT_NE(run.errors().find("line 1: @scene nowhereScene timed out"), std::string::npos)
-        << run.errors();
+    EXPECT_NE(run.errors().find("line 1: @scene nowhereScene timed out"), std::string::npos) << run.errors();
     const auto end = run.json("end.json");
     EXPECT_NEAR(number(end, "time"), 0.5, 0.02);
 }
 
 TEST(CommandLineScenario, AWaitForTheRunningScreenGoesOnAndQuitEndsTheRun) {
     ScenarioRun run;
-    EXPECT_EQ(run.play("@scene initScene 5\n+0.5 quit\n+5 dump never.json\n",
-                       {"--dump", run.path("end.json")}),
-              0)
+    EXPECT_EQ(run.play("@scene initScene 5\n+0.5 quit\n+5 dump never.json\n", {"--dump", run.path("end.json")}), 0)
         << run.errors();
     EXPECT_FALSE(std::filesystem::exists(run.path("never.json")));
     EXPECT_EQ(member(run.json("end.json"), "running").to_str(), "initScene");
@@ -62,8 +59,8 @@ TEST(CommandLineScenario, HelpAndVersionPrintAndExit) {
 
 TEST(CommandLineScenario, TheWindowRunsTheSameGameAndRecordsInput) {
     ScenarioRun run;
-    ASSERT_EQ(run.runInWindow({"--until", "2", "--record", run.path("input.txt"), "--dump",
-                               run.path("end.json"), "--shot", "1:" + run.path("one.png")}),
+    ASSERT_EQ(run.runInWindow({"--until", "2", "--record", run.path("input.txt"), "--dump", run.path("end.json"),
+                               "--shot", "1:" + run.path("one.png")}),
               0)
         << run.errors();
     const auto end = run.json("end.json");

@@ -41,8 +41,7 @@ TEST(DeterminismScenario, ASecondRunHasTheSameDumpAndFrames) {
     std::string frames[2][2];
     for (int i = 0; i < 2; ++i) {
         ScenarioRun run;
-        ASSERT_EQ(run.play(touchesAndWaits(), {"--dump", run.path("end.json")}), 0)
-            << run.errors();
+        ASSERT_EQ(run.play(touchesAndWaits(), {"--dump", run.path("end.json")}), 0) << run.errors();
         dumps[i] = run.text("end.json");
         frames[i][0] = run.text("shots/a.png") + run.text("c.png");
         frames[i][1] = run.text("shots/b.png");
@@ -84,7 +83,8 @@ TEST(DeterminismScenario, FramesSavesEveryNthFrameAsTheShotsShowThem) {
               0)
         << run.errors();
     int saved = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(run.dir() / "frames")) saved += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir() / "frames"))
+        saved += entry.is_regular_file();
     EXPECT_EQ(saved, 6);  // frames 0, 2 ... 10 of the twelve that end by 0.2 s
     EXPECT_FALSE(run.text("frames/frame-000010.png").empty());
     EXPECT_TRUE(run.text("frames/frame-000010.png") == run.text("s.png"));

@@ -29,15 +29,25 @@ TEST(HintScenario, AFirstTimePlayerMeetsBothTutorialsAndUnlocksTheHintWithAVideo
     });
     const std::string script = toStage() +
                                "+4 dump stage.json\n"
-                               "+0.1 tap " + kTutorialNext + "\n"
+                               "+0.1 tap " +
+                               kTutorialNext +
+                               "\n"
                                "+0.3 dump line2.json\n"
                                "@scene ReliefScene\n"
-                               "+0.5 tap " + kSkipButton + "\n"
+                               "+0.5 tap " +
+                               kSkipButton +
+                               "\n"
                                "+2.5 dump over.json\n"
-                               "+0.1 tap " + kTutorialClose + "\n"
-                               "+0.5 tap " + kHintButton + "\n"
+                               "+0.1 tap " +
+                               kTutorialClose +
+                               "\n"
+                               "+0.5 tap " +
+                               kHintButton +
+                               "\n"
                                "+0.5 dump hint.json\n"
-                               "+0.1 tap " + kVideoButton + "\n"
+                               "+0.1 tap " +
+                               kVideoButton +
+                               "\n"
                                "+0.3 dump unlocked.json\n";
     ASSERT_EQ(run.play(script, {"--video-ads", "available"}), 0) << run.errors();
 

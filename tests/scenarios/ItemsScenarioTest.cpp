@@ -11,7 +11,8 @@ namespace {
 
 std::vector<int> numbers(const picojson::value& items, const std::string& key) {
     std::vector<int> result;
-    for (const auto& value : member(items, key).get<picojson::array>()) result.push_back(static_cast<int>(value.get<double>()));
+    for (const auto& value : member(items, key).get<picojson::array>())
+        result.push_back(static_cast<int>(value.get<double>()));
     return result;
 }
 
@@ -32,17 +33,16 @@ int flyingPictures(const picojson::value& dump) {
 
 TEST(ItemsScenario, ScriptedItemsFillTheirSlotsAndLastUntilTimeUp) {
     ScenarioRun run;
-    const std::string script =
-        toStage() +
-        "+4 item 6\n"
-        "+0.05 item 7\n"
-        "+0.05 dump flying.json\n"
-        "+0.5 item 2\n"
-        "+0.5 item 4\n"
-        "+0.5 item 10\n"
-        "+0.1 item 42\n"
-        "+1 dump taken.json\n"
-        "+45 dump end.json\n";
+    const std::string script = toStage() +
+                               "+4 item 6\n"
+                               "+0.05 item 7\n"
+                               "+0.05 dump flying.json\n"
+                               "+0.5 item 2\n"
+                               "+0.5 item 4\n"
+                               "+0.5 item 10\n"
+                               "+0.1 item 42\n"
+                               "+1 dump taken.json\n"
+                               "+45 dump end.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();
     EXPECT_NE(run.errors().find("there is no item 42"), std::string::npos) << run.errors();
 

@@ -17,9 +17,7 @@ constexpr int kFinishOverlayTag = 7;
 // The cancel button's middle: (60, 155) in the header, whose lower left is at (0, 931).
 constexpr const char* kCancelButton = "60 1086";
 
-double remaining(const picojson::value& dump) {
-    return number(member(dump, "appCommon"), "remainingTime");
-}
+double remaining(const picojson::value& dump) { return number(member(dump, "appCommon"), "remainingTime"); }
 
 std::string callText(const picojson::value& call) {
     std::ostringstream text;
@@ -40,7 +38,7 @@ void completeTutorial(ScenarioRun& run) {
 TEST(LifecycleScenario, EveryMoveToTheBackgroundSchedulesBothReminders) {
     ScenarioRun run;
     ASSERT_EQ(run.play(toStage() + "+10 background\n+2 foreground\n"
-                       "+2 background\n+2 foreground\n",
+                                   "+2 background\n+2 foreground\n",
                        {"--dump", run.path("end.json")}),
               0)
         << run.errors();
@@ -63,7 +61,7 @@ TEST(LifecycleScenario, EveryMoveToTheBackgroundSchedulesBothReminders) {
 TEST(LifecycleScenario, TimeInTheBackgroundDoesNotCountDown) {
     ScenarioRun run;
     ASSERT_EQ(run.play(toStage() + "+10 dump before.json\n+0 background\n+10 foreground\n"
-                       "+0.1 dump after.json\n"),
+                                   "+0.1 dump after.json\n"),
               0)
         << run.errors();
     const double before = remaining(run.json("before.json"));
@@ -77,9 +75,7 @@ TEST(LifecycleScenario, TimeInTheBackgroundDoesNotCountDown) {
 TEST(LifecycleScenario, TheCancelButtonOpensThePausePopup) {
     ScenarioRun run;
     completeTutorial(run);
-    ASSERT_EQ(run.play(toStage() + "+10 tap " + kCancelButton +
-                       "\n+0.5 dump paused.json\n"), 0)
-        << run.errors();
+    ASSERT_EQ(run.play(toStage() + "+10 tap " + kCancelButton + "\n+0.5 dump paused.json\n"), 0) << run.errors();
     EXPECT_EQ(countChildrenWithTag(screenLayer(run.json("paused.json")), kPauseTag), 1);
 }
 
@@ -93,8 +89,7 @@ TEST(LifecycleScenario, AfterTimeUpTheCancelButtonDoesNothing) {
     ScenarioRun run;
     completeTutorial(run);
     std::ostringstream script;
-    script << toStage()
-           << "+" << timeUp - 0.3 << " down 1 " << kCancelButton << "\n"
+    script << toStage() << "+" << timeUp - 0.3 << " down 1 " << kCancelButton << "\n"
            << "+0.6 up 1 " << kCancelButton << "\n"
            << "+0.5 dump end.json\n";
     ASSERT_EQ(run.play(script.str()), 0) << run.errors();
@@ -110,10 +105,17 @@ TEST(LifecycleScenario, ThePausePopupGoesBackToTheRunOrLeavesItForTheStageSelect
     constexpr const char* kPlayButton = "320 452";
     ScenarioRun run;
     completeTutorial(run);
-    const std::string script = toStage() + "+6 item 6\n"
-                               "+1 tap " + kCancelButton + "\n+0.4 dump paused.json\n"
-                               "+0.1 tap " + kPlayButton + "\n+0.5 dump resumed.json\n"
-                               "+0.5 tap " + kCancelButton + "\n+0.5 tap " + kLeaveButton + "\n"
+    const std::string script = toStage() +
+                               "+6 item 6\n"
+                               "+1 tap " +
+                               kCancelButton +
+                               "\n+0.4 dump paused.json\n"
+                               "+0.1 tap " +
+                               kPlayButton +
+                               "\n+0.5 dump resumed.json\n"
+                               "+0.5 tap " +
+                               kCancelButton + "\n+0.5 tap " + kLeaveButton +
+                               "\n"
                                "@scene StageSelectScene 5\n"
                                "+0.5 dump left.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();

@@ -59,9 +59,8 @@ const std::vector<Outcome>& outcomes() {
 
 // The cut-ins a flight shows before it stops, by outcome.
 std::vector<std::string> course(int pattern) {
-    const std::vector<std::string> all = {"cutInLayer0", "cutInLayer1", "cutInLayer2", "cutInLayer2_1",
-                                          "cutInLayer3", "cutInLayer4", "cutInLayer5", "cutInLayer6",
-                                          "cutInLayer7", "cutInLayer8"};
+    const std::vector<std::string> all = {"cutInLayer0", "cutInLayer1", "cutInLayer2", "cutInLayer2_1", "cutInLayer3",
+                                          "cutInLayer4", "cutInLayer5", "cutInLayer6", "cutInLayer7",   "cutInLayer8"};
     const int shown[] = {0, 1, 1, 1, 2, 2, 3, 4, 5, 5, 8, 9, 9, 10};
     return {all.begin(), all.begin() + shown[pattern]};
 }

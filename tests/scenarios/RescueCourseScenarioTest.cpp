@@ -29,9 +29,8 @@ struct Outcome {
 };
 
 std::vector<std::string> upTo(const std::string& last) {
-    const std::vector<std::string> all = {"cutInLayer0", "cutInLayer1", "cutInLayer2", "cutInLayer2_1",
-                                          "cutInLayer3", "cutInLayer4", "cutInLayer5", "cutInLayer6",
-                                          "cutInLayer7", "cutInLayer8"};
+    const std::vector<std::string> all = {"cutInLayer0", "cutInLayer1", "cutInLayer2", "cutInLayer2_1", "cutInLayer3",
+                                          "cutInLayer4", "cutInLayer5", "cutInLayer6", "cutInLayer7",   "cutInLayer8"};
     std::vector<std::string> course;
     for (const std::string& name : all) {
         course.push_back(name);

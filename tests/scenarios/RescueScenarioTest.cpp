@@ -36,9 +36,13 @@ TEST(RescueScenario, TheItemsDecideTheFlightAndTheSpeedButtonSpeedsItUp) {
                                "+0.1 item 10\n"
                                "@scene ReliefScene\n"
                                "+0.5 dump rescue.json\n"
-                               "+0.1 tap " + kSpeedButton + "\n"
+                               "+0.1 tap " +
+                               kSpeedButton +
+                               "\n"
                                "+0.1 dump fast.json\n"
-                               "+0.1 tap " + kSpeedButton + "\n"
+                               "+0.1 tap " +
+                               kSpeedButton +
+                               "\n"
                                "+0.1 dump normal.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();
 
@@ -87,9 +91,13 @@ TEST(RescueScenario, ASkippedRescueEndsOnTheGameOverScreenAndTheWayBackLeadsToTh
                                "+0.1 item 10\n"
                                "@scene ReliefScene\n"
                                "+0.5 dump offered.json\n"
-                               "+0.1 tap " + kSkipButton + "\n"
+                               "+0.1 tap " +
+                               kSkipButton +
+                               "\n"
                                "+2 dump over.json\n"
-                               "+0.1 tap " + kReturnButton + "\n"
+                               "+0.1 tap " +
+                               kReturnButton +
+                               "\n"
                                "+0.5 dump back.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();
 
@@ -107,9 +115,8 @@ TEST(RescueScenario, ASkippedRescueEndsOnTheGameOverScreenAndTheWayBackLeadsToTh
     const auto* picture = childWithTag(*failure, kPictureTag);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(member(*picture, "image").to_str(), "failure_11.png");
-    const auto descriptions = findNodes(*failure, [](const picojson::value& node) {
-        return member(node, "class").to_str() == "Label";
-    });
+    const auto descriptions =
+        findNodes(*failure, [](const picojson::value& node) { return member(node, "class").to_str() == "Label"; });
     ASSERT_EQ(descriptions.size(), 1u);
     EXPECT_NE(member(*descriptions[0], "text").to_str(), "");
     EXPECT_EQ(member(member(over, "music"), "file").to_str(), "Title_BGM.mp3");

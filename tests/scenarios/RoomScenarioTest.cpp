@@ -38,7 +38,9 @@ int nodesOfClass(const picojson::value& dump, const std::string& className) {
                             }).size());
 }
 
-bool roomFlag(const picojson::value& dump, const std::string& key) { return member(member(dump, "room"), key).get<bool>(); }
+bool roomFlag(const picojson::value& dump, const std::string& key) {
+    return member(member(dump, "room"), key).get<bool>();
+}
 
 }  // namespace
 
@@ -46,7 +48,7 @@ TEST(RoomScenario, PhotoFrameIsSolvedByItsButtonsAndTheStoneFliesToTheList) {
     ScenarioRun run;
     run.seedTutorialDone();
     const std::string script = toStage() + kToTheRightEnd +
-                               "tap 374 964\n"    // the photo frame, area 1
+                               "tap 374 964\n"  // the photo frame, area 1
                                "+0.5 shot frame.png\n"
                                "+0.1 dump open.json\n"
                                "+0.1 tap 320 758\n"  // top, bottom, left, top
@@ -78,7 +80,7 @@ TEST(RoomScenario, ModelAircraftOpensForItsSquaresAndASwipeClosesIt) {
     ScenarioRun run;
     run.seedTutorialDone();
     const std::string script = toStage() + kToTheRightEnd +
-                               "tap 280 830\n"  // the model aircraft, area 2
+                               "tap 280 830\n"       // the model aircraft, area 2
                                "+0.5 tap 140 460\n"  // squares 0, 4 and 8
                                "+0.1 tap 208 392\n"
                                "+0.1 tap 276 324\n"
@@ -115,8 +117,8 @@ TEST(RoomScenario, TheSwitchLateAndTheWitchsBreadFillTheirSlots) {
                                "+0.05 move 0 500 500\n"
                                "+0.05 move 0 500 500\n"
                                "+0.05 up 0 500 500\n"  // offset -880: the switch and the airship
-                               "+29 tap 350 540\n"      // about 9 seconds left
-                               "+1.2 tap 167 919\n"     // the stone behind the turned picture
+                               "+29 tap 350 540\n"     // about 9 seconds left
+                               "+1.2 tap 167 919\n"    // the stone behind the turned picture
                                "+1 dump switch.json\n"
                                "+1.5 drag 0 100 500 600 500 0.3\n"  // back to the room's first screen
                                "+1 shot witch.png\n"
@@ -145,10 +147,11 @@ TEST(RoomScenario, BookGivesItsGogglesAfterFifteenPagesInHardMode) {
     std::string script = toStage(true) + kToTheRightEnd + "tap 45 545\n";  // the book, area 3
     script += "+0.5 shot book.png\n";
     for (int page = 1; page <= 15; ++page) script += "+0.1 tap 150 568\n";  // the book beside the goggles
-    script += "+0.3 shot goggles.png\n"
-              "+0.1 dump pages.json\n"
-              "+0.1 tap 320 568\n"  // the goggles
-              "+1 dump taken.json\n";
+    script +=
+        "+0.3 shot goggles.png\n"
+        "+0.1 dump pages.json\n"
+        "+0.1 tap 320 568\n"  // the goggles
+        "+1 dump taken.json\n";
     ASSERT_EQ(run.play(script), 0) << run.errors();
     const auto pages = run.json("pages.json");
     EXPECT_EQ(number(member(pages, "appCommon"), "hardMode"), 1);

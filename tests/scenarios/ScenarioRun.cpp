@@ -41,8 +41,7 @@ int spawnAndWait(const std::vector<std::string>& command, const std::filesystem:
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (folder / "stdout.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment);
     posix_spawn_file_actions_destroy(&actions);
@@ -105,8 +104,7 @@ int ScenarioRun::play(const std::string& script, const std::vector<std::string>&
 }
 
 int ScenarioRun::run(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {TAVREL_EXECUTABLE, "--headless", "--data-dir",
-                                        dataDir().string()};
+    std::vector<std::string> command = {TAVREL_EXECUTABLE, "--headless", "--data-dir", dataDir().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return spawnAndWait(command, dir_, (dir_ / "stderr.txt").string());
 }
@@ -129,9 +127,7 @@ int ScenarioRun::runInWindow(const std::vector<std::string>& arguments) {
     return spawnAndWait(command, dir_, (dir_ / "stderr.txt").string(), environment.data());
 }
 
-std::string ScenarioRun::errors() const {
-    return readFile(dir_ / "stderr.txt");
-}
+std::string ScenarioRun::errors() const { return readFile(dir_ / "stderr.txt"); }
 
 picojson::value ScenarioRun::json(const std::string& name) const {
     picojson::value value;
@@ -140,9 +136,7 @@ picojson::value ScenarioRun::json(const std::string& name) const {
     return value;
 }
 
-std::string ScenarioRun::text(const std::string& name) const {
-    return readFile(dir_ / name);
-}
+std::string ScenarioRun::text(const std::string& name) const { return readFile(dir_ / name); }
 
 const picojson::value& member(const picojson::value& object, const std::string& key) {
     static const picojson::value null;
@@ -190,8 +184,8 @@ int countChildrenWithTag(const picojson::value& node, int tag) {
     return count;
 }
 
-std::vector<const picojson::value*> findNodes(
-    const picojson::value& tree, const std::function<bool(const picojson::value&)>& match) {
+std::vector<const picojson::value*> findNodes(const picojson::value& tree,
+                                              const std::function<bool(const picojson::value&)>& match) {
     std::vector<const picojson::value*> found;
     std::function<void(const picojson::value&)> visit = [&](const picojson::value& node) {
         if (match(node)) {

@@ -72,7 +72,7 @@ const picojson::value& screenLayer(const picojson::value& dump);
 const picojson::value* childWithTag(const picojson::value& node, int tag);
 int countChildrenWithTag(const picojson::value& node, int tag);
 // Every node of a tree for which `match` holds, depth first.
-std::vector<const picojson::value*> findNodes(
-    const picojson::value& tree, const std::function<bool(const picojson::value&)>& match);
+std::vector<const picojson::value*> findNodes(const picojson::value& tree,
+                                              const std::function<bool(const picojson::value&)>& match);
 
 }  // namespace scenario

@@ -110,8 +110,7 @@ TEST(LaunchScenario, TheFailureRecordIsResetUntilAFailureHasBeenShown) {
             });
         }
         ASSERT_EQ(run.play("0 dump start.json\n"), 0) << run.errors();
-        EXPECT_EQ(member(member(run.json("start.json"), "store"), "IS_FAILURE_PATTERN").to_str(),
-                  c.expected);
+        EXPECT_EQ(member(member(run.json("start.json"), "store"), "IS_FAILURE_PATTERN").to_str(), c.expected);
     }
 }
 

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <map>
 #include <random>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace scenario;
 
@@ -26,8 +26,7 @@ constexpr int kKills = 60;
 constexpr auto kTimeBudget = std::chrono::seconds(30);
 
 // The record's counters, as the game writes them.
-const char* const kKeys[] = {AppCommon::kRescueCountKey, AppCommon::kPlayCountNormalKey,
-                             AppCommon::kPlayCountHardKey};
+const char* const kKeys[] = {AppCommon::kRescueCountKey, AppCommon::kPlayCountNormalKey, AppCommon::kPlayCountHardKey};
 
 void writeRound(int value) {
     AppCommon* app = AppCommon::shareAppCommon();
@@ -42,8 +41,7 @@ void writeRound(int value) {
     engine::UserDefault::setStoragePath(store);
     for (int value = first;; ++value) {
         writeRound(value);
-        if (write(ack, &value, sizeof value) != sizeof value)
-            _exit(1);
+        if (write(ack, &value, sizeof value) != sizeof value) _exit(1);
     }
 }
 
@@ -74,17 +72,17 @@ FileState readFile(const std::string& store) {
     return state;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StoreKillScenario, KillsDuringWritesLeaveASoundRecordOfOldOrNewValues) {
     ScenarioRun run;
     const std::string store = (run.dataDir() / "tavrel.sqlite").string();
     run.seedStore([] { writeRound(0); });
-    std::mt19937 random(17); // fixed: the same moments on every run
+    std::mt19937 random(17);  // fixed: the same moments on every run
     std::uniform_int_distribution<int> delayMicroseconds(0, 8000);
 
     int kills = 0;
-    int lastKnown = 0; // every key holds this before the next child starts
+    int lastKnown = 0;  // every key holds this before the next child starts
     const auto deadline = std::chrono::steady_clock::now() + kTimeBudget;
     while (kills < kKills && std::chrono::steady_clock::now() < deadline) {
         int acks[2];
@@ -102,8 +100,7 @@ TEST(StoreKillScenario, KillsDuringWritesLeaveASoundRecordOfOldOrNewValues) {
         usleep(static_cast<useconds_t>(delayMicroseconds(random)));
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
-        for (int more = 0; read(acks[0], &more, sizeof more) == sizeof more;)
-            acknowledged = more;
+        for (int more = 0; read(acks[0], &more, sizeof more) == sizeof more;) acknowledged = more;
         close(acks[0]);
         ++kills;
 

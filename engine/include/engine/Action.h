@@ -118,4 +118,4 @@ private:
     float _speed = 1.0f;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -40,7 +40,7 @@ public:
 private:
     struct Entry {
         Node* target = nullptr;
-        std::pmr::vector<Action*> actions; // null marks an action removed during the update
+        std::pmr::vector<Action*> actions;  // null marks an action removed during the update
         bool paused = false;
     };
     Entry* find(const Node* target);
@@ -54,10 +54,10 @@ private:
     // the index's and the action lists come from a pool of the manager's own, reused as
     // targets come and go rather than asked of malloc each time.
     using EntryList = std::pmr::list<Entry>;
-    std::pmr::unsynchronized_pool_resource _pool; // first, so it outlives what draws on it
-    EntryList _entries{&_pool}; // in the order targets got their first action
+    std::pmr::unsynchronized_pool_resource _pool;  // first, so it outlives what draws on it
+    EntryList _entries{&_pool};                    // in the order targets got their first action
     std::pmr::unordered_map<const Node*, EntryList::iterator> _index{&_pool};
     bool _updating = false;
 };
 
-} // namespace engine
+}  // namespace engine

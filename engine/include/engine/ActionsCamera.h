@@ -23,4 +23,4 @@ private:
     float _deltaAngle = 0.0f;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -22,13 +22,13 @@ protected:
     ActionInterval* _inner = nullptr;
 };
 
-#define ENGINE_DECLARE_EASE(Name)                                     \
-    class Name : public ActionEase {                                  \
-    public:                                                           \
-        static Name* create(ActionInterval* action);                  \
-        Name* clone() const override;                                 \
-        ActionEase* reverse() const override;                         \
-        float ease(float progress) const override;                    \
+#define ENGINE_DECLARE_EASE(Name)                    \
+    class Name : public ActionEase {                 \
+    public:                                          \
+        static Name* create(ActionInterval* action); \
+        Name* clone() const override;                \
+        ActionEase* reverse() const override;        \
+        float ease(float progress) const override;   \
     };
 
 ENGINE_DECLARE_EASE(EaseSineIn)
@@ -77,4 +77,4 @@ private:
     float _rate = 2.0f;
 };
 
-} // namespace engine
+}  // namespace engine

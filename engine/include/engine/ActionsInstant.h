@@ -116,4 +116,4 @@ private:
     std::function<void(Node*)> _functionN;
 };
 
-} // namespace engine
+}  // namespace engine

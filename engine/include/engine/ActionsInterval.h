@@ -45,11 +45,15 @@ public:
     }
 
 private:
-    enum class ChildState : uint8_t { IDLE, RUNNING, FINISHED };
+    enum class ChildState : uint8_t {
+        IDLE,
+        RUNNING,
+        FINISHED
+    };
     void finishChild(std::size_t index);
 
     std::vector<FiniteTimeAction*> _actions;
-    std::vector<float> _ends; // cumulative end time of each child, as a fraction
+    std::vector<float> _ends;  // cumulative end time of each child, as a fraction
     std::vector<ChildState> _states;
     std::size_t _current = 0;
 };
@@ -284,9 +288,9 @@ private:
 
     Animation* _animation = nullptr;
     SpriteFrame* _originalFrame = nullptr;
-    std::vector<float> _splitTimes; // start of each frame within one cycle, as a fraction
+    std::vector<float> _splitTimes;  // start of each frame within one cycle, as a fraction
     long _nextFrame = 0;
     unsigned int _executedLoops = 0;
 };
 
-} // namespace engine
+}  // namespace engine

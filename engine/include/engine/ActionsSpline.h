@@ -60,4 +60,4 @@ public:
     CatmullRomBy* clone() const override;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -60,4 +60,4 @@ private:
     bool _restoreOriginalFrame = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -26,4 +26,4 @@ private:
     static Application* s_instance;
 };
 
-} // namespace engine
+}  // namespace engine

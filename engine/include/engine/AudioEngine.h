@@ -33,8 +33,8 @@ public:
     void preloadEffect(const std::string& filename);
     void unloadEffect(const std::string& filename);
     // Returns the effect's id, or 0 when nothing could be played.
-    unsigned playEffect(const std::string& filename, bool loop = false, float pitch = 1.0f,
-                        float pan = 0.0f, float gain = 1.0f);
+    unsigned playEffect(const std::string& filename, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
     void stopEffect(unsigned effectId);
     void stopAllEffects();
 
@@ -56,4 +56,4 @@ private:
     std::vector<std::string> _effectHistory;
 };
 
-} // namespace engine
+}  // namespace engine

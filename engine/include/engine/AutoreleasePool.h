@@ -22,4 +22,4 @@ private:
     std::vector<Ref*> _objects;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -46,4 +46,4 @@ private:
     std::unordered_map<uint64_t, int> _kernings;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -21,11 +21,11 @@ class BatchRenderer : public Renderer {
 public:
     // What the last finished frame cost the backend, for tests and benchmarks.
     struct FrameStats {
-        int quads = 0;           // quads submitted
-        int copies = 0;          // backend copy calls
-        int fills = 0;           // backend solid rectangle fills
-        int triangleBatches = 0; // backend triangle calls
-        int readBacks = 0;       // pixel read-backs (clipping)
+        int quads = 0;            // quads submitted
+        int copies = 0;           // backend copy calls
+        int fills = 0;            // backend solid rectangle fills
+        int triangleBatches = 0;  // backend triangle calls
+        int readBacks = 0;        // pixel read-backs (clipping)
     };
 
     explicit BatchRenderer(backend::RenderBackend* backend, const Size& designSize = Size(640, 1136));
@@ -114,4 +114,4 @@ private:
     FrameStats _lastStats;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -35,4 +35,4 @@ private:
     bool _inverted = false;
 };
 
-} // namespace engine
+}  // namespace engine

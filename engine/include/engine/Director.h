@@ -89,9 +89,9 @@ private:
     bool isOnStack(const Scene* scene) const;
     void purge();
 
-    std::vector<Scene*> _sceneStack; // each retained
-    Scene* _runningScene = nullptr;  // retained
-    Scene* _nextScene = nullptr;     // on the stack
+    std::vector<Scene*> _sceneStack;  // each retained
+    Scene* _runningScene = nullptr;   // retained
+    Scene* _nextScene = nullptr;      // on the stack
     Node* _notificationNode = nullptr;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
@@ -108,4 +108,4 @@ private:
     float _deltaTime = 0.0f;
 };
 
-} // namespace engine
+}  // namespace engine

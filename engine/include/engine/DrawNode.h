@@ -43,4 +43,4 @@ private:
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
 };
 
-} // namespace engine
+}  // namespace engine

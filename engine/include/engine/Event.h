@@ -9,7 +9,12 @@ class Node;
 
 class Event : public Ref {
 public:
-    enum class Type { TOUCH, KEYBOARD, ACCELERATION, CUSTOM };
+    enum class Type {
+        TOUCH,
+        KEYBOARD,
+        ACCELERATION,
+        CUSTOM
+    };
 
     explicit Event(Type type) : _type(type) {}
     Type getType() const { return _type; }
@@ -26,4 +31,4 @@ private:
     Node* _currentTarget = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -19,4 +19,4 @@ private:
     void* _userData = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

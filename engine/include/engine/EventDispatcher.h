@@ -69,11 +69,11 @@ private:
     void dispatchPlain(Event* event, const std::string& listenerId);
     void releaseRemoved();
 
-    std::vector<EventListener*> _listeners; // registration order
-    std::vector<EventListener*> _removed;   // released once no dispatch is running
+    std::vector<EventListener*> _listeners;  // registration order
+    std::vector<EventListener*> _removed;    // released once no dispatch is running
     uint64_t _walk = 0;                      // stamps the nodes of each draw-order walk
     int _dispatching = 0;
     bool _enabled = true;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -29,4 +29,4 @@ private:
     bool _pressed;
 };
 
-} // namespace engine
+}  // namespace engine

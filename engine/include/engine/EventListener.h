@@ -13,7 +13,13 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, ACCELERATION, KEYBOARD, CUSTOM };
+    enum class Type {
+        TOUCH_ONE_BY_ONE,
+        TOUCH_ALL_AT_ONCE,
+        ACCELERATION,
+        KEYBOARD,
+        CUSTOM
+    };
 
     Type getType() const { return _type; }
     // Listeners of one kind share an id; custom listeners use their event name.
@@ -41,4 +47,4 @@ private:
     int _fixedPriority = 0;
 };
 
-} // namespace engine
+}  // namespace engine

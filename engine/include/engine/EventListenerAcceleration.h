@@ -23,4 +23,4 @@ public:
     Callback onAccelerationEvent;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -21,4 +21,4 @@ public:
     Callback onCustomEvent;
 };
 
-} // namespace engine
+}  // namespace engine

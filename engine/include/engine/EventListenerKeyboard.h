@@ -24,4 +24,4 @@ public:
     Callback onKeyReleased;
 };
 
-} // namespace engine
+}  // namespace engine

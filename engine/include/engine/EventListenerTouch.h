@@ -59,4 +59,4 @@ public:
     Callback onTouchesCancelled;
 };
 
-} // namespace engine
+}  // namespace engine

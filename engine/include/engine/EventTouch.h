@@ -12,7 +12,12 @@ class Touch;
 
 class EventTouch : public Event {
 public:
-    enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
+    enum class EventCode {
+        BEGAN,
+        MOVED,
+        ENDED,
+        CANCELLED
+    };
 
     EventTouch() : Event(Type::TOUCH) {}
     EventCode getEventCode() const { return _code; }
@@ -25,4 +30,4 @@ private:
     std::vector<Touch*> _touches;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -32,8 +32,7 @@ public:
     std::string fullPathForFilename(const std::string& filename) const;
     // Resolves a name that another content file refers to (an atlas's texture, a font's
     // page image): first beside that file, then through the usual lookup.
-    std::string fullPathFromRelativeFile(const std::string& filename,
-                                         const std::string& relativeToFile) const;
+    std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeToFile) const;
     bool isFileExist(const std::string& filename) const;
     static bool isAbsolutePath(const std::string& path);
 
@@ -66,4 +65,4 @@ private:
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -59,4 +59,4 @@ private:
     std::map<std::pair<std::string, int>, std::unique_ptr<OutlineFont>> _faces;
 };
 
-} // namespace engine
+}  // namespace engine

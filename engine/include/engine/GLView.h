@@ -11,7 +11,9 @@
 
 namespace engine {
 
-enum class ResolutionPolicy { EXACT_FIT };
+enum class ResolutionPolicy {
+    EXACT_FIT
+};
 
 // What the application asks of the platform's drawing surface.
 struct GLContextAttrs {
@@ -74,4 +76,4 @@ private:
     float _scaleY = 1.0f;
 };
 
-} // namespace engine
+}  // namespace engine

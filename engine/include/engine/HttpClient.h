@@ -75,4 +75,4 @@ private:
     std::thread _worker;
 };
 
-} // namespace engine
+}  // namespace engine

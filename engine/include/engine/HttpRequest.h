@@ -12,7 +12,12 @@ class HttpResponse;
 // One request to send through HttpClient. Copied when sent.
 class HttpRequest {
 public:
-    enum class Type { GET, POST, PUT, DELETE };
+    enum class Type {
+        GET,
+        POST,
+        PUT,
+        DELETE
+    };
     // Runs on the main thread with the client and the finished response.
     using Callback = std::function<void(HttpClient*, HttpResponse*)>;
 
@@ -39,4 +44,4 @@ private:
     Callback _callback;
 };
 
-} // namespace engine
+}  // namespace engine

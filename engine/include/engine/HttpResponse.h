@@ -37,4 +37,4 @@ private:
     std::string _error;
 };
 
-} // namespace engine
+}  // namespace engine

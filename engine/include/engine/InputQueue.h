@@ -17,11 +17,16 @@ namespace engine {
 class EventDispatcher;
 class Touch;
 
-enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
+enum class TouchPhase {
+    BEGAN,
+    MOVED,
+    ENDED,
+    CANCELLED
+};
 
 struct TouchPoint {
     int id = 0;
-    Vec2 location; // design points
+    Vec2 location;  // design points
 };
 
 class InputQueue {
@@ -62,7 +67,11 @@ public:
 
 private:
     struct Item {
-        enum class Kind { TOUCHES, ACCELERATION, KEY } kind = Kind::TOUCHES;
+        enum class Kind {
+            TOUCHES,
+            ACCELERATION,
+            KEY
+        } kind = Kind::TOUCHES;
         TouchPhase phase = TouchPhase::BEGAN;
         std::vector<TouchPoint> touches;
         Acceleration acceleration;
@@ -74,9 +83,9 @@ private:
 
     mutable std::mutex _mutex;
     std::vector<Item> _pending;
-    std::vector<Touch*> _active; // landing order
+    std::vector<Touch*> _active;  // landing order
     bool _accelerometerEnabled = false;
     bool _reportedTouchLimit = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -27,7 +27,11 @@ public:
 private:
     struct Item {
         double time = 0.0;
-        enum class Kind { TOUCHES, ACCELERATION, KEY } kind = Kind::TOUCHES;
+        enum class Kind {
+            TOUCHES,
+            ACCELERATION,
+            KEY
+        } kind = Kind::TOUCHES;
         TouchPhase phase = TouchPhase::BEGAN;
         std::vector<TouchPoint> touches;
         Acceleration acceleration;
@@ -40,4 +44,4 @@ private:
     std::size_t _next = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -26,8 +26,7 @@ class Label : public Node {
 public:
     static Label* create();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size::ZERO,
-                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
     // A font that cannot be loaded logs one line and gives a label that shows nothing
     // but still keeps its text and box, so careless callers never crash.
@@ -124,4 +123,4 @@ private:
     bool _textTextureDirty = false;
 };
 
-} // namespace engine
+}  // namespace engine

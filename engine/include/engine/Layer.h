@@ -36,4 +36,4 @@ public:
     virtual void onKeyReleased(KeyCode key, Event* event);
 };
 
-} // namespace engine
+}  // namespace engine

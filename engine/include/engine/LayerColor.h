@@ -27,4 +27,4 @@ private:
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
 };
 
-} // namespace engine
+}  // namespace engine

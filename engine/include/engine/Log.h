@@ -10,4 +10,4 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // printf-style formatting into a string.
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-} // namespace engine
+}  // namespace engine

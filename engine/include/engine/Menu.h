@@ -50,4 +50,4 @@ private:
     bool _enabled = true;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -36,4 +36,4 @@ protected:
     bool _enabled = true;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -24,4 +24,4 @@ private:
     std::string _normalName;
 };
 
-} // namespace engine
+}  // namespace engine

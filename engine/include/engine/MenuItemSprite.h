@@ -9,7 +9,8 @@ namespace engine {
 class MenuItemSprite : public MenuItem {
 public:
     static MenuItemSprite* create(Node* normal, Node* selected, const ccMenuCallback& callback = nullptr);
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, const ccMenuCallback& callback = nullptr);
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled,
+                                  const ccMenuCallback& callback = nullptr);
     bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const ccMenuCallback& callback);
     std::string getDescription() const override { return "MenuItemSprite"; }
 
@@ -33,4 +34,4 @@ protected:
     Node* _disabledImage = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

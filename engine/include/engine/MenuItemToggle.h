@@ -45,4 +45,4 @@ private:
     MenuItem* _shownItem = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -9,4 +9,4 @@ namespace engine {
 
 void MessageBox(const std::string& message, const std::string& title);
 
-} // namespace engine
+}  // namespace engine

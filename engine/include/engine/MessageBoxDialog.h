@@ -53,4 +53,4 @@ private:
     bool _okPressed = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -69,7 +69,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <typename T>
-    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
     // Children in draw order: lower z first, equal z in insertion order.
     const Vector<Node*>& getChildren() const { return _children; }
     std::size_t getChildrenCount() const { return _children.size(); }
@@ -194,9 +196,13 @@ public:
         scheduleOnce([self, method](float dt) { (self->*method)(dt); }, delay, scheduleKeyOf(method));
     }
     template <typename T>
-    void unschedule(void (T::*method)(float)) { unschedule(scheduleKeyOf(method)); }
+    void unschedule(void (T::*method)(float)) {
+        unschedule(scheduleKeyOf(method));
+    }
     template <typename T>
-    bool isScheduled(void (T::*method)(float)) const { return isScheduled(scheduleKeyOf(method)); }
+    bool isScheduled(void (T::*method)(float)) const {
+        return isScheduled(scheduleKeyOf(method));
+    }
 
     // Calls update(dt) every frame with the scaled frame time.
     void scheduleUpdate();
@@ -274,4 +280,4 @@ private:
     std::size_t _eventRank = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -10,13 +10,20 @@
 
 namespace engine {
 
-enum class ParticleEmitterMode { GRAVITY, RADIUS };
+enum class ParticleEmitterMode {
+    GRAVITY,
+    RADIUS
+};
 
 // Where emitted particles live once they leave the emitter:
 // FREE     - in the world: moving the emitter leaves a trail;
 // RELATIVE - in the emitter's parent: moving the parent carries them, moving the emitter not;
 // GROUPED  - in the emitter itself: they follow every move of the emitter.
-enum class ParticlePositionType { FREE, RELATIVE, GROUPED };
+enum class ParticlePositionType {
+    FREE,
+    RELATIVE,
+    GROUPED
+};
 
 struct ParticleConfig {
     static constexpr float DURATION_INFINITY = -1.0f;
@@ -34,7 +41,7 @@ struct ParticleConfig {
     ParticlePositionType positionType = ParticlePositionType::FREE;
     BlendFunc blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
 
-    Vec2 sourcePosition;        // the emitter's initial position in its parent
+    Vec2 sourcePosition;  // the emitter's initial position in its parent
     Vec2 positionVariance;
     float life = 0.0f, lifeVariance = 0.0f;
     float angle = 0.0f, angleVariance = 0.0f;  // degrees, counter-clockwise from +x
@@ -71,4 +78,4 @@ struct ParticleConfig {
     static bool fromValueMap(const ValueMap& map, ParticleConfig& out, std::string& error);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -124,4 +124,4 @@ protected:
     float _emitCounter = 0.0f;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -34,4 +34,4 @@ private:
     std::string _resourceName;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -35,4 +35,4 @@ private:
     std::mt19937 _generator;
 };
 
-} // namespace engine
+}  // namespace engine

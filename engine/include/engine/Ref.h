@@ -53,11 +53,20 @@ template <typename T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : _p(p) { if (_p) _p->retain(); }
+    RefPtr(T* p) : _p(p) {
+        if (_p) _p->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o._p) {}
     RefPtr(RefPtr&& o) noexcept : _p(o._p) { o._p = nullptr; }
-    ~RefPtr() { if (_p) _p->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { T* t = _p; _p = o._p; o._p = t; return *this; }
+    ~RefPtr() {
+        if (_p) _p->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        T* t = _p;
+        _p = o._p;
+        o._p = t;
+        return *this;
+    }
     T* get() const { return _p; }
     T* operator->() const { return _p; }
     explicit operator bool() const { return _p != nullptr; }
@@ -67,4 +76,4 @@ private:
     T* _p = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -69,4 +69,4 @@ public:
     virtual void endSectorMask() = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -12,4 +12,4 @@ public:
     std::string getDescription() const override { return "Scene"; }
 };
 
-} // namespace engine
+}  // namespace engine

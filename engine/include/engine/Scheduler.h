@@ -37,8 +37,8 @@ public:
     // Schedules `callback` under (`target`, `key`). If that pair is already scheduled only
     // its interval changes; no second timer is added. `repeat` counts the calls after the
     // first (REPEAT_FOREVER for no end); `delay` postpones the first call.
-    void schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay,
-                  bool paused, const std::string& key, Ref* keepAlive = nullptr);
+    void schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay, bool paused,
+                  const std::string& key, Ref* keepAlive = nullptr);
     void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key);
     void unschedule(const std::string& key, void* target);
     void unscheduleAllForTarget(void* target);
@@ -75,8 +75,8 @@ private:
         unsigned int repeat = REPEAT_FOREVER;
         unsigned int timesExecuted = 0;
         Ref* keepAlive = nullptr;
-        uint64_t scheduledIn = 0; // the update during (or after) which it was scheduled
-        uint64_t serial = 0;      // scheduling order
+        uint64_t scheduledIn = 0;  // the update during (or after) which it was scheduled
+        uint64_t serial = 0;       // scheduling order
         bool delayPassed = true;
         bool removed = false;
     };
@@ -108,14 +108,14 @@ private:
 
     // First, so it outlives every container drawing on it.
     std::pmr::unsynchronized_pool_resource _pool;
-    TimerList _timers{&_pool}; // scheduling order
-    std::pmr::unordered_map<const void*, TargetTimers> _timersByTarget{&_pool}; // live timers only
-    std::pmr::map<int, UpdateList> _updates{&_pool}; // by priority, each in scheduling order
-    std::pmr::unordered_map<const void*, UpdateList::iterator> _updateByTarget{&_pool}; // live updates only
+    TimerList _timers{&_pool};                                                   // scheduling order
+    std::pmr::unordered_map<const void*, TargetTimers> _timersByTarget{&_pool};  // live timers only
+    std::pmr::map<int, UpdateList> _updates{&_pool};  // by priority, each in scheduling order
+    std::pmr::unordered_map<const void*, UpdateList::iterator> _updateByTarget{&_pool};  // live updates only
     std::pmr::unordered_set<const void*> _pausedTargets{&_pool};
     float _timeScale = 1.0f;
     int _updating = 0;
-    uint64_t _updateCount = 0; // updates begun so far
+    uint64_t _updateCount = 0;  // updates begun so far
     uint64_t _timersMade = 0;
     bool _removedDuringUpdate = false;
 
@@ -123,4 +123,4 @@ private:
     std::vector<std::function<void()>> _mainThreadFunctions;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -82,4 +82,4 @@ protected:
     std::string _resourceName;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -21,16 +21,16 @@ public:
     // One frame as an atlas describes it, before it is tied to a texture.
     struct AtlasFrame {
         std::string name;
-        Rect rect;           // texels; for rotated frames the size as shown on screen
+        Rect rect;  // texels; for rotated frames the size as shown on screen
         bool rotated = false;
-        Vec2 offset;         // trimmed centre relative to the original centre, y up
+        Vec2 offset;  // trimmed centre relative to the original centre, y up
         Size originalSize;
     };
     struct Atlas {
         std::string textureFile;  // as named in the metadata ("" when not named)
         std::vector<AtlasFrame> frames;
-        int skippedFrames = 0;    // malformed entries left out
-        std::string firstSkipped; // the first of them and why, for the log
+        int skippedFrames = 0;     // malformed entries left out
+        std::string firstSkipped;  // the first of them and why, for the log
     };
 
     static SpriteFrameCache* getInstance();
@@ -72,4 +72,4 @@ private:
     mutable std::unordered_set<std::string> _reportedMissing;
 };
 
-} // namespace engine
+}  // namespace engine

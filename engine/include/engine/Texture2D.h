@@ -47,4 +47,4 @@ private:
     std::string _path;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -66,4 +66,4 @@ private:
     std::unordered_set<std::string> _failedFiles;
 };
 
-} // namespace engine
+}  // namespace engine

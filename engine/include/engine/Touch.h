@@ -26,4 +26,4 @@ private:
     Vec2 _startLocation;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -51,4 +51,4 @@ protected:
     void drawScenes(Renderer* renderer, const AffineTransform& parentTransform) override;
 };
 
-} // namespace engine
+}  // namespace engine

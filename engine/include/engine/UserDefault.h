@@ -31,8 +31,8 @@ public:
     // One stored entry as the automation dump shows it.
     struct Entry {
         std::string key;
-        std::string type;  // "integer", "float", "double", "bool" or "string"
-        std::string value; // the stored value as text
+        std::string type;   // "integer", "float", "double", "bool" or "string"
+        std::string value;  // the stored value as text
     };
 
     // Sets the database file. Call before first use; changing it closes the open store.
@@ -80,8 +80,7 @@ private:
     bool adopt(sqlite3* db);
     bool prepareStatements();
     void close();
-    void write(const char* key, const char* type,
-               const std::function<void(sqlite3_stmt*)>& bindValue);
+    void write(const char* key, const char* type, const std::function<void(sqlite3_stmt*)>& bindValue);
     // Runs one change (false and the reason when it failed) where the store now lives.
     void change(const char* key, const std::function<bool(std::string&)>& attempt);
     bool detachAfterFailedWrite(const char* key, const std::string& error);
@@ -89,8 +88,7 @@ private:
     // The lookup's row for the key, or null when the key is absent.
     sqlite3_stmt* findValue(const char* key);
     // The row's value when its storage class is one the getter takes; else logs once.
-    bool acceptable(sqlite3_stmt* row, const char* key, const char* asked,
-                    std::initializer_list<int> classes);
+    bool acceptable(sqlite3_stmt* row, const char* key, const char* asked, std::initializer_list<int> classes);
 
     std::string _path;
     sqlite3* _db = nullptr;
@@ -106,4 +104,4 @@ private:
     sqlite3_stmt* _selectAll = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -16,7 +16,16 @@ using ValueMap = std::unordered_map<std::string, Value>;
 // scalar for a container (or the other way round) yields an empty one.
 class Value {
 public:
-    enum class Type { NONE, INTEGER, FLOAT, DOUBLE, BOOLEAN, STRING, VECTOR, MAP };
+    enum class Type {
+        NONE,
+        INTEGER,
+        FLOAT,
+        DOUBLE,
+        BOOLEAN,
+        STRING,
+        VECTOR,
+        MAP
+    };
 
     static const Value Null;
 
@@ -75,4 +84,4 @@ private:
     std::unique_ptr<ValueMap> _map;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -15,28 +15,49 @@ public:
     using const_iterator = typename std::vector<T>::const_iterator;
 
     Vector() = default;
-    Vector(std::initializer_list<T> items) { for (T item : items) pushBack(item); }
+    Vector(std::initializer_list<T> items) {
+        for (T item : items) pushBack(item);
+    }
     Vector(const Vector& o) : _data(o._data) { retainAll(); }
     Vector(Vector&& o) noexcept : _data(std::move(o._data)) { o._data.clear(); }
     ~Vector() { clear(); }
     Vector& operator=(const Vector& o) {
-        if (this != &o) { Vector copy(o); swap(copy); }
+        if (this != &o) {
+            Vector copy(o);
+            swap(copy);
+        }
         return *this;
     }
     Vector& operator=(Vector&& o) noexcept {
-        if (this != &o) { clear(); _data.swap(o._data); }
+        if (this != &o) {
+            clear();
+            _data.swap(o._data);
+        }
         return *this;
     }
     void swap(Vector& o) noexcept { _data.swap(o._data); }
 
-    void pushBack(T item) { if (item) { item->retain(); _data.push_back(item); } }
-    void pushBack(const Vector& o) { for (T item : o._data) pushBack(item); }
+    void pushBack(T item) {
+        if (item) {
+            item->retain();
+            _data.push_back(item);
+        }
+    }
+    void pushBack(const Vector& o) {
+        for (T item : o._data) pushBack(item);
+    }
     void insert(std::size_t index, T item) {
         if (!item) return;
         item->retain();
         _data.insert(_data.begin() + static_cast<std::ptrdiff_t>(index), item);
     }
-    void popBack() { if (!_data.empty()) { T last = _data.back(); _data.pop_back(); last->release(); } }
+    void popBack() {
+        if (!_data.empty()) {
+            T last = _data.back();
+            _data.pop_back();
+            last->release();
+        }
+    }
     // Removes the first occurrence (or every one when removeAll is set).
     void eraseObject(T item, bool removeAll = false) {
         for (auto it = _data.begin(); it != _data.end();) {
@@ -87,9 +108,11 @@ public:
     const std::vector<T>& data() const { return _data; }
 
 private:
-    void retainAll() { for (T item : _data) item->retain(); }
+    void retainAll() {
+        for (T item : _data) item->retain();
+    }
 
     std::vector<T> _data;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -16,7 +16,10 @@ public:
     double now() const { return static_cast<double>(_frames) * _step; }
     uint64_t getFrameCount() const { return _frames; }
     // Moves to the next frame and returns its dt.
-    float tick() { ++_frames; return static_cast<float>(_step); }
+    float tick() {
+        ++_frames;
+        return static_cast<float>(_step);
+    }
     // The number of frames needed to reach `time` (rounded up), from now.
     uint64_t framesUntil(double time) const;
 
@@ -25,4 +28,4 @@ private:
     uint64_t _frames = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -22,8 +22,8 @@ Button::~Button() {
 
 bool Button::init() { return init("", "", ""); }
 
-bool Button::init(const std::string& normalImage, const std::string& pressedImage,
-                  const std::string& disabledImage, TextureResType type) {
+bool Button::init(const std::string& normalImage, const std::string& pressedImage, const std::string& disabledImage,
+                  TextureResType type) {
     if (!Widget::init()) return false;
     loadTextures(normalImage, pressedImage, disabledImage, type);
     setTouchEnabled(true);
@@ -76,4 +76,4 @@ void Button::draw(Renderer* renderer, const AffineTransform& transform) {
     drawImage(getDisplayedImage(), renderer, transform);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -34,8 +34,6 @@ void ImageView::loadTexture(const std::string& image, TextureResType type) {
     setContentSize(loaded ? loaded->getContentSize() : Size::ZERO);
 }
 
-void ImageView::draw(Renderer* renderer, const AffineTransform& transform) {
-    drawImage(_image, renderer, transform);
-}
+void ImageView::draw(Renderer* renderer, const AffineTransform& transform) { drawImage(_image, renderer, transform); }
 
-} // namespace engine::ui
+}  // namespace engine::ui

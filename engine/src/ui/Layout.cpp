@@ -39,4 +39,4 @@ void Layout::draw(Renderer* renderer, const AffineTransform& transform) {
     renderer->addQuad(quad);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -45,7 +45,8 @@ void PageView::removePageAtIndex(std::ptrdiff_t idx) {
     Layout* page = _pages.at(static_cast<std::size_t>(idx));
     removeChild(page, true);
     _pages.erase(static_cast<std::size_t>(idx));
-    setCurrentPageIndex(std::clamp<std::ptrdiff_t>(_currentPageIndex, 0, std::max<std::ptrdiff_t>(0, getPageCount() - 1)));
+    setCurrentPageIndex(
+        std::clamp<std::ptrdiff_t>(_currentPageIndex, 0, std::max<std::ptrdiff_t>(0, getPageCount() - 1)));
 }
 
 void PageView::removeAllPages() {
@@ -199,4 +200,4 @@ void PageView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* 
     }
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

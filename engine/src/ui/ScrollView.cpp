@@ -24,7 +24,7 @@ constexpr float kCoastStopSpeed = 0.5f;
 // coast on the speed of its last move.
 constexpr uint64_t kRestFramesThatStop = 6;
 
-} // namespace
+}  // namespace
 
 ScrollView* ScrollView::create() { return create(Size(200, 200)); }
 
@@ -254,4 +254,4 @@ void ScrollView::visit(Renderer* renderer, const AffineTransform& parentTransfor
     if (clip) renderer->popScissor();
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

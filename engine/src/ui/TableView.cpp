@@ -43,7 +43,8 @@ void TableView::reloadData() {
 }
 
 void TableView::layOutCells() {
-    const std::ptrdiff_t count = _dataSource ? std::max<std::ptrdiff_t>(0, _dataSource->numberOfCellsInTableView(this)) : 0;
+    const std::ptrdiff_t count =
+        _dataSource ? std::max<std::ptrdiff_t>(0, _dataSource->numberOfCellsInTableView(this)) : 0;
     _cellStarts.assign(1, 0.0f);
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const Size size = _dataSource->tableCellSizeForIndex(this, i);
@@ -195,4 +196,4 @@ void TableView::onTouchCancelled(Touch* touch, Event* event) {
     ScrollView::onTouchCancelled(touch, event);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -4,4 +4,4 @@ namespace engine::ui {
 
 TableViewCell* TableViewCell::create() { return createAutoreleased<TableViewCell>(); }
 
-} // namespace engine::ui
+}  // namespace engine::ui

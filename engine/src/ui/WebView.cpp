@@ -25,4 +25,4 @@ Rect WebView::getNativeFrame() const {
     return view ? view->designToFrame(design) : design;
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -20,7 +20,7 @@ bool clipsAway(const Node* node, const Vec2& worldPoint) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 Widget* Widget::create() { return createAutoreleased<Widget>(); }
 
@@ -211,4 +211,4 @@ void Widget::drawImage(Sprite* image, Renderer* renderer, const AffineTransform&
     image->visit(renderer, transform);
 }
 
-} // namespace engine::ui
+}  // namespace engine::ui

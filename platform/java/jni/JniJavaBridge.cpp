@@ -9,8 +9,7 @@ namespace {
 // An object handed back by Java, kept alive by a global reference until the game drops it.
 class JniJavaObject : public JavaObject {
 public:
-    JniJavaObject(JavaVM* vm, JNIEnv* env, jobject local)
-        : vm_(vm), object_(env->NewGlobalRef(local)) {}
+    JniJavaObject(JavaVM* vm, JNIEnv* env, jobject local) : vm_(vm), object_(env->NewGlobalRef(local)) {}
     ~JniJavaObject() override {
         JNIEnv* env = nullptr;
         if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) {
@@ -91,13 +90,11 @@ JNIEnv* JniJavaBridge::env() const {
         return env;
     }
     // The engine thread is attached once and stays attached for the life of the process.
-    return vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK ? env
-                                                                                      : nullptr;
+    return vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK ? env : nullptr;
 }
 
-jmethodID JniJavaBridge::lookUp(JNIEnv* env, const JavaObject* target,
-                                const std::string& className, const std::string& method,
-                                const std::string& signature, jclass& owner) {
+jmethodID JniJavaBridge::lookUp(JNIEnv* env, const JavaObject* target, const std::string& className,
+                                const std::string& method, const std::string& signature, jclass& owner) {
     if (target) {
         const auto* object = dynamic_cast<const JniJavaObject*>(target);
         owner = object ? env->GetObjectClass(object->object()) : nullptr;
@@ -118,8 +115,8 @@ jmethodID JniJavaBridge::lookUp(JNIEnv* env, const JavaObject* target,
     return id;
 }
 
-bool JniJavaBridge::resolves(const JavaObject* target, const std::string& className,
-                             const std::string& method, const std::string& signature) {
+bool JniJavaBridge::resolves(const JavaObject* target, const std::string& className, const std::string& method,
+                             const std::string& signature) {
     JNIEnv* env = this->env();
     jclass owner = nullptr;
     if (!env || !lookUp(env, target, className, method, signature, owner)) {
@@ -132,8 +129,7 @@ bool JniJavaBridge::resolves(const JavaObject* target, const std::string& classN
 std::optional<JavaResult> JniJavaBridge::invoke(const JavaObject* target, const JavaCall& call) {
     JNIEnv* env = this->env();
     jclass owner = nullptr;
-    const jmethodID id =
-        env ? lookUp(env, target, call.className, call.method, call.signature, owner) : nullptr;
+    const jmethodID id = env ? lookUp(env, target, call.className, call.method, call.signature, owner) : nullptr;
     if (!id) {
         return std::nullopt;
     }
@@ -162,8 +158,8 @@ std::optional<JavaResult> JniJavaBridge::invoke(const JavaObject* target, const 
         break;
     case 'L':
     case '[': {
-        const jobject object = self ? env->CallObjectMethodA(self, id, args.data())
-                                    : env->CallStaticObjectMethodA(owner, id, args.data());
+        const jobject object =
+            self ? env->CallObjectMethodA(self, id, args.data()) : env->CallStaticObjectMethodA(owner, id, args.data());
         if (object) {
             result = ObjectRef(std::make_shared<JniJavaObject>(vm_, env, object));
             env->DeleteLocalRef(object);
@@ -173,8 +169,7 @@ std::optional<JavaResult> JniJavaBridge::invoke(const JavaObject* target, const 
         break;
     }
     default:
-        self ? env->CallVoidMethodA(self, id, args.data())
-             : env->CallStaticVoidMethodA(owner, id, args.data());
+        self ? env->CallVoidMethodA(self, id, args.data()) : env->CallStaticVoidMethodA(owner, id, args.data());
         break;
     }
     for (const jobject local : locals) {

@@ -20,15 +20,15 @@ public:
     static jstring newString(JNIEnv* env, const std::string& utf8);
 
 protected:
-    bool resolves(const JavaObject* target, const std::string& className,
-                  const std::string& method, const std::string& signature) override;
+    bool resolves(const JavaObject* target, const std::string& className, const std::string& method,
+                  const std::string& signature) override;
     std::optional<JavaResult> invoke(const JavaObject* target, const JavaCall& call) override;
 
 private:
     JNIEnv* env() const;
     // The class and method id, or a null id (with any exception cleared).
-    jmethodID lookUp(JNIEnv* env, const JavaObject* target, const std::string& className,
-                     const std::string& method, const std::string& signature, jclass& owner);
+    jmethodID lookUp(JNIEnv* env, const JavaObject* target, const std::string& className, const std::string& method,
+                     const std::string& signature, jclass& owner);
 
     JavaVM* vm_;
 };

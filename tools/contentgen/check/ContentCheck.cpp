@@ -30,9 +30,12 @@ int main(int argc, char** argv) {
     std::string manifestPath, resources, warn;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
-        if (flag == "--manifest") manifestPath = argv[i + 1];
-        else if (flag == "--resources") resources = argv[i + 1];
-        else if (flag == "--warn-kinds") warn = argv[i + 1];
+        if (flag == "--manifest")
+            manifestPath = argv[i + 1];
+        else if (flag == "--resources")
+            resources = argv[i + 1];
+        else if (flag == "--warn-kinds")
+            warn = argv[i + 1];
     }
     if (manifestPath.empty() || resources.empty()) {
         std::fprintf(stderr, "usage: contentcheck --manifest FILE --resources DIR [--warn-kinds k,...]\n");
@@ -54,8 +57,8 @@ int main(int argc, char** argv) {
         for (const auto& entry : manifest.entries) {
             if (index.provides(entry)) continue;
             bool fatal = !warnOnly.count(entry.kind);
-            std::printf("%s: %s %s%s\n", fatal ? "missing" : "warning, missing", entry.kind.c_str(),
-                        entry.name.c_str(), entry.atlas.empty() ? "" : (" in " + entry.atlas).c_str());
+            std::printf("%s: %s %s%s\n", fatal ? "missing" : "warning, missing", entry.kind.c_str(), entry.name.c_str(),
+                        entry.atlas.empty() ? "" : (" in " + entry.atlas).c_str());
             ++(fatal ? missing : warned);
         }
         std::printf("contentcheck: %zu names checked, %d missing", manifest.entries.size(), missing);

@@ -15,8 +15,7 @@ std::string trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
-const std::set<std::string> kKinds = {"file", "frame", "both", "music", "effect",
-                                      "font", "particle", "data"};
+const std::set<std::string> kKinds = {"file", "frame", "both", "music", "effect", "font", "particle", "data"};
 
 }  // namespace
 
@@ -39,10 +38,14 @@ Manifest Manifest::read(const std::string& path) {
         };
         if (fields.size() < 2 || fields.size() > 3 || fields[1].empty()) fail("expected 'kind | name [| atlas]'");
         const std::string& kind = fields[0];
-        if (kind == "searchpath") m.searchPaths.push_back(fields[1]);
-        else if (kind == "atlas") m.atlases.push_back(fields[1]);
-        else if (kKinds.count(kind)) m.entries.push_back({kind, fields[1], fields.size() == 3 ? fields[2] : "", lineNo});
-        else fail("unknown kind '" + kind + "'");
+        if (kind == "searchpath")
+            m.searchPaths.push_back(fields[1]);
+        else if (kind == "atlas")
+            m.atlases.push_back(fields[1]);
+        else if (kKinds.count(kind))
+            m.entries.push_back({kind, fields[1], fields.size() == 3 ? fields[2] : "", lineNo});
+        else
+            fail("unknown kind '" + kind + "'");
     }
     return m;
 }

@@ -23,8 +23,7 @@ bool AtlasPacker::tryWidth(std::vector<PackedFrame>& frames, int width, int& use
     return true;
 }
 
-bool AtlasPacker::pack(std::vector<PackedFrame>& frames, int& sheetWidth,
-                       int& sheetHeight) const {
+bool AtlasPacker::pack(std::vector<PackedFrame>& frames, int& sheetWidth, int& sheetHeight) const {
     std::sort(frames.begin(), frames.end(), [](const PackedFrame& a, const PackedFrame& b) {
         if (a.height != b.height) return a.height > b.height;
         return a.name < b.name;
@@ -49,10 +48,10 @@ std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
         }
     }
     return out;
@@ -60,8 +59,7 @@ std::string xmlEscape(const std::string& s) {
 
 }  // namespace
 
-std::string AtlasPacker::plist(const std::vector<PackedFrame>& frames,
-                               const std::string& textureFile, int sheetWidth,
+std::string AtlasPacker::plist(const std::vector<PackedFrame>& frames, const std::string& textureFile, int sheetWidth,
                                int sheetHeight) {
     std::vector<const PackedFrame*> byName;
     for (const auto& f : frames) byName.push_back(&f);
@@ -75,21 +73,17 @@ std::string AtlasPacker::plist(const std::vector<PackedFrame>& frames,
     for (const PackedFrame* f : byName) {
         std::string size = "{" + std::to_string(f->width) + "," + std::to_string(f->height) + "}";
         o << "        <key>" << xmlEscape(f->name) << "</key>\n        <dict>\n"
-          << "            <key>frame</key>\n            <string>{{" << f->x << "," << f->y
-          << "}," << size << "}</string>\n"
+          << "            <key>frame</key>\n            <string>{{" << f->x << "," << f->y << "}," << size
+          << "}</string>\n"
           << "            <key>offset</key>\n            <string>{0,0}</string>\n"
           << "            <key>rotated</key>\n            <false/>\n"
-          << "            <key>sourceColorRect</key>\n            <string>{{0,0}," << size
-          << "}</string>\n"
-          << "            <key>sourceSize</key>\n            <string>" << size
-          << "</string>\n        </dict>\n";
+          << "            <key>sourceColorRect</key>\n            <string>{{0,0}," << size << "}</string>\n"
+          << "            <key>sourceSize</key>\n            <string>" << size << "</string>\n        </dict>\n";
     }
     o << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
       << "        <key>format</key>\n        <integer>2</integer>\n"
-      << "        <key>realTextureFileName</key>\n        <string>" << xmlEscape(textureFile)
-      << "</string>\n"
-      << "        <key>size</key>\n        <string>{" << sheetWidth << "," << sheetHeight
-      << "}</string>\n"
+      << "        <key>realTextureFileName</key>\n        <string>" << xmlEscape(textureFile) << "</string>\n"
+      << "        <key>size</key>\n        <string>{" << sheetWidth << "," << sheetHeight << "}</string>\n"
       << "        <key>textureFileName</key>\n        <string>" << xmlEscape(textureFile)
       << "</string>\n    </dict>\n</dict>\n</plist>\n";
     return o.str();

@@ -25,8 +25,8 @@ public:
     bool pack(std::vector<PackedFrame>& frames, int& sheetWidth, int& sheetHeight) const;
 
     // The texture-packer XML property list (format 2) describing the packed frames.
-    static std::string plist(const std::vector<PackedFrame>& frames,
-                             const std::string& textureFile, int sheetWidth, int sheetHeight);
+    static std::string plist(const std::vector<PackedFrame>& frames, const std::string& textureFile, int sheetWidth,
+                             int sheetHeight);
 
 private:
     bool tryWidth(std::vector<PackedFrame>& frames, int width, int& usedHeight) const;

@@ -27,15 +27,12 @@ BuildCache::BuildCache(std::string file) : file_(std::move(file)) {
     while (in >> hash && std::getline(in >> std::ws, path)) hashes_[path] = hash;
 }
 
-bool BuildCache::upToDate(const std::string& output, const std::string& hash,
-                          const std::string& outputPath) const {
+bool BuildCache::upToDate(const std::string& output, const std::string& hash, const std::string& outputPath) const {
     auto it = hashes_.find(output);
     return it != hashes_.end() && it->second == hash && std::filesystem::exists(outputPath);
 }
 
-void BuildCache::record(const std::string& output, const std::string& hash) {
-    hashes_[output] = hash;
-}
+void BuildCache::record(const std::string& output, const std::string& hash) { hashes_[output] = hash; }
 
 void BuildCache::save() const {
     std::string tmp = file_ + ".tmp";

@@ -14,8 +14,7 @@ std::string hexHash(uint64_t h);
 class BuildCache {
 public:
     explicit BuildCache(std::string file);
-    bool upToDate(const std::string& output, const std::string& hash,
-                  const std::string& outputPath) const;
+    bool upToDate(const std::string& output, const std::string& hash, const std::string& outputPath) const;
     void record(const std::string& output, const std::string& hash);
     void save() const;
 

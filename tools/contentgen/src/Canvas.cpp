@@ -13,8 +13,8 @@ void setColour(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c
 
 PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, double size, bool bold) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string(
-        bold ? "Noto Sans CJK JP Bold" : "Noto Sans CJK JP");
+    PangoFontDescription* font =
+        pango_font_description_from_string(bold ? "Noto Sans CJK JP Bold" : "Noto Sans CJK JP");
     pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
@@ -26,17 +26,14 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, double size, bool 
 }  // namespace
 
 Rgba Rgba::hex(uint32_t rgb, double alpha) {
-    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
-            alpha};
+    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha};
 }
 
 Rgba Rgba::lighter(double amount) const {
     return {r + (1 - r) * amount, g + (1 - g) * amount, b + (1 - b) * amount, a};
 }
 
-Rgba Rgba::darker(double amount) const {
-    return {r * (1 - amount), g * (1 - amount), b * (1 - amount), a};
-}
+Rgba Rgba::darker(double amount) const { return {r * (1 - amount), g * (1 - amount), b * (1 - amount), a}; }
 
 Rgba Rgba::withAlpha(double alpha) const { return {r, g, b, alpha}; }
 
@@ -72,8 +69,8 @@ void Canvas::rect(double x, double y, double w, double h, Rgba fill) {
     cairo_fill(cr_);
 }
 
-void Canvas::roundRect(double x, double y, double w, double h, double radius, Rgba fill,
-                       Rgba outline, double outlineWidth) {
+void Canvas::roundRect(double x, double y, double w, double h, double radius, Rgba fill, Rgba outline,
+                       double outlineWidth) {
     double r = std::min({radius, w / 2, h / 2});
     cairo_new_sub_path(cr_);
     cairo_arc(cr_, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -84,8 +81,7 @@ void Canvas::roundRect(double x, double y, double w, double h, double radius, Rg
     fillAndStroke(fill, outline, outlineWidth);
 }
 
-void Canvas::ellipse(double cx, double cy, double rx, double ry, Rgba fill, Rgba outline,
-                     double outlineWidth) {
+void Canvas::ellipse(double cx, double cy, double rx, double ry, Rgba fill, Rgba outline, double outlineWidth) {
     if (rx <= 0 || ry <= 0) return;
     cairo_save(cr_);
     cairo_translate(cr_, cx, cy);
@@ -96,8 +92,7 @@ void Canvas::ellipse(double cx, double cy, double rx, double ry, Rgba fill, Rgba
     fillAndStroke(fill, outline, outlineWidth);
 }
 
-void Canvas::polygon(const std::vector<Pt>& points, Rgba fill, Rgba outline,
-                     double outlineWidth) {
+void Canvas::polygon(const std::vector<Pt>& points, Rgba fill, Rgba outline, double outlineWidth) {
     if (points.empty()) return;
     cairo_new_path(cr_);
     cairo_move_to(cr_, points[0].x, points[0].y);
@@ -136,8 +131,8 @@ void Canvas::radialGlow(double cx, double cy, double radius, Rgba inner, Rgba ou
     cairo_pattern_destroy(p);
 }
 
-void Canvas::text(const std::string& utf8, double cx, double cy, double size, Rgba fill,
-                  Rgba outline, double outlineWidth, bool bold) {
+void Canvas::text(const std::string& utf8, double cx, double cy, double size, Rgba fill, Rgba outline,
+                  double outlineWidth, bool bold) {
     PangoLayout* layout = makeLayout(cr_, utf8, size, bold);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
@@ -156,8 +151,7 @@ void Canvas::text(const std::string& utf8, double cx, double cy, double size, Rg
     g_object_unref(layout);
 }
 
-double Canvas::fitTextSize(const std::string& utf8, double maxWidth, double maxHeight,
-                           double maxSize, bool bold) {
+double Canvas::fitTextSize(const std::string& utf8, double maxWidth, double maxHeight, double maxSize, bool bold) {
     PangoLayout* layout = makeLayout(cr_, utf8, 100, bold);
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);

@@ -39,22 +39,19 @@ public:
 
     // Filled shapes with an optional outline (outlineWidth 0 = none).
     void rect(double x, double y, double w, double h, Rgba fill);
-    void roundRect(double x, double y, double w, double h, double radius, Rgba fill,
-                   Rgba outline = {}, double outlineWidth = 0);
-    void ellipse(double cx, double cy, double rx, double ry, Rgba fill, Rgba outline = {},
-                 double outlineWidth = 0);
-    void polygon(const std::vector<Pt>& points, Rgba fill, Rgba outline = {},
-                 double outlineWidth = 0);
+    void roundRect(double x, double y, double w, double h, double radius, Rgba fill, Rgba outline = {},
+                   double outlineWidth = 0);
+    void ellipse(double cx, double cy, double rx, double ry, Rgba fill, Rgba outline = {}, double outlineWidth = 0);
+    void polygon(const std::vector<Pt>& points, Rgba fill, Rgba outline = {}, double outlineWidth = 0);
     void line(double x0, double y0, double x1, double y1, Rgba colour, double width);
     void verticalGradient(double x, double y, double w, double h, Rgba top, Rgba bottom);
     void radialGlow(double cx, double cy, double radius, Rgba inner, Rgba outer);
 
     // Text centred at (cx, cy); size in pixels; outline drawn behind the fill.
-    void text(const std::string& utf8, double cx, double cy, double size, Rgba fill,
-              Rgba outline = {}, double outlineWidth = 0, bool bold = true);
+    void text(const std::string& utf8, double cx, double cy, double size, Rgba fill, Rgba outline = {},
+              double outlineWidth = 0, bool bold = true);
     // The largest size (<= maxSize) at which the text fits into maxWidth x maxHeight.
-    double fitTextSize(const std::string& utf8, double maxWidth, double maxHeight,
-                       double maxSize, bool bold = true);
+    double fitTextSize(const std::string& utf8, double maxWidth, double maxHeight, double maxSize, bool bold = true);
 
     void save() { cairo_save(cr_); }
     void restore() { cairo_restore(cr_); }

@@ -33,14 +33,12 @@ void drawCell(Canvas& page, const ImageRecipe& recipe, int column, int row) {
     std::string label = recipe.name;
     if (label.size() > 26) label = label.substr(0, 26);
     double size = page.fitTextSize(label, cell - 4, ContactSheet::kLabel - 8, 12, false);
-    page.text(label, x + cell / 2, y + cell + ContactSheet::kLabel / 2.0 - 2, size,
-              Rgba::hex(0x222222), {}, 0, false);
+    page.text(label, x + cell / 2, y + cell + ContactSheet::kLabel / 2.0 - 2, size, Rgba::hex(0x222222), {}, 0, false);
 }
 
 }  // namespace
 
-int ContactSheet::write(const std::vector<ImageRecipe>& recipes, const std::string& dir,
-                        unsigned jobs) {
+int ContactSheet::write(const std::vector<ImageRecipe>& recipes, const std::string& dir, unsigned jobs) {
     std::filesystem::create_directories(dir);
     const size_t perPage = kColumns * kRows;
     size_t pages = (recipes.size() + perPage - 1) / perPage;
@@ -48,11 +46,9 @@ int ContactSheet::write(const std::vector<ImageRecipe>& recipes, const std::stri
         Canvas page(kColumns * kCell, kRows * (kCell + kLabel), true);
         page.rect(0, 0, page.width(), page.height(), Rgba::hex(0xffffff));
         for (size_t i = 0; i < perPage && p * perPage + i < recipes.size(); ++i)
-            drawCell(page, recipes[p * perPage + i], static_cast<int>(i % kColumns),
-                     static_cast<int>(i / kColumns));
+            drawCell(page, recipes[p * perPage + i], static_cast<int>(i % kColumns), static_cast<int>(i / kColumns));
         auto png = page.pngBytes();
-        writeIfChanged(dir + "/contact-sheet-" + std::to_string(p + 1) + ".png",
-                       std::string(png.begin(), png.end()));
+        writeIfChanged(dir + "/contact-sheet-" + std::to_string(p + 1) + ".png", std::string(png.begin(), png.end()));
     });
     return static_cast<int>(pages);
 }

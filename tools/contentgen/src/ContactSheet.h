@@ -17,8 +17,7 @@ public:
     static constexpr int kLabel = 22;
 
     // Writes contact-sheet-1.png, -2.png ... into dir; returns the number of pages.
-    static int write(const std::vector<ImageRecipe>& recipes, const std::string& dir,
-                     unsigned jobs);
+    static int write(const std::vector<ImageRecipe>& recipes, const std::string& dir, unsigned jobs);
 };
 
 }  // namespace contentgen

@@ -8,12 +8,9 @@
 
 namespace contentgen {
 
-double strokeFor(const Canvas& c, double fraction) {
-    return std::max(2.0, std::min(c.width(), c.height()) * fraction);
-}
+double strokeFor(const Canvas& c, double fraction) { return std::max(2.0, std::min(c.width(), c.height()) * fraction); }
 
-void paintInto(Canvas& c, const std::string& painter, const Params& params, double x, double y,
-               double w, double h) {
+void paintInto(Canvas& c, const std::string& painter, const Params& params, double x, double y, double w, double h) {
     PainterFn fn = PainterRegistry::instance().find(painter);
     if (!fn || w < 1 || h < 1) return;
     Canvas inner(static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
@@ -21,8 +18,8 @@ void paintInto(Canvas& c, const std::string& painter, const Params& params, doub
     c.blit(inner, x, y);
 }
 
-void star(Canvas& c, double cx, double cy, double outer, double inner, int points, Rgba fill,
-          Rgba outline, double outlineWidth, double rotationDeg) {
+void star(Canvas& c, double cx, double cy, double outer, double inner, int points, Rgba fill, Rgba outline,
+          double outlineWidth, double rotationDeg) {
     std::vector<Pt> pts;
     for (int i = 0; i < points * 2; ++i) {
         double a = (rotationDeg + i * 180.0 / points) * M_PI / 180.0;
@@ -32,8 +29,8 @@ void star(Canvas& c, double cx, double cy, double outer, double inner, int point
     c.polygon(pts, fill, outline, outlineWidth);
 }
 
-void comicText(Canvas& c, const std::string& text, double cx, double cy, double maxW,
-               double maxH, Rgba fill, Rgba outline, double maxSize) {
+void comicText(Canvas& c, const std::string& text, double cx, double cy, double maxW, double maxH, Rgba fill,
+               Rgba outline, double maxSize) {
     std::string t = text;
     std::replace(t.begin(), t.end(), '~', '\n');
     double size = c.fitTextSize(t, maxW * 0.86, maxH * 0.8, maxSize);

@@ -37,16 +37,15 @@ inline const Rgba black = Rgba::hex(0x000000);
 double strokeFor(const Canvas& c, double fraction = 0.025);
 
 // Draws another painter's picture into the box (x, y, w, h) of this canvas.
-void paintInto(Canvas& c, const std::string& painter, const Params& params, double x, double y,
-               double w, double h);
+void paintInto(Canvas& c, const std::string& painter, const Params& params, double x, double y, double w, double h);
 
 // A five-pointed (or n-pointed) star or spiky burst centred at (cx, cy).
-void star(Canvas& c, double cx, double cy, double outer, double inner, int points, Rgba fill,
-          Rgba outline = {}, double outlineWidth = 0, double rotationDeg = -90);
+void star(Canvas& c, double cx, double cy, double outer, double inner, int points, Rgba fill, Rgba outline = {},
+          double outlineWidth = 0, double rotationDeg = -90);
 
 // Text in the game's comic caption style: heavy outline, soft shadow. '~' breaks lines.
-void comicText(Canvas& c, const std::string& text, double cx, double cy, double maxW,
-               double maxH, Rgba fill, Rgba outline, double maxSize = 200);
+void comicText(Canvas& c, const std::string& text, double cx, double cy, double maxW, double maxH, Rgba fill,
+               Rgba outline, double maxSize = 200);
 
 std::vector<int> parseInts(const std::string& csv);
 

@@ -37,13 +37,11 @@ std::string generatorStamp() {
 }
 
 std::string recipeHash(const ImageRecipe& r) {
-    return hexHash(fnv1a(generatorStamp() + "\n" + std::to_string(r.width) + "x" +
-                         std::to_string(r.height) + "\n" + r.source));
+    return hexHash(
+        fnv1a(generatorStamp() + "\n" + std::to_string(r.width) + "x" + std::to_string(r.height) + "\n" + r.source));
 }
 
-std::string atlasTextureName(const std::string& atlas) {
-    return fs::path(atlas).stem().string() + ".png";
-}
+std::string atlasTextureName(const std::string& atlas) { return fs::path(atlas).stem().string() + ".png"; }
 
 }  // namespace
 
@@ -90,8 +88,7 @@ std::string Generator::outPath(const std::string& relative) const {
 
 std::vector<ImageRecipe> Generator::loadRecipes() const {
     std::vector<ImageRecipe> recipes = readRecipes(options_.recipesFile);
-    for (auto& r : AnswerList::read(options_.answerListFile).pictureRecipes())
-        recipes.push_back(std::move(r));
+    for (auto& r : AnswerList::read(options_.answerListFile).pictureRecipes()) recipes.push_back(std::move(r));
     checkRecipes(recipes);
     return recipes;
 }
@@ -101,10 +98,9 @@ void Generator::checkRecipes(const std::vector<ImageRecipe>& recipes) const {
     std::set<std::pair<std::string, std::string>> frames;
     for (const auto& r : recipes) {
         if (!PainterRegistry::instance().find(r.painter))
-            throw std::runtime_error(options_.recipesFile + ":" + std::to_string(r.line) +
-                                     ": unknown painter '" + r.painter + "'");
-        if (!files.insert(r.filePath()).second)
-            throw std::runtime_error("two recipes for " + r.filePath());
+            throw std::runtime_error(options_.recipesFile + ":" + std::to_string(r.line) + ": unknown painter '" +
+                                     r.painter + "'");
+        if (!files.insert(r.filePath()).second) throw std::runtime_error("two recipes for " + r.filePath());
         if (!r.atlas.empty() && !frames.insert({r.atlas, r.name}).second)
             throw std::runtime_error("two frames " + r.name + " in " + r.atlas);
     }
@@ -117,8 +113,7 @@ std::unique_ptr<Canvas> Generator::render(const ImageRecipe& recipe) {
     return canvas;
 }
 
-void Generator::writeAtlas(const std::string& atlas,
-                           const std::vector<const ImageRecipe*>& members,
+void Generator::writeAtlas(const std::string& atlas, const std::vector<const ImageRecipe*>& members,
                            const std::vector<std::unique_ptr<Canvas>>& canvases,
                            const std::vector<ImageRecipe>& all) const {
     std::vector<PackedFrame> frames;
@@ -161,8 +156,7 @@ int Generator::run() {
         for (const ImageRecipe* m : members) joined += hashes[static_cast<size_t>(m - recipes.data())];
         atlasHashes[atlas] = hexHash(fnv1a(joined));
         std::string texture = fs::path(atlas).parent_path().string() + "/" + atlasTextureName(atlas);
-        if (!cache.upToDate(atlas, atlasHashes[atlas], outPath(atlas)) ||
-            !fs::exists(outPath(texture)))
+        if (!cache.upToDate(atlas, atlasHashes[atlas], outPath(atlas)) || !fs::exists(outPath(texture)))
             staleAtlases.insert(atlas);
     }
 
@@ -181,12 +175,10 @@ int Generator::run() {
     });
 
     std::vector<std::string> staleList(staleAtlases.begin(), staleAtlases.end());
-    parallelFor(staleList.size(), options_.jobs, [&](size_t i) {
-        writeAtlas(staleList[i], atlases[staleList[i]], canvases, recipes);
-    });
+    parallelFor(staleList.size(), options_.jobs,
+                [&](size_t i) { writeAtlas(staleList[i], atlases[staleList[i]], canvases, recipes); });
 
-    writeIfChanged(outPath("ui_escape/common/answerList.plist"),
-                   readFile(options_.answerListFile));
+    writeIfChanged(outPath("ui_escape/common/answerList.plist"), readFile(options_.answerListFile));
     for (size_t i = 0; i < recipes.size(); ++i) cache.record(recipes[i].filePath(), hashes[i]);
     for (const auto& [atlas, hash] : atlasHashes) cache.record(atlas, hash);
     cache.save();

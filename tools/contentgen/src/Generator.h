@@ -33,8 +33,7 @@ public:
 private:
     void checkRecipes(const std::vector<ImageRecipe>& recipes) const;
     void writeAtlas(const std::string& atlas, const std::vector<const ImageRecipe*>& members,
-                    const std::vector<std::unique_ptr<Canvas>>& canvases,
-                    const std::vector<ImageRecipe>& all) const;
+                    const std::vector<std::unique_ptr<Canvas>>& canvases, const std::vector<ImageRecipe>& all) const;
     std::string outPath(const std::string& relative) const;
 
     GeneratorOptions options_;

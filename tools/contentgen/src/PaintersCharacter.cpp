@@ -16,9 +16,15 @@ struct Look {
 };
 
 Look lookOf(const std::string& who) {
-    if (who == "reru") return {Rgba::hex(0xf6cfa4), Rgba::hex(0x3a2a1a), Rgba::hex(0x3aa050), Rgba::hex(0x4a5a8a), Rgba::hex(0xe8302a)};
-    if (who == "girl") return {Rgba::hex(0xfbdcc0), Rgba::hex(0x2a1a3a), Rgba::hex(0x3a78d8), Rgba::hex(0x2a58a8), Rgba::hex(0xffffff)};
-    if (who == "witch") return {Rgba::hex(0xb8d89a), Rgba::hex(0x6a6a6a), Rgba::hex(0x6a2a8a), Rgba::hex(0x4a1a6a), Rgba::hex(0x111111)};
+    if (who == "reru")
+        return {Rgba::hex(0xf6cfa4), Rgba::hex(0x3a2a1a), Rgba::hex(0x3aa050), Rgba::hex(0x4a5a8a),
+                Rgba::hex(0xe8302a)};
+    if (who == "girl")
+        return {Rgba::hex(0xfbdcc0), Rgba::hex(0x2a1a3a), Rgba::hex(0x3a78d8), Rgba::hex(0x2a58a8),
+                Rgba::hex(0xffffff)};
+    if (who == "witch")
+        return {Rgba::hex(0xb8d89a), Rgba::hex(0x6a6a6a), Rgba::hex(0x6a2a8a), Rgba::hex(0x4a1a6a),
+                Rgba::hex(0x111111)};
     return {Rgba::hex(0xf8d2aa), Rgba::hex(0x8a4a1a), Rgba::hex(0x2a6ad0), Rgba::hex(0x6a4a2a), Rgba::hex(0xf2c230)};
 }
 
@@ -72,24 +78,42 @@ void head(Canvas& c, const std::string& who, double cx, double cy, double r, con
     if (who == "girl") c.ellipse(cx, cy + r * 0.3, r * 1.08, r * 1.05, look.hair, kLine, s);
     c.ellipse(cx, cy, r, r * 0.95, look.skin, kLine, s);
     if (who == "dide") {
-        c.polygon({{cx - r, cy - r * 0.1}, {cx - r * 0.8, cy - r * 0.9}, {cx, cy - r * 1.15}, {cx + r * 0.8, cy - r * 0.9}, {cx + r, cy - r * 0.1}, {cx + r * 0.5, cy - r * 0.45}, {cx, cy - r * 0.3}, {cx - r * 0.5, cy - r * 0.45}}, look.hair, kLine, s);
+        c.polygon({{cx - r, cy - r * 0.1},
+                   {cx - r * 0.8, cy - r * 0.9},
+                   {cx, cy - r * 1.15},
+                   {cx + r * 0.8, cy - r * 0.9},
+                   {cx + r, cy - r * 0.1},
+                   {cx + r * 0.5, cy - r * 0.45},
+                   {cx, cy - r * 0.3},
+                   {cx - r * 0.5, cy - r * 0.45}},
+                  look.hair, kLine, s);
         c.roundRect(cx - r * 0.95, cy - r * 0.78, r * 1.9, r * 0.34, r * 0.15, Rgba::hex(0x6a3a18), kLine, s * 0.8);
-        for (double gx : {cx - r * 0.42, cx + r * 0.42}) c.ellipse(gx, cy - r * 0.62, r * 0.26, r * 0.2, Rgba::hex(0x8ad8f4), kLine, s * 0.8);
+        for (double gx : {cx - r * 0.42, cx + r * 0.42})
+            c.ellipse(gx, cy - r * 0.62, r * 0.26, r * 0.2, Rgba::hex(0x8ad8f4), kLine, s * 0.8);
     } else if (who == "reru") {
         c.ellipse(cx, cy - r * 0.55, r * 1.02, r * 0.55, look.accent, kLine, s);
         c.roundRect(cx - r * 1.1, cy - r * 0.35, r * 2.2, r * 0.22, r * 0.1, look.accent.darker(0.25), kLine, s * 0.8);
         c.ellipse(cx, cy + r * 0.62, r * 0.55, r * 0.22, look.hair);
     } else if (who == "girl") {
-        c.polygon({{cx - r * 0.95, cy - r * 0.05}, {cx - r * 0.7, cy - r * 0.85}, {cx + r * 0.7, cy - r * 0.85}, {cx + r * 0.95, cy - r * 0.05}, {cx + r * 0.4, cy - r * 0.5}, {cx - r * 0.4, cy - r * 0.5}}, look.hair, kLine, s);
+        c.polygon({{cx - r * 0.95, cy - r * 0.05},
+                   {cx - r * 0.7, cy - r * 0.85},
+                   {cx + r * 0.7, cy - r * 0.85},
+                   {cx + r * 0.95, cy - r * 0.05},
+                   {cx + r * 0.4, cy - r * 0.5},
+                   {cx - r * 0.4, cy - r * 0.5}},
+                  look.hair, kLine, s);
         c.ellipse(cx + r * 0.75, cy - r * 0.7, r * 0.2, r * 0.16, Rgba::hex(0xff6a8a), kLine, s * 0.6);
     } else if (who == "witch") {
         c.ellipse(cx, cy - r * 0.75, r * 1.6, r * 0.25, ink::black);
-        c.polygon({{cx - r * 0.8, cy - r * 0.75}, {cx + r * 0.8, cy - r * 0.75}, {cx + r * 0.3, cy - r * 2.0}}, ink::black);
+        c.polygon({{cx - r * 0.8, cy - r * 0.75}, {cx + r * 0.8, cy - r * 0.75}, {cx + r * 0.3, cy - r * 2.0}},
+                  ink::black);
     }
     if (!face) return;
     double fx = cx + f.look * r;
     eyes(c, fx, cy + r * 0.1, r, mood, s);
-    if (who == "witch") c.polygon({{fx, cy + r * 0.1}, {fx + r * 0.6, cy + r * 0.35}, {fx, cy + r * 0.38}}, look.skin.darker(0.1), kLine, s * 0.6);
+    if (who == "witch")
+        c.polygon({{fx, cy + r * 0.1}, {fx + r * 0.6, cy + r * 0.35}, {fx, cy + r * 0.38}}, look.skin.darker(0.1),
+                  kLine, s * 0.6);
     c.ellipse(fx - r * 0.62, cy + r * 0.35, r * 0.14, r * 0.08, Rgba::hex(0xff8a8a, 0.6));
     c.ellipse(fx + r * 0.62, cy + r * 0.35, r * 0.14, r * 0.08, Rgba::hex(0xff8a8a, 0.6));
     if (f.mouth == "none") return;
@@ -105,7 +129,8 @@ void limb(Canvas& c, double x0, double y0, double x1, double y1, double width, R
 void body(Canvas& c, const std::string& who, double cx, double top, double bw, double bh, double s) {
     Look look = lookOf(who);
     if (who == "girl" || who == "witch") {
-        c.polygon({{cx - bw * 0.3, top}, {cx + bw * 0.3, top}, {cx + bw * 0.55, top + bh}, {cx - bw * 0.55, top + bh}}, look.top, kLine, s);
+        c.polygon({{cx - bw * 0.3, top}, {cx + bw * 0.3, top}, {cx + bw * 0.55, top + bh}, {cx - bw * 0.55, top + bh}},
+                  look.top, kLine, s);
         c.rect(cx - bw * 0.3, top + bh * 0.3, bw * 0.6, bh * 0.08, look.accent);
         return;
     }
@@ -125,13 +150,15 @@ void figure(Canvas& c, const std::string& who, const std::string& pose, const Fa
     bool air = pose == "fly" || pose == "fall" || pose == "run";
     double spread = air ? r * 0.8 : r * 0.35;
     limb(c, cx - r * 0.35, legTop, cx - spread, h - r * 0.35, legW, look.bottom, Rgba::hex(0x4a2a14), s);
-    limb(c, cx + r * 0.35, legTop, cx + spread * (pose == "run" ? 1.6 : 1), h - r * (pose == "run" ? 0.8 : 0.35), legW, look.bottom, Rgba::hex(0x4a2a14), s);
+    limb(c, cx + r * 0.35, legTop, cx + spread * (pose == "run" ? 1.6 : 1), h - r * (pose == "run" ? 0.8 : 0.35), legW,
+         look.bottom, Rgba::hex(0x4a2a14), s);
     body(c, who, cx, bodyTop, bw, bodyH, s);
     double handY = pose == "cheer" || pose == "fall" || pose == "wave" ? headY - r * 0.4 : bodyTop + bodyH * 0.55;
     double armW = r * 0.36;
     if (pose != "noarms") {
         limb(c, cx - bw * 0.45, bodyTop + r * 0.3, cx - bw * 1.05, handY, armW, look.top, look.skin, s);
-        limb(c, cx + bw * 0.45, bodyTop + r * 0.3, cx + bw * 1.05, pose == "wave" ? bodyTop + bodyH * 0.5 : handY, armW, look.top, look.skin, s);
+        limb(c, cx + bw * 0.45, bodyTop + r * 0.3, cx + bw * 1.05, pose == "wave" ? bodyTop + bodyH * 0.5 : handY, armW,
+             look.top, look.skin, s);
     }
     head(c, who, cx, headY, r, face, true, s);
 }
@@ -149,16 +176,21 @@ void bust(Canvas& c, const std::string& who, double hx, double hy, double r, con
     double bodyBottom = legs ? top + r * 2.4 : h + s;
     if (legs) {
         double legW = r * 0.5;
-        limb(c, hx - r * 0.45, bodyBottom - r * 0.3, hx - r * 0.6, h - legW * 0.7, legW, look.bottom, Rgba::hex(0x4a2a14), s);
-        limb(c, hx + r * 0.45, bodyBottom - r * 0.3, hx + r * 0.6, h - legW * 0.7, legW, look.bottom, Rgba::hex(0x4a2a14), s);
+        limb(c, hx - r * 0.45, bodyBottom - r * 0.3, hx - r * 0.6, h - legW * 0.7, legW, look.bottom,
+             Rgba::hex(0x4a2a14), s);
+        limb(c, hx + r * 0.45, bodyBottom - r * 0.3, hx + r * 0.6, h - legW * 0.7, legW, look.bottom,
+             Rgba::hex(0x4a2a14), s);
     }
     if (who == "girl" || who == "witch") {
-        c.polygon({{hx - bw * 0.32, top}, {hx + bw * 0.32, top}, {hx + bw * 0.62, bodyBottom}, {hx - bw * 0.62, bodyBottom}}, look.top, kLine, s);
+        c.polygon(
+            {{hx - bw * 0.32, top}, {hx + bw * 0.32, top}, {hx + bw * 0.62, bodyBottom}, {hx - bw * 0.62, bodyBottom}},
+            look.top, kLine, s);
     } else {
         c.roundRect(hx - bw / 2, top, bw, bodyBottom - top, bw * 0.3, look.top, kLine, s);
         if (legs) c.roundRect(hx - bw * 0.46, bodyBottom - r * 0.6, bw * 0.92, r * 0.6, r * 0.2, look.bottom, kLine, s);
     }
-    c.rect(hx - bw * 0.07, top + r * 0.1, bw * 0.14, bodyBottom - top - r * (legs ? 0.7 : 0), look.accent.withAlpha(0.75));
+    c.rect(hx - bw * 0.07, top + r * 0.1, bw * 0.14, bodyBottom - top - r * (legs ? 0.7 : 0),
+           look.accent.withAlpha(0.75));
     limb(c, hx - bw * 0.42, top + r * 0.4, hx - bw * 0.7, top + r * 1.6, r * 0.4, look.top, look.skin, s);
     head(c, who, hx, hy, r, face, true, s);
 }
@@ -220,7 +252,9 @@ void character(Canvas& c, const Params& p) {
         limb(c, w * 0.1, h * 0.5, w * 0.85, h * 0.5, h * 0.3, look.top, look.skin, s);
         if (p.has("holds")) {
             std::string holds = p.str("holds");
-            if (holds == "knife") c.polygon({{w * 0.85, h * 0.4}, {w * 0.99, h * 0.1}, {w * 0.92, h * 0.45}}, Rgba::hex(0xe0e8f0), kLine, s);
+            if (holds == "knife")
+                c.polygon({{w * 0.85, h * 0.4}, {w * 0.99, h * 0.1}, {w * 0.92, h * 0.45}}, Rgba::hex(0xe0e8f0), kLine,
+                          s);
             if (holds == "loupe") {
                 c.line(w * 0.85, h * 0.5, w * 0.92, h * 0.3, Rgba::hex(0x6a3a18), s * 3);
                 c.ellipse(w * 0.92, h * 0.18, w * 0.07, h * 0.16, Rgba::hex(0xbfe8ff, 0.7), kLine, s * 1.5);

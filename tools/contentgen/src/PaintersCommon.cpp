@@ -43,8 +43,8 @@ void caption(Canvas& c, const Params& p) {
     }
     // ty and th place the text in a band of the picture (centre and height as fractions),
     // for captions that must leave room for something the game lays over them.
-    comicText(c, p.str("text", ""), w / 2, h * p.num("ty", 0.5), w, h * p.num("th", 1.0),
-              p.colour("fill", ink::white), p.colour("outline", kBrown), p.num("max", 200));
+    comicText(c, p.str("text", ""), w / 2, h * p.num("ty", 0.5), w, h * p.num("th", 1.0), p.colour("fill", ink::white),
+              p.colour("outline", kBrown), p.num("max", 200));
 }
 
 // A pill-shaped button with a darker lower edge and a caption.
@@ -56,8 +56,8 @@ void button(Canvas& c, const Params& p) {
     c.roundRect(s, s, w - 2 * s, h - 2 * s - h * 0.1, r, face, ink::outline, s);
     c.roundRect(s * 2.5, s * 2, w - 5 * s, (h - 2 * s) * 0.35, r * 0.6, face.lighter(0.35));
     if (p.has("text"))
-        comicText(c, p.str("text"), w / 2, h * 0.46, w - 6 * s, h * 0.66,
-                  p.colour("textcolour", ink::white), p.colour("textoutline", ink::outline));
+        comicText(c, p.str("text"), w / 2, h * 0.46, w - 6 * s, h * 0.66, p.colour("textcolour", ink::white),
+                  p.colour("textoutline", ink::outline));
 }
 
 // A speech balloon; tail=down|up|left|right|none, shout=1 for a spiky one.
@@ -68,8 +68,14 @@ void balloon(Canvas& c, const Params& p) {
     double bx = s * 2, by = s * 2, bw = w - 4 * s, bh = h - 4 * s;
     double t = std::min(w, h) * 0.18;
     if (tail == "down") bh -= t;
-    if (tail == "up") { by += t; bh -= t; }
-    if (tail == "left") { bx += t; bw -= t; }
+    if (tail == "up") {
+        by += t;
+        bh -= t;
+    }
+    if (tail == "left") {
+        bx += t;
+        bw -= t;
+    }
     if (tail == "right") bw -= t;
     std::vector<Pt> tailPts;
     if (tail == "down") tailPts = {{w * 0.4, by + bh - s}, {w * 0.55, by + bh - s}, {w * 0.35, h - s}};
@@ -117,8 +123,8 @@ void panel(Canvas& c, const Params& p) {
     }
     if (p.has("title"))
         comicText(c, p.str("title"), w / 2, m + h * p.num("titleh", 0.22) / 2 - s, w - 2 * m,
-                  h * p.num("titleh", 0.22) * 0.8, p.colour("titlecolour", Rgba::hex(0xffffff)),
-                  border.darker(0.3), 60);
+                  h * p.num("titleh", 0.22) * 0.8, p.colour("titlecolour", Rgba::hex(0xffffff)), border.darker(0.3),
+                  60);
 }
 
 // A full-picture tint: flat, vertical gradient or a vignette.
@@ -129,8 +135,8 @@ void shade(Canvas& c, const Params& p) {
     if (mode == "gradient") {
         c.verticalGradient(0, 0, w, h, colour, p.colour("to", colour).withAlpha(p.num("alpha2", 0)));
     } else if (mode == "vignette") {
-        cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.2, w / 2,
-                                                         h / 2, std::max(w, h) * 0.6);
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.2, w / 2, h / 2, std::max(w, h) * 0.6);
         cairo_pattern_add_color_stop_rgba(g, 0, colour.r, colour.g, colour.b, colour.a * 0.25);
         cairo_pattern_add_color_stop_rgba(g, 1, colour.r, colour.g, colour.b, colour.a);
         cairo_rectangle(c.cr(), 0, 0, w, h);
@@ -164,8 +170,8 @@ void badge(Canvas& c, const Params& p) {
         c.ellipse(w / 2, h / 2, w / 2 - s, h / 2 - s, colour, p.colour("border", ink::white), s);
     }
     if (p.has("text"))
-        comicText(c, p.str("text"), w / 2, h / 2, w * 0.75, h * 0.7,
-                  p.colour("textcolour", ink::white), p.colour("textoutline", colour.darker(0.5)));
+        comicText(c, p.str("text"), w / 2, h / 2, w * 0.75, h * 0.7, p.colour("textcolour", ink::white),
+                  p.colour("textoutline", colour.darker(0.5)));
 }
 
 void gear(Canvas& c, const Params& p) {
@@ -187,8 +193,10 @@ void arrow(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.05);
     Rgba colour = p.colour("colour", Rgba::hex(0xffffff));
     std::string style = p.str("style", "plain");
-    if (style == "round") c.ellipse(w / 2, h / 2, w / 2 - s, h / 2 - s, p.colour("bg", Rgba::hex(0x2f7fd6)), ink::white, s);
-    if (style == "pill") c.roundRect(s, s, w - 2 * s, h - 2 * s, h / 2, p.colour("bg", Rgba::hex(0x2f7fd6)), ink::white, s);
+    if (style == "round")
+        c.ellipse(w / 2, h / 2, w / 2 - s, h / 2 - s, p.colour("bg", Rgba::hex(0x2f7fd6)), ink::white, s);
+    if (style == "pill")
+        c.roundRect(s, s, w - 2 * s, h - 2 * s, h / 2, p.colour("bg", Rgba::hex(0x2f7fd6)), ink::white, s);
     double m = style == "plain" ? s : std::min(w, h) * 0.22;
     double aw = w - 2 * m, ah = h - 2 * m;
     std::string dir = p.str("dir", "up");
@@ -197,12 +205,11 @@ void arrow(Canvas& c, const Params& p) {
     double turn = dir == "right" ? 90 : dir == "down" ? 180 : dir == "left" ? 270 : 0;
     c.rotate(turn);
     if (dir == "left" || dir == "right") std::swap(aw, ah);
-    std::vector<Pt> pts = {{0, -ah / 2}, {aw / 2, 0}, {aw * 0.18, 0}, {aw * 0.18, ah / 2},
+    std::vector<Pt> pts = {{0, -ah / 2},         {aw / 2, 0},     {aw * 0.18, 0}, {aw * 0.18, ah / 2},
                            {-aw * 0.18, ah / 2}, {-aw * 0.18, 0}, {-aw / 2, 0}};
     c.polygon(pts, colour, p.colour("outline", ink::outline), s);
     c.restore();
-    if (p.has("text"))
-        comicText(c, p.str("text"), w / 2, h * 0.8, w * 0.9, h * 0.3, ink::white, ink::outline, 40);
+    if (p.has("text")) comicText(c, p.str("text"), w / 2, h * 0.8, w * 0.9, h * 0.3, ink::white, ink::outline, 40);
 }
 
 // One of three frames of a puff of steam or smoke (step=1..3), growing and thinning out.
@@ -228,8 +235,7 @@ void burst(Canvas& c, const Params& p) {
     c.radialGlow(w / 2, h / 2, std::min(w, h) / 2, colour.withAlpha(0.9), colour.withAlpha(0));
     star(c, w / 2, h / 2, std::min(w, h) / 2 * 0.98, std::min(w, h) * p.num("inner", 0.16), rays,
          colour.withAlpha(p.num("alpha", 0.85)), {}, 0, p.num("turn", -90));
-    star(c, w / 2, h / 2, std::min(w, h) * 0.25, std::min(w, h) * 0.1, rays / 2,
-         ink::white.withAlpha(0.9));
+    star(c, w / 2, h / 2, std::min(w, h) * 0.25, std::min(w, h) * 0.1, rays / 2, ink::white.withAlpha(0.9));
 }
 
 // A startle or exclamation mark.

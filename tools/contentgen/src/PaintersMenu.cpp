@@ -24,7 +24,12 @@ void titleIllust(Canvas& c, const Params&) {
     c.radialGlow(w * 0.5, h * 0.42, w * 0.6, Rgba::hex(0xfff2c0, 0.6), Rgba::hex(0xfff2c0, 0));
     // The island with its castle.
     double iy = h * 0.42;
-    c.polygon({{w * 0.12, iy}, {w * 0.88, iy}, {w * 0.62, iy + h * 0.16}, {w * 0.5, iy + h * 0.22}, {w * 0.38, iy + h * 0.15}}, Rgba::hex(0x8a6a4a), kLine, 4);
+    c.polygon({{w * 0.12, iy},
+               {w * 0.88, iy},
+               {w * 0.62, iy + h * 0.16},
+               {w * 0.5, iy + h * 0.22},
+               {w * 0.38, iy + h * 0.15}},
+              Rgba::hex(0x8a6a4a), kLine, 4);
     c.ellipse(w / 2, iy, w * 0.39, h * 0.03, Rgba::hex(0x6ab04a), kLine, 4);
     Params castleP;
     paintInto(c, "castle", castleP, w * 0.22, iy - h * 0.24, w * 0.56, h * 0.25);
@@ -46,15 +51,25 @@ void titleIllust(Canvas& c, const Params&) {
     c.rotate(-12);
     paintInto(c, "craft", craftP, -w * 0.27, -w * 0.16, w * 0.54, w * 0.31);
     c.restore();
-    for (int i = 0; i < 3; ++i) c.line(w * (0.2 + i * 0.04), h * (0.72 + i * 0.02), w * 0.34, h * (0.7 + i * 0.015), ink::white.withAlpha(0.7), 5);
+    for (int i = 0; i < 3; ++i)
+        c.line(w * (0.2 + i * 0.04), h * (0.72 + i * 0.02), w * 0.34, h * (0.7 + i * 0.015), ink::white.withAlpha(0.7),
+               5);
 }
 
 // The title logo: the game's name in big letters on a ribbon.
 void logo(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.02);
-    c.polygon({{0, h * 0.55}, {w * 0.08, h * 0.35}, {w * 0.92, h * 0.35}, {w, h * 0.55}, {w * 0.92, h * 0.95}, {w * 0.08, h * 0.95}}, Rgba::hex(0xd8302a), kLine, s);
-    comicText(c, p.str("text", "タブレル"), w / 2, h * 0.38, w * 0.95, h * 0.7, Rgba::hex(0xffd21f), Rgba::hex(0x5a2d0c), 200);
-    comicText(c, p.str("sub", "だっしゅつ大作戦！"), w / 2, h * 0.82, w * 0.7, h * 0.2, ink::white, Rgba::hex(0x7a1a14), 60);
+    c.polygon({{0, h * 0.55},
+               {w * 0.08, h * 0.35},
+               {w * 0.92, h * 0.35},
+               {w, h * 0.55},
+               {w * 0.92, h * 0.95},
+               {w * 0.08, h * 0.95}},
+              Rgba::hex(0xd8302a), kLine, s);
+    comicText(c, p.str("text", "タブレル"), w / 2, h * 0.38, w * 0.95, h * 0.7, Rgba::hex(0xffd21f),
+              Rgba::hex(0x5a2d0c), 200);
+    comicText(c, p.str("sub", "だっしゅつ大作戦！"), w / 2, h * 0.82, w * 0.7, h * 0.2, ink::white, Rgba::hex(0x7a1a14),
+              60);
 }
 
 // The stage-select backdrop: a workshop with a spotlight stage.
@@ -89,7 +104,8 @@ void spotlight(Canvas& c, const Params& p) {
 void tower(Canvas& c, const Params&) {
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.02);
     c.polygon({{w * 0.3, h * 0.2}, {w * 0.7, h * 0.2}, {w * 0.85, h}, {w * 0.15, h}}, Rgba::hex(0x8a5a3a), kLine, s);
-    for (int i = 1; i < 5; ++i) c.line(w * 0.2, h * (0.2 + i * 0.16), w * 0.8, h * (0.2 + i * 0.16), Rgba::hex(0x5a3a1a), s);
+    for (int i = 1; i < 5; ++i)
+        c.line(w * 0.2, h * (0.2 + i * 0.16), w * 0.8, h * (0.2 + i * 0.16), Rgba::hex(0x5a3a1a), s);
     c.polygon({{w * 0.15, h * 0.22}, {w * 0.85, h * 0.22}, {w / 2, 0}}, Rgba::hex(0xd8302a), kLine, s);
     c.roundRect(w * 0.4, h * 0.3, w * 0.2, h * 0.1, 4, Rgba::hex(0xffe08a));
 }
@@ -185,13 +201,15 @@ void cracker(Canvas& c, const Params& p) {
         for (int i = 0; i < 4; ++i) {
             cairo_new_path(c.cr());
             cairo_move_to(c.cr(), w * 0.1, h * 0.9);
-            cairo_curve_to(c.cr(), w * (0.2 + i * 0.15), h * 0.3, w * (0.5 + i * 0.1), h * 0.8, w * (0.7 + i * 0.07), h * (0.1 + i * 0.08));
+            cairo_curve_to(c.cr(), w * (0.2 + i * 0.15), h * 0.3, w * (0.5 + i * 0.1), h * 0.8, w * (0.7 + i * 0.07),
+                           h * (0.1 + i * 0.08));
             cairo_set_source_rgba(c.cr(), colours[i].r, colours[i].g, colours[i].b, 1);
             cairo_set_line_width(c.cr(), s * 1.6);
             cairo_stroke(c.cr());
         }
         Rng rng(5);
-        for (int i = 0; i < 24; ++i) c.rect(rng.range(0.2, 0.95) * w, rng.range(0.05, 0.7) * h, s * 2, s * 3, colours[i % 4]);
+        for (int i = 0; i < 24; ++i)
+            c.rect(rng.range(0.2, 0.95) * w, rng.range(0.05, 0.7) * h, s * 2, s * 3, colours[i % 4]);
         return;
     }
     bool open = part == "open";
@@ -202,7 +220,9 @@ void cracker(Canvas& c, const Params& p) {
         c.line(w * 0.5 - half, y, w * 0.5 + half, y, Rgba::hex(0xe8302a), s * 2);
     }
     if (open) {
-        for (int i = 0; i < 7; ++i) star(c, w * (0.15 + i * 0.12), h * 0.17, w * 0.07, w * 0.03, 5, i % 2 ? Rgba::hex(0xff5a9a) : Rgba::hex(0x3ab0f0));
+        for (int i = 0; i < 7; ++i)
+            star(c, w * (0.15 + i * 0.12), h * 0.17, w * 0.07, w * 0.03, 5,
+                 i % 2 ? Rgba::hex(0xff5a9a) : Rgba::hex(0x3ab0f0));
     } else {
         c.ellipse(w / 2, h * 0.2, w * 0.4, h * 0.05, Rgba::hex(0xfff0b0), kLine, s);
         c.line(w / 2, h * 0.2, w * 0.6, h * 0.04, kLine, s);

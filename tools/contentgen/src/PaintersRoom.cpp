@@ -91,7 +91,7 @@ void room(Canvas& c, const Params&) {
         c.polygon({{fx - 14, Y(348)}, {fx, Y(400 + (i % 2) * 18)}, {fx + 14, Y(348)}}, Rgba::hex(0xff6a1a));
         c.polygon({{fx - 7, Y(348)}, {fx, Y(380 + (i % 2) * 10)}, {fx + 7, Y(348)}}, Rgba::hex(0xffd23a));
     }
-    c.roundRect(1450, Y(440), 120, 14, 7, Rgba::hex(0x8a8a8a));  // oven handle
+    c.roundRect(1450, Y(440), 120, 14, 7, Rgba::hex(0x8a8a8a));         // oven handle
     c.ellipse(1518, Y(482), 70, 16, Rgba::hex(0x2d2d2d), kOutline, 4);  // pan
     c.line(1588, Y(484), 1660, Y(494), Rgba::hex(0x2d2d2d), 12);
     // Hanging ladles and a spice shelf keep the kitchen wall busy.
@@ -155,7 +155,8 @@ void closeupBg(Canvas& c, const Params& p) {
         // The pan the egg is dragged into (around (345, 470)) on a stove top, tiles above.
         c.rect(0, 0, w, Y(560), Rgba::hex(0xf4efe6));
         for (double y = 0; y < Y(560); y += 80)
-            for (double x = (static_cast<int>(y / 80) % 2) * 40; x < w; x += 80) c.rect(x + 2, y + 2, 76, 76, Rgba::hex(0xe6ddd0));
+            for (double x = (static_cast<int>(y / 80) % 2) * 40; x < w; x += 80)
+                c.rect(x + 2, y + 2, 76, 76, Rgba::hex(0xe6ddd0));
         c.verticalGradient(0, Y(560), w, 560, Rgba::hex(0x6a7078), Rgba::hex(0x3a3f46));
         c.rect(0, Y(560), w, 14, Rgba::hex(0x2a2e33));
         c.radialGlow(345, Y(440), 170, Rgba::hex(0xff6a1a, 0.7), Rgba::hex(0xff6a1a, 0));
@@ -207,7 +208,8 @@ void roofBg(Canvas& c, const Params&) {
     c.verticalGradient(0, 0, w, h, Rgba::hex(0x4f9be0), Rgba::hex(0xc3e6fb));
     for (int i = 0; i < 6; ++i) c.ellipse(120 + i * 220, 180 + (i % 3) * 70, 90, 30, ink::white.withAlpha(0.9));
     planks(c, 0, Y(330), w, 330, kWood, 40);
-    for (double x = 0; x < w; x += 160) c.polygon({{x, Y(330)}, {x + 20, Y(330)}, {x + 100, Y(760)}, {x + 80, Y(760)}}, kDarkWood);
+    for (double x = 0; x < w; x += 160)
+        c.polygon({{x, Y(330)}, {x + 20, Y(330)}, {x + 100, Y(760)}, {x + 80, Y(760)}}, kDarkWood);
     c.rect(0, Y(776), w, 30, kDarkWood);
     // The hook the cage hangs from (the cage is at screen (195, 568) until it falls open).
     for (double y = 690; y < 776; y += 14) c.ellipse(640 + 195, Y(y), 5, 8, Rgba(), Rgba::hex(0x8a8a8a), 3);
@@ -226,8 +228,8 @@ void roofBg(Canvas& c, const Params&) {
 void stone(Canvas& c, const Params&) {
     double w = c.width(), h = c.height();
     c.radialGlow(w / 2, h / 2, std::min(w, h) / 2, Rgba::hex(0x8ff3ff, 0.9), Rgba::hex(0x8ff3ff, 0));
-    std::vector<Pt> gem = {{w * 0.5, h * 0.12}, {w * 0.78, h * 0.35}, {w * 0.7, h * 0.8},
-                           {w * 0.3, h * 0.82}, {w * 0.22, h * 0.38}};
+    std::vector<Pt> gem = {
+        {w * 0.5, h * 0.12}, {w * 0.78, h * 0.35}, {w * 0.7, h * 0.8}, {w * 0.3, h * 0.82}, {w * 0.22, h * 0.38}};
     c.polygon(gem, Rgba::hex(0x2a8ff0), Rgba::hex(0x0b3e85), S(c));
     c.polygon({{w * 0.5, h * 0.16}, {w * 0.7, h * 0.36}, {w * 0.5, h * 0.45}, {w * 0.3, h * 0.38}},
               Rgba::hex(0x9be6ff));
@@ -250,7 +252,8 @@ void egg(Canvas& c, const Params& p) {
         double a = i * 2 * M_PI / 14, k = rng.range(0.82, 1.0);
         white.push_back({w / 2 + std::cos(a) * w * 0.46 * k, h / 2 + std::sin(a) * h * 0.44 * k});
     }
-    c.polygon(white, burnt ? Rgba::hex(0x4a3520) : Rgba::hex(0xffffff), burnt ? Rgba::hex(0x1e120a) : Rgba::hex(0xc9c2b0), s);
+    c.polygon(white, burnt ? Rgba::hex(0x4a3520) : Rgba::hex(0xffffff),
+              burnt ? Rgba::hex(0x1e120a) : Rgba::hex(0xc9c2b0), s);
     c.ellipse(w * 0.52, h * 0.48, w * 0.17, h * 0.19, burnt ? Rgba::hex(0x2a1a0c) : Rgba::hex(0xffb81c),
               burnt ? Rgba::hex(0x140a04) : Rgba::hex(0xd98a00), s);
     if (!burnt) c.ellipse(w * 0.47, h * 0.42, w * 0.05, h * 0.05, ink::white.withAlpha(0.8));
@@ -261,9 +264,13 @@ void bread(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     bool basket = p.str("style") == "witch";
     double top = basket ? h * 0.05 : h * 0.12, bottom = basket ? h * 0.65 : h * 0.9;
-    c.roundRect(w * 0.06, top, w * 0.88, bottom - top, (bottom - top) * 0.5, Rgba::hex(0xd8893a), Rgba::hex(0x7a4214), s);
-    c.roundRect(w * 0.14, top + (bottom - top) * 0.12, w * 0.72, (bottom - top) * 0.35, (bottom - top) * 0.2, Rgba::hex(0xf0b060));
-    for (int i = 1; i <= 3; ++i) c.line(w * (0.18 + i * 0.16), top + (bottom - top) * 0.2, w * (0.26 + i * 0.16), top + (bottom - top) * 0.55, Rgba::hex(0x9a5620), s);
+    c.roundRect(w * 0.06, top, w * 0.88, bottom - top, (bottom - top) * 0.5, Rgba::hex(0xd8893a), Rgba::hex(0x7a4214),
+                s);
+    c.roundRect(w * 0.14, top + (bottom - top) * 0.12, w * 0.72, (bottom - top) * 0.35, (bottom - top) * 0.2,
+                Rgba::hex(0xf0b060));
+    for (int i = 1; i <= 3; ++i)
+        c.line(w * (0.18 + i * 0.16), top + (bottom - top) * 0.2, w * (0.26 + i * 0.16), top + (bottom - top) * 0.55,
+               Rgba::hex(0x9a5620), s);
     if (basket) {
         c.roundRect(w * 0.02, h * 0.5, w * 0.96, h * 0.46, h * 0.1, Rgba::hex(0xc8a060), Rgba::hex(0x6a4a20), s);
         for (int i = 1; i < 6; ++i) c.line(w * i / 6.0, h * 0.52, w * i / 6.0, h * 0.94, Rgba::hex(0x8a6a30), s * 0.7);
@@ -280,13 +287,20 @@ void toyPlane(Canvas& c, const Params& p) {
         c.roundRect(x + pw * 0.08, y + ph * 0.62, pw * 0.84, ph * 0.16, ph * 0.08, Rgba::hex(0xf5d23b), kOutline, s);
         c.line(x + pw * 0.3, y + ph * 0.3, x + pw * 0.3, y + ph * 0.66, kOutline, s);
         c.line(x + pw * 0.7, y + ph * 0.3, x + pw * 0.7, y + ph * 0.66, kOutline, s);
-        c.polygon({{x + pw * 0.12, y + ph * 0.42}, {x + pw * 0.85, y + ph * 0.36}, {x + pw * 0.95, y + ph * 0.5},
-                   {x + pw * 0.85, y + ph * 0.62}, {x + pw * 0.12, y + ph * 0.56}}, body, kOutline, s);
-        c.polygon({{x, y + ph * 0.25}, {x + pw * 0.16, y + ph * 0.42}, {x + pw * 0.16, y + ph * 0.56}, {x, y + ph * 0.6}}, body.darker(0.2), kOutline, s);
+        c.polygon({{x + pw * 0.12, y + ph * 0.42},
+                   {x + pw * 0.85, y + ph * 0.36},
+                   {x + pw * 0.95, y + ph * 0.5},
+                   {x + pw * 0.85, y + ph * 0.62},
+                   {x + pw * 0.12, y + ph * 0.56}},
+                  body, kOutline, s);
+        c.polygon(
+            {{x, y + ph * 0.25}, {x + pw * 0.16, y + ph * 0.42}, {x + pw * 0.16, y + ph * 0.56}, {x, y + ph * 0.6}},
+            body.darker(0.2), kOutline, s);
         c.ellipse(x + pw * 0.97, y + ph * 0.49, pw * 0.03, ph * 0.24, Rgba::hex(0x8a8a8a), kOutline, s * 0.7);
         c.ellipse(x + pw * 0.6, y + ph * 0.44, pw * 0.06, ph * 0.06, Rgba::hex(0x9be6ff), kOutline, s * 0.6);
     };
-    if (variant != "box" && variant != "case") plane(w * 0.08, h * (variant == "boxed" ? 0.2 : 0.1), w * 0.84, h * (variant == "boxed" ? 0.55 : 0.8));
+    if (variant != "box" && variant != "case")
+        plane(w * 0.08, h * (variant == "boxed" ? 0.2 : 0.1), w * 0.84, h * (variant == "boxed" ? 0.55 : 0.8));
     if (variant == "boxed" || variant == "box") {
         c.roundRect(s, s, w - 2 * s, h * 0.86, 10, Rgba::hex(0xbfe8ff, 0.35), Rgba::hex(0x6a8fa8), s);
         c.line(w * 0.15, h * 0.1, w * 0.35, h * 0.5, ink::white.withAlpha(0.7), s * 2);
@@ -308,14 +322,16 @@ void trumpet(Canvas& c, const Params&) {
     c.ellipse(w * 0.95, h * 0.5, w * 0.04, h * 0.4, gold.lighter(0.3), dark, s);
     c.roundRect(w * 0.06, h * 0.42, w * 0.6, h * 0.16, h * 0.08, gold, dark, s);
     c.roundRect(w * 0.2, h * 0.22, w * 0.36, h * 0.2, h * 0.1, Rgba::hex(0, 0), dark, s * 1.5);
-    for (int i = 0; i < 3; ++i) c.roundRect(w * (0.26 + i * 0.1), h * 0.12, w * 0.05, h * 0.32, 3, gold.lighter(0.2), dark, s * 0.8);
+    for (int i = 0; i < 3; ++i)
+        c.roundRect(w * (0.26 + i * 0.1), h * 0.12, w * 0.05, h * 0.32, 3, gold.lighter(0.2), dark, s * 0.8);
     c.roundRect(w * 0.02, h * 0.44, w * 0.06, h * 0.12, 3, dark);
 }
 
 void belt(Canvas& c, const Params&) {
     double w = c.width(), h = c.height(), s = S(c);
     c.roundRect(w * 0.02, h * 0.3, w * 0.96, h * 0.4, h * 0.1, Rgba::hex(0x8a4a1e), Rgba::hex(0x4a240a), s);
-    for (double x = w * 0.45; x < w * 0.9; x += w * 0.08) c.ellipse(x, h * 0.5, h * 0.05, h * 0.05, Rgba::hex(0x4a240a));
+    for (double x = w * 0.45; x < w * 0.9; x += w * 0.08)
+        c.ellipse(x, h * 0.5, h * 0.05, h * 0.05, Rgba::hex(0x4a240a));
     c.roundRect(w * 0.12, h * 0.12, w * 0.2, h * 0.76, 6, Rgba::hex(0, 0), Rgba::hex(0xe8c23a), s * 2.2);
     c.line(w * 0.22, h * 0.2, w * 0.22, h * 0.8, Rgba::hex(0xe8c23a), s * 1.5);
 }
@@ -363,7 +379,8 @@ void pigeon(Canvas& c, const Params& p) {
     Rgba grey = Rgba::hex(0xa8b0bc), dark = Rgba::hex(0x4a5060);
     bool flying = pose != "sit";
     c.ellipse(w * 0.5, h * 0.6, w * 0.3, h * 0.24, grey, dark, s);
-    c.polygon({{w * 0.2, h * 0.55}, {w * 0.02, h * (flying ? 0.75 : 0.5)}, {w * 0.08, h * 0.78}}, grey.darker(0.15), dark, s);
+    c.polygon({{w * 0.2, h * 0.55}, {w * 0.02, h * (flying ? 0.75 : 0.5)}, {w * 0.08, h * 0.78}}, grey.darker(0.15),
+              dark, s);
     c.ellipse(w * 0.76, h * 0.38, w * 0.14, h * 0.15, Rgba::hex(0x7a8aa0), dark, s);
     c.ellipse(w * 0.68, h * 0.52, w * 0.1, h * 0.06, Rgba::hex(0x6ab08a));
     c.ellipse(w * 0.79, h * 0.34, w * 0.025, h * 0.03, ink::black);
@@ -398,7 +415,8 @@ void cage(Canvas& c, const Params& p) {
     }
     c.roundRect(w * 0.02, h * 0.86, w * 0.96, h * 0.12, 8, gold, dark, s);
     if (state == "open") {
-        c.polygon({{w * 0.3, h * 0.3}, {w * 0.05, h * 0.36}, {w * 0.05, h * 0.84}, {w * 0.3, h * 0.8}}, Rgba::hex(0, 0), gold, s);
+        c.polygon({{w * 0.3, h * 0.3}, {w * 0.05, h * 0.36}, {w * 0.05, h * 0.84}, {w * 0.3, h * 0.8}}, Rgba::hex(0, 0),
+                  gold, s);
     }
 }
 
@@ -410,7 +428,8 @@ void drum(Canvas& c, const Params& p) {
     c.rect(w * 0.1, h * 0.3, w * 0.8, h * 0.5, red);
     c.ellipse(w / 2, h * 0.8, w * 0.4, h * 0.12, red.darker(0.2), dark, s);
     c.rect(w * 0.1, h * 0.3, w * 0.8, h * 0.5, red);
-    for (int i = 0; i < 5; ++i) c.line(w * (0.1 + i * 0.2), h * 0.32, w * (0.2 + i * 0.2), h * 0.78, Rgba::hex(0xf5e0b0), s);
+    for (int i = 0; i < 5; ++i)
+        c.line(w * (0.1 + i * 0.2), h * 0.32, w * (0.2 + i * 0.2), h * 0.78, Rgba::hex(0xf5e0b0), s);
     c.line(w * 0.1, h * 0.3, w * 0.1, h * 0.8, dark, s);
     c.line(w * 0.9, h * 0.3, w * 0.9, h * 0.8, dark, s);
     if (open) {
@@ -468,7 +487,8 @@ void dish(Canvas& c, const Params& p) {
             c.ellipse(w * 0.5, h * 0.55, w * 0.1, h * 0.1, Rgba::hex(0xfff0e0));
         } else {
             c.ellipse(w * 0.5, h * 0.5, w * 0.3, h * 0.22, red, dark, s);
-            for (int i = 0; i < 3; ++i) c.line(w * (0.35 + i * 0.1), h * 0.3, w * (0.33 + i * 0.1), h * 0.7, dark, s * 0.7);
+            for (int i = 0; i < 3; ++i)
+                c.line(w * (0.35 + i * 0.1), h * 0.3, w * (0.33 + i * 0.1), h * 0.7, dark, s * 0.7);
         }
         for (double x : {0.12, 0.88}) {
             c.ellipse(w * x, h * 0.3, w * 0.1, h * 0.13, red, dark, s);
@@ -493,9 +513,11 @@ void door(Canvas& c, const Params& p) {
     c.roundRect(w * 0.08, h * 0.05, w * 0.84, h * 0.93, w * 0.4, Rgba::hex(0x2a1e3a));
     // The witch: a black hat, a long nose, a purple cloak.
     double cx = w * 0.5;
-    c.polygon({{cx - w * 0.3, h * 0.95}, {cx + w * 0.3, h * 0.95}, {cx + w * 0.2, h * 0.48}, {cx - w * 0.2, h * 0.48}}, Rgba::hex(0x6a2a8a), kOutline, s);
+    c.polygon({{cx - w * 0.3, h * 0.95}, {cx + w * 0.3, h * 0.95}, {cx + w * 0.2, h * 0.48}, {cx - w * 0.2, h * 0.48}},
+              Rgba::hex(0x6a2a8a), kOutline, s);
     c.ellipse(cx, h * 0.38, w * 0.17, h * 0.1, Rgba::hex(0xb8d89a), kOutline, s);
-    c.polygon({{cx + w * 0.1, h * 0.38}, {cx + w * 0.3, h * 0.43}, {cx + w * 0.1, h * 0.44}}, Rgba::hex(0xa0c888), kOutline, s * 0.6);
+    c.polygon({{cx + w * 0.1, h * 0.38}, {cx + w * 0.3, h * 0.43}, {cx + w * 0.1, h * 0.44}}, Rgba::hex(0xa0c888),
+              kOutline, s * 0.6);
     c.ellipse(cx - w * 0.06, h * 0.36, w * 0.03, h * 0.02, ink::black);
     c.ellipse(cx + w * 0.05, h * 0.36, w * 0.03, h * 0.02, ink::black);
     c.ellipse(cx, h * 0.28, w * 0.34, h * 0.035, ink::black);
@@ -511,7 +533,8 @@ void wallSwitch(Canvas& c, const Params& p) {
     c.roundRect(s, s, w - 2 * s, h - 2 * s, w * 0.2, Rgba::hex(0xf4efe4), Rgba::hex(0x8a8070), s);
     c.roundRect(w * 0.3, h * 0.2, w * 0.4, h * 0.6, w * 0.1, Rgba::hex(0xd8d0c0), Rgba::hex(0x8a8070), s);
     double ky = pushed ? h * 0.52 : h * 0.24;
-    c.roundRect(w * 0.33, ky, w * 0.34, h * 0.24, w * 0.08, pushed ? Rgba::hex(0x38b048) : Rgba::hex(0xe84030), kOutline, s);
+    c.roundRect(w * 0.33, ky, w * 0.34, h * 0.24, w * 0.08, pushed ? Rgba::hex(0x38b048) : Rgba::hex(0xe84030),
+                kOutline, s);
 }
 
 // The framed airship picture on the wall.
@@ -530,8 +553,10 @@ void photoFrame(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     c.roundRect(0, 0, w, h, 10, Rgba::hex(0xc08a2a), kOutline, s);
     c.roundRect(w * 0.06, h * 0.06, w * 0.88, h * 0.88, 6, Rgba::hex(0xe8b84a));
-    if (p.num("photo", 0) > 0) paintInto(c, "photo", Params(), w * 0.12, h * 0.12, w * 0.76, h * 0.76);
-    else c.rect(w * 0.12, h * 0.12, w * 0.76, h * 0.76, Rgba::hex(0x5a4030));
+    if (p.num("photo", 0) > 0)
+        paintInto(c, "photo", Params(), w * 0.12, h * 0.12, w * 0.76, h * 0.76);
+    else
+        c.rect(w * 0.12, h * 0.12, w * 0.76, h * 0.76, Rgba::hex(0x5a4030));
 }
 
 // The photo: the floating castle in the sky; rising=1 as it slides up.
@@ -548,7 +573,8 @@ void photo(Canvas& c, const Params& p) {
     c.ellipse(w * 0.2, h * 0.25, w * 0.12, h * 0.05, ink::white);
     c.ellipse(w * 0.8, h * 0.8, w * 0.14, h * 0.05, ink::white);
     if (rising)
-        for (int i = 0; i < 3; ++i) c.line(w * (0.3 + i * 0.2), h * 0.96, w * (0.3 + i * 0.2), h * 0.84, ink::white.withAlpha(0.8), 3);
+        for (int i = 0; i < 3; ++i)
+            c.line(w * (0.3 + i * 0.2), h * 0.96, w * (0.3 + i * 0.2), h * 0.84, ink::white.withAlpha(0.8), 3);
 }
 
 // Round push button or slider knob: colour, on=1 pressed.
@@ -560,7 +586,8 @@ void knob(Canvas& c, const Params& p) {
     double lift = on ? s * 0.5 : -s * 1.2;
     c.ellipse(w / 2, h / 2 + lift, w / 2 - s * 2, h / 2 - s * 2.5, on ? colour.darker(0.15) : colour, kOutline, s);
     if (!on) c.ellipse(w * 0.4, h * 0.35 + lift, w * 0.14, h * 0.1, colour.lighter(0.5));
-    if (p.has("text")) comicText(c, p.str("text"), w / 2, h / 2 + lift, w * 0.7, h * 0.5, ink::white, colour.darker(0.5), 60);
+    if (p.has("text"))
+        comicText(c, p.str("text"), w / 2, h / 2 + lift, w * 0.7, h * 0.5, ink::white, colour.darker(0.5), 60);
 }
 
 // The book; part=book|skip|roll (a page turning)|text.
@@ -583,10 +610,16 @@ void book(Canvas& c, const Params& p) {
         return;
     }
     bool roll = part == "roll";
-    std::vector<Pt> page = roll ? std::vector<Pt>{{w * 0.05, h * 0.05}, {w * 0.6, h * 0.0}, {w * 0.95, h * 0.5}, {w * 0.6, h}, {w * 0.05, h * 0.95}}
-                                : std::vector<Pt>{{w * 0.05, h * 0.02}, {w * 0.95, h * 0.1}, {w * 0.95, h * 0.9}, {w * 0.05, h * 0.98}};
+    std::vector<Pt> page =
+        roll ? std::vector<Pt>{{w * 0.05, h * 0.05},
+                               {w * 0.6, h * 0.0},
+                               {w * 0.95, h * 0.5},
+                               {w * 0.6, h},
+                               {w * 0.05, h * 0.95}}
+             : std::vector<Pt>{{w * 0.05, h * 0.02}, {w * 0.95, h * 0.1}, {w * 0.95, h * 0.9}, {w * 0.05, h * 0.98}};
     c.polygon(page, Rgba::hex(0xfffdf5), Rgba::hex(0xb8a888), s);
-    for (int i = 0; i < 6; ++i) c.line(w * 0.15, h * (0.2 + i * 0.11), w * 0.75, h * (0.22 + i * 0.11), Rgba::hex(0xd8c8a8), 3);
+    for (int i = 0; i < 6; ++i)
+        c.line(w * 0.15, h * (0.2 + i * 0.11), w * 0.75, h * (0.22 + i * 0.11), Rgba::hex(0xd8c8a8), 3);
 }
 
 void waterJar(Canvas& c, const Params& p) {
@@ -662,8 +695,8 @@ void plate(Canvas& c, const Params& p) {
     c.roundRect(s * 3, s * 3, w - 6 * s, h - 6 * s, h * 0.15, colour.lighter(0.25));
     for (double x : {s * 5, w - s * 5}) c.ellipse(x, h / 2, s, s, kDarkWood);
     if (p.has("text"))
-        comicText(c, p.str("text"), w * p.num("tx", 0.5), h / 2, w * p.num("tw", 0.8), h * 0.6,
-                  Rgba::hex(0x5a2a10), colour.lighter(0.6), 40);
+        comicText(c, p.str("text"), w * p.num("tx", 0.5), h / 2, w * p.num("tw", 0.8), h * 0.6, Rgba::hex(0x5a2a10),
+                  colour.lighter(0.6), 40);
 }
 
 // The slot box: open=1 shows the empty compartment.
@@ -679,7 +712,8 @@ void slotBox(Canvas& c, const Params& p) {
         c.polygon({{w * 0.1, h * 0.2}, {w * 0.9, h * 0.2}, {w * 0.8, 0}, {w * 0.2, 0}}, body.lighter(0.2), dark, s);
     } else {
         c.roundRect(w * 0.1, h * 0.2, w * 0.8, h * 0.32, 8, body.lighter(0.15), dark, s);
-        comicText(c, "？", w * 0.3, h * 0.36, w * 0.3, h * 0.26, Rgba::hex(0xffe040), dark, 80);  // the stop button sits on the right
+        comicText(c, "？", w * 0.3, h * 0.36, w * 0.3, h * 0.26, Rgba::hex(0xffe040), dark,
+                  80);  // the stop button sits on the right
     }
 }
 
@@ -704,7 +738,8 @@ void gridButton(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     bool on = p.num("on", 0) > 0;
     c.roundRect(s, s, w - 2 * s, h - 2 * s, 8, on ? Rgba::hex(0x40d060) : Rgba::hex(0x6a7080), kOutline, s);
-    c.roundRect(s * 3, s * 3, w - 6 * s, (h - 6 * s) * 0.4, 5, (on ? Rgba::hex(0x40d060) : Rgba::hex(0x6a7080)).lighter(0.35));
+    c.roundRect(s * 3, s * 3, w - 6 * s, (h - 6 * s) * 0.4, 5,
+                (on ? Rgba::hex(0x40d060) : Rgba::hex(0x6a7080)).lighter(0.35));
     if (on) star(c, w / 2, h * 0.55, w * 0.2, w * 0.08, 5, Rgba::hex(0xfff060));
 }
 
@@ -755,7 +790,8 @@ void timeBar(Canvas& c, const Params& p) {
         c.roundRect(s, s, w - 2 * s, h - 2 * s, h * 0.45, Rgba::hex(0x5a2d0c), ink::white, s);
         c.roundRect(s * 3, s * 3, w - 6 * s, (h - 6 * s) * 0.45, h * 0.3, Rgba::hex(0x7a4a24));
         double gx = p.num("gx", 0), gy = p.num("gy", 0), gw = p.num("gw", 0), gh = p.num("gh", 0);
-        if (gw > 0) c.roundRect(gx - 4, gy - 4, gw + 8, gh + 8, (gh + 8) / 2, Rgba::hex(0x1a0c04), Rgba::hex(0xc89a5a), 2);
+        if (gw > 0)
+            c.roundRect(gx - 4, gy - 4, gw + 8, gh + 8, (gh + 8) / 2, Rgba::hex(0x1a0c04), Rgba::hex(0xc89a5a), 2);
         double tx = p.num("tx", 0);
         if (tx > 0) {
             double ww = w - tx - s * 2, wy = h * 0.1, wh = h * 0.8;
@@ -778,7 +814,9 @@ void timeBar(Canvas& c, const Params& p) {
             cairo_set_line_width(c.cr(), 3);
             cairo_stroke(c.cr());
         }
-        if (p.has("label")) comicText(c, p.str("label"), p.num("lx", w / 2), p.num("ly", h * 0.75), p.num("lw", w * 0.5), h * 0.35, ink::white, Rgba::hex(0x3a1a08), 30);
+        if (p.has("label"))
+            comicText(c, p.str("label"), p.num("lx", w / 2), p.num("ly", h * 0.75), p.num("lw", w * 0.5), h * 0.35,
+                      ink::white, Rgba::hex(0x3a1a08), 30);
         return;
     }
     if (part == "gauge") {
@@ -828,7 +866,8 @@ void aircraftMap(Canvas& c, const Params& p) {
     for (int i = 0; i < 9; ++i) {
         double x = m + (i % 3) * cell, y = m + (i / 3) * cell;
         bool marked = std::find(squares.begin(), squares.end(), i) != squares.end();
-        c.roundRect(x + 3, y + 3, cell - 6, cell - 6, 5, marked ? Rgba::hex(0xe8302a) : Rgba::hex(0xfff8e8), Rgba::hex(0x8a5a2a), 2);
+        c.roundRect(x + 3, y + 3, cell - 6, cell - 6, 5, marked ? Rgba::hex(0xe8302a) : Rgba::hex(0xfff8e8),
+                    Rgba::hex(0x8a5a2a), 2);
         if (marked) star(c, x + cell / 2, y + cell / 2, cell * 0.3, cell * 0.12, 5, Rgba::hex(0xfff060));
     }
 }

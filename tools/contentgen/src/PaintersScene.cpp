@@ -45,13 +45,16 @@ void flames(Canvas& c, double x, double y, double w, double h, uint64_t seed) {
 
 // A castle with towers; burning=1 sets it alight.
 void drawCastle(Canvas& c, double x, double y, double w, double h, bool burning, double s) {
-    Rgba stone = burning ? Rgba::hex(0x6a4a4a) : Rgba::hex(0xd8d0c0), roof = burning ? Rgba::hex(0x3a1a1a) : Rgba::hex(0x3a6ad0);
+    Rgba stone = burning ? Rgba::hex(0x6a4a4a) : Rgba::hex(0xd8d0c0),
+         roof = burning ? Rgba::hex(0x3a1a1a) : Rgba::hex(0x3a6ad0);
     c.rect(x + w * 0.15, y + h * 0.45, w * 0.7, h * 0.55, stone);
     for (int i = 0; i < 3; ++i) {
         double tx = x + w * (0.1 + i * 0.35), tw = w * 0.2, th = h * (i == 1 ? 0.75 : 0.6);
         c.rect(tx, y + h - th, tw, th, stone.darker(0.08));
-        c.polygon({{tx - tw * 0.15, y + h - th}, {tx + tw * 1.15, y + h - th}, {tx + tw / 2, y + h - th - h * 0.22}}, roof, kLine, s * 0.5);
-        c.roundRect(tx + tw * 0.35, y + h - th + th * 0.2, tw * 0.3, th * 0.14, tw * 0.15, burning ? Rgba::hex(0xffa020) : Rgba::hex(0x30406a));
+        c.polygon({{tx - tw * 0.15, y + h - th}, {tx + tw * 1.15, y + h - th}, {tx + tw / 2, y + h - th - h * 0.22}},
+                  roof, kLine, s * 0.5);
+        c.roundRect(tx + tw * 0.35, y + h - th + th * 0.2, tw * 0.3, th * 0.14, tw * 0.15,
+                    burning ? Rgba::hex(0xffa020) : Rgba::hex(0x30406a));
     }
     c.roundRect(x + w * 0.42, y + h * 0.75, w * 0.16, h * 0.25, w * 0.08, Rgba::hex(0x5a3a1a));
     if (burning) flames(c, x, y + h * 0.5, w, h * 0.5, static_cast<uint64_t>(w));
@@ -105,7 +108,8 @@ void strip(Canvas& c, const Params& p) {
             double bh = h * rng.range(0.4, 0.9);
             c.rect(x + 4, h - bh, 72, bh, Rgba::hex(0xc8a080));
             c.polygon({{x, h - bh}, {x + 80, h - bh}, {x + 40, h - bh - 40}}, Rgba::hex(0xb04a3a));
-            for (int i = 0; i < 3; ++i) c.rect(x + 16 + (i % 2) * 30, h - bh + 20 + i * 40, 16, 20, Rgba::hex(0xffe8a0));
+            for (int i = 0; i < 3; ++i)
+                c.rect(x + 16 + (i % 2) * 30, h - bh + 20 + i * 40, 16, 20, Rgba::hex(0xffe8a0));
         }
         return;
     }
@@ -195,23 +199,34 @@ void craft(Canvas& c, const Params& p) {
     bool crew = p.num("crew", 1) > 0;
     double wingY = frame == 1 ? h * 0.05 : frame == 2 ? h * 0.25 : h * 0.45;
     Rgba wing = Rgba::hex(0xf4f0e0), body = Rgba::hex(0xd8a040);
-    c.polygon({{w * 0.35, h * 0.5}, {w * 0.6, h * 0.5}, {w * 0.3, wingY}, {w * 0.15, wingY + h * 0.05}}, wing, kLine, s);
-    c.polygon({{w * 0.62, h * 0.5}, {w * 0.8, h * 0.5}, {w * 0.72, wingY + h * 0.1}, {w * 0.6, wingY + h * 0.12}}, wing.darker(0.05), kLine, s);
+    c.polygon({{w * 0.35, h * 0.5}, {w * 0.6, h * 0.5}, {w * 0.3, wingY}, {w * 0.15, wingY + h * 0.05}}, wing, kLine,
+              s);
+    c.polygon({{w * 0.62, h * 0.5}, {w * 0.8, h * 0.5}, {w * 0.72, wingY + h * 0.1}, {w * 0.6, wingY + h * 0.12}},
+              wing.darker(0.05), kLine, s);
     if (crew) {
         Params dide, reru;
-        dide.set("who", "dide"); dide.set("part", "head"); dide.set("mood", p.str("mood", "happy"));
-        reru.set("who", "reru"); reru.set("part", "head"); reru.set("mood", p.str("mood", "happy"));
+        dide.set("who", "dide");
+        dide.set("part", "head");
+        dide.set("mood", p.str("mood", "happy"));
+        reru.set("who", "reru");
+        reru.set("part", "head");
+        reru.set("mood", p.str("mood", "happy"));
         paintInto(c, "character", reru, w * 0.22, h * 0.12, w * 0.24, h * 0.42);
         paintInto(c, "character", dide, w * 0.44, h * 0.16, w * 0.22, h * 0.38);
         if (p.num("girl", 0) > 0) {
             Params girl;
-            girl.set("who", "girl"); girl.set("part", "head"); girl.set("mood", "happy");
+            girl.set("who", "girl");
+            girl.set("part", "head");
+            girl.set("mood", "happy");
             paintInto(c, "character", girl, w * 0.62, h * 0.16, w * 0.19, h * 0.36);
         }
     }
-    c.polygon({{w * 0.05, h * 0.45}, {w * 0.85, h * 0.45}, {w * 0.98, h * 0.6}, {w * 0.8, h * 0.8}, {w * 0.15, h * 0.78}}, body, kLine, s);
+    c.polygon(
+        {{w * 0.05, h * 0.45}, {w * 0.85, h * 0.45}, {w * 0.98, h * 0.6}, {w * 0.8, h * 0.8}, {w * 0.15, h * 0.78}},
+        body, kLine, s);
     c.rect(w * 0.1, h * 0.6, w * 0.8, h * 0.05, Rgba::hex(0xe8302a));
-    c.polygon({{w * 0.05, h * 0.45}, {0, h * 0.25}, {w * 0.12, h * 0.3}, {w * 0.16, h * 0.45}}, body.darker(0.2), kLine, s);
+    c.polygon({{w * 0.05, h * 0.45}, {0, h * 0.25}, {w * 0.12, h * 0.3}, {w * 0.16, h * 0.45}}, body.darker(0.2), kLine,
+              s);
     double prop = frame == 2 ? h * 0.1 : h * 0.22;
     c.ellipse(w * 0.98, h * 0.6, w * 0.02, prop, Rgba::hex(0x9a9a9a, 0.8), kLine, s * 0.6);
 }
@@ -229,7 +244,8 @@ void bird(Canvas& c, const Params& p) {
     c.ellipse(w * 0.8, h * 0.5, w * 0.12, h * 0.14, colour, kLine, s);
     c.ellipse(w * 0.83, h * 0.47, w * 0.02, w * 0.02, ink::black);
     c.polygon({{w * 0.9, h * 0.5}, {w * 0.99, h * 0.55}, {w * 0.9, h * 0.58}}, Rgba::hex(0xf0a030), kLine, s * 0.6);
-    c.polygon({{w * 0.35, h * 0.58}, {w * 0.6, h * 0.58}, {w * 0.4, up ? h * 0.05 : h * 0.98}}, colour.darker(0.06), kLine, s);
+    c.polygon({{w * 0.35, h * 0.58}, {w * 0.6, h * 0.58}, {w * 0.4, up ? h * 0.05 : h * 0.98}}, colour.darker(0.06),
+              kLine, s);
 }
 
 // Flapping-wing machine pieces of the second flight: part=flapper|wing, frame.
@@ -239,7 +255,9 @@ void flapper(Canvas& c, const Params& p) {
         int frame = static_cast<int>(p.num("frame", 1));
         double tip = frame == 1 ? h * 0.05 : frame == 2 ? h * 0.45 : h * 0.9;
         c.polygon({{w * 0.05, h * 0.5}, {w * 0.95, tip}, {w * 0.7, h * 0.55}}, Rgba::hex(0xf4ead0), kLine, s);
-        for (int i = 1; i < 4; ++i) c.line(w * 0.05, h * 0.5, w * (0.95 - i * 0.08), tip + (h * 0.5 - tip) * i * 0.15, Rgba::hex(0xb8a070), s * 0.6);
+        for (int i = 1; i < 4; ++i)
+            c.line(w * 0.05, h * 0.5, w * (0.95 - i * 0.08), tip + (h * 0.5 - tip) * i * 0.15, Rgba::hex(0xb8a070),
+                   s * 0.6);
         return;
     }
     c.roundRect(w * 0.05, h * 0.3, w * 0.9, h * 0.4, h * 0.2, Rgba::hex(0x8a6a4a), kLine, s);
@@ -249,25 +267,25 @@ void flapper(Canvas& c, const Params& p) {
 
 // One failure course as a comic panel: each of the twelve shows where its flight ended.
 struct FailureScene {
-    const char* sky;    // sky painter mode
-    const char* word;   // the sound word across the bottom
-    double craftTurn;   // degrees; the craft's attitude
-    double craftY;      // craft centre as a fraction of the picture's height
+    const char* sky;   // sky painter mode
+    const char* word;  // the sound word across the bottom
+    double craftTurn;  // degrees; the craft's attitude
+    double craftY;     // craft centre as a fraction of the picture's height
 };
 
 const FailureScene kFailureScenes[12] = {
-    {"day", "ビュオォ～", -35, 0.45},    // 1 no gear: blown away at take-off
-    {"day", "ヒュ～ン", 150, 0.5},       // 2 no stone: falls head first
-    {"dusk", "グゥ～…", 25, 0.55},       // 3 no food: hungry, going down
-    {"dusk", "プスン…", 15, 0.5},        // 4 engine stops: smoke
-    {"fire", "ビビビッ！", -10, 0.5},    // 5 hit by the beam
-    {"fire", "アチチ！", 0, 0.55},       // 6 the wall of fire
-    {"fire", "…しーん", 0, 0.62},        // 7 the call does not reach Theta
-    {"fire", "ドカーン！", 40, 0.5},     // 8 crashes into the castle
-    {"sea", "ザッパーン", 60, 0.62},     // 9 into the sea
-    {"sunset", "まってー！", 0, 0.6},    // 10 left behind
-    {"fire", "ブルブル…", 0, 0.62},      // 11 Theta too scared to jump
-    {"sunset", "ムギュッ！", 0, 0.55},   // 12 caught with the face
+    {"day", "ビュオォ～", -35, 0.45},   // 1 no gear: blown away at take-off
+    {"day", "ヒュ～ン", 150, 0.5},      // 2 no stone: falls head first
+    {"dusk", "グゥ～…", 25, 0.55},      // 3 no food: hungry, going down
+    {"dusk", "プスン…", 15, 0.5},       // 4 engine stops: smoke
+    {"fire", "ビビビッ！", -10, 0.5},   // 5 hit by the beam
+    {"fire", "アチチ！", 0, 0.55},      // 6 the wall of fire
+    {"fire", "…しーん", 0, 0.62},       // 7 the call does not reach Theta
+    {"fire", "ドカーン！", 40, 0.5},    // 8 crashes into the castle
+    {"sea", "ザッパーン", 60, 0.62},    // 9 into the sea
+    {"sunset", "まってー！", 0, 0.6},   // 10 left behind
+    {"fire", "ブルブル…", 0, 0.62},     // 11 Theta too scared to jump
+    {"sunset", "ムギュッ！", 0, 0.55},  // 12 caught with the face
 };
 
 void paintCraft(Canvas& c, double cx, double cy, double width, double turn, const std::string& mood) {
@@ -311,28 +329,28 @@ void failurePicture(Canvas& c, const Params& p) {
     paintInto(c, "sky", skyParams, frame, frame, iw, ih);
     double cw = w * 0.62, cx = w / 2, cy = h * scene.craftY;
     switch (n) {
-        case 1:
-            for (int i = 0; i < 4; ++i) c.line(w * 0.05, h * (0.2 + i * 0.12), w * 0.6, h * (0.16 + i * 0.12), ink::white.withAlpha(0.8), s * 2);
-            break;
-        case 4:
-            for (int i = 0; i < 4; ++i) c.ellipse(w * (0.12 + i * 0.06), h * (0.45 - i * 0.07), w * (0.06 + i * 0.02), w * (0.06 + i * 0.02), Rgba::hex(0x555555, 0.8));
-            break;
-        case 5:
-            c.line(w, h * 0.1, cx, cy, Rgba::hex(0xfff27a), s * 8);
-            c.line(w, h * 0.1, cx, cy, ink::white, s * 3);
-            star(c, cx, cy, w * 0.2, w * 0.08, 12, Rgba::hex(0xffd21f, 0.9));
-            break;
-        case 6:
-        case 8:
-        case 11:
-            drawCastle(c, w * 0.45, h * 0.1, w * 0.6, h * 0.5, true, s);
-            break;
-        case 7:
-            drawCastle(c, w * 0.55, h * 0.12, w * 0.4, h * 0.35, true, s);
-            paintHead(c, "girl", "normal", w * 0.75, h * 0.3, w * 0.14);
-            break;
-        default:
-            break;
+    case 1:
+        for (int i = 0; i < 4; ++i)
+            c.line(w * 0.05, h * (0.2 + i * 0.12), w * 0.6, h * (0.16 + i * 0.12), ink::white.withAlpha(0.8), s * 2);
+        break;
+    case 4:
+        for (int i = 0; i < 4; ++i)
+            c.ellipse(w * (0.12 + i * 0.06), h * (0.45 - i * 0.07), w * (0.06 + i * 0.02), w * (0.06 + i * 0.02),
+                      Rgba::hex(0x555555, 0.8));
+        break;
+    case 5:
+        c.line(w, h * 0.1, cx, cy, Rgba::hex(0xfff27a), s * 8);
+        c.line(w, h * 0.1, cx, cy, ink::white, s * 3);
+        star(c, cx, cy, w * 0.2, w * 0.08, 12, Rgba::hex(0xffd21f, 0.9));
+        break;
+    case 6:
+    case 8:
+    case 11: drawCastle(c, w * 0.45, h * 0.1, w * 0.6, h * 0.5, true, s); break;
+    case 7:
+        drawCastle(c, w * 0.55, h * 0.12, w * 0.4, h * 0.35, true, s);
+        paintHead(c, "girl", "normal", w * 0.75, h * 0.3, w * 0.14);
+        break;
+    default: break;
     }
     if (n == 6) flames(c, frame, h * 0.78, iw, h * 0.4, 66);
     if (n == 10) {
@@ -344,7 +362,8 @@ void failurePicture(Canvas& c, const Params& p) {
         paintHead(c, "dide", "shout", w * 0.35, h * 0.62, w * 0.36);
     } else if (n == 11) {
         paintHead(c, "girl", "surprised", w * 0.68, h * 0.3, w * 0.22);
-        for (int i = 0; i < 3; ++i) c.line(w * (0.55 + i * 0.1), h * 0.15, w * (0.58 + i * 0.1), h * 0.2, ink::white, s * 1.5);
+        for (int i = 0; i < 3; ++i)
+            c.line(w * (0.55 + i * 0.1), h * 0.15, w * (0.58 + i * 0.1), h * 0.2, ink::white, s * 1.5);
         paintCraft(c, w * 0.35, h * 0.62, cw * 0.7, 0, "surprised");
     } else if (n == 12) {
         paintHead(c, "dide", "shout", w * 0.5, h * 0.55, w * 0.5);
@@ -355,11 +374,15 @@ void failurePicture(Canvas& c, const Params& p) {
     }
     if (n == 8) star(c, w * 0.62, h * 0.42, w * 0.2, w * 0.08, 11, Rgba::hex(0xffd21f, 0.9), kLine, s * 0.5);
     if (n == 9)
-        for (int i = 0; i < 6; ++i) c.ellipse(w * (0.25 + i * 0.1), h * (0.62 - (i % 2) * 0.05), w * 0.05, h * 0.06, ink::white.withAlpha(0.9));
+        for (int i = 0; i < 6; ++i)
+            c.ellipse(w * (0.25 + i * 0.1), h * (0.62 - (i % 2) * 0.05), w * 0.05, h * 0.06, ink::white.withAlpha(0.9));
     c.restore();
     // On the game-over screen the text plate covers the lowest tenth of the picture.
-    comicText(c, scene.word, w / 2, h * (compact ? 0.84 : 0.8), w * 0.9, h * 0.14, ink::white, Rgba::hex(0xd8302a), 120);
-    if (!compact) comicText(c, "しっぱい " + std::to_string(n), w / 2, h * 0.075, w * 0.5, h * 0.08, Rgba::hex(0xffe040), kLine, 60);
+    comicText(c, scene.word, w / 2, h * (compact ? 0.84 : 0.8), w * 0.9, h * 0.14, ink::white, Rgba::hex(0xd8302a),
+              120);
+    if (!compact)
+        comicText(c, "しっぱい " + std::to_string(n), w / 2, h * 0.075, w * 0.5, h * 0.08, Rgba::hex(0xffe040), kLine,
+                  60);
 }
 
 // The share card: the failure picture beside the game's name.
@@ -370,7 +393,8 @@ void failureShare(Canvas& c, const Params& p) {
     pic.set("n", p.str("n", "1"));
     pic.set("compact", "1");
     paintInto(c, "failure_picture", pic, h * 0.08, h * 0.08, h * 0.84 * 0.9, h * 0.84);
-    comicText(c, "タブレル~しっぱい " + p.str("n", "1") + "/12", w * 0.68, h * 0.45, w * 0.55, h * 0.5, ink::white, Rgba::hex(0xd8302a), 60);
+    comicText(c, "タブレル~しっぱい " + p.str("n", "1") + "/12", w * 0.68, h * 0.45, w * 0.55, h * 0.5, ink::white,
+              Rgba::hex(0xd8302a), 60);
     comicText(c, "きみはクリアできる？", w * 0.68, h * 0.82, w * 0.55, h * 0.14, Rgba::hex(0x5a2d0c), ink::white, 30);
 }
 
@@ -385,7 +409,8 @@ void castle(Canvas& c, const Params& p) {
             c.roundRect(w * 0.5, y, w * 0.16, 60, 30, Rgba::hex(0xffb040));
             c.rect(w * 0.28, y + 90, w * 0.72, 10, wall.darker(0.25));
         }
-        if (burning) for (double y = 200; y < h; y += 400) flames(c, w * 0.3, y, w * 0.6, 160, static_cast<uint64_t>(y));
+        if (burning)
+            for (double y = 200; y < h; y += 400) flames(c, w * 0.3, y, w * 0.6, 160, static_cast<uint64_t>(y));
         return;
     }
     drawCastle(c, 0, h * 0.15, w, h * 0.85, burning, strokeFor(c, 0.01));

@@ -58,8 +58,8 @@ ImageRecipe parseLine(const std::string& text, int lineNo, const std::string& pa
     r.name = fields[0];
     r.folder = fields[1] == "-" ? "" : fields[1];
     r.atlas = fields[2] == "-" ? "" : fields[2];
-    if (sscanf(fields[3].c_str(), "%dx%d", &r.width, &r.height) != 2 || r.width <= 0 ||
-        r.height <= 0 || r.width > 4096 || r.height > 4096)
+    if (sscanf(fields[3].c_str(), "%dx%d", &r.width, &r.height) != 2 || r.width <= 0 || r.height <= 0 ||
+        r.width > 4096 || r.height > 4096)
         fail("bad size '" + fields[3] + "'");
     std::stringstream rest(fields[4]);
     rest >> r.painter;

@@ -24,14 +24,14 @@ private:
 
 // One picture to draw: where it goes, its size, and how to draw it.
 struct ImageRecipe {
-    std::string name;     // file or frame name the game asks for
-    std::string folder;   // folder under the resource root for the loose file
-    std::string atlas;    // atlas plist path under the resource root, or empty
+    std::string name;    // file or frame name the game asks for
+    std::string folder;  // folder under the resource root for the loose file
+    std::string atlas;   // atlas plist path under the resource root, or empty
     int width = 0;
     int height = 0;
     std::string painter;
     Params params;
-    std::string source;   // the recipe line itself; its hash keys the cache
+    std::string source;  // the recipe line itself; its hash keys the cache
     int line = 0;
 
     std::string filePath() const { return folder.empty() ? name : folder + "/" + name; }

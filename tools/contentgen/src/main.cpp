@@ -28,12 +28,18 @@ int main(int argc, char** argv) {
     std::string sheetDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--recipes") options.recipesFile = value;
-        else if (flag == "--answers") options.answerListFile = value;
-        else if (flag == "--out") options.outputDir = value;
-        else if (flag == "--contact-sheet") sheetDir = value;
-        else if (flag == "--jobs") options.jobs = static_cast<unsigned>(std::stoul(value));
-        else return usage();
+        if (flag == "--recipes")
+            options.recipesFile = value;
+        else if (flag == "--answers")
+            options.answerListFile = value;
+        else if (flag == "--out")
+            options.outputDir = value;
+        else if (flag == "--contact-sheet")
+            sheetDir = value;
+        else if (flag == "--jobs")
+            options.jobs = static_cast<unsigned>(std::stoul(value));
+        else
+            return usage();
     }
     if (argc % 2 == 0 || options.recipesFile.empty() || options.answerListFile.empty() ||
         (options.outputDir.empty() == sheetDir.empty()))
@@ -42,8 +48,7 @@ int main(int argc, char** argv) {
         auto start = std::chrono::steady_clock::now();
         contentgen::Generator generator(options);
         if (!sheetDir.empty()) {
-            int pages = contentgen::ContactSheet::write(generator.loadRecipes(), sheetDir,
-                                                        options.jobs);
+            int pages = contentgen::ContactSheet::write(generator.loadRecipes(), sheetDir, options.jobs);
             std::printf("contentgen: %d contact-sheet pages in %s\n", pages, sheetDir.c_str());
             return 0;
         }

@@ -55,8 +55,9 @@ TEST(AtlasPacker, TheEngineReadsBackEveryFrameAsPacked) {
 
     engine::SpriteFrameCache::Atlas atlas;
     std::string error;
-    ASSERT_TRUE(engine::SpriteFrameCache::parseAtlas(
-        engine::FileUtils::getValueMapFromData(xml.data(), xml.size()), atlas, error)) << error;
+    ASSERT_TRUE(engine::SpriteFrameCache::parseAtlas(engine::FileUtils::getValueMapFromData(xml.data(), xml.size()),
+                                                     atlas, error))
+        << error;
     EXPECT_EQ(atlas.textureFile, "sheet.png");
     EXPECT_EQ(atlas.skippedFrames, 0);
     ASSERT_EQ(atlas.frames.size(), frames.size());

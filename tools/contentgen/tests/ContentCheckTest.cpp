@@ -52,17 +52,17 @@ TEST_F(ContentCheckTest, NamesResolveAsTheGameAsksForThem) {
         bool found;
     };
     const Case cases[] = {
-        {{"file", "game.ttf", "", 1}, true},               // through a search path
-        {{"file", "top.png", "", 2}, true},                // at the resource root
-        {{"file", "sheet/f1.png", "", 3}, true},           // a name that carries its folder
+        {{"file", "game.ttf", "", 1}, true},      // through a search path
+        {{"file", "top.png", "", 2}, true},       // at the resource root
+        {{"file", "sheet/f1.png", "", 3}, true},  // a name that carries its folder
         {{"file", "missing.png", "", 4}, false},
         {{"frame", "f1.png", "sheet/sheet.plist", 5}, true},
-        {{"frame", "x y.png", "", 6}, true},               // any atlas, space kept
+        {{"frame", "x y.png", "", 6}, true},  // any atlas, space kept
         {{"frame", "f1.png", "other/other.plist", 7}, false},
-        {{"frame", "game.ttf", "", 8}, false},             // a file is not a frame
+        {{"frame", "game.ttf", "", 8}, false},  // a file is not a frame
         {{"both", "f1.png", "sheet/sheet.plist", 9}, true},
         {{"both", "x y.png", "sheet/sheet.plist", 10}, false},  // frame only
-        {{"music", "game.ttf", "", 11}, true},             // sounds and fonts are files
+        {{"music", "game.ttf", "", 11}, true},                  // sounds and fonts are files
     };
     for (const auto& c : cases) EXPECT_EQ(index.provides(c.entry), c.found) << c.entry.kind << " " << c.entry.name;
 }

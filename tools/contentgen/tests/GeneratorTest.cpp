@@ -11,9 +11,7 @@ namespace fs = std::filesystem;
 
 // fontconfig keeps its font cache for the life of the process, and pango holds a font map
 // per drawing thread; neither is ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libpango\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libpango\n"; }
 using contentgen::Generator;
 using contentgen::GeneratorOptions;
 

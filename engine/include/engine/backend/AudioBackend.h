@@ -21,8 +21,7 @@ public:
     virtual bool preloadEffect(const std::string& fullPath) = 0;
     virtual void unloadEffect(const std::string& fullPath) = 0;
     // Starts an effect and returns its id (not 0), or 0 when it could not be played.
-    virtual unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
-                                float gain) = 0;
+    virtual unsigned playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) = 0;
     virtual void stopEffect(unsigned effectId) = 0;
     virtual void stopAllEffects() = 0;
 
@@ -30,4 +29,4 @@ public:
     virtual void update(float dt) { (void)dt; }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -23,9 +23,9 @@ struct GlyphBitmap {
 class FontFace {
 public:
     virtual ~FontFace() = default;
-    virtual float ascent() const = 0;      // pixels above the baseline
-    virtual float descent() const = 0;     // pixels below the baseline, positive
-    virtual float lineSkip() const = 0;    // the font's natural distance between baselines
+    virtual float ascent() const = 0;    // pixels above the baseline
+    virtual float descent() const = 0;   // pixels below the baseline, positive
+    virtual float lineSkip() const = 0;  // the font's natural distance between baselines
     // False when the face has no glyph for the code point.
     virtual bool renderGlyph(char32_t codePoint, GlyphBitmap& out) = 0;
     virtual float kerning(char32_t left, char32_t right) = 0;
@@ -38,4 +38,4 @@ public:
     virtual std::unique_ptr<FontFace> openFace(const std::string& path, float pointSize) = 0;
 };
 
-} // namespace engine::backend
+}  // namespace engine::backend

@@ -49,19 +49,19 @@ struct RGBA {
 // the shape an accelerated "copy" call draws exactly, and the fastest path in software.
 struct CopyCommand {
     TextureHandle texture = nullptr;
-    IntRect source;                 // texels
-    PixelRect destination;          // before rotation
-    double angleDegrees = 0.0;      // clockwise on screen, about the destination centre
+    IntRect source;             // texels
+    PixelRect destination;      // before rotation
+    double angleDegrees = 0.0;  // clockwise on screen, about the destination centre
     bool flipX = false;
     bool flipY = false;
-    RGBA modulate;                  // colour and alpha multiplied into every texel
+    RGBA modulate;  // colour and alpha multiplied into every texel
     BlendMode blend = BlendMode::Alpha;
 };
 
 struct Vertex {
-    float x = 0, y = 0;             // pixels
+    float x = 0, y = 0;  // pixels
     RGBA color;
-    float u = 0, v = 0;             // 0..1 across the texture
+    float u = 0, v = 0;  // 0..1 across the texture
 };
 
 class RenderBackend {
@@ -92,8 +92,8 @@ public:
     virtual void clear(RGBA color) = 0;
     virtual void copy(const CopyCommand& command) = 0;
     virtual void fillRect(const PixelRect& rect, RGBA color, BlendMode blend) = 0;
-    virtual void drawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount,
-                               const int* indices, int indexCount, BlendMode blend) = 0;
+    virtual void drawTriangles(TextureHandle texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, BlendMode blend) = 0;
     // Restricts drawing to a rectangle of the current target; nullptr lifts it.
     virtual void setClipRect(const IntRect* rect) = 0;
     // Reads a rectangle of the current target back (slow on GPUs; fine in software).
@@ -102,4 +102,4 @@ public:
     virtual void present() = 0;
 };
 
-} // namespace engine::backend
+}  // namespace engine::backend

@@ -54,4 +54,4 @@ private:
     std::string _disabledName;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -29,4 +29,4 @@ private:
     std::string _imageName;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

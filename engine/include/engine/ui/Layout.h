@@ -9,7 +9,10 @@ namespace engine::ui {
 
 class Layout : public Widget {
 public:
-    enum class BackGroundColorType { NONE, SOLID };
+    enum class BackGroundColorType {
+        NONE,
+        SOLID
+    };
 
     static Layout* create();
     bool init() override;
@@ -36,4 +39,4 @@ private:
     bool _clippingEnabled = false;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -19,7 +19,9 @@ namespace engine::ui {
 
 class PageView : public Layout {
 public:
-    enum class EventType { TURNING };
+    enum class EventType {
+        TURNING
+    };
     using ccPageViewCallback = std::function<void(Ref*, EventType)>;
 
     // Seconds a turn takes, whatever its distance (after a swipe and by default from code).
@@ -101,4 +103,4 @@ protected:
     float _autoElapsed = 0.0f;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

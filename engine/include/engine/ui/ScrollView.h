@@ -22,7 +22,12 @@ namespace engine::ui {
 
 class ScrollView : public Layer {
 public:
-    enum class Direction { NONE, HORIZONTAL, VERTICAL, BOTH };
+    enum class Direction {
+        NONE,
+        HORIZONTAL,
+        VERTICAL,
+        BOTH
+    };
 
     static ScrollView* create();
     // A null container gets an empty layer.
@@ -106,7 +111,7 @@ protected:
     bool _dragging = false;
     bool _touchMoved = false;
     Vec2 _touchPoint;
-    Vec2 _scrollVelocity;  // points per frame at the end of a drag
+    Vec2 _scrollVelocity;         // points per frame at the end of a drag
     uint64_t _lastMoveFrame = 0;  // the Director's frame of the drag's last move
 
     Vec2 _glideFrom;
@@ -115,4 +120,4 @@ protected:
     float _glideElapsed = 0.0f;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

@@ -16,7 +16,10 @@ namespace engine::ui {
 
 class TableView : public ScrollView {
 public:
-    enum class VerticalFillOrder { TOP_DOWN, BOTTOM_UP };
+    enum class VerticalFillOrder {
+        TOP_DOWN,
+        BOTTOM_UP
+    };
 
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize, Node* container = nullptr);
     bool initWithViewSize(const Size& viewSize, Node* container = nullptr) override;
@@ -68,4 +71,4 @@ protected:
     std::ptrdiff_t _touchedIdx = TableViewCell::INVALID_INDEX;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

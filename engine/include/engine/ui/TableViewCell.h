@@ -23,4 +23,4 @@ private:
     std::ptrdiff_t _idx = INVALID_INDEX;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

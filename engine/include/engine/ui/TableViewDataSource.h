@@ -27,4 +27,4 @@ public:
     virtual std::ptrdiff_t numberOfCellsInTableView(TableView* table) = 0;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

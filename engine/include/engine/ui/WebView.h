@@ -14,7 +14,10 @@ namespace engine::ui {
 class WebView : public Widget {
 public:
     struct Request {
-        enum class Kind { LOAD_URL, RELOAD };
+        enum class Kind {
+            LOAD_URL,
+            RELOAD
+        };
         Kind kind = Kind::LOAD_URL;
         std::string url;  // for a reload: the page reloaded
     };
@@ -43,4 +46,4 @@ private:
     int _visibilityChanges = 0;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

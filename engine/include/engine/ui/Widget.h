@@ -18,17 +18,29 @@ namespace engine {
 class Event;
 class EventListenerTouchOneByOne;
 class Sprite;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
 class Widget : public Node {
 public:
-    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    enum class TouchEventType {
+        BEGAN,
+        MOVED,
+        ENDED,
+        CANCELED
+    };
     // Where an image name is looked up: an image file, or a frame of a loaded atlas.
-    enum class TextureResType { LOCAL, PLIST };
+    enum class TextureResType {
+        LOCAL,
+        PLIST
+    };
     // NONE is the disabled look, HIGHLIGHT the pressed one.
-    enum class BrightStyle { NONE, NORMAL, HIGHLIGHT };
+    enum class BrightStyle {
+        NONE,
+        NORMAL,
+        HIGHLIGHT
+    };
 
     using ccWidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
     using ccWidgetClickCallback = std::function<void(Ref*)>;
@@ -133,4 +145,4 @@ protected:
     Vec2 _touchEndPosition;
 };
 
-} // namespace engine::ui
+}  // namespace engine::ui

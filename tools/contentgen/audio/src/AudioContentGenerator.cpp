@@ -45,9 +45,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     fs::rename(tmp, path);
 }
 
-std::string recipeHash(const std::string& recipe) {
-    return hexHash(fnv1a(recipe, fnv1a(kGeneratorVersion)));
-}
+std::string recipeHash(const std::string& recipe) { return hexHash(fnv1a(recipe, fnv1a(kGeneratorVersion))); }
 
 std::vector<fs::path> soundRecipes(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -93,8 +91,7 @@ int AudioContentGenerator::buildSounds() {
         SoundRecipe recipe = readSoundRecipe(file, text);
         std::string hash = recipeHash(text);
         fs::path path = fs::path(paths_.output) / recipe.output;
-        if (!cache.upToDate(recipe.output, hash, path.string()))
-            pending.push_back({std::move(recipe), hash, path});
+        if (!cache.upToDate(recipe.output, hash, path.string())) pending.push_back({std::move(recipe), hash, path});
     }
 
     // Sounds are independent of each other, so they are rendered and encoded side by side.
@@ -126,8 +123,8 @@ int AudioContentGenerator::buildFonts() {
         std::string path = (fs::path(paths_.output) / output).string();
         if (cache.upToDate(output, hash, path)) continue;
         try {
-            BitmapFontBuilder::build(paths_.fontFile,
-                                     BitmapFontBuilder::styleFromJson(entry.get<picojson::object>()), path);
+            BitmapFontBuilder::build(paths_.fontFile, BitmapFontBuilder::styleFromJson(entry.get<picojson::object>()),
+                                     path);
         } catch (const std::exception& e) {
             throw std::runtime_error(recipeFile.string() + " (" + output + "): " + e.what());
         }

@@ -23,9 +23,7 @@ struct Rgb {
     double r, g, b;
 };
 
-Rgb rgb(unsigned hex) {
-    return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0};
-}
+Rgb rgb(unsigned hex) { return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0}; }
 
 unsigned hexColour(const picojson::object& s, const char* key, unsigned fallback) {
     auto it = s.find(key);
@@ -86,8 +84,7 @@ BitmapFontBuilder::Style BitmapFontBuilder::styleFromJson(const picojson::object
     return style;
 }
 
-void BitmapFontBuilder::build(const std::string& fontFile, const Style& style,
-                              const std::string& fntPath) {
+void BitmapFontBuilder::build(const std::string& fontFile, const Style& style, const std::string& fntPath) {
     FontFace font(fontFile);
 
     cairo_matrix_t size, identity;
@@ -98,8 +95,7 @@ void BitmapFontBuilder::build(const std::string& fontFile, const Style& style,
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     std::unique_ptr<cairo_scaled_font_t, decltype(&cairo_scaled_font_destroy)> scaled(
-        cairo_scaled_font_create(font.cairoFace, &size, &identity, options),
-        &cairo_scaled_font_destroy);
+        cairo_scaled_font_create(font.cairoFace, &size, &identity, options), &cairo_scaled_font_destroy);
     cairo_font_options_destroy(options);
 
     cairo_font_extents_t metrics;
@@ -112,8 +108,7 @@ void BitmapFontBuilder::build(const std::string& fontFile, const Style& style,
     int x = 1, y = 1, rowHeight = 0;
     for (uint32_t cp : utf8CodePoints(style.characters)) {
         Glyph g{cp, FT_Get_Char_Index(font.face, cp), {}};
-        if (g.index == 0 && cp != ' ')
-            throw std::runtime_error("the font has no glyph for U+" + std::to_string(cp));
+        if (g.index == 0 && cp != ' ') throw std::runtime_error("the font has no glyph for U+" + std::to_string(cp));
         cairo_glyph_t probe{g.index, 0.0, 0.0};
         cairo_scaled_font_glyph_extents(scaled.get(), &probe, 1, &g.extents);
         if (cp != ' ') {
@@ -133,8 +128,7 @@ void BitmapFontBuilder::build(const std::string& fontFile, const Style& style,
     }
     const int pageHeight = nextPowerOfTwo(y + rowHeight + 1);
 
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, style.pageWidth, pageHeight);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, style.pageWidth, pageHeight);
     cairo_t* cr = cairo_create(surface);
     cairo_set_scaled_font(cr, scaled.get());
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -153,8 +147,8 @@ void BitmapFontBuilder::build(const std::string& fontFile, const Style& style,
         cairo_glyph_path(cr, &at, 1);
         cairo_set_source_rgb(cr, edge.r, edge.g, edge.b);
         cairo_stroke_preserve(cr);
-        cairo_pattern_t* fill = cairo_pattern_create_linear(0, oy + g.extents.y_bearing, 0,
-                                                            oy + g.extents.y_bearing + g.extents.height);
+        cairo_pattern_t* fill =
+            cairo_pattern_create_linear(0, oy + g.extents.y_bearing, 0, oy + g.extents.y_bearing + g.extents.height);
         cairo_pattern_add_color_stop_rgb(fill, 0.0, top.r, top.g, top.b);
         cairo_pattern_add_color_stop_rgb(fill, 1.0, bottom.r, bottom.g, bottom.b);
         cairo_set_source(cr, fill);
@@ -175,8 +169,8 @@ void BitmapFontBuilder::build(const std::string& fontFile, const Style& style,
     const int base = static_cast<int>(std::lround(metrics.ascent)) + margin;
     const int lineHeight = static_cast<int>(std::lround(metrics.ascent + metrics.descent)) + 2 * margin;
     std::ofstream out(fntPath, std::ios::trunc);
-    out << "info face=\"" << FT_Get_Postscript_Name(font.face) << "\" size="
-        << static_cast<int>(style.sizePx) << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100"
+    out << "info face=\"" << FT_Get_Postscript_Name(font.face) << "\" size=" << static_cast<int>(style.sizePx)
+        << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100"
         << " smooth=1 aa=1 padding=0,0,0,0 spacing=1,1 outline=" << static_cast<int>(style.outlinePx) << "\n";
     out << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << style.pageWidth
         << " scaleH=" << pageHeight << " pages=1 packed=0\n";
@@ -187,8 +181,8 @@ void BitmapFontBuilder::build(const std::string& fontFile, const Style& style,
         int yoffset = g.width ? base + static_cast<int>(std::lround(g.extents.y_bearing)) - margin : 0;
         int advance = static_cast<int>(std::lround(g.extents.x_advance + style.outlinePx));
         out << "char id=" << g.codePoint << " x=" << g.x * (g.width > 0) << " y=" << g.y * (g.width > 0)
-            << " width=" << g.width << " height=" << g.height << " xoffset=" << xoffset
-            << " yoffset=" << yoffset << " xadvance=" << advance << " page=0 chnl=15\n";
+            << " width=" << g.width << " height=" << g.height << " xoffset=" << xoffset << " yoffset=" << yoffset
+            << " xadvance=" << advance << " page=0 chnl=15\n";
     }
     out << "kernings count=0\n";
     if (!out) throw std::runtime_error("cannot write " + fntPath);

@@ -41,10 +41,15 @@ double onePoleCoefficient(double cutoffHz, double sampleRate) {
 }  // namespace
 
 Instrument Instrument::fromJson(const picojson::object& s) {
-    static const std::map<std::string, Wave> kWaves = {
-        {"sine", Wave::Sine},         {"fm", Wave::Fm},       {"square", Wave::Square},
-        {"saw", Wave::Saw},           {"triangle", Wave::Triangle}, {"noise", Wave::Noise},
-        {"kick", Wave::Kick},         {"snare", Wave::Snare}, {"hat", Wave::Hat}};
+    static const std::map<std::string, Wave> kWaves = {{"sine", Wave::Sine},
+                                                       {"fm", Wave::Fm},
+                                                       {"square", Wave::Square},
+                                                       {"saw", Wave::Saw},
+                                                       {"triangle", Wave::Triangle},
+                                                       {"noise", Wave::Noise},
+                                                       {"kick", Wave::Kick},
+                                                       {"snare", Wave::Snare},
+                                                       {"hat", Wave::Hat}};
     Instrument inst;
     auto wave = s.find("wave");
     if (wave != s.end()) {
@@ -89,49 +94,37 @@ double Instrument::envelope(double t, double hold) const {
     return r >= release_ ? 0.0 : level * (1.0 - r / release_);
 }
 
-double Instrument::oscillator(double& phase, double& modPhase, double f, double t,
-                              double sampleRate, uint32_t& noise) const {
+double Instrument::oscillator(double& phase, double& modPhase, double f, double t, double sampleRate,
+                              uint32_t& noise) const {
     double dt = f / sampleRate;
     double value = 0.0;
     switch (wave_) {
-        case Wave::Sine:
-            value = std::sin(kTwoPi * phase);
-            break;
-        case Wave::Fm: {
-            double index = fmIndex_ * std::exp(-fmIndexDecay_ * t);
-            value = std::sin(kTwoPi * phase + index * std::sin(kTwoPi * modPhase));
-            modPhase += dt * fmRatio_;
-            modPhase -= std::floor(modPhase);
-            break;
-        }
-        case Wave::Square:
-            value = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, dt);
-            value -= polyBlep(std::fmod(phase + 0.5, 1.0), dt);
-            break;
-        case Wave::Saw:
-            value = 2.0 * phase - 1.0 - polyBlep(phase, dt);
-            break;
-        case Wave::Triangle:
-            value = 1.0 - 4.0 * std::abs(phase - 0.5);
-            break;
-        case Wave::Noise:
-        case Wave::Hat:
-            value = whiteNoise(noise);
-            break;
-        case Wave::Kick:
-            value = std::sin(kTwoPi * phase);
-            break;
-        case Wave::Snare:
-            value = 0.65 * whiteNoise(noise) + 0.35 * std::sin(kTwoPi * phase);
-            break;
+    case Wave::Sine: value = std::sin(kTwoPi * phase); break;
+    case Wave::Fm: {
+        double index = fmIndex_ * std::exp(-fmIndexDecay_ * t);
+        value = std::sin(kTwoPi * phase + index * std::sin(kTwoPi * modPhase));
+        modPhase += dt * fmRatio_;
+        modPhase -= std::floor(modPhase);
+        break;
+    }
+    case Wave::Square:
+        value = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, dt);
+        value -= polyBlep(std::fmod(phase + 0.5, 1.0), dt);
+        break;
+    case Wave::Saw: value = 2.0 * phase - 1.0 - polyBlep(phase, dt); break;
+    case Wave::Triangle: value = 1.0 - 4.0 * std::abs(phase - 0.5); break;
+    case Wave::Noise:
+    case Wave::Hat: value = whiteNoise(noise); break;
+    case Wave::Kick: value = std::sin(kTwoPi * phase); break;
+    case Wave::Snare: value = 0.65 * whiteNoise(noise) + 0.35 * std::sin(kTwoPi * phase); break;
     }
     phase += dt;
     phase -= std::floor(phase);
     return value;
 }
 
-void Instrument::render(std::vector<float>& out, double sampleRate, double frequency,
-                        double hold, double velocity, uint32_t seed) const {
+void Instrument::render(std::vector<float>& out, double sampleRate, double frequency, double hold, double velocity,
+                        uint32_t seed) const {
     std::size_t count = static_cast<std::size_t>((hold + release_) * sampleRate) + 1;
     out.assign(count, 0.0f);
     uint32_t noise = seed * 2654435761u + 0x9e3779b9u;
@@ -145,11 +138,9 @@ void Instrument::render(std::vector<float>& out, double sampleRate, double frequ
         double t = static_cast<double>(i) / sampleRate;
         double f = frequency;
         if (wave_ == Wave::Kick) f *= 1.0 + 2.0 * std::exp(-t / 0.035);
-        if (glideSemitones_ != 0.0)
-            f *= std::pow(2.0, glideSemitones_ * std::min(1.0, t / glideSeconds_) / 12.0);
+        if (glideSemitones_ != 0.0) f *= std::pow(2.0, glideSemitones_ * std::min(1.0, t / glideSeconds_) / 12.0);
         if (vibratoCents_ > 0.0 && t > vibratoDelay_)
-            f *= std::pow(2.0, vibratoCents_ / 1200.0 *
-                                   std::sin(kTwoPi * vibratoHz_ * (t - vibratoDelay_)));
+            f *= std::pow(2.0, vibratoCents_ / 1200.0 * std::sin(kTwoPi * vibratoHz_ * (t - vibratoDelay_)));
 
         double v = oscillator(phase, modPhase, f, t, sampleRate, noise);
         if (detuneCents_ != 0.0) {

@@ -13,7 +13,17 @@ namespace contentgen {
 // optional pitch glide, vibrato, a second detuned oscillator and one-pole filters.
 class Instrument {
 public:
-    enum class Wave { Sine, Fm, Square, Saw, Triangle, Noise, Kick, Snare, Hat };
+    enum class Wave {
+        Sine,
+        Fm,
+        Square,
+        Saw,
+        Triangle,
+        Noise,
+        Kick,
+        Snare,
+        Hat
+    };
 
     // Reads the settings of a recipe's instrument object; missing keys keep their defaults.
     // Throws std::runtime_error for an unknown wave name.
@@ -24,13 +34,13 @@ public:
 
     // Renders one note of the given hold time into out (resized to hold + release). The seed
     // makes the noise of every note repeatable.
-    void render(std::vector<float>& out, double sampleRate, double frequency, double holdSeconds,
-                double velocity, uint32_t seed) const;
+    void render(std::vector<float>& out, double sampleRate, double frequency, double holdSeconds, double velocity,
+                uint32_t seed) const;
 
 private:
     double envelope(double t, double holdSeconds) const;
-    double oscillator(double& phase, double& modPhase, double frequency, double t,
-                      double sampleRate, uint32_t& noise) const;
+    double oscillator(double& phase, double& modPhase, double frequency, double t, double sampleRate,
+                      uint32_t& noise) const;
 
     Wave wave_ = Wave::Sine;
     double gain_ = 1.0;

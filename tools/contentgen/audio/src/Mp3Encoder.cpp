@@ -9,8 +9,7 @@
 
 namespace contentgen {
 
-std::vector<uint8_t> Mp3Encoder::encode(const std::vector<int16_t>& samples, int sampleRate,
-                                        int bitrateKbps) {
+std::vector<uint8_t> Mp3Encoder::encode(const std::vector<int16_t>& samples, int sampleRate, int bitrateKbps) {
     std::unique_ptr<lame_global_flags, decltype(&lame_close)> lame(lame_init(), &lame_close);
     if (!lame) throw std::runtime_error("lame_init failed");
     lame_set_num_channels(lame.get(), 1);
@@ -29,8 +28,8 @@ std::vector<uint8_t> Mp3Encoder::encode(const std::vector<int16_t>& samples, int
     auto* pcm = const_cast<short*>(reinterpret_cast<const short*>(samples.data()));
     for (std::size_t from = 0; from < samples.size(); from += chunk) {
         int n = static_cast<int>(std::min(chunk, samples.size() - from));
-        int written = lame_encode_buffer(lame.get(), pcm + from, pcm + from, n, buffer.data(),
-                                         static_cast<int>(buffer.size()));
+        int written =
+            lame_encode_buffer(lame.get(), pcm + from, pcm + from, n, buffer.data(), static_cast<int>(buffer.size()));
         if (written < 0) throw std::runtime_error("lame_encode_buffer failed");
         out.insert(out.end(), buffer.begin(), buffer.begin() + written);
     }

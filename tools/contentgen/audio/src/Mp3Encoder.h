@@ -11,8 +11,7 @@ namespace contentgen {
 class Mp3Encoder {
 public:
     // Throws std::runtime_error when the encoder rejects the settings.
-    static std::vector<uint8_t> encode(const std::vector<int16_t>& samples, int sampleRate,
-                                       int bitrateKbps);
+    static std::vector<uint8_t> encode(const std::vector<int16_t>& samples, int sampleRate, int bitrateKbps);
 };
 
 }  // namespace contentgen

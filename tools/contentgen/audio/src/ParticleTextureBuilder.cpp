@@ -46,8 +46,8 @@ void drawStar(cairo_t* cr, int s) {
 
 // A puffy cloud made of overlapping blobs, for smoke and steam.
 void drawSmoke(cairo_t* cr, int s) {
-    const double blobs[][3] = {{0.50, 0.50, 0.34}, {0.34, 0.42, 0.24}, {0.66, 0.40, 0.25},
-                               {0.40, 0.64, 0.24}, {0.62, 0.64, 0.26}};
+    const double blobs[][3] = {
+        {0.50, 0.50, 0.34}, {0.34, 0.42, 0.24}, {0.66, 0.40, 0.25}, {0.40, 0.64, 0.24}, {0.62, 0.64, 0.26}};
     for (const auto& b : blobs) radialBlob(cr, b[0] * s, b[1] * s, b[2] * s, 0.55);
 }
 
@@ -84,10 +84,11 @@ struct Texture {
 };
 
 const std::map<std::string, Texture>& textures() {
-    static const std::map<std::string, Texture> kTextures = {
-        {"particle_glow.png", {64, drawGlow}},   {"particle_star.png", {64, drawStar}},
-        {"particle_smoke.png", {64, drawSmoke}}, {"particle_drop.png", {32, drawDrop}},
-        {"particle_confetti.png", {32, drawConfetti}}};
+    static const std::map<std::string, Texture> kTextures = {{"particle_glow.png", {64, drawGlow}},
+                                                             {"particle_star.png", {64, drawStar}},
+                                                             {"particle_smoke.png", {64, drawSmoke}},
+                                                             {"particle_drop.png", {32, drawDrop}},
+                                                             {"particle_confetti.png", {32, drawConfetti}}};
     return kTextures;
 }
 

@@ -28,9 +28,7 @@ std::vector<std::string> splitChord(const std::string& token) {
     }
 }
 
-double transpose(double frequency, int semitones) {
-    return frequency * std::pow(2.0, semitones / 12.0);
-}
+double transpose(double frequency, int semitones) { return frequency * std::pow(2.0, semitones / 12.0); }
 
 }  // namespace
 
@@ -76,8 +74,7 @@ std::vector<NoteEvent> PatternParser::parse(const Track& track) {
                 frequency = *note;
             }
             sounding.push_back(events.size());
-            events.push_back({t, track.stepSeconds,
-                              transpose(frequency, track.transposeSemitones), track.velocity,
+            events.push_back({t, track.stepSeconds, transpose(frequency, track.transposeSemitones), track.velocity,
                               track.instrument});
         }
     }

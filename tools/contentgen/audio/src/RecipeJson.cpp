@@ -8,8 +8,7 @@ namespace {
 template <typename T>
 const T& required(const picojson::object& o, const char* key, const char* type) {
     auto it = o.find(key);
-    if (it == o.end() || !it->second.is<T>())
-        throw std::runtime_error(std::string("\"") + key + "\" must be " + type);
+    if (it == o.end() || !it->second.is<T>()) throw std::runtime_error(std::string("\"") + key + "\" must be " + type);
     return it->second.get<T>();
 }
 

@@ -35,8 +35,7 @@ SoundRecipe SoundRecipe::fromJson(const std::string& text) {
 
     std::map<std::string, std::size_t> instrumentIndex;
     for (const auto& [name, settings] : objectAt(root, "instruments")) {
-        if (!settings.is<picojson::object>())
-            throw std::runtime_error("instrument \"" + name + "\" must be an object");
+        if (!settings.is<picojson::object>()) throw std::runtime_error("instrument \"" + name + "\" must be an object");
         instrumentIndex[name] = recipe.instruments.size();
         recipe.instruments.push_back(Instrument::fromJson(settings.get<picojson::object>()));
     }

@@ -19,7 +19,7 @@ public:
     int sampleRate = 22050;
     int bitrateKbps = 56;
     double lengthSeconds = 1.0;
-    bool loop = false;  // note tails wrap round to the start so the loop point is seamless
+    bool loop = false;   // note tails wrap round to the start so the loop point is seamless
     double peak = 0.85;  // the loudest sample after normalising, as a fraction of full scale
     double fadeOutSeconds = 0.03;
     std::vector<Instrument> instruments;

@@ -35,8 +35,7 @@ std::vector<int16_t> SoundRenderer::render(const SoundRecipe& recipe) {
     for (double v : mix) peak = std::max(peak, std::abs(v));
     double scale = peak > 0.0 ? recipe.peak * 32767.0 / peak : 0.0;
     std::vector<int16_t> samples(length);
-    for (std::size_t i = 0; i < length; ++i)
-        samples[i] = static_cast<int16_t>(std::lround(mix[i] * scale));
+    for (std::size_t i = 0; i < length; ++i) samples[i] = static_cast<int16_t>(std::lround(mix[i] * scale));
     return samples;
 }
 

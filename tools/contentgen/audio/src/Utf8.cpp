@@ -8,10 +8,8 @@ std::vector<uint32_t> utf8CodePoints(const std::string& text) {
     std::vector<uint32_t> points;
     for (std::size_t i = 0; i < text.size();) {
         auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xe ? 2
-                                     : (lead >> 3) == 0x1e ? 3 : -1;
-        if (extra < 0 || i + extra >= text.size())
-            throw std::runtime_error("malformed UTF-8");
+        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xe ? 2 : (lead >> 3) == 0x1e ? 3 : -1;
+        if (extra < 0 || i + extra >= text.size()) throw std::runtime_error("malformed UTF-8");
         uint32_t cp = extra == 0 ? lead : lead & (0x3f >> extra);
         for (int k = 1; k <= extra; ++k) {
             auto next = static_cast<unsigned char>(text[i + k]);

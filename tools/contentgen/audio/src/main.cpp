@@ -8,18 +8,19 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr, "usage: contentgen_audio --recipes DIR --out DIR --font FILE\n");
-}
+void usage() { std::fprintf(stderr, "usage: contentgen_audio --recipes DIR --out DIR --font FILE\n"); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     contentgen::AudioContentGenerator::Paths paths;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--recipes")) paths.recipes = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--out")) paths.output = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--font")) paths.fontFile = argv[i + 1];
+        if (!std::strcmp(argv[i], "--recipes"))
+            paths.recipes = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--out"))
+            paths.output = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--font"))
+            paths.fontFile = argv[i + 1];
         else {
             usage();
             return 2;

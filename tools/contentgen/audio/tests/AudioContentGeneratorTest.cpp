@@ -2,10 +2,10 @@
 // are made again.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "AudioContentGenerator.h"
 

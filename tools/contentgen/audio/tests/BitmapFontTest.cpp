@@ -24,8 +24,8 @@ std::pair<int, int> pngSize(const std::filesystem::path& path) {
     std::string bytes = readText(path);
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
     auto be32 = [&](std::size_t at) {
-        return (uint8_t(bytes[at]) << 24) | (uint8_t(bytes[at + 1]) << 16) |
-               (uint8_t(bytes[at + 2]) << 8) | uint8_t(bytes[at + 3]);
+        return (uint8_t(bytes[at]) << 24) | (uint8_t(bytes[at + 1]) << 16) | (uint8_t(bytes[at + 2]) << 8) |
+               uint8_t(bytes[at + 3]);
     };
     return {int(be32(16)), int(be32(20))};
 }

@@ -82,8 +82,9 @@ TEST(ConfigDocument, EveryCharacterHasAGlyphInTheGameFont) {
     FT_Library library;
     FT_Face face;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    ASSERT_EQ(FT_New_Face(library, (std::string(TAVREL_RESOURCES_DIR) + "/fonts/FOT-KurokaneStd-EB.ttf").c_str(),
-                          0, &face), 0);
+    ASSERT_EQ(
+        FT_New_Face(library, (std::string(TAVREL_RESOURCES_DIR) + "/fonts/FOT-KurokaneStd-EB.ttf").c_str(), 0, &face),
+        0);
     for (const std::string& text : texts(doc)) {
         for (uint32_t cp : contentgen::utf8CodePoints(text)) {
             if (cp == '\n') continue;

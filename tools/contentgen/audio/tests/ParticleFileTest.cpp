@@ -32,7 +32,7 @@ const Emitter kEmitters[] = {
     {"escape_light_ring.plist", Life::Burst, 0.5f},
     {"particle_backimage3_fire.plist", Life::Burst, 2.0f},
     {"Fire.plist", Life::Burst, 1.5f},
-    {"particle_cut0_smoke.plist", Life::Burst, 0.6f},    // the take-off has 0.6 s left
+    {"particle_cut0_smoke.plist", Life::Burst, 0.6f},  // the take-off has 0.6 s left
     {"particle_cut02_catsle_fire2.plist", Life::Burst, 3.0f},
     {"particle_cut04_fire_1.plist", Life::Burst, 3.0f},
     {"particle_cut04_fire_2.plist", Life::Burst, 3.0f},
@@ -68,8 +68,8 @@ TEST_P(ParticleFile, LoadsWithItsTextureAndADurationThatFitsItsUse) {
     std::string error;
     ASSERT_TRUE(engine::ParticleConfig::fromValueMap(map, config, error)) << error;
     ASSERT_FALSE(config.textureFileName.empty());
-    EXPECT_FALSE(files->fullPathFromRelativeFile(config.textureFileName,
-                                                 files->fullPathForFilename(emitter.file)).empty())
+    EXPECT_FALSE(
+        files->fullPathFromRelativeFile(config.textureFileName, files->fullPathForFilename(emitter.file)).empty())
         << config.textureFileName;
 
     if (emitter.life == Life::Endless) {
@@ -91,6 +91,5 @@ TEST(ParticleFile, TrailAddedEveryFrameStaysTiny) {
     EXPECT_LE(config.life + config.lifeVariance, 0.6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, ParticleFile, ::testing::ValuesIn(kEmitters), [](const auto& info) {
-    return std::filesystem::path(info.param.file).stem().string();
-});
+INSTANTIATE_TEST_SUITE_P(Built, ParticleFile, ::testing::ValuesIn(kEmitters),
+                         [](const auto& info) { return std::filesystem::path(info.param.file).stem().string(); });

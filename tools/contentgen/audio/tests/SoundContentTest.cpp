@@ -33,11 +33,11 @@ struct Sound {
 // Rescue: ends before a clear at normal speed reaches the ending, about 34.1 s after the
 // rescue starts (see docs/CONTENT.md), so the clear music can take over right there.
 const Sound kSounds[] = {
-    {"music/BGM/Title_BGM.mp3", 20, 60, true},     {"music/BGM/Clear_BGM.mp3", 10, 60, true},
-    {"music/BGM/Escape_BGM.mp3", 41, 45, false},   {"music/BGM/Rescue_BGM.mp3", 32.5, 34.0, false},
-    {"music/SE/SE_button.mp3", 0.05, 0.4, false},  {"music/SE/SE_CutRope.mp3", 0.2, 1.0, false},
-    {"music/SE/SE_Failure.mp3", 1.0, 3.5, false},  {"music/SE/SE_FinishEscape.mp3", 0.5, 2.0, false},
-    {"music/SE/SE_GetItem.mp3", 0.3, 1.2, false},  {"music/SE/SE_StartEscape.mp3", 0.5, 2.0, false},
+    {"music/BGM/Title_BGM.mp3", 20, 60, true},    {"music/BGM/Clear_BGM.mp3", 10, 60, true},
+    {"music/BGM/Escape_BGM.mp3", 41, 45, false},  {"music/BGM/Rescue_BGM.mp3", 32.5, 34.0, false},
+    {"music/SE/SE_button.mp3", 0.05, 0.4, false}, {"music/SE/SE_CutRope.mp3", 0.2, 1.0, false},
+    {"music/SE/SE_Failure.mp3", 1.0, 3.5, false}, {"music/SE/SE_FinishEscape.mp3", 0.5, 2.0, false},
+    {"music/SE/SE_GetItem.mp3", 0.3, 1.2, false}, {"music/SE/SE_StartEscape.mp3", 0.5, 2.0, false},
 };
 
 void PrintTo(const Sound& value, std::ostream* os) { *os << value.file; }
@@ -68,14 +68,12 @@ TEST_P(SoundContent, StartsAtOnceAndLoopsMeetWithoutAGap) {
     const std::size_t window = d.rate / 50;  // 20 ms
     EXPECT_GT(rms(d.samples, 0, window), 100) << "silence at the start";
     if (sound.loops) {
-        EXPECT_GT(rms(d.samples, d.samples.size() - window, window), 100)
-            << "silence before the loop point";
+        EXPECT_GT(rms(d.samples, d.samples.size() - window, window), 100) << "silence before the loop point";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, SoundContent, ::testing::ValuesIn(kSounds),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             name = name.substr(name.rfind('/') + 1);
-                             return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Built, SoundContent, ::testing::ValuesIn(kSounds), [](const auto& info) {
+    std::string name = info.param.file;
+    name = name.substr(name.rfind('/') + 1);
+    return name.substr(0, name.find('.'));
+});

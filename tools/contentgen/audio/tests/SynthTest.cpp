@@ -16,7 +16,8 @@ namespace {
 SoundRecipe recipeWith(const std::string& body) {
     return SoundRecipe::fromJson(R"({"output": "t.mp3", "tempo_bpm": 60, "beats_per_bar": 1,
         "instruments": {"tone": {"wave": "sine", "attack": 0.001, "decay": 0.01, "sustain": 1,
-                                 "release": 0.5}}, )" + body + "}");
+                                 "release": 0.5}}, )" +
+                                 body + "}");
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ TEST(PatternParser, HoldsRestsChordsAndRepeats) {
     auto notes = PatternParser::parse(track);
     ASSERT_EQ(notes.size(), 6u);
     EXPECT_DOUBLE_EQ(notes[0].startSeconds, 0.0);
-    EXPECT_DOUBLE_EQ(notes[0].holdSeconds, 1.0);  // "-" held it a second step
+    EXPECT_DOUBLE_EQ(notes[0].holdSeconds, 1.0);   // "-" held it a second step
     EXPECT_DOUBLE_EQ(notes[1].startSeconds, 1.5);  // the rest took a step, "|" none
     EXPECT_DOUBLE_EQ(notes[2].startSeconds, 1.5);
     EXPECT_DOUBLE_EQ(notes[3].startSeconds, 2.0);
@@ -79,10 +80,8 @@ TEST(SoundRenderer, LoudChordsAreNormalisedInsteadOfClipping) {
 
 TEST(SoundRecipe, RejectsRecipesItCannotPlay) {
     EXPECT_THROW(SoundRecipe::fromJson("{"), std::runtime_error);
-    EXPECT_THROW(recipeWith(R"("tracks": [{"instrument": "violin", "pattern": "A4"}])"),
-                 std::runtime_error);
-    EXPECT_THROW(recipeWith(R"("tracks": [{"instrument": "tone", "pattern": 5}])"),
-                 std::runtime_error);
+    EXPECT_THROW(recipeWith(R"("tracks": [{"instrument": "violin", "pattern": "A4"}])"), std::runtime_error);
+    EXPECT_THROW(recipeWith(R"("tracks": [{"instrument": "tone", "pattern": 5}])"), std::runtime_error);
     EXPECT_THROW(SoundRecipe::fromJson(R"({"output": "t.mp3", "instruments": {"a": {"wave": "theremin"}},
                                           "tracks": []})"),
                  std::runtime_error);
