@@ -2,21 +2,16 @@
 #include "engine/HttpClient.h"
 #include "engine/Scheduler.h"
 
+#include "../support/LoopbackHttpServer.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,96 +25,20 @@ namespace {
 
 constexpr size_t kCap = 1024 * 1024;
 
-// A tiny HTTP server on 127.0.0.1 with a fixed set of answers, one thread per connection.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        _listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
-        listen(_listener, 16);
-        _acceptor = std::thread([this] { acceptLoop(); });
-    }
-    ~LoopbackServer() {
-        _stopping = true;
-        _acceptor.join();
-        for (std::thread& connection : _connections) connection.join();
-        close(_listener);
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
-
-private:
-    void acceptLoop() {
-        while (!_stopping) {
-            pollfd waiting{_listener, POLLIN, 0};
-            if (poll(&waiting, 1, 20) <= 0) continue;
-            const int connection = accept(_listener, nullptr, nullptr);
-            if (connection >= 0) _connections.emplace_back([this, connection] { serve(connection); });
-        }
-    }
-
-    static std::string requestedPath(int connection) {
-        std::string request;
-        char buffer[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
-            if (got <= 0) return {};
-            request.append(buffer, static_cast<size_t>(got));
-        }
-        const size_t start = request.find(' ') + 1;
-        return request.substr(start, request.find(' ', start) - start);
-    }
-
-    static std::string answer(const std::string& status, const std::string& body, const std::string& extraHeaders = "",
-                              bool withLength = true) {
-        std::string text = "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + extraHeaders;
-        if (withLength) text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-        return text + "\r\n" + body;
-    }
-
-    void serve(int connection) {
-        const std::string path = requestedPath(connection);
-        std::string reply;
-        if (path == "/ok")
-            reply = answer("200 OK", "hello");
-        else if (path == "/missing")
-            reply = answer("404 Not Found", "nope");
-        else if (path == "/error")
-            reply = answer("500 Internal Server Error", "");
-        else if (path == "/exact")
-            reply = answer("200 OK", std::string(kCap, 'a'));
-        else if (path == "/big")
-            reply = answer("200 OK", std::string(kCap + 1, 'b'));
-        else if (path == "/big-unannounced")
-            reply = answer("200 OK", std::string(kCap + 1, 'c'), "", false);
-        else if (path == "/redirect")
-            reply = answer("302 Found", "", "Location: /ok\r\n");
-        else if (path == "/loop")
-            reply = answer("302 Found", "", "Location: /loop\r\n");
-        else if (path == "/to-file")
-            reply = answer("302 Found", "", "Location: file:///etc/hostname\r\n");
-        else if (path == "/stall") {
-            while (!_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        for (size_t sent = 0; sent < reply.size();) {
-            const ssize_t n = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += static_cast<size_t>(n);
-        }
-        close(connection);
-    }
-
-    int _listener = -1;
-    int _port = 0;
-    std::atomic<bool> _stopping{false};
-    std::thread _acceptor;
-    std::vector<std::thread> _connections;
-};
+// The answers every test server here gives.
+void answerTheTestPaths(LoopbackHttpServer& server) {
+    using Answer = LoopbackHttpServer::Answer;
+    server.answer("/ok", Answer{"200 OK", "hello"});
+    server.answer("/missing", Answer{"404 Not Found", "nope"});
+    server.answer("/error", Answer{"500 Internal Server Error", ""});
+    server.answer("/exact", Answer{"200 OK", std::string(kCap, 'a')});
+    server.answer("/big", Answer{"200 OK", std::string(kCap + 1, 'b')});
+    server.answer("/big-unannounced", Answer{"200 OK", std::string(kCap + 1, 'c'), false, "", false});
+    server.answer("/redirect", Answer{"302 Found", "", false, "Location: /ok\r\n"});
+    server.answer("/loop", Answer{"302 Found", "", false, "Location: /loop\r\n"});
+    server.answer("/to-file", Answer{"302 Found", "", false, "Location: file:///etc/hostname\r\n"});
+    server.answer("/stall", Answer{"200 OK", "", true});
+}
 
 struct Outcome {
     bool called = false;
@@ -166,7 +85,8 @@ protected:
 };
 
 TEST_F(HttpClientTest, AnswersFromALoopbackServerArriveOnTheMainThread) {
-    LoopbackServer server;
+    LoopbackHttpServer server;
+    answerTheTestPaths(server);
     struct Case {
         const char* path;
         long code;
@@ -202,12 +122,7 @@ TEST_F(HttpClientTest, AnswersFromALoopbackServerArriveOnTheMainThread) {
 }
 
 TEST_F(HttpClientTest, RefusedConnectionStillCallsBack) {
-    int port = 0;
-    {
-        LoopbackServer closed;
-        port = std::stoi(closed.url("").substr(std::string("http://127.0.0.1:").size()));
-    }
-    const Outcome outcome = fetch("http://127.0.0.1:" + std::to_string(port) + "/ok");
+    const Outcome outcome = fetch(LoopbackHttpServer::refusingHost() + "/ok");
     EXPECT_FALSE(outcome.succeed);
     EXPECT_EQ(outcome.code, -1);
     EXPECT_FALSE(outcome.error.empty());
@@ -296,7 +211,8 @@ TEST_F(HttpClientTest, DefaultsAndCallbacksRunInSendingOrder) {
     EXPECT_TRUE(defaults.verifyTls);
     EXPECT_EQ(defaults.maxBodyBytes, kCap);
 
-    LoopbackServer server;
+    LoopbackHttpServer server;
+    answerTheTestPaths(server);
     std::vector<std::string> order;
     for (const char* path : {"/ok", "/missing", "/error"}) {
         HttpRequest request;

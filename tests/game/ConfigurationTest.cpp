@@ -1,6 +1,6 @@
 // The remote configuration: checking and applying documents, and the title's download
 // against a real HTTP server on the loopback interface.
-#include "LoopbackHttpServer.h"
+#include "../support/LoopbackHttpServer.h"
 #include "StageFixture.h"
 
 #include "AlertViewManager.h"

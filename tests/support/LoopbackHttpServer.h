@@ -14,15 +14,18 @@
 #include <thread>
 #include <vector>
 
-// A small HTTP server on 127.0.0.1 for the game's download tests: each path answers with a
-// status line and body set by the test, or never answers at all (until the server stops).
-// Every request is counted by path. One thread accepts, one serves each connection.
+// A small HTTP server on 127.0.0.1 for the download tests: each path answers with a status
+// line, headers and body set by the test, or never answers at all (until the server stops);
+// a path with no answer gets a 404. Every request is counted by path. One thread accepts,
+// one serves each connection.
 class LoopbackHttpServer {
 public:
     struct Answer {
         std::string status = "200 OK";
         std::string body;
-        bool stall = false;  // accept, read the request and never answer
+        bool stall = false;             // accept, read the request and never answer
+        std::string extraHeaders = "";  // whole lines, each ending in "\r\n"
+        bool withLength = true;         // false: no Content-Length, the body ends with the connection
     };
 
     LoopbackHttpServer() {
@@ -47,6 +50,7 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url(const std::string& path) const { return host() + path; }
     // A host on a port where nothing listens: connections are refused.
     static std::string refusingHost() {
         int port = 0;
@@ -101,9 +105,9 @@ private:
         if (reply.stall) {
             while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         } else {
-            const std::string text = "HTTP/1.1 " + reply.status +
-                                     "\r\nConnection: close\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                                     "\r\n\r\n" + reply.body;
+            std::string text = "HTTP/1.1 " + reply.status + "\r\nConnection: close\r\n" + reply.extraHeaders;
+            if (reply.withLength) text += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+            text += "\r\n" + reply.body;
             for (size_t sent = 0; sent < text.size();) {
                 const ssize_t n = send(connection, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
                 if (n <= 0) break;
