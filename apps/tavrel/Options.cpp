@@ -208,11 +208,14 @@ Without options tavrel opens the game in a window, with sound.
   --video-ads available|unavailable
                       whether the hint popup's video ad can be watched (default
                       unavailable: the "no ad" message box shows)
-  --help              show this text
+  --help, -h          show this text
   --version           show the version
 
+An option's value may also follow it after "=" (--seed=7).
+
 Exit codes: 0 normal end, 1 the window or the game could not start, 2 bad arguments,
-content or data folder, or a bad script line, 3 a script's @scene wait timed out.
+content or data folder, or a bad script line, 3 a script's wait (@scene, @node, @gone)
+timed out.
 )";
 }
 
