@@ -2,7 +2,6 @@
 // corner of the scrolled room and solved with a player's touches alone.
 #include "ScenarioRun.h"
 
-#include "AppCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +22,8 @@ constexpr int kRoofAircraftTag = 62;
 // A returning player: the tutorial is done, so the roof's arrow and the table respond; for
 // hard mode the normal mode has been cleared too.
 void seedReturningPlayer(ScenarioRun& run, bool hardMode = false) {
-    run.seedStore([hardMode] {
-        AppCommon::shareAppCommon()->setCheckedTutorial(true);
-        if (hardMode) AppCommon::shareAppCommon()->setNormalModeClear();
-    });
+    run.seedTutorialDone();
+    if (hardMode) run.seedNormalModeCleared();
 }
 
 // The start overlay is gone by then.

@@ -1,7 +1,6 @@
 // Moving to the background and back, and the cancel button around time-up.
 #include "ScenarioRun.h"
 
-#include "AppCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +28,7 @@ std::string callText(const picojson::value& call) {
 }
 
 // A returning player: the tutorial is done, so the header has its cancel button.
-void completeTutorial(ScenarioRun& run) {
-    run.seedStore([] { AppCommon::shareAppCommon()->setCheckedTutorial(true); });
-}
+void completeTutorial(ScenarioRun& run) { run.seedTutorialDone(); }
 
 }  // namespace
 
