@@ -61,7 +61,7 @@ void makeParentFolder(const std::string& file) {
 
 }  // namespace
 
-AutomationDriver::AutomationDriver(Settings settings, DriverPlatform& platform, const StateDump& dump,
+AutomationDriver::AutomationDriver(Settings settings, platform::Platform& platform, const StateDump& dump,
                                    java::DesktopJavaBridge& bridge)
     : settings_(std::move(settings)), platform_(platform), dump_(dump), bridge_(bridge) {
     if (settings_.script) {
@@ -72,11 +72,11 @@ AutomationDriver::AutomationDriver(Settings settings, DriverPlatform& platform, 
 }
 
 bool AutomationDriver::beforeFrame() {
-    const double now = platform_.time();
+    const double now = platform_.getTime();
     takeDueShots(now);
     saveDueFrame();
     if (player_) {
-        player_->runFrame(static_cast<long>(platform_.frameCount()), now);
+        player_->runFrame(static_cast<long>(platform_.getFrameCount()), now);
         if (player_->timeout()) {
             return false;
         }
@@ -87,7 +87,7 @@ bool AutomationDriver::beforeFrame() {
 // A shot at T is the frame the run had drawn when its virtual time reached T; at 0 that is
 // the first frame.
 void AutomationDriver::takeDueShots(double now) {
-    if (platform_.frameCount() == 0) {
+    if (platform_.getFrameCount() == 0) {
         return;
     }
     for (const auto& file : shotsAwaitingAFrame_) {
@@ -103,10 +103,10 @@ void AutomationDriver::takeDueShots(double now) {
 
 // Frame n (from 0) is saved when n is a multiple of N, as DIR/frame-<n, six digits or more>.png.
 void AutomationDriver::saveDueFrame() {
-    if (!settings_.frames || platform_.frameCount() <= framesSeen_) {
+    if (!settings_.frames || platform_.getFrameCount() <= framesSeen_) {
         return;
     }
-    framesSeen_ = platform_.frameCount();
+    framesSeen_ = platform_.getFrameCount();
     const uint64_t frame = framesSeen_ - 1;
     if (frame % settings_.frames->every != 0) {
         return;
@@ -149,8 +149,8 @@ int AutomationDriver::finish() {
         missed.push_back(shot.file);
     }
     for (const auto& file : missed) {
-        std::cerr << "tavrel: no shot " << file << ": the run ended at " << platform_.time() << " s"
-                  << (platform_.frameCount() == 0 ? ", before its first frame" : "") << "\n";
+        std::cerr << "tavrel: no shot " << file << ": the run ended at " << platform_.getTime() << " s"
+                  << (platform_.getFrameCount() == 0 ? ", before its first frame" : "") << "\n";
     }
     if (settings_.dumpFile) {
         dump_.write(*settings_.dumpFile);
@@ -159,38 +159,38 @@ int AutomationDriver::finish() {
 }
 
 void AutomationDriver::touch(TouchPhase phase, int id, float x, float y) {
-    platform_.inputQueue().pushTouch(enginePhase(phase), id, engine::Vec2(x, y));
+    platform_.getInputQueue().pushTouch(enginePhase(phase), id, engine::Vec2(x, y));
 }
 
 void AutomationDriver::acceleration(double x, double y, double z) {
-    platform_.inputQueue().pushAcceleration({x, y, z, platform_.time()});
+    platform_.getInputQueue().pushAcceleration({x, y, z, platform_.getTime()});
 }
 
 // Lines that run game code between frames: the frame as it ended is drawn first, so a
 // shot after them in the same frame shows it as it did when every frame was drawn.
 void AutomationDriver::enterBackground() {
-    platform_.settleFrame();
+    platform_.drawPendingFrame();
     platform_.enterBackground();
 }
 
 void AutomationDriver::enterForeground() {
-    platform_.settleFrame();
+    platform_.drawPendingFrame();
     platform_.enterForeground();
 }
 
 void AutomationDriver::backKey() {
-    auto& input = platform_.inputQueue();
+    auto& input = platform_.getInputQueue();
     input.pushKey(engine::KeyCode::KEY_BACK, true);
     input.pushKey(engine::KeyCode::KEY_BACK, false);
 }
 
 void AutomationDriver::saveShot(const std::string& file) {
-    if (platform_.frameCount() == 0) {
+    if (platform_.getFrameCount() == 0) {
         shotsAwaitingAFrame_.push_back(file);
         return;
     }
     makeParentFolder(file);
-    if (!platform_.saveFrame(file)) {
+    if (!platform_.saveFrameInBackground(file)) {
         std::cerr << "tavrel: cannot write the shot " << file << "\n";
     }
 }
@@ -198,13 +198,13 @@ void AutomationDriver::saveShot(const std::string& file) {
 void AutomationDriver::saveDump(const std::string& file) { dump_.write(file); }
 
 void AutomationDriver::answerAlert(int button) {
-    platform_.settleFrame();
+    platform_.drawPendingFrame();
     bridge_.answerAlert(button);
 }
 
 // The testing aid takes the item as the game does, from the middle of the screen.
 void AutomationDriver::recordItem(int itemNumber) {
-    platform_.settleFrame();
+    platform_.drawPendingFrame();
     const engine::Size screen = engine::Director::getInstance()->getVisibleSize();
     if (!itemPickup::take(itemNumber, engine::Vec2(screen.width / 2.0f, screen.height / 2.0f))) {
         std::cerr << "tavrel: script: there is no item " << itemNumber << " (items are 1 to 12)\n";

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "DriverPlatform.h"
 #include "Options.h"
 #include "ScriptPlayer.h"
 #include "ScriptTarget.h"
 #include "StateDump.h"
+
+#include "Platform.h"
 
 #include <memory>
 #include <optional>
@@ -36,7 +37,7 @@ public:
         bool endAfterScript = true;
     };
 
-    AutomationDriver(Settings settings, DriverPlatform& platform, const StateDump& dump,
+    AutomationDriver(Settings settings, platform::Platform& platform, const StateDump& dump,
                      java::DesktopJavaBridge& bridge);
 
     // Feeds what is due before the next frame; false when the run is over.
@@ -65,7 +66,7 @@ private:
     bool runIsOver(double now) const;
 
     Settings settings_;
-    DriverPlatform& platform_;
+    platform::Platform& platform_;
     const StateDump& dump_;
     java::DesktopJavaBridge& bridge_;
     std::unique_ptr<ScriptPlayer> player_;

@@ -2,7 +2,6 @@
 
 #include "AutomationDriver.h"
 #include "DataPaths.h"
-#include "DriverPlatform.h"
 #include "DumpSections.h"
 #include "InputRecorder.h"
 #include "MusicLoopTracker.h"
@@ -154,15 +153,13 @@ void Launcher::buildDump(StateDump& dump, std::function<long()> frame, std::func
     addGameSections(dump);
 }
 
-template <typename Platform>
-int Launcher::drive(Platform& platform, engine::Application& app, bool endAfterScript) {
+int Launcher::drive(platform::Platform& platform, engine::Application& app, bool endAfterScript) {
     StateDump dump;
     buildDump(
         dump, [&platform] { return static_cast<long>(platform.getFrameCount()); },
         [&platform] { return platform.getTime(); });
-    PlatformDriver<Platform> driverPlatform(platform);
     AutomationDriver driver(
-        {script_, options_.until, options_.shots, options_.dumpFile, options_.frames, endAfterScript}, driverPlatform,
+        {script_, options_.until, options_.shots, options_.dumpFile, options_.frames, endAfterScript}, platform,
         dump, *bridge_);
     if (!platform.launch(app)) {
         complain("the game could not start");

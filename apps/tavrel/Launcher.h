@@ -14,6 +14,10 @@ class Application;
 class AudioBackend;
 }  // namespace engine
 
+namespace platform {
+class Platform;
+}  // namespace platform
+
 namespace java {
 class DesktopJavaBridge;
 }
@@ -41,8 +45,7 @@ private:
     int runHeadless();
     int runWindow();
     // Launches the game on the platform and runs it under the automation driver.
-    template <typename Platform>
-    int drive(Platform& platform, engine::Application& app, bool endAfterScript);
+    int drive(platform::Platform& platform, engine::Application& app, bool endAfterScript);
     void installMusic(std::unique_ptr<engine::AudioBackend> output);
     void removeMusic();
     void buildDump(StateDump& dump, std::function<long()> frame, std::function<double()> time);

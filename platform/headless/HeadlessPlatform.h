@@ -13,6 +13,7 @@
 // for, before the next frame: the state is the one the frame ended with, so the pixels
 // are the very bytes drawing every frame gives.
 
+#include "Platform.h"
 #include "engine/BatchRenderer.h"
 #include "engine/VirtualClock.h"
 #include "engine/backend/RenderBackend.h"
@@ -42,22 +43,22 @@ struct HeadlessConfig {
     double step = 1.0 / 60.0;
 };
 
-class HeadlessPlatform {
+class HeadlessPlatform : public Platform {
 public:
     // Called before every frame with the virtual time that frame starts at (0 for the first).
     using FrameHook = std::function<void(HeadlessPlatform& platform, double virtualTime)>;
 
     explicit HeadlessPlatform(const HeadlessConfig& config = HeadlessConfig());
-    ~HeadlessPlatform();
+    ~HeadlessPlatform() override;
 
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     // False when the software surface could not be made; nothing else works then.
-    bool isReady() const { return _backend != nullptr; }
+    bool isReady() const override { return _backend != nullptr; }
 
     // Runs the application's start-up hooks. False when it cannot start.
-    bool launch(engine::Application& app);
+    bool launch(engine::Application& app) override;
 
     void setFrameHook(FrameHook hook) { _frameHook = std::move(hook); }
     // Draws every frame as it runs (the default), or only when its pixels are asked for.
@@ -65,37 +66,37 @@ public:
     bool drawsEveryFrame() const { return _drawEveryFrame; }
     // Draws the last frame now if it ran without drawing. Called before anything changes
     // the game between frames, so a later capture still shows the frame as it ended.
-    void drawPendingFrame();
+    void drawPendingFrame() override;
     // One frame.
-    void step();
+    void step() override;
     void runFrames(uint64_t frames);
     // Steps until the virtual time reaches `time` (or the run finishes).
     void runUntil(double time);
     // Steps until Director::end() or stop(), at most `maxSeconds` of virtual time.
     void run(double maxSeconds = std::numeric_limits<double>::infinity());
     // Ends the run after the current step (the automation driver's way out).
-    void stop() { _stopRequested = true; }
-    bool isFinished() const;
+    void stop() override { _stopRequested = true; }
+    bool isFinished() const override;
 
     // The application's background and foreground hooks, as when a device hides the app;
     // active touches are cancelled on the way out.
-    void enterBackground();
-    void enterForeground();
+    void enterBackground() override;
+    void enterForeground() override;
 
-    double getTime() const { return _clock.now(); }
-    uint64_t getFrameCount() const { return _clock.getFrameCount(); }
-    engine::InputQueue& getInputQueue() const;
+    double getTime() const override { return _clock.now(); }
+    uint64_t getFrameCount() const override { return _clock.getFrameCount(); }
+    engine::InputQueue& getInputQueue() const override;
 
     // The last drawn frame.
     bool captureFrame(engine::backend::Image& out);
-    bool saveFrame(const std::string& pngPath);
+    bool saveFrame(const std::string& pngPath) override;
     // The same, with the file encoded and written on a worker thread (in the order asked,
     // the pixels fixed now, so runs stay repeatable); false when there is no frame.
-    bool saveFrameInBackground(const std::string& pngPath);
+    bool saveFrameInBackground(const std::string& pngPath) override;
     // Waits for the files still being written; returns those that could not be written.
-    std::vector<std::string> finishWriting();
+    std::vector<std::string> finishWriting() override;
 
-    engine::BatchRenderer& getRenderer();
+    engine::BatchRenderer& getRenderer() override;
     SdlRenderBackend& getRenderBackend() { return *_backend; }
 
 private:

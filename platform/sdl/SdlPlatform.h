@@ -6,6 +6,7 @@
 // sends the game to the background and restoring brings it back; closing it runs the
 // background hook and ends the game.
 
+#include "Platform.h"
 #include "PngFileWriter.h"
 #include "WindowInput.h"
 
@@ -39,7 +40,7 @@ struct WindowConfig {
     bool sound = true;
 };
 
-class SdlPlatform {
+class SdlPlatform : public Platform {
 public:
     // Called before every frame with the seconds since launch.
     using FrameHook = std::function<void(SdlPlatform& platform, double time)>;
@@ -47,40 +48,40 @@ public:
     using InputHook = std::function<void(const WindowInput& input)>;
 
     explicit SdlPlatform(const WindowConfig& config = WindowConfig());
-    ~SdlPlatform();
+    ~SdlPlatform() override;
 
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     // False when no window or renderer could be made (no display).
-    bool isReady() const { return _backend != nullptr; }
-    bool launch(engine::Application& app);
+    bool isReady() const override { return _backend != nullptr; }
+    bool launch(engine::Application& app) override;
 
     void setFrameHook(FrameHook hook) { _frameHook = std::move(hook); }
     void setInputHook(InputHook hook) { _inputHook = std::move(hook); }
 
     // One frame: window events, the hook, the Director, then a wait for the frame's slot.
-    void step();
+    void step() override;
     // Steps until the window closes, the game ends or stop() is called.
     void run();
-    void stop() { _stopRequested = true; }
-    bool isFinished() const;
+    void stop() override { _stopRequested = true; }
+    bool isFinished() const override;
 
-    void enterBackground();
-    void enterForeground();
+    void enterBackground() override;
+    void enterForeground() override;
 
-    double getTime() const { return _time; }
-    uint64_t getFrameCount() const { return _frames; }
-    engine::InputQueue& getInputQueue() const;
+    double getTime() const override { return _time; }
+    uint64_t getFrameCount() const override { return _frames; }
+    engine::InputQueue& getInputQueue() const override;
     // Draws the current scene once more and writes that frame as a PNG.
-    bool saveFrame(const std::string& pngPath);
+    bool saveFrame(const std::string& pngPath) override;
     // The same, with the file encoded and written on a worker thread, so the frame does
     // not wait for it; false when the frame cannot be read.
-    bool saveFrameInBackground(const std::string& pngPath);
+    bool saveFrameInBackground(const std::string& pngPath) override;
     // Waits for the files still being written; returns those that could not be written.
-    std::vector<std::string> finishWriting();
+    std::vector<std::string> finishWriting() override;
 
-    engine::BatchRenderer& getRenderer();
+    engine::BatchRenderer& getRenderer() override;
     SDL_Window* getWindow() const { return _window; }
 
 private:
