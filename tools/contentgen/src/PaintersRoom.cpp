@@ -404,12 +404,22 @@ void pigeon(Canvas& c, const Params& p) {
     c.polygon({{w * 0.38, h * 0.55}, {w * 0.62, h * 0.55}, {w * 0.3, h * up}}, grey.lighter(0.2), dark, s);
 }
 
-// A bird cage; state=close|open|dark (the shadow inside).
+// A bird cage; state=close|open|dark. "dark" is what stays on the hanging place when the
+// opened cage drops to the floor: the open hook at the end of the chain, at the picture's
+// top, hidden behind the ring of the hanging cage; the rest is left clear so nothing floats
+// over the empty place.
 void cage(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     std::string state = p.str("state", "close");
     if (state == "dark") {
-        c.ellipse(w / 2, h * 0.55, w * 0.42, h * 0.4, Rgba::hex(0, 0.45));
+        Rgba iron = Rgba::hex(0x8a8a8a);
+        c.line(w / 2, 0, w / 2, 16, iron, 4);
+        c.save();
+        cairo_set_line_width(c.cr(), 5);
+        cairo_set_source_rgb(c.cr(), iron.r, iron.g, iron.b);
+        cairo_arc(c.cr(), w / 2 + 8, 26, 10, M_PI, M_PI * 2.6);
+        cairo_stroke(c.cr());
+        c.restore();
         return;
     }
     Rgba gold = Rgba::hex(0xd8a830), dark = Rgba::hex(0x7a5a10);
