@@ -37,9 +37,11 @@ void glyph(Canvas& c, const Params& p) {
 // A caption with no plate (or an optional one): bold, outlined text.
 void caption(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height();
+    // pty and pth place the plate in a band of the picture the same way.
     if (p.has("plate")) {
         Rgba plate = p.colour("plate", ink::white);
-        c.roundRect(3, 3, w - 6, h - 6, h * 0.3, plate, p.colour("border", kBrown), strokeFor(c, 0.05));
+        double ph = h * p.num("pth", 1.0), py = h * p.num("pty", 0.5) - ph / 2;
+        c.roundRect(3, py + 3, w - 6, ph - 6, ph * 0.3, plate, p.colour("border", kBrown), strokeFor(c, 0.05));
     }
     // ty and th place the text in a band of the picture (centre and height as fractions),
     // for captions that must leave room for something the game lays over them.
@@ -65,8 +67,11 @@ void balloon(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.02);
     std::string tail = p.str("tail", "down");
     Rgba fill = p.colour("colour", ink::white);
-    double bx = s * 2, by = s * 2, bw = w - 4 * s, bh = h - 4 * s;
-    double t = std::min(w, h) * 0.18;
+    // top= leaves the upper part of the picture clear (a fraction of its height), for a
+    // balloon whose place would otherwise cover what lies above it.
+    double top = h * p.num("top", 0.0);
+    double bx = s * 2, by = top + s * 2, bw = w - 4 * s, bh = h - top - 4 * s;
+    double t = std::min(w, h - top) * 0.18;
     if (tail == "down") bh -= t;
     if (tail == "up") {
         by += t;
