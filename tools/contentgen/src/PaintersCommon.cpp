@@ -108,6 +108,12 @@ void balloon(Canvas& c, const Params& p) {
 // A framed panel (popup frames, plates); optional title and inner colour.
 void panel(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.015);
+    // top= leaves the upper part clear (a fraction of the height): a plate placed by its
+    // centre then reaches further down than up.
+    double clear = h * p.num("top", 0.0);
+    h -= clear;
+    c.save();
+    c.translate(0, clear);
     Rgba colour = p.colour("colour", Rgba::hex(0xfff3d6));
     Rgba border = p.colour("border", Rgba::hex(0x8a4b1c));
     double r = p.num("round", 0.08) * std::min(w, h);
@@ -130,6 +136,7 @@ void panel(Canvas& c, const Params& p) {
         comicText(c, p.str("title"), w / 2, m + h * p.num("titleh", 0.22) / 2 - s, w - 2 * m,
                   h * p.num("titleh", 0.22) * 0.8, p.colour("titlecolour", Rgba::hex(0xffffff)), border.darker(0.3),
                   60);
+    c.restore();
 }
 
 // A full-picture tint: flat, vertical gradient or a vignette.
