@@ -51,7 +51,9 @@ void caption(Canvas& c, const Params& p) {
 
 // A pill-shaped button with a darker lower edge and a caption.
 void button(Canvas& c, const Params& p) {
-    double w = c.width(), h = c.height(), s = strokeFor(c, 0.06);
+    // right= keeps a clear margin on the right (a fraction of the width), for a button the
+    // game sets flush against the screen's edge.
+    double w = c.width() * (1 - p.num("right", 0.0)), h = c.height(), s = strokeFor(c, 0.06);
     Rgba face = p.colour("colour", Rgba::hex(0xff8a1f));
     double r = p.num("round", 0.5) * h;
     c.roundRect(s, s + h * 0.06, w - 2 * s, h - 2 * s - h * 0.06, r, face.darker(0.35), ink::outline, s);
