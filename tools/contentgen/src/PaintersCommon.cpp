@@ -64,6 +64,16 @@ void button(Canvas& c, const Params& p) {
                   p.colour("textoutline", ink::outline));
 }
 
+// Another painter's picture (of=) drawn into the box x,y,w,h (box=, pixels) of a larger,
+// otherwise clear picture: for a part whose place would leave it hidden or cut off, the
+// clear margin moves what is drawn to where it can be seen. The other parameters go to
+// that painter.
+void inset(Canvas& c, const Params& p) {
+    std::vector<int> box = parseInts(p.str("box"));
+    if (box.size() != 4 || p.str("of") == "inset") return;
+    paintInto(c, p.str("of"), p, box[0], box[1], box[2], box[3]);
+}
+
 // A speech balloon; tail=down|up|left|right|none, shout=1 for a spiky one.
 void balloon(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.02);
@@ -276,6 +286,7 @@ void registerCommonPainters(PainterRegistry& r) {
     r.add("caption", caption);
     r.add("button", button);
     r.add("balloon", balloon);
+    r.add("inset", inset);
     r.add("panel", panel);
     r.add("shade", shade);
     r.add("mosaic", mosaic);

@@ -276,6 +276,23 @@ void flapper(Canvas& c, const Params& p) {
                    s * 0.6);
         return;
     }
+    if (p.str("part") == "frame") {
+        // The whole machine around the picture's centre, which is the point its riders and
+        // its wing are placed from (x right, y up, in points): a spine at y 10 from the
+        // figure clinging at x -230 to a tail at x 240, a basket at (-150, 140) under the
+        // rider placed at (-150, 230), and a mast down to the wing's root at (-255, -120).
+        auto X = [w](double x) { return w / 2 + x; };
+        auto Y = [h](double y) { return h / 2 - y; };
+        Rgba wood = Rgba::hex(0x8a6a4a);
+        c.line(X(-150), Y(120), X(-150), Y(10), wood.darker(0.2), 12);
+        c.line(X(-235), Y(10), X(-255), Y(-120), wood.darker(0.2), 12);
+        c.polygon({{X(215), Y(10)}, {X(300), Y(90)}, {X(300), Y(-50)}}, Rgba::hex(0xd8a040), kLine, s);
+        c.roundRect(X(-330), Y(24), 560, 28, 14, wood, kLine, s);
+        c.rect(X(-280), Y(14), 460, 6, Rgba::hex(0xf2c230));
+        c.ellipse(X(-150), Y(140), 100, 32, Rgba::hex(0xb0804a), kLine, s);
+        c.ellipse(X(-150), Y(152), 84, 14, Rgba::hex(0x6a4a2a));
+        return;
+    }
     c.roundRect(w * 0.05, h * 0.3, w * 0.9, h * 0.4, h * 0.2, Rgba::hex(0x8a6a4a), kLine, s);
     c.ellipse(w * 0.9, h * 0.5, w * 0.08, h * 0.12, Rgba::hex(0xd8a040), kLine, s);
     c.rect(w * 0.2, h * 0.45, w * 0.6, h * 0.08, Rgba::hex(0xf2c230));
