@@ -184,8 +184,7 @@ void event2Layer::resetHideItem() {
 void event2Layer::event2Clear() {
     state_ = kCaseOpened;
     if (auto* aircraft = getChildByTag(kAircraftTag)) {
-        closeUpParts::addParticle(this, "item_big_particle.plist", aircraft->getPosition(), 5,
-                                  engine::Node::INVALID_TAG);
+        closeUpParts::addParticle(this, "item_big_particle.plist", aircraft->getPosition(), 5, kAircraftSparkleTag);
     }
     if (auto* displayCase = getChildByTag(kCaseTag)) {
         const engine::Vec2 away(displayCase->getPositionX() - kCaseSlide, stageGeometry::kScreenHeight / 2.0f);
@@ -202,4 +201,5 @@ void event2Layer::takeAircraft() {
     state_ = kAircraftTaken;
     itemPickup::take(2, *aircraft);
     aircraft->removeFromParentAndCleanup(true);
+    removeChildByTag(kAircraftSparkleTag, true);
 }

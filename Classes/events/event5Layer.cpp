@@ -183,7 +183,8 @@ void event5Layer::checkSecondCode() {
     auto* pot = getChildByTag<engine::Sprite*>(kHoneyPotTag);
     if (pot) pot->setTexture("closeup5_honeypot_lid_open@2x.png");
     if (delegate_) delegate_->getEvent5Item(kEvent5HoneyLidOpen);
-    if (pot) addSparkle(pot, 4, kPotSparkleTag);
+    // The code can be dialled again while the lid stands open: the pot keeps one sparkle.
+    if (pot && !pot->getChildByTag(kPotSparkleTag)) addSparkle(pot, 4, kPotSparkleTag);
 }
 
 void event5Layer::takeAircraft() {
