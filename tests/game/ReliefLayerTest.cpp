@@ -20,7 +20,7 @@ namespace {
 constexpr int kNormal = 0;
 constexpr int kHard = 1;
 constexpr int kClear = 13;
-const engine::Vec2 kSpeedButton(578.0f, 1030.0f);
+const engine::Vec2 kSpeedButton(572.0f, 1030.0f);
 // The parts of the side view a course may show on its way.
 constexpr int kSideViewTags[] = {ReliefLayer::kCraftTag, ReliefLayer::kTintTag, ReliefLayer::kBeamTag,
                                  ReliefLayer::kFireTag};
@@ -236,7 +236,7 @@ TEST_F(ReliefLayerTest, TheHeaderSitsInTheTopRightCorner) {
     auto* skip = relief->getChildByTag(ReliefLayer::kSkipButtonTag);
     ASSERT_NE(speed, nullptr);
     ASSERT_NE(skip, nullptr);
-    EXPECT_EQ(speed->getPosition(), kSpeedButton);  // 120 x 56
+    EXPECT_EQ(speed->getPosition(), kSpeedButton);  // 132 x 56
     EXPECT_EQ(skip->getPosition(), engine::Vec2(420.0f, 1030.0f));
     EXPECT_EQ(relief->getPosition(), engine::Vec2(320.0f, 568.0f));
     EXPECT_EQ(relief->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
