@@ -7,6 +7,7 @@
 #include "event7SubLayer.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "itemSprite.h"
 #include "stageGeometry.h"
 
 #include "engine/Action.h"
@@ -57,6 +58,7 @@ bool event7Layer::init() {
     if (!Layer::init()) return false;
     addContainer();
     closeUpParts::listenToMultiTouches(this);
+    itemSprite::declareChildArea(*this, kShortcutAreaTag, "shortcut", engine::TouchAreaKind::HotSpot);
     return true;
 }
 
@@ -74,6 +76,13 @@ void event7Layer::addContainer() {
     addChild(box, 1, kContainerTag);
     addRoof(box);
     addCage(box);
+    box->addTouchArea(
+        {"cage", engine::TouchAreaKind::HitArea, engine::TouchAreaSpace::Own, [this]() -> std::optional<engine::Rect> {
+             if (itemManager::shareItemManager()->checkGetItem(kBeltItem)) return std::nullopt;
+             return cageArea_;
+         }});
+    box->addTouchArea(
+        {"roof", engine::TouchAreaKind::HotSpot, engine::TouchAreaSpace::Own, [this] { return roofArea_; }});
     addDownArrow(box);
 }
 

@@ -30,6 +30,8 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+
+#include <string>
 #include "engine/ui/Button.h"
 
 namespace {
@@ -106,6 +108,7 @@ void itemMapLayer::addHotSpot(const areaItem& area) {
     if (area.areaNumber == kDoorArea) addDoor(area);
     addHotSpotPictures(hotSpot, area);
     addChild(hotSpot, kHotSpotZ, area.areaNumber);
+    itemSprite::declareArea(*hotSpot, "", engine::TouchAreaKind::HotSpot);
     hotSpots_.pushBack(hotSpot);
 }
 
@@ -197,6 +200,11 @@ void itemMapLayer::addLooseItem(eventItemSprite* item, const engine::Vec2& posit
     if (!item) return;
     item->setPosition(position);
     addChild(item, z, tag);
+    item->addTouchArea({"item " + std::to_string(item->getItemNumber()), engine::TouchAreaKind::HitArea,
+                        engine::TouchAreaSpace::Parent, [item]() -> std::optional<engine::Rect> {
+                            if (!item->isTakeable()) return std::nullopt;
+                            return item->getRect();
+                        }});
     looseItems_.pushBack(item);
 }
 
