@@ -139,11 +139,35 @@ void event7Layer::addDownArrow(engine::Node* box) {
 }
 
 void event7Layer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    for (std::size_t i = 0; i < touches.size(); ++i) {
-        const engine::Vec2 point = touches[i]->getLocation();
-        if (i == 0) firstTouchStart_ = point;
-        if (i == 1) secondTouchStart_ = point;
-        touchBegan(point);
+    for (engine::Touch* touch : touches) {
+        trackFinger(*touch);
+        touchBegan(touch->getLocation());
+    }
+}
+
+void event7Layer::trackFinger(const engine::Touch& touch) {
+    const engine::Vec2 point = touch.getLocation();
+    if (firstTouchId_ == -1) {
+        firstTouchId_ = touch.getId();
+        firstTouchStart_ = firstTouchCurrent_ = point;
+    } else if (secondTouchId_ == -1 && touch.getId() != firstTouchId_) {
+        secondTouchId_ = touch.getId();
+        secondTouchStart_ = secondTouchCurrent_ = point;
+    }
+}
+
+void event7Layer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    releaseFingers(touches);
+}
+
+void event7Layer::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    releaseFingers(touches);
+}
+
+void event7Layer::releaseFingers(const std::vector<engine::Touch*>& touches) {
+    for (const engine::Touch* touch : touches) {
+        if (touch->getId() == firstTouchId_) firstTouchId_ = -1;
+        if (touch->getId() == secondTouchId_) secondTouchId_ = -1;
     }
 }
 
@@ -293,17 +317,16 @@ void event7Layer::endTrap() {
     showDownArrow(true);
 }
 
+// Both fingers must have been swiped to the right, each from where it landed; a finger
+// that rests keeps the shortcut shut however far the other one goes.
 void event7Layer::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    bool firstSwiped = false;
-    bool secondSwiped = false;
-    if (!touches.empty()) {
-        firstTouchCurrent_ = touches[0]->getLocation();
-        firstSwiped = AppCommon::checkWidthSwipe(firstTouchStart_, firstTouchCurrent_);
+    for (const engine::Touch* touch : touches) {
+        if (touch->getId() == firstTouchId_) firstTouchCurrent_ = touch->getLocation();
+        if (touch->getId() == secondTouchId_) secondTouchCurrent_ = touch->getLocation();
     }
-    if (touches.size() > 1) {
-        secondTouchCurrent_ = touches[1]->getLocation();
-        secondSwiped = AppCommon::checkWidthSwipe(secondTouchStart_, secondTouchCurrent_);
-    }
+    if (firstTouchId_ == -1 || secondTouchId_ == -1) return;
+    const bool firstSwiped = AppCommon::checkWidthSwipe(firstTouchStart_, firstTouchCurrent_);
+    const bool secondSwiped = AppCommon::checkWidthSwipe(secondTouchStart_, secondTouchCurrent_);
     if (firstSwiped && secondSwiped && !shortcutShown_) {
         shortcutShown_ = true;
         showShortCutLoad();
