@@ -8,6 +8,7 @@
 #include "event2LayerDelegate.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "itemSprite.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsInstant.h"
@@ -52,6 +53,7 @@ bool event2Layer::init() {
         if (delegate_) delegate_->removeEvent2Layer();
     });
     touchListener_ = closeUpParts::listenToTouches(this);
+    itemSprite::declareChildArea(*this, kOnButtonTag, "on button", engine::TouchAreaKind::Button);
     createSelectButton();
     return true;
 }

@@ -429,6 +429,24 @@ TEST_F(ReliefLayerTest, TheClearMusicFollowsTheRescueTrackOrItsFade) {
     }
 }
 
+// Sped up, but the rescue track has ended before the ending asks: the clear music that
+// followed it plays on, neither faded nor started again.
+TEST_F(ReliefLayerTest, TheClearMusicAlreadyPlayingIsNotFadedWhenTheEndingAsks) {
+    ReliefLayer* relief = startRescue(kNormal, {2, 2, 2, 2});
+    relief->pressSpeedButton();
+    playToEnding(relief);
+    audio()->stopBackgroundMusic();
+    step(2);
+    ASSERT_EQ(audio()->getCurrentBackgroundMusic(), "Clear_BGM.mp3");
+    ASSERT_TRUE(audio()->isBackgroundMusicPlaying());
+    relief->playCompleteBGM();
+    for (int i = 0; i < 90; ++i) {
+        step();
+        ASSERT_EQ(audio()->getBackgroundMusicVolume(), 1.0f) << "frame " << i;
+    }
+    EXPECT_EQ(audio()->getCurrentBackgroundMusic(), "Clear_BGM.mp3");
+}
+
 TEST_F(ReliefLayerTest, TheWayBackResetsTheRunOnceAndTakesTheRunsListenersAlong) {
     ReliefLayer* relief = startRescue(kHard, {0, 0, 0, 0});
     relief->destroyCutInLayer0();
