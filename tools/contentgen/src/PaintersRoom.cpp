@@ -422,6 +422,16 @@ void cage(Canvas& c, const Params& p) {
         c.restore();
         return;
     }
+    // chain= draws that many pixels of chain above the cage and body= gives the cage's own
+    // height, leaving the rest of the picture clear: the opened cage, placed lower than the
+    // hanging one, then still hangs from the same chain end and stays mostly inside the
+    // place where the game takes touches on it.
+    double chain = p.num("chain", 0);
+    if (chain > 0) {
+        for (double y = 6; y < chain + 4; y += 14) c.ellipse(w / 2, y, 5, 8, Rgba(), Rgba::hex(0x8a8a8a), 3);
+        c.translate(0, chain);
+        h = p.num("body", h - chain);
+    }
     Rgba gold = Rgba::hex(0xd8a830), dark = Rgba::hex(0x7a5a10);
     c.ellipse(w / 2, h * 0.06, w * 0.08, h * 0.05, Rgba::hex(0, 0), dark, s);
     c.roundRect(w * 0.08, h * 0.1, w * 0.84, h * 0.8, w * 0.4, Rgba::hex(0, 0), dark, s * 1.4);
