@@ -61,8 +61,12 @@ void NativeCodeLauncher::showShareList(const char* shareText, const char* url, c
                             {text(shareText), text(url), text(image), kind});
 }
 
+// A Java side without the method has no video ads at all: nothing to say to the player, as
+// with every other missing method.
 void NativeCodeLauncher::startAdMovie() {
-    if (bridge().callStaticBool(kAdUtilsClass, "showUnityAdsMovie", "()Z")) {
+    constexpr const char* method = "showUnityAdsMovie";
+    if (!bridge().hasStaticMethod(kAdUtilsClass, method, "()Z")) return;
+    if (bridge().callStaticBool(kAdUtilsClass, method, "()Z")) {
         dispatch(kUnityAdsEvent, nullptr);
         dispatch(kShareEndEvent, nullptr);
         return;

@@ -9,6 +9,7 @@
 #include "event1LayerDelegate.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "itemSprite.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsEase.h"
@@ -55,6 +56,7 @@ bool event1Layer::init() {
     addPictures();
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { close(); });
     touchListener_ = closeUpParts::listenToTouches(this);
+    itemSprite::declareChildArea(*this, kSliderTag, "slider");
     return true;
 }
 

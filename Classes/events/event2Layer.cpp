@@ -8,6 +8,7 @@
 #include "event2LayerDelegate.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "itemSprite.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsInstant.h"
@@ -52,6 +53,7 @@ bool event2Layer::init() {
         if (delegate_) delegate_->removeEvent2Layer();
     });
     touchListener_ = closeUpParts::listenToTouches(this);
+    itemSprite::declareChildArea(*this, kOnButtonTag, "on button", engine::TouchAreaKind::Button);
     createSelectButton();
     return true;
 }
@@ -184,8 +186,7 @@ void event2Layer::resetHideItem() {
 void event2Layer::event2Clear() {
     state_ = kCaseOpened;
     if (auto* aircraft = getChildByTag(kAircraftTag)) {
-        closeUpParts::addParticle(this, "item_big_particle.plist", aircraft->getPosition(), 5,
-                                  engine::Node::INVALID_TAG);
+        closeUpParts::addParticle(this, "item_big_particle.plist", aircraft->getPosition(), 5, kAircraftSparkleTag);
     }
     if (auto* displayCase = getChildByTag(kCaseTag)) {
         const engine::Vec2 away(displayCase->getPositionX() - kCaseSlide, stageGeometry::kScreenHeight / 2.0f);
@@ -202,4 +203,5 @@ void event2Layer::takeAircraft() {
     state_ = kAircraftTaken;
     itemPickup::take(2, *aircraft);
     aircraft->removeFromParentAndCleanup(true);
+    removeChildByTag(kAircraftSparkleTag, true);
 }

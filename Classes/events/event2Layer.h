@@ -26,6 +26,8 @@ public:
         // kFirstSquareTag + i.
         kFirstSquareMenuTag = 6,
         kFirstSquareTag = 50,
+        // The sparkle over the aircraft once the case opens; it goes with the aircraft.
+        kAircraftSparkleTag = 60,
     };
     enum State {
         kCaseClosed = 0,

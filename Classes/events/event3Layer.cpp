@@ -7,6 +7,7 @@
 #include "event3LayerDelegate.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "itemSprite.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -35,6 +36,7 @@ bool event3Layer::init() {
     if (!Layer::init()) return false;
     postDefaultSprite();
     touchListener_ = closeUpParts::listenToTouches(this);
+    itemSprite::declareChildArea(*this, kGogglesTag, "goggles");
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "fogPuffSprite.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "itemSprite.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -49,6 +50,9 @@ bool event4Layer::init() {
     addEgg();
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { leave(); });
     touchListener_ = closeUpParts::listenToTouches(this);
+    // The egg and the pan are tested against the touch's screen point as it is.
+    itemSprite::declareChildArea(*this, kEggTag, "egg", engine::TouchAreaKind::HitArea, engine::TouchAreaSpace::World);
+    addTouchArea({"pan", engine::TouchAreaKind::DropTarget, engine::TouchAreaSpace::World, [] { return panArea(); }});
     return true;
 }
 

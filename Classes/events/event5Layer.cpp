@@ -6,6 +6,7 @@
 #include "customButton.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "itemSprite.h"
 
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -53,6 +54,13 @@ bool event5Layer::init() {
         if (delegate_) delegate_->removeEvent5Layer(false);
     });
     closeUpParts::listenToTouches(this);
+    // These take the touch's screen point as it is.
+    itemSprite::declareChildArea(*this, kAircraftTag, "aircraft", engine::TouchAreaKind::HitArea,
+                                 engine::TouchAreaSpace::World);
+    itemSprite::declareChildArea(*this, kHoneyPotTag, "honey pot", engine::TouchAreaKind::HitArea,
+                                 engine::TouchAreaSpace::World);
+    itemSprite::declareChildArea(*this, kSlotBoxTag, "box", engine::TouchAreaKind::HitArea,
+                                 engine::TouchAreaSpace::World);
     schedule(&event5Layer::checkCount, kReelStepSeconds);
     createSecondButton();
     return true;
@@ -183,7 +191,8 @@ void event5Layer::checkSecondCode() {
     auto* pot = getChildByTag<engine::Sprite*>(kHoneyPotTag);
     if (pot) pot->setTexture("closeup5_honeypot_lid_open@2x.png");
     if (delegate_) delegate_->getEvent5Item(kEvent5HoneyLidOpen);
-    if (pot) addSparkle(pot, 4, kPotSparkleTag);
+    // The code can be dialled again while the lid stands open: the pot keeps one sparkle.
+    if (pot && !pot->getChildByTag(kPotSparkleTag)) addSparkle(pot, 4, kPotSparkleTag);
 }
 
 void event5Layer::takeAircraft() {

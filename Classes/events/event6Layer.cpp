@@ -5,6 +5,7 @@
 #include "closeUpParts.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "itemSprite.h"
 
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -33,6 +34,7 @@ bool event6Layer::init() {
     if (!Layer::init()) return false;
     postDefaultSprite();
     closeUpParts::listenToMultiTouches(this);
+    itemSprite::declareChildArea(*this, kTrumpetTag, "trumpet");
     return true;
 }
 
@@ -44,6 +46,7 @@ void event6Layer::postDefaultSprite() {
         dish->setPosition(homes_[i]);
         // The z-order of each dish is its tag.
         addChild(dish, kDishes[i].tag, kDishes[i].tag);
+        itemSprite::declareArea(*dish, "dish " + std::to_string(i));
         dishes_.pushBack(dish);
     }
     if (auto* lobster = engine::Sprite::create("lobster@2x.png")) {

@@ -7,6 +7,7 @@
 #include "event7SubLayer.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "itemSprite.h"
 #include "stageGeometry.h"
 
 #include "engine/Action.h"
@@ -57,6 +58,7 @@ bool event7Layer::init() {
     if (!Layer::init()) return false;
     addContainer();
     closeUpParts::listenToMultiTouches(this);
+    itemSprite::declareChildArea(*this, kShortcutAreaTag, "shortcut", engine::TouchAreaKind::HotSpot);
     return true;
 }
 
@@ -74,6 +76,13 @@ void event7Layer::addContainer() {
     addChild(box, 1, kContainerTag);
     addRoof(box);
     addCage(box);
+    box->addTouchArea(
+        {"cage", engine::TouchAreaKind::HitArea, engine::TouchAreaSpace::Own, [this]() -> std::optional<engine::Rect> {
+             if (itemManager::shareItemManager()->checkGetItem(kBeltItem)) return std::nullopt;
+             return cageArea_;
+         }});
+    box->addTouchArea(
+        {"roof", engine::TouchAreaKind::HotSpot, engine::TouchAreaSpace::Own, [this] { return roofArea_; }});
     addDownArrow(box);
 }
 
@@ -130,11 +139,35 @@ void event7Layer::addDownArrow(engine::Node* box) {
 }
 
 void event7Layer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    for (std::size_t i = 0; i < touches.size(); ++i) {
-        const engine::Vec2 point = touches[i]->getLocation();
-        if (i == 0) firstTouchStart_ = point;
-        if (i == 1) secondTouchStart_ = point;
-        touchBegan(point);
+    for (engine::Touch* touch : touches) {
+        trackFinger(*touch);
+        touchBegan(touch->getLocation());
+    }
+}
+
+void event7Layer::trackFinger(const engine::Touch& touch) {
+    const engine::Vec2 point = touch.getLocation();
+    if (firstTouchId_ == -1) {
+        firstTouchId_ = touch.getId();
+        firstTouchStart_ = firstTouchCurrent_ = point;
+    } else if (secondTouchId_ == -1 && touch.getId() != firstTouchId_) {
+        secondTouchId_ = touch.getId();
+        secondTouchStart_ = secondTouchCurrent_ = point;
+    }
+}
+
+void event7Layer::onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    releaseFingers(touches);
+}
+
+void event7Layer::onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    releaseFingers(touches);
+}
+
+void event7Layer::releaseFingers(const std::vector<engine::Touch*>& touches) {
+    for (const engine::Touch* touch : touches) {
+        if (touch->getId() == firstTouchId_) firstTouchId_ = -1;
+        if (touch->getId() == secondTouchId_) secondTouchId_ = -1;
     }
 }
 
@@ -284,17 +317,16 @@ void event7Layer::endTrap() {
     showDownArrow(true);
 }
 
+// Both fingers must have been swiped to the right, each from where it landed; a finger
+// that rests keeps the shortcut shut however far the other one goes.
 void event7Layer::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    bool firstSwiped = false;
-    bool secondSwiped = false;
-    if (!touches.empty()) {
-        firstTouchCurrent_ = touches[0]->getLocation();
-        firstSwiped = AppCommon::checkWidthSwipe(firstTouchStart_, firstTouchCurrent_);
+    for (const engine::Touch* touch : touches) {
+        if (touch->getId() == firstTouchId_) firstTouchCurrent_ = touch->getLocation();
+        if (touch->getId() == secondTouchId_) secondTouchCurrent_ = touch->getLocation();
     }
-    if (touches.size() > 1) {
-        secondTouchCurrent_ = touches[1]->getLocation();
-        secondSwiped = AppCommon::checkWidthSwipe(secondTouchStart_, secondTouchCurrent_);
-    }
+    if (firstTouchId_ == -1 || secondTouchId_ == -1) return;
+    const bool firstSwiped = AppCommon::checkWidthSwipe(firstTouchStart_, firstTouchCurrent_);
+    const bool secondSwiped = AppCommon::checkWidthSwipe(secondTouchStart_, secondTouchCurrent_);
     if (firstSwiped && secondSwiped && !shortcutShown_) {
         shortcutShown_ = true;
         showShortCutLoad();

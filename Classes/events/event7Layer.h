@@ -59,6 +59,8 @@ public:
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
 
     float getCounter() const { return counter_; }
     bool isTrapRunning() const { return trapRunning_; }
@@ -70,6 +72,8 @@ private:
     void addCage(engine::Node* container);
     void addDownArrow(engine::Node* container);
     void touchBegan(const engine::Vec2& point);
+    void trackFinger(const engine::Touch& touch);
+    void releaseFingers(const std::vector<engine::Touch*>& touches);
     void openCageCloseUp();
     void startTrap();
     void endTrap();
@@ -84,6 +88,10 @@ private:
     bool trapRunning_ = false;
     engine::Rect cageArea_;
     engine::Rect roofArea_;
+    // The shortcut's two fingers, by touch id (-1: none yet). Each finger lands in its own
+    // touches-began event, so the fingers are told apart by id, not by place in an event.
+    int firstTouchId_ = -1;
+    int secondTouchId_ = -1;
     engine::Vec2 firstTouchStart_;
     engine::Vec2 secondTouchStart_;
     engine::Vec2 firstTouchCurrent_;

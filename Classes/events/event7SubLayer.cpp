@@ -5,6 +5,7 @@
 #include "closeUpReturnButton.h"
 #include "itemManager.h"
 #include "itemPickup.h"
+#include "itemSprite.h"
 
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
@@ -23,6 +24,8 @@ bool event7SubLayer::init() {
         if (delegate_) delegate_->removeEvent7SubLayer();
     });
     closeUpParts::listenToTouches(this);
+    itemSprite::declareChildArea(*this, kBeltTag, "belt", engine::TouchAreaKind::HitArea,
+                                 engine::TouchAreaSpace::World);
     return true;
 }
 

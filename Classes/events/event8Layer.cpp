@@ -85,7 +85,7 @@ void event8Layer::onAcceleration(engine::Acceleration* acceleration, engine::Eve
         baseline_ = y;
         return;
     }
-    if (std::fabs(baseline_ - y) >= kShakeThreshold && !shaken_) springOpen();
+    if (std::fabs(baseline_ - y) >= kShakeThreshold - kReadingTolerance && !shaken_) springOpen();
 }
 
 void event8Layer::springOpen() {

@@ -21,6 +21,9 @@ public:
     };
     static constexpr int kReturnButtonZ = 4;
     static constexpr float kShakeThreshold = 0.1f;
+    // Readings come in steps of a tenth that floats cannot hold exactly: a change of one
+    // step may come out a few millionths short of the threshold.
+    static constexpr float kReadingTolerance = 1e-4f;
     static constexpr float kFallSeconds = 1.0f;
 
     static event8Layer* create();

@@ -51,6 +51,10 @@ bool logScene::init() {
         onTouchEnded(convertToNodeSpace(touch->getLocation()));
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    for (int pattern = 1; pattern <= kRows * kColumns; ++pattern) {
+        addTouchArea({std::to_string(pattern), engine::TouchAreaKind::HitArea, engine::TouchAreaSpace::Own,
+                      [pattern] { return tileArea(pattern); }});
+    }
     showBannerAd();
     schedule(&logScene::riseHandAnimation, 2.0f);
     return true;
@@ -164,6 +168,15 @@ int logScene::releaseItemCount() {
     int count = 0;
     for (const char mark : AppCommon::shareAppCommon()->failurePattern()) count += mark != '0' ? 1 : 0;
     return count;
+}
+
+// The rectangle touchPatternNumber gives a pattern's number for.
+engine::Rect logScene::tileArea(int pattern) {
+    const int column = (pattern - 1) % kColumns;
+    const int row = (pattern - 1) / kColumns;
+    const float top = kTableBottom + kTableHeight;
+    return engine::Rect(kTableLeft + kColumnWidth * static_cast<float>(column),
+                        top - kCellHeight * static_cast<float>(row + 1), kColumnWidth, kCellHeight);
 }
 
 int logScene::touchPatternNumber(const engine::Vec2& point) {

@@ -44,6 +44,7 @@ public:
     // 1 when the point (layer space) lies on one of the twelve tiles, which becomes the
     // selected pattern; 0 otherwise.
     int touchPatternNumber(const engine::Vec2& point);
+    static engine::Rect tileArea(int pattern);
     void riseHandAnimation(float dt);
     void showBannerAd();
 

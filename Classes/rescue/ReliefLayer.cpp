@@ -72,6 +72,10 @@ constexpr const char* kNormalSpeedImage = "rescue_play.png";
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
+bool isRescueTrackPlaying() {
+    return audio()->isBackgroundMusicPlaying() && audio()->getCurrentBackgroundMusic() == kRescueMusic;
+}
+
 void playLooping(const char* music) {
     audio()->playBackgroundMusic(music, true);
     audio()->setBackgroundMusicVolume(1.0f);
@@ -522,13 +526,15 @@ void ReliefLayer::destroyCutInLayer7() {
 void ReliefLayer::checkStopBGM(float) {
     if (audio()->isBackgroundMusicPlaying()) return;
     unschedule(&ReliefLayer::checkStopBGM);
+    unschedule(&ReliefLayer::fadeOutAudio);
     playLooping(kClearMusic);
 }
 
 // Sped up, the flight reaches the ending long before the rescue track ends; it is faded
-// out instead of waited for.
+// out instead of waited for. A track that has already ended has made way for the clear
+// music, which is not to be faded and started over.
 void ReliefLayer::playCompleteBGM() {
-    if (isSpeedChanged) schedule(&ReliefLayer::fadeOutAudio, kTimerInterval);
+    if (isSpeedChanged && isRescueTrackPlaying()) schedule(&ReliefLayer::fadeOutAudio, kTimerInterval);
 }
 
 void ReliefLayer::fadeOutAudio(float dt) {

@@ -30,6 +30,8 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+
+#include <string>
 #include "engine/ui/Button.h"
 
 namespace {
@@ -106,6 +108,11 @@ void itemMapLayer::addHotSpot(const areaItem& area) {
     if (area.areaNumber == kDoorArea) addDoor(area);
     addHotSpotPictures(hotSpot, area);
     addChild(hotSpot, kHotSpotZ, area.areaNumber);
+    hotSpot->addTouchArea({"", engine::TouchAreaKind::HotSpot, engine::TouchAreaSpace::Parent,
+                           [this, hotSpot]() -> std::optional<engine::Rect> {
+                               if (!touchEnabled_ || closeUpShown_) return std::nullopt;
+                               return itemSprite(*hotSpot).getRect();
+                           }});
     hotSpots_.pushBack(hotSpot);
 }
 
@@ -197,6 +204,11 @@ void itemMapLayer::addLooseItem(eventItemSprite* item, const engine::Vec2& posit
     if (!item) return;
     item->setPosition(position);
     addChild(item, z, tag);
+    item->addTouchArea({"item " + std::to_string(item->getItemNumber()), engine::TouchAreaKind::HitArea,
+                        engine::TouchAreaSpace::Parent, [this, item]() -> std::optional<engine::Rect> {
+                            if (!touchEnabled_ || !item->isTakeable()) return std::nullopt;
+                            return item->getRect();
+                        }});
     looseItems_.pushBack(item);
 }
 
@@ -218,6 +230,7 @@ void itemMapLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
 // False when the touch must not be handled any further.
 bool itemMapLayer::touchHotSpots(const engine::Vec2& point) {
+    if (closeUpShown_) return true;
     const bool tutorialDone = AppCommon::shareAppCommon()->checkedTutorial();
     for (engine::Sprite* hotSpot : engine::Vector<engine::Sprite*>(hotSpots_)) {
         if (!touchEnabled_) break;
@@ -257,15 +270,17 @@ bool itemMapLayer::isScrollPermit(int n) { return n < 9 && n != kBanquetArea; }
 
 void itemMapLayer::showEventLayer(int n) {
     scrollX_ = -scrollX_;
-    if (n < 1 || n > kLastCloseUp || n == kBanquetArea) return;
+    if (n < 1 || n > kLastCloseUp || n == kBanquetArea || closeUpShown_) return;
     if (n == kFryingArea) {
         if (auto* frying = getChildByTag(kEvent4Tag)) {
+            closeUpShown_ = true;
             reshowEvent4Layer(frying);
             return;
         }
     }
     engine::Layer* closeUp = createEventLayer(n);
     if (!closeUp) return;
+    closeUpShown_ = true;
     closeUp->setScale(0.0f);
     placeCloseUp(closeUp);
     addChild(closeUp, kCloseUpZ, closeUpTag(n));
@@ -352,6 +367,7 @@ void itemMapLayer::removeEventLayer(engine::Node* layer) {
         engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f), engine::RemoveSelf::create()));
     if (owner_) owner_->permitScroll();
     touchEnabled_ = true;
+    closeUpShown_ = false;
 }
 
 void itemMapLayer::removeEvent1Layer() {
@@ -376,6 +392,7 @@ void itemMapLayer::removeEvent3Layer() {
 void itemMapLayer::removeEvent4Layer(bool) {
     auto* frying = getChildByTag(kEvent4Tag);
     if (!frying) return;
+    closeUpShown_ = false;
     frying->runAction(
         engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f), engine::CallFunc::create([this] {
                                      if (owner_) owner_->permitScroll();
@@ -410,6 +427,7 @@ void itemMapLayer::getEvent5Item(Event5_status status) {
 void itemMapLayer::removeEvent7Layer(bool byShortcut) {
     auto* roof = getChildByTag(kEvent7Tag);
     if (!roof) return;
+    closeUpShown_ = false;
     roof->runAction(engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f),
                                              engine::CallFunc::create([this] {
                                                  touchEnabled_ = true;

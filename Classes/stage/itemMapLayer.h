@@ -151,6 +151,9 @@ private:
     engine::Vector<engine::Sprite*> hotSpots_;
     engine::Vector<eventItemSprite*> looseItems_;
     bool touchEnabled_ = true;
+    // A close-up is open (or opening): a second finger that lands on a hot spot with the
+    // first must not open a second copy over it.
+    bool closeUpShown_ = false;
     bool breadSteaming_ = false;
     bool witchShown_ = false;
     bool switchPressed_ = false;

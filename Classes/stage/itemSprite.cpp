@@ -9,3 +9,20 @@ engine::Rect itemSprite::getRect() const {
 }
 
 bool itemSprite::isTouchPoint(const engine::Vec2& point) const { return getRect().containsPoint(point); }
+
+void itemSprite::declareArea(engine::Node& picture, std::string name, engine::TouchAreaKind kind,
+                             engine::TouchAreaSpace space) {
+    const engine::Node* node = &picture;
+    picture.addTouchArea({std::move(name), kind, space,
+                          [node]() -> std::optional<engine::Rect> { return itemSprite(*node).getRect(); }});
+}
+
+void itemSprite::declareChildArea(engine::Node& parent, int tag, std::string name, engine::TouchAreaKind kind,
+                                  engine::TouchAreaSpace space) {
+    const engine::Node* owner = &parent;
+    parent.addTouchArea({std::move(name), kind, space, [owner, tag]() -> std::optional<engine::Rect> {
+                             const engine::Node* child = owner->getChildByTag(tag);
+                             if (!child) return std::nullopt;
+                             return itemSprite(*child).getRect();
+                         }});
+}

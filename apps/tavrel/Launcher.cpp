@@ -17,9 +17,11 @@
 #include "jsonManager.h"
 
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/TouchAreaOverlay.h"
 #include "engine/UserDefault.h"
 #include "engine/VirtualAudioBackend.h"
 #include "headless/HeadlessPlatform.h"
@@ -33,6 +35,9 @@
 namespace tavrel {
 
 namespace {
+
+// The game's own outline font, which every build installs; it writes the areas' names.
+constexpr const char* kOverlayFont = "FOT-KurokaneStd-EB.ttf";
 
 void complain(const std::string& message) { std::cerr << "tavrel: " << message << "\n"; }
 
@@ -137,6 +142,8 @@ bool Launcher::prepare() {
     AdWebView::setAdHost(options_.adHost ? *options_.adHost
                                          : "file://" + std::filesystem::absolute(*resources).string());
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources->string() + "/");
+    if (options_.touchAreas)
+        engine::Director::getInstance()->setDebugOverlay(engine::TouchAreaOverlay::create(kOverlayFont));
     // Without a host the title reads the bundled document from the content folder.
     if (options_.configHost) jsonManager::shareJsonManager()->setConfigurationHost(*options_.configHost);
     // A played game differs from one start to the next; a headless run is repeatable.

@@ -159,6 +159,9 @@ Options Options::parse(const std::vector<std::string>& arguments) {
         } else if (name == "--draw-every-frame") {
             reader.noValue();
             options.drawEveryFrame = true;
+        } else if (name == "--touch-areas") {
+            reader.noValue();
+            options.touchAreas = true;
         } else if (name == "--record") {
             options.recordFile = reader.value();
         } else if (name == "--config-host") {
@@ -199,6 +202,8 @@ Without options tavrel opens the game in a window, with sound.
   --frames DIR[:N]    save every Nth frame (default every one) as DIR/frame-000000.png ...
   --draw-every-frame  headless: draw every frame, not only those a picture is taken of
                       (the same pictures and dump, only slower)
+  --touch-areas       draw the outline and name of every area the screens test touches
+                      against, on screen and in shots (a debug view; the dump is unchanged)
   --record FILE       in the window: write the player's input as a script
   --config-host URL   where the configuration document is fetched from: an http,
                       https or file URL, or a bare host (https); the game asks for

@@ -38,6 +38,7 @@ struct Options {
     std::vector<Shot> shots;
     std::optional<Frames> frames;
     bool drawEveryFrame = false;
+    bool touchAreas = false;
     std::optional<std::string> recordFile;
     // The configuration host as a URL: http, https or file (a bare host means https).
     std::optional<std::string> configHost;

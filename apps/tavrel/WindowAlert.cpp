@@ -1,5 +1,7 @@
 #include "WindowAlert.h"
 
+#include "engine/MessageBoxDialog.h"
+
 #include <SDL.h>
 
 #include <string>
@@ -31,10 +33,16 @@ void showAlertInWindow(SDL_Window* window, java::DesktopJavaBridge& bridge,
     const SDL_MessageBoxData data{
         SDL_MESSAGEBOX_INFORMATION, window, alert.title.c_str(), alert.message.c_str(), count, buttons.data(), nullptr};
     int chosen = count - 1;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
-        chosen = count - 1;
+    if (SDL_ShowMessageBox(&data, &chosen) == 0) {
+        bridge.answerAlert(chosen < 0 ? count - 1 : chosen);
+        return;
     }
-    bridge.answerAlert(chosen);
+    // No system dialog here (no message-box service, as under Xvfb): the engine's own
+    // dialog asks instead. Taking the failure for the last button would make the choice
+    // for the player, and on a failed first download quit the game unasked.
+    labels.resize(static_cast<size_t>(count));
+    engine::MessageBoxDialog::show(alert.message, alert.title, labels,
+                                   [&bridge](int button) { bridge.answerAlert(button); });
 }
 
 }  // namespace tavrel

@@ -222,10 +222,18 @@ void Director::mainLoop(float dt) {
     ++_totalFrames;
 }
 
+void Director::setDebugOverlay(Node* overlay) {
+    if (overlay == _debugOverlay) return;
+    if (overlay) overlay->retain();
+    if (_debugOverlay) _debugOverlay->release();
+    _debugOverlay = overlay;
+}
+
 void Director::drawScene() {
     if (_renderer) _renderer->beginFrame();
     if (_runningScene) _runningScene->visit(_renderer, AffineTransform::IDENTITY);
     if (_notificationNode) _notificationNode->visit(_renderer, AffineTransform::IDENTITY);
+    if (_debugOverlay) _debugOverlay->visit(_renderer, AffineTransform::IDENTITY);
     if (_renderer) _renderer->endFrame();
 }
 

@@ -18,6 +18,10 @@ bool MenuItem::initWithCallback(const ccMenuCallback& callback) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setCascadeOpacityEnabled(true);
     _callback = callback;
+    addTouchArea({"", TouchAreaKind::Button, TouchAreaSpace::Own, [this]() -> std::optional<Rect> {
+                      if (!_enabled || !isVisibleUpTheTree(*this)) return std::nullopt;
+                      return getHitArea();
+                  }});
     return true;
 }
 
@@ -32,7 +36,7 @@ void MenuItem::activate() {
 }
 
 bool MenuItem::containsWorldPoint(const Vec2& worldPoint) const {
-    return nodeContainsWorldPoint(*this, Rect(Vec2::ZERO, getContentSize()), worldPoint);
+    return nodeContainsWorldPoint(*this, getHitArea(), worldPoint);
 }
 
 }  // namespace engine

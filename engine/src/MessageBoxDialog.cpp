@@ -58,8 +58,13 @@ void MessageBoxDialog::setFontFile(const std::string& file) { fontFile() = file;
 const std::string& MessageBoxDialog::getFontFile() { return fontFile(); }
 
 MessageBoxDialog* MessageBoxDialog::show(const std::string& message, const std::string& title) {
+    return show(message, title, {}, nullptr);
+}
+
+MessageBoxDialog* MessageBoxDialog::show(const std::string& message, const std::string& title,
+                                         const std::vector<std::string>& buttons, ChoiceCallback onChoice) {
     auto* dialog = new MessageBoxDialog();
-    if (!autoreleaseOrDelete(dialog, dialog->init(message, title))) return nullptr;
+    if (!autoreleaseOrDelete(dialog, dialog->init(message, title, buttons, std::move(onChoice)))) return nullptr;
     notificationNode()->addChild(dialog, static_cast<int>(openDialogs().size()));
     return dialog;
 }
@@ -78,10 +83,17 @@ MessageBoxDialog::~MessageBoxDialog() {
 }
 
 bool MessageBoxDialog::init(const std::string& message, const std::string& title) {
+    return init(message, title, {}, nullptr);
+}
+
+bool MessageBoxDialog::init(const std::string& message, const std::string& title,
+                            const std::vector<std::string>& buttons, ChoiceCallback onChoice) {
     const Size screen(Director::DESIGN_WIDTH, Director::DESIGN_HEIGHT);
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 150), screen.width, screen.height)) return false;
     _message = message;
     _title = title;
+    _labels = buttons.empty() ? std::vector<std::string>{"OK"} : buttons;
+    _onChoice = std::move(onChoice);
     buildPanel();
     openDialogs().push_back(this);
     listenForInput();
@@ -110,19 +122,43 @@ void MessageBoxDialog::buildPanel() {
         panel->addChild(messageLabel);
     }
 
-    auto* ok = LayerColor::create(Color4B(70, 130, 220, 255), kOkSize.width, kOkSize.height);
-    ok->setPosition((kPanelWidth - kOkSize.width) * 0.5f, kPadding);
-    panel->addChild(ok);
-    if (Label* okLabel = makeText("OK", 32.0f, Color3B::WHITE)) {
-        okLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-        okLabel->setPosition(kOkSize.width * 0.5f, kOkSize.height * 0.5f);
-        ok->addChild(okLabel);
+    // One row, centred, each button as wide as OK unless the row would not fit.
+    const float count = static_cast<float>(_labels.size());
+    const float width = std::min(kOkSize.width, (kTextWidth - kGap * (count - 1.0f)) / count);
+    const float rowWidth = width * count + kGap * (count - 1.0f);
+    float left = (kPanelWidth - rowWidth) * 0.5f;
+    for (const std::string& label : _labels) {
+        _buttons.push_back(addButton(panel, label, Vec2(left, kPadding), Size(width, kOkSize.height)));
+        left += width + kGap;
     }
-    _okButton = ok;
 }
 
-Rect MessageBoxDialog::getOkButtonRect() const {
-    return _okButton->getNodeToWorldTransform().applyToRect(Rect(Vec2::ZERO, _okButton->getContentSize()));
+Node* MessageBoxDialog::addButton(Node* panel, const std::string& text, const Vec2& position, const Size& size) {
+    auto* button = LayerColor::create(Color4B(70, 130, 220, 255), size.width, size.height);
+    button->setPosition(position);
+    panel->addChild(button);
+    if (Label* label = makeText(text, 32.0f, Color3B::WHITE)) {
+        label->setDimensions(size.width, 0.0f);
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        label->setPosition(size.width * 0.5f, size.height * 0.5f);
+        button->addChild(label);
+    }
+    button->addTouchArea({text, TouchAreaKind::Button, TouchAreaSpace::Own,
+                          [button] { return Rect(Vec2::ZERO, button->getContentSize()); }});
+    return button;
+}
+
+Rect MessageBoxDialog::getButtonRect(int index) const {
+    if (index < 0 || index >= getButtonCount()) return Rect();
+    const Node* button = _buttons[static_cast<std::size_t>(index)];
+    return button->getNodeToWorldTransform().applyToRect(Rect(Vec2::ZERO, button->getContentSize()));
+}
+
+int MessageBoxDialog::buttonAt(const Vec2& worldPoint) const {
+    for (int i = 0; i < getButtonCount(); ++i) {
+        if (getButtonRect(i).containsPoint(worldPoint)) return i;
+    }
+    return -1;
 }
 
 void MessageBoxDialog::listenForInput() {
@@ -138,10 +174,11 @@ void MessageBoxDialog::listenForInput() {
     _keyListener = EventListenerKeyboard::create();
     _keyListener->retain();
     _keyListener->onKeyPressed = [this](KeyCode key, Event*) {
-        if (getCurrent() == this &&
-            (key == KeyCode::KEY_ENTER || key == KeyCode::KEY_ESCAPE || key == KeyCode::KEY_BACK)) {
-            dismiss();
-        }
+        if (getCurrent() != this) return;
+        if (key == KeyCode::KEY_ENTER)
+            choose(0);
+        else if (key == KeyCode::KEY_ESCAPE || key == KeyCode::KEY_BACK)
+            choose(getButtonCount() - 1);
     };
     dispatcher()->addEventListenerWithFixedPriority(_keyListener, priority);
 }
@@ -154,22 +191,27 @@ void MessageBoxDialog::stopListening() {
 // Every touch is the dialog's while it is on top: the scenes below stay untouched.
 bool MessageBoxDialog::onPanelTouchBegan(Touch* touch) {
     if (getCurrent() != this) return false;
-    _okPressed = getOkButtonRect().containsPoint(touch->getLocation());
+    _pressedButton = buttonAt(touch->getLocation());
     return true;
 }
 
+// A button counts when the touch both begins and ends on it.
 void MessageBoxDialog::onPanelTouchEnded(Touch* touch) {
-    const bool confirmed = _okPressed && getOkButtonRect().containsPoint(touch->getLocation());
-    _okPressed = false;
-    if (confirmed) dismiss();
+    const int pressed = _pressedButton;
+    _pressedButton = -1;
+    if (pressed != -1 && buttonAt(touch->getLocation()) == pressed) choose(pressed);
 }
 
-void MessageBoxDialog::dismiss() {
+void MessageBoxDialog::choose(int index) {
     retain();
     stopListening();
     auto& dialogs = openDialogs();
     dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
+    // Taken out first: the callback may open the next dialog.
+    ChoiceCallback onChoice = std::move(_onChoice);
+    _onChoice = nullptr;
     removeFromParentAndCleanup(true);
+    if (onChoice) onChoice(index);
     release();
 }
 

@@ -64,3 +64,78 @@ TEST_F(MessageBoxTest, NewestDialogAnswersFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+class ChoiceDialogTest : public MessageBoxTest {
+protected:
+    void open(std::vector<std::string> buttons) {
+        MessageBoxDialog::show("データのダウンロードに失敗しました", "", std::move(buttons),
+                               [this](int button) { chosen.push_back(button); });
+    }
+    static Vec2 middleOf(int button) {
+        const engine::Rect r = MessageBoxDialog::getCurrent()->getButtonRect(button);
+        return Vec2(r.getMidX(), r.getMidY());
+    }
+    std::vector<int> chosen;
+};
+
+TEST_F(ChoiceDialogTest, EachButtonReportsItsIndexOnceAndCloses) {
+    for (int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        chosen.clear();
+        open({"再試行", "キャンセル"});
+        ASSERT_EQ(MessageBoxDialog::getCurrent()->getButtonCount(), 2);
+        tap(middleOf(button));
+        EXPECT_EQ(chosen, std::vector<int>{button});
+        EXPECT_EQ(MessageBoxDialog::getCurrent(), nullptr);
+    }
+    EXPECT_EQ(sceneTouches, 0);
+}
+
+TEST_F(ChoiceDialogTest, TheButtonsSitSideBySideInsideThePanel) {
+    open({"再試行", "キャンセル"});
+    const engine::Rect first = MessageBoxDialog::getCurrent()->getButtonRect(0);
+    const engine::Rect second = MessageBoxDialog::getCurrent()->getButtonRect(1);
+    EXPECT_LT(first.getMaxX(), second.getMinX());
+    EXPECT_EQ(first.getMinY(), second.getMinY());
+    EXPECT_FLOAT_EQ(first.getMidX() + second.getMidX(), 640.0f) << "centred as a row";
+}
+
+TEST_F(ChoiceDialogTest, APressMovedOffItsButtonChoosesNothing) {
+    open({"再試行", "キャンセル"});
+    press(middleOf(0));
+    lift(middleOf(1));
+    EXPECT_TRUE(chosen.empty());
+    ASSERT_NE(MessageBoxDialog::getCurrent(), nullptr);
+}
+
+TEST_F(ChoiceDialogTest, EnterChoosesTheFirstButtonAndEscapeOrBackTheLast) {
+    struct Case {
+        engine::KeyCode key;
+        int button;
+    };
+    const Case cases[] = {
+        {engine::KeyCode::KEY_ENTER, 0}, {engine::KeyCode::KEY_ESCAPE, 1}, {engine::KeyCode::KEY_BACK, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        chosen.clear();
+        open({"再試行", "キャンセル"});
+        input()->pushKey(c.key, true);
+        frame();
+        EXPECT_EQ(chosen, std::vector<int>{c.button});
+    }
+}
+
+TEST_F(ChoiceDialogTest, TheCallbackMayOpenTheNextDialog) {
+    MessageBoxDialog::show("a", "", {"OK"}, [this](int button) {
+        chosen.push_back(button);
+        open({"再試行", "キャンセル"});
+    });
+    tap(middleOf(0));
+    EXPECT_EQ(chosen, std::vector<int>{0});
+    ASSERT_NE(MessageBoxDialog::getCurrent(), nullptr);
+    EXPECT_EQ(MessageBoxDialog::getCurrent()->getButtonCount(), 2);
+}
+
+}  // namespace

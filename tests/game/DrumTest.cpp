@@ -70,6 +70,29 @@ TEST_F(DrumTest, TheFirstReadingIsTheBaselineAndATenthOfAGAwayOpensTheDrum) {
     }
 }
 
+// A reading exactly a tenth away opens the drum wherever the device stands, although a
+// tenth is not exact in floating point; a hair less than a tenth still does not.
+TEST_F(DrumTest, EveryTenthStepFromEveryTenthBaselineOpensTheDrum) {
+    for (int from = -10; from <= 10; ++from) {
+        for (const int step : {-1, 1}) {
+            const double baseline = from / 10.0;
+            const double next = (from + step) / 10.0;
+            SCOPED_TRACE(baseline);
+            SCOPED_TRACE(next);
+            director()->getRunningScene()->removeAllChildren();
+            auto* drum = openDrum();
+            reading(baseline);
+            reading(next);
+            EXPECT_TRUE(drum->isShaken());
+        }
+    }
+    director()->getRunningScene()->removeAllChildren();
+    auto* drum = openDrum();
+    reading(0.3);
+    reading(0.3 + 0.0999);
+    EXPECT_FALSE(drum->isShaken());
+}
+
 TEST_F(DrumTest, TheBreadFallsForASecondAndTheDrumReportsOnce) {
     auto* corner = show(eventDrumLayer::create());
     auto* drum = openDrum();

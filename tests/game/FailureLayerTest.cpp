@@ -160,13 +160,13 @@ TEST_F(FailureLayerTest, TheButtonsAreLaidOutByTheAdvertisingSwitch) {
         ASSERT_NE(failure->returnButton(), nullptr);
         ASSERT_NE(failure->hintButton(), nullptr);
         ASSERT_NE(failure->gameButton(), nullptr);
-        EXPECT_EQ(failure->returnButton()->getPosition(), engine::Vec2(c.returnX, 146.0f));  // 194 x 72
+        EXPECT_EQ(failure->returnButton()->getPosition(), engine::Vec2(c.returnX, 140.0f));  // 194 x 60
         EXPECT_TRUE(failure->returnButton()->isVisible());
         EXPECT_EQ(failure->hintButton()->isVisible(), c.enable);
         EXPECT_EQ(failure->gameButton()->isVisible(), c.enable);
         if (c.enable) {
-            EXPECT_EQ(failure->hintButton()->getPosition(), engine::Vec2(320.0f, 146.0f));
-            EXPECT_EQ(failure->gameButton()->getPosition(), engine::Vec2(528.5f, 146.0f));
+            EXPECT_EQ(failure->hintButton()->getPosition(), engine::Vec2(320.0f, 140.0f));
+            EXPECT_EQ(failure->gameButton()->getPosition(), engine::Vec2(528.5f, 140.0f));
         }
         failure->removeFromParentAndCleanup(true);
     }
@@ -192,7 +192,7 @@ TEST_F(FailureLayerTest, TheDescriptionComesFromTheConfiguration) {
     auto* plate = failure->description()->getParent();
     EXPECT_EQ(imageOf(plate), "complete_text_base.png");
     EXPECT_EQ(plate->getPosition(), engine::Vec2(320.0f, 260.0f));
-    EXPECT_EQ(failure->description()->getPosition(), engine::Vec2(260.0f, 63.0f));  // plate 520 x 160
+    EXPECT_EQ(failure->description()->getPosition(), engine::Vec2(210.0f, 71.0f));  // plate 420 x 176
     EXPECT_EQ(failure->description()->getColor(), engine::Color3B(153, 76, 0));
     stepSeconds(0.3f);
     EXPECT_EQ(plate->getScale(), 1.0f);

@@ -60,9 +60,13 @@ TEST_F(ModelAircraftTest, SelectionIsOrderFreeAndTheRightSetOpensTheCase) {
     stepSeconds(0.5f);
     EXPECT_EQ(layer->getChildByTag(event2Layer::kCaseTag), nullptr);
 
+    EXPECT_NE(layer->getChildByTag(event2Layer::kAircraftSparkleTag), nullptr);
+
     tap(kAircraft);
     EXPECT_EQ(layer->getState(), event2Layer::kAircraftTaken);
     EXPECT_EQ(taken(), std::vector<int>{2});
+    // Nothing sparkles over the empty stand.
+    EXPECT_EQ(layer->getChildByTag(event2Layer::kAircraftSparkleTag), nullptr);
     tap(kAircraft);
     EXPECT_EQ(taken(), std::vector<int>{2});
     // The grid still works; a further right press has nothing left to open.

@@ -109,6 +109,15 @@ TEST_F(NativeBridgeTest, UnavailableVideoAdDispatchesNothing) {
     EXPECT_EQ(box->getMessage(), "現在CMが視聴できません。");
 }
 
+TEST_F(NativeBridgeTest, AJavaSideWithoutTheVideoMethodLeavesTheButtonSilent) {
+    java::JavaBridge::install(nullptr);  // resolves nothing
+    listenTo("call_UnityAds");
+    listenTo("share_end");
+    NativeCodeLauncher::startAdMovie();
+    EXPECT_TRUE(dispatchedEvents().empty());
+    EXPECT_EQ(engine::MessageBoxDialog::getCurrent(), nullptr);
+}
+
 TEST_F(NativeBridgeTest, AlertCallbacksFireOnceByTheirId) {
     auto* alerts = AlertViewManager::getInstance();
     const int first = alerts->nextId();

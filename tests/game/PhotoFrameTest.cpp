@@ -73,7 +73,7 @@ TEST_F(PhotoFrameTest, AWrongOrderIsJudgedOnlyAtFullLengthAndTheRightOneSwingsTh
 
     tap(kTopButton);
     const auto* arrow = layer->getChildren().back();
-    EXPECT_EQ(arrow->getPosition(), engine::Vec2(131.0f, 936.0f));
+    EXPECT_EQ(arrow->getPosition(), engine::Vec2(139.0f, 936.0f));  // 64 x 64
     EXPECT_EQ(arrow->getRotation(), 180.0f);
     for (size_t i = 1; i < kFirstAnswer.size(); ++i) tap(kFirstAnswer[i]);
     EXPECT_EQ(layer->getState(), event1Layer::kSolved);

@@ -20,7 +20,7 @@ namespace {
 constexpr int kNormal = 0;
 constexpr int kHard = 1;
 constexpr int kClear = 13;
-const engine::Vec2 kSpeedButton(578.0f, 1030.0f);
+const engine::Vec2 kSpeedButton(572.0f, 1030.0f);
 // The parts of the side view a course may show on its way.
 constexpr int kSideViewTags[] = {ReliefLayer::kCraftTag, ReliefLayer::kTintTag, ReliefLayer::kBeamTag,
                                  ReliefLayer::kFireTag};
@@ -236,7 +236,7 @@ TEST_F(ReliefLayerTest, TheHeaderSitsInTheTopRightCorner) {
     auto* skip = relief->getChildByTag(ReliefLayer::kSkipButtonTag);
     ASSERT_NE(speed, nullptr);
     ASSERT_NE(skip, nullptr);
-    EXPECT_EQ(speed->getPosition(), kSpeedButton);  // 120 x 56
+    EXPECT_EQ(speed->getPosition(), kSpeedButton);  // 132 x 56
     EXPECT_EQ(skip->getPosition(), engine::Vec2(420.0f, 1030.0f));
     EXPECT_EQ(relief->getPosition(), engine::Vec2(320.0f, 568.0f));
     EXPECT_EQ(relief->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
@@ -427,6 +427,24 @@ TEST_F(ReliefLayerTest, TheClearMusicFollowsTheRescueTrackOrItsFade) {
         EXPECT_EQ(audio()->getBackgroundMusicVolume(), 1.0f) << "the clear music is not faded again";
         app()->resetRunState();
     }
+}
+
+// Sped up, but the rescue track has ended before the ending asks: the clear music that
+// followed it plays on, neither faded nor started again.
+TEST_F(ReliefLayerTest, TheClearMusicAlreadyPlayingIsNotFadedWhenTheEndingAsks) {
+    ReliefLayer* relief = startRescue(kNormal, {2, 2, 2, 2});
+    relief->pressSpeedButton();
+    playToEnding(relief);
+    audio()->stopBackgroundMusic();
+    step(2);
+    ASSERT_EQ(audio()->getCurrentBackgroundMusic(), "Clear_BGM.mp3");
+    ASSERT_TRUE(audio()->isBackgroundMusicPlaying());
+    relief->playCompleteBGM();
+    for (int i = 0; i < 90; ++i) {
+        step();
+        ASSERT_EQ(audio()->getBackgroundMusicVolume(), 1.0f) << "frame " << i;
+    }
+    EXPECT_EQ(audio()->getCurrentBackgroundMusic(), "Clear_BGM.mp3");
 }
 
 TEST_F(ReliefLayerTest, TheWayBackResetsTheRunOnceAndTakesTheRunsListenersAlong) {

@@ -155,6 +155,24 @@ TEST_F(SlotBoxTest, FiveAndEightOpenTheHoneyPotAndTouchingItTakesTheHoney) {
               (std::vector<Event5_status>{kEvent5AircraftTaken, kEvent5HoneyLidOpen, kEvent5HoneyTaken}));
 }
 
+TEST_F(SlotBoxTest, DiallingTheCodeAgainKeepsOneSparkleThatGoesWithTheHoney) {
+    auto* layer = openSlotBox();
+    stopOn(layer, 9);
+    takeAircraft(layer);
+    auto* pot = layer->getChildByTag<engine::Sprite*>(event5Layer::kHoneyPotTag);
+    enterCode(layer, 4, 9);   // 5 and 8
+    enterCode(layer, 10, 0);  // once round the left dial: 5 and 8 again
+    ASSERT_EQ(digitOf(layer, event5Layer::kLeftDialTag), 5);
+    ASSERT_EQ(digitOf(layer, event5Layer::kRightDialTag), 8);
+    int sparkles = 0;
+    for (const auto* child : pot->getChildren()) sparkles += child->getTag() == event5Layer::kPotSparkleTag ? 1 : 0;
+    EXPECT_EQ(sparkles, 1);
+
+    tap(engine::Vec2(500.0f, 568.0f));
+    EXPECT_TRUE(isHeld(11));
+    EXPECT_EQ(pot->getChildByTag(event5Layer::kPotSparkleTag), nullptr);
+}
+
 TEST_F(SlotBoxTest, TheOpenedBoxSlidesSidewaysWithinItsRail) {
     auto* layer = openSlotBox();
     stopOn(layer, 9);

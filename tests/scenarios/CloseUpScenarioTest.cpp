@@ -2,7 +2,6 @@
 // corner of the scrolled room and solved with a player's touches alone.
 #include "ScenarioRun.h"
 
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -287,4 +286,88 @@ TEST(CloseUpScenario, AShakenDrumLetsTheBreadOutIntoTheRoom) {
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(childWithTag(*corner, 2), nullptr);
     EXPECT_EQ(member(*childWithTag(*corner, 3), "image").to_str(), "drum_open@2x.png");
+}
+
+// Two fingers landing together on one hot spot, as a player's thumb and finger may.
+TEST(CloseUpScenario, TwoFingersOnOneHotSpotOpenOneCloseUpAndItsReturnClosesIt) {
+    struct Case {
+        bool hardMode;
+        const char* spot;  // two points on the hot spot, "x0 y0 x1 y1"
+        const char* closeUpClass;
+    };
+    const Case cases[] = {
+        {false, "200 450 215 460", "event4Layer"},  // the stove, which stays in the room hidden
+        {true, "200 180 215 190", "event8Layer"},   // the drum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closeUpClass);
+        ScenarioRun run;
+        seedReturningPlayer(run, c.hardMode);
+        std::istringstream points(c.spot);
+        float x0, y0, x1, y1;
+        points >> x0 >> y0 >> x1 >> y1;
+        std::ostringstream fingers;
+        fingers << "+0.5 down 1 " << x0 << " " << y0 << "\n+0.0 down 2 " << x1 << " " << y1 << "\n"
+                << "+0.1 up 1 " << x0 << " " << y0 << "\n+0.0 up 2 " << x1 << " " << y1 << "\n";
+        const std::string script = toPlayingStage(c.hardMode) + scrollRoom(-200.0f) + fingers.str() +
+                                   "+0.5 dump open.json\n"
+                                   "+0.1 tap 320 144\n"  // the return button
+                                   "+0.5 dump closed.json\n";
+        ASSERT_EQ(run.play(script), 0) << run.errors();
+
+        const auto isCloseUp = [&c](const picojson::value& node) {
+            return member(node, "class").to_str() == c.closeUpClass;
+        };
+        const auto openDump = run.json("open.json");
+        const auto open = findNodes(member(openDump, "tree"), isCloseUp);
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(number(*open[0], "scaleX"), 1.0);
+        const auto closedDump = run.json("closed.json");
+        for (const auto* left : findNodes(member(closedDump, "tree"), isCloseUp)) {
+            EXPECT_EQ(number(*left, "scaleX"), 0.0);
+        }
+    }
+}
+
+// The shortcut's fingers land one by one, each in its own touches-began event, as the
+// engine delivers them; only two fingers that both travel right from where they landed
+// open it.
+TEST(CloseUpScenario, TheRoofShortcutOpensOnlyForTwoFingersThatBothSwipeRight) {
+    struct Case {
+        const char* name;
+        const char* fingers;  // script lines after the roof has opened
+        bool opens;
+    };
+    const auto swipe = [](int id, float fromX, float toX, float y) {
+        std::ostringstream lines;
+        lines << "+0.05 down " << id << " " << fromX << " " << y << "\n";
+        for (int i = 1; i <= 6; ++i)
+            lines << "+0.05 move " << id << " " << fromX + (toX - fromX) * i / 6 << " " << y << "\n";
+        return lines.str();
+    };
+    const std::string restThenSwipe = "+0.05 down 1 400 800\n" + swipe(2, 150, 330, 650) + "+0.05 up 2 330 650\n";
+    const std::string nudged =
+        "+0.05 down 1 300 800\n+0.05 down 2 300 650\n"
+        "+0.05 move 1 301 800\n+0.0 move 2 301 650\n";
+    const std::string oneAfterTheOther =
+        "+0.05 down 1 150 800\n+0.2 down 2 150 650\n"
+        "+0.05 move 1 200 800\n+0.0 move 2 200 650\n+0.05 move 1 300 800\n+0.0 move 2 300 650\n";
+    const Case cases[] = {
+        {"one rests, the other swipes", restThenSwipe.c_str(), false},
+        {"two resting fingers nudged one point", nudged.c_str(), false},
+        {"both swipe, landing apart", oneAfterTheOther.c_str(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScenarioRun run;
+        seedReturningPlayer(run);
+        const std::string script = toPlayingStage() + scrollRoom(-200.0f) + "+0.5 tap 214 981\n+0.5 dump open.json\n" +
+                                   c.fingers + "+0.6 dump after.json\n";
+        ASSERT_EQ(run.play(script), 0) << run.errors();
+        ASSERT_NE(nodeOfClass(run.json("open.json"), "event7Layer"), nullptr);
+        const auto after = run.json("after.json");
+        const auto* roof = nodeOfClass(after, "event7Layer");
+        ASSERT_NE(roof, nullptr);
+        EXPECT_EQ(childWithTag(*roof, 2) != nullptr, c.opens);  // the shortcut's touch area
+    }
 }

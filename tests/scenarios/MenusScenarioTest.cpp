@@ -70,6 +70,26 @@ TEST(MenusScenario, AFirstStartOfflineAsksToRetryAndCancelEndsTheGame) {
     EXPECT_FALSE(std::filesystem::exists(run.path("never.json"))) << "cancel ends the game";
 }
 
+// The window without a system dialog box (SDL's dummy video, like Xvfb): the game's own
+// dialog asks, the game waits for the answer, and its last button is still Cancel.
+TEST(MenusScenario, AWindowWithoutSystemDialogsAsksInTheGamesOwnDialog) {
+    ScenarioRun run;
+    {
+        std::ofstream script(run.path("offline.txt"));
+        script << "@scene initScene\n"
+                  "+1.5 dump waiting.json\n"
+                  "+0.1 back\n"
+                  "+3 dump never.json\n";
+    }
+    ASSERT_EQ(run.runInWindow({"--script", run.path("offline.txt"), "--config-host", refusingHost()}), 0)
+        << run.errors();
+    const auto waiting = run.json("waiting.json");
+    EXPECT_EQ(member(waiting, "running").to_str(), "initScene");
+    EXPECT_EQ(member(member(waiting, "modal"), "kind").to_str(), "alert");
+    EXPECT_EQ(alertsShown(waiting), 1);
+    EXPECT_FALSE(std::filesystem::exists(run.path("never.json"))) << "back is the last button: cancel";
+}
+
 TEST(MenusScenario, AnOfflineStartAfterASuccessfulOneUsesTheStoredCopySilently) {
     ScenarioRun run;
     const std::string document = bundledDocument();

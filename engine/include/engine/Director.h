@@ -46,6 +46,10 @@ public:
     // Drawn above every scene; modal dialogs live here.
     Node* getNotificationNode() const { return _notificationNode; }
     void setNotificationNode(Node* node);
+    // A debug view drawn above everything else (the touch-area overlay); it is not part of
+    // any scene and runs no logic. Null draws nothing.
+    void setDebugOverlay(Node* overlay);
+    Node* getDebugOverlay() const { return _debugOverlay; }
 
     // ---- Services ----
     Scheduler* getScheduler() const { return _scheduler; }
@@ -93,6 +97,7 @@ private:
     Scene* _runningScene = nullptr;   // retained
     Scene* _nextScene = nullptr;      // on the stack
     Node* _notificationNode = nullptr;
+    Node* _debugOverlay = nullptr;  // retained
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;

@@ -29,6 +29,8 @@ public:
 
     // Whether a design point lies on the item (its content rectangle, transforms included).
     bool containsWorldPoint(const Vec2& worldPoint) const;
+    // The rectangle of content space containsWorldPoint checks.
+    Rect getHitArea() const { return Rect(Vec2::ZERO, getContentSize()); }
 
 protected:
     ccMenuCallback _callback;

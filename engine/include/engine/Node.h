@@ -6,6 +6,7 @@
 // rotation (clockwise degrees) and the orbit turn pivot about it.
 
 #include "engine/Ref.h"
+#include "engine/TouchArea.h"
 #include "engine/Types.h"
 #include "engine/Vector.h"
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -232,6 +234,12 @@ public:
     // The content rectangle in the parent's space (scale and rotation included).
     Rect getBoundingBox() const;
 
+    // ---- Touch areas ----
+    // What this node's hit tests check touches against, for the touch-area overlay; the
+    // areas go with the node.
+    void addTouchArea(TouchArea area) { _touchAreas.push_back(std::move(area)); }
+    const std::vector<TouchArea>& getTouchAreas() const { return _touchAreas; }
+
     // ---- Drawing ----
     // Computes the world transform and the cascaded colour, draws this node and its
     // children in order. Invisible nodes and their subtrees are skipped. A null renderer
@@ -268,6 +276,7 @@ protected:
     std::string _name;
     void* _userData = nullptr;
     Vector<Node*> _children;
+    std::vector<TouchArea> _touchAreas;
     Node* _parent = nullptr;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;

@@ -27,6 +27,7 @@ bool Button::init(const std::string& normalImage, const std::string& pressedImag
     if (!Widget::init()) return false;
     loadTextures(normalImage, pressedImage, disabledImage, type);
     setTouchEnabled(true);
+    declareTouchArea();
     return true;
 }
 

@@ -87,8 +87,13 @@ void Widget::setFlippedY(bool flipped) { _flippedY = flipped; }
 
 // ---- Hit testing ----
 
-bool Widget::hitTest(const Vec2& worldPoint) const {
-    return nodeContainsWorldPoint(*this, Rect(Vec2::ZERO, getContentSize()), worldPoint);
+bool Widget::hitTest(const Vec2& worldPoint) const { return nodeContainsWorldPoint(*this, getHitArea(), worldPoint); }
+
+void Widget::declareTouchArea() {
+    addTouchArea({"", TouchAreaKind::Button, TouchAreaSpace::Own, [this]() -> std::optional<Rect> {
+                      if (!_touchEnabled || !_enabled || !isAncestorsVisible()) return std::nullopt;
+                      return getHitArea();
+                  }});
 }
 
 bool Widget::isAncestorsVisible() const { return isVisibleUpTheTree(*this); }

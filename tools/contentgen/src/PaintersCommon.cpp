@@ -37,9 +37,11 @@ void glyph(Canvas& c, const Params& p) {
 // A caption with no plate (or an optional one): bold, outlined text.
 void caption(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height();
+    // pty and pth place the plate in a band of the picture the same way.
     if (p.has("plate")) {
         Rgba plate = p.colour("plate", ink::white);
-        c.roundRect(3, 3, w - 6, h - 6, h * 0.3, plate, p.colour("border", kBrown), strokeFor(c, 0.05));
+        double ph = h * p.num("pth", 1.0), py = h * p.num("pty", 0.5) - ph / 2;
+        c.roundRect(3, py + 3, w - 6, ph - 6, ph * 0.3, plate, p.colour("border", kBrown), strokeFor(c, 0.05));
     }
     // ty and th place the text in a band of the picture (centre and height as fractions),
     // for captions that must leave room for something the game lays over them.
@@ -49,7 +51,9 @@ void caption(Canvas& c, const Params& p) {
 
 // A pill-shaped button with a darker lower edge and a caption.
 void button(Canvas& c, const Params& p) {
-    double w = c.width(), h = c.height(), s = strokeFor(c, 0.06);
+    // right= keeps a clear margin on the right (a fraction of the width), for a button the
+    // game sets flush against the screen's edge.
+    double w = c.width() * (1 - p.num("right", 0.0)), h = c.height(), s = strokeFor(c, 0.06);
     Rgba face = p.colour("colour", Rgba::hex(0xff8a1f));
     double r = p.num("round", 0.5) * h;
     c.roundRect(s, s + h * 0.06, w - 2 * s, h - 2 * s - h * 0.06, r, face.darker(0.35), ink::outline, s);
@@ -60,13 +64,26 @@ void button(Canvas& c, const Params& p) {
                   p.colour("textoutline", ink::outline));
 }
 
+// Another painter's picture (of=) drawn into the box x,y,w,h (box=, pixels) of a larger,
+// otherwise clear picture: for a part whose place would leave it hidden or cut off, the
+// clear margin moves what is drawn to where it can be seen. The other parameters go to
+// that painter.
+void inset(Canvas& c, const Params& p) {
+    std::vector<int> box = parseInts(p.str("box"));
+    if (box.size() != 4 || p.str("of") == "inset") return;
+    paintInto(c, p.str("of"), p, box[0], box[1], box[2], box[3]);
+}
+
 // A speech balloon; tail=down|up|left|right|none, shout=1 for a spiky one.
 void balloon(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.02);
     std::string tail = p.str("tail", "down");
     Rgba fill = p.colour("colour", ink::white);
-    double bx = s * 2, by = s * 2, bw = w - 4 * s, bh = h - 4 * s;
-    double t = std::min(w, h) * 0.18;
+    // top= leaves the upper part of the picture clear (a fraction of its height), for a
+    // balloon whose place would otherwise cover what lies above it.
+    double top = h * p.num("top", 0.0);
+    double bx = s * 2, by = top + s * 2, bw = w - 4 * s, bh = h - top - 4 * s;
+    double t = std::min(w, h - top) * 0.18;
     if (tail == "down") bh -= t;
     if (tail == "up") {
         by += t;
@@ -103,6 +120,12 @@ void balloon(Canvas& c, const Params& p) {
 // A framed panel (popup frames, plates); optional title and inner colour.
 void panel(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = strokeFor(c, 0.015);
+    // top= leaves the upper part clear (a fraction of the height): a plate placed by its
+    // centre then reaches further down than up.
+    double clear = h * p.num("top", 0.0);
+    h -= clear;
+    c.save();
+    c.translate(0, clear);
     Rgba colour = p.colour("colour", Rgba::hex(0xfff3d6));
     Rgba border = p.colour("border", Rgba::hex(0x8a4b1c));
     double r = p.num("round", 0.08) * std::min(w, h);
@@ -125,6 +148,7 @@ void panel(Canvas& c, const Params& p) {
         comicText(c, p.str("title"), w / 2, m + h * p.num("titleh", 0.22) / 2 - s, w - 2 * m,
                   h * p.num("titleh", 0.22) * 0.8, p.colour("titlecolour", Rgba::hex(0xffffff)), border.darker(0.3),
                   60);
+    c.restore();
 }
 
 // A full-picture tint: flat, vertical gradient or a vignette.
@@ -262,6 +286,7 @@ void registerCommonPainters(PainterRegistry& r) {
     r.add("caption", caption);
     r.add("button", button);
     r.add("balloon", balloon);
+    r.add("inset", inset);
     r.add("panel", panel);
     r.add("shade", shade);
     r.add("mosaic", mosaic);

@@ -250,6 +250,19 @@ void logCell(Canvas& c, const Params&) {
         c.roundRect(2 + 186 * i, h - 123, 178, 105, 8, Rgba::hex(0x8a4b1c, 0.25), Rgba::hex(0x8a4b1c), 2);
 }
 
+// The slash between two counts. The game turns it by rotation= degrees (clockwise, as the
+// game rotates) where it places it, so it is drawn leaning by lean= degrees more than that,
+// to stand at the lean of a written slash once turned; cx= (a fraction of the width) moves
+// it off the picture's centre, towards the gap between the counts.
+void slash(Canvas& c, const Params& p) {
+    double w = c.width(), h = c.height(), cx = w * p.num("cx", 0.5);
+    double lean = (p.num("lean", 25) - p.num("rotation", 0)) * M_PI / 180;
+    double half = h * 0.4, dx = std::sin(lean) * half, dy = std::cos(lean) * half;
+    double x0 = cx - dx, y0 = h / 2 + dy, x1 = cx + dx, y1 = h / 2 - dy;
+    c.line(x0, y0, x1, y1, Rgba::hex(0x5a2d0c), h * 0.2);
+    c.line(x0, y0, x1, y1, ink::white, h * 0.1);
+}
+
 }  // namespace
 
 void registerMenuPainters(PainterRegistry& r) {
@@ -265,6 +278,7 @@ void registerMenuPainters(PainterRegistry& r) {
     r.add("cracker", cracker);
     r.add("log_background", logBackground);
     r.add("log_cell", logCell);
+    r.add("slash", slash);
 }
 
 }  // namespace contentgen

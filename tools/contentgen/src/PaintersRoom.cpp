@@ -78,7 +78,7 @@ void room(Canvas& c, const Params&) {
     c.rect(1170, Y(834), 260, 18, kDarkWood);
     for (double bx : {1200.0, 1400.0}) c.polygon({{bx - 10, Y(808)}, {bx + 10, Y(808)}, {bx, Y(760)}}, kDarkWood);
 
-    // Screen 3: the stove (pan at (1518, 473), area 4 its front), the drum's place on the
+    // Screen 3: the stove (the corner's pan at (1700, 473), area 4 its front), the drum's place on the
     // floor, the ladder and hatch to the roof above the up arrow (area 7).
     c.rect(1455, Y(1240), 40, 780, Rgba::hex(0x6a6a6a));  // stove pipe
     c.rect(1447, Y(1000), 56, 16, Rgba::hex(0x555555));
@@ -91,9 +91,12 @@ void room(Canvas& c, const Params&) {
         c.polygon({{fx - 14, Y(348)}, {fx, Y(400 + (i % 2) * 18)}, {fx + 14, Y(348)}}, Rgba::hex(0xff6a1a));
         c.polygon({{fx - 7, Y(348)}, {fx, Y(380 + (i % 2) * 10)}, {fx + 7, Y(348)}}, Rgba::hex(0xffd23a));
     }
-    c.roundRect(1450, Y(440), 120, 14, 7, Rgba::hex(0x8a8a8a));         // oven handle
-    c.ellipse(1518, Y(482), 70, 16, Rgba::hex(0x2d2d2d), kOutline, 4);  // pan
-    c.line(1588, Y(484), 1660, Y(494), Rgba::hex(0x2d2d2d), 12);
+    c.roundRect(1450, Y(440), 120, 14, 7, Rgba::hex(0x8a8a8a));  // oven handle
+    // The pan under the corner's fried egg (1700, 473) and a saucer under its raw egg
+    // (1620, 478).
+    c.line(1740, Y(482), 1812, Y(496), Rgba::hex(0x2d2d2d), 12);
+    c.ellipse(1700, Y(478), 50, 16, Rgba::hex(0x2d2d2d), kOutline, 4);
+    c.ellipse(1620, Y(470), 30, 8, Rgba::hex(0xf8f4ec), Rgba::hex(0xb0a890), 2);
     // Hanging ladles and a spice shelf keep the kitchen wall busy.
     c.rect(1515, Y(880), 120, 12, kDarkWood);
     Rgba jars[] = {Rgba::hex(0xd94a3b), Rgba::hex(0xe6b422), Rgba::hex(0x3bb36a)};
@@ -152,18 +155,23 @@ void closeupBg(Canvas& c, const Params& p) {
     std::string scene = p.str("scene", "wall");
     Rgba wall = p.colour("wall", kWall), table = p.colour("table", kWood);
     if (scene == "stove") {
-        // The pan the egg is dragged into (around (345, 470)) on a stove top, tiles above.
-        c.rect(0, 0, w, Y(560), Rgba::hex(0xf4efe6));
-        for (double y = 0; y < Y(560); y += 80)
+        // A pan seen from above, big enough that the whole drop area (x 280..400, y 498..698)
+        // lies on it and the fried egg's place (350, 453) inside its rim; the raw egg's home
+        // (180, 460) rests on a saucer beside it. The stove top reaches above the pan.
+        const double top = 770;
+        c.rect(0, 0, w, Y(top), Rgba::hex(0xf4efe6));
+        for (double y = 0; y < Y(top); y += 80)
             for (double x = (static_cast<int>(y / 80) % 2) * 40; x < w; x += 80)
                 c.rect(x + 2, y + 2, 76, 76, Rgba::hex(0xe6ddd0));
-        c.verticalGradient(0, Y(560), w, 560, Rgba::hex(0x6a7078), Rgba::hex(0x3a3f46));
-        c.rect(0, Y(560), w, 14, Rgba::hex(0x2a2e33));
-        c.radialGlow(345, Y(440), 170, Rgba::hex(0xff6a1a, 0.7), Rgba::hex(0xff6a1a, 0));
-        c.ellipse(345, Y(462), 140, 70, Rgba::hex(0x222222), kOutline, 6);
-        c.ellipse(345, Y(470), 118, 56, Rgba::hex(0x3a3a3a));
-        c.line(480, Y(470), 630, Y(430), Rgba::hex(0x222222), 26);
-        c.ellipse(150, Y(440), 80, 34, Rgba::hex(0xf8f4ec), Rgba::hex(0xb0a890), 4);  // the egg's saucer
+        c.verticalGradient(0, Y(top), w, top, Rgba::hex(0x6a7078), Rgba::hex(0x3a3f46));
+        c.rect(0, Y(top), w, 14, Rgba::hex(0x2a2e33));
+        const double px = 352, py = 542;
+        c.radialGlow(px, Y(py - 30), 230, Rgba::hex(0xff6a1a, 0.7), Rgba::hex(0xff6a1a, 0));
+        c.line(px + 120, Y(py + 20), 634, Y(py + 90), Rgba::hex(0x222222), 30);  // handle
+        c.ellipse(px, Y(py), 142, 152, Rgba::hex(0x222222), kOutline, 6);
+        c.ellipse(px, Y(py + 4), 122, 132, Rgba::hex(0x3a3a3a));
+        c.ellipse(px - 40, Y(py + 70), 40, 18, Rgba::hex(0x4a4a4a));                  // a glint on the pan
+        c.ellipse(132, Y(446), 74, 32, Rgba::hex(0xf8f4ec), Rgba::hex(0xb0a890), 4);  // the egg's saucer
         for (double x : {90.0, 550.0}) c.ellipse(x, Y(200), 36, 36, Rgba::hex(0x2a2e33), kOutline, 4);
         vignette(c);
         return;
@@ -396,13 +404,33 @@ void pigeon(Canvas& c, const Params& p) {
     c.polygon({{w * 0.38, h * 0.55}, {w * 0.62, h * 0.55}, {w * 0.3, h * up}}, grey.lighter(0.2), dark, s);
 }
 
-// A bird cage; state=close|open|dark (the shadow inside).
+// A bird cage; state=close|open|dark. "dark" is what stays on the hanging place when the
+// opened cage drops to the floor: the open hook at the end of the chain, at the picture's
+// top, hidden behind the ring of the hanging cage; the rest is left clear so nothing floats
+// over the empty place.
 void cage(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     std::string state = p.str("state", "close");
     if (state == "dark") {
-        c.ellipse(w / 2, h * 0.55, w * 0.42, h * 0.4, Rgba::hex(0, 0.45));
+        Rgba iron = Rgba::hex(0x8a8a8a);
+        c.line(w / 2, 0, w / 2, 16, iron, 4);
+        c.save();
+        cairo_set_line_width(c.cr(), 5);
+        cairo_set_source_rgb(c.cr(), iron.r, iron.g, iron.b);
+        cairo_arc(c.cr(), w / 2 + 8, 26, 10, M_PI, M_PI * 2.6);
+        cairo_stroke(c.cr());
+        c.restore();
         return;
+    }
+    // chain= draws that many pixels of chain above the cage and body= gives the cage's own
+    // height, leaving the rest of the picture clear: the opened cage, placed lower than the
+    // hanging one, then still hangs from the same chain end and stays mostly inside the
+    // place where the game takes touches on it.
+    double chain = p.num("chain", 0);
+    if (chain > 0) {
+        for (double y = 6; y < chain + 4; y += 14) c.ellipse(w / 2, y, 5, 8, Rgba(), Rgba::hex(0x8a8a8a), 3);
+        c.translate(0, chain);
+        h = p.num("body", h - chain);
     }
     Rgba gold = Rgba::hex(0xd8a830), dark = Rgba::hex(0x7a5a10);
     c.ellipse(w / 2, h * 0.06, w * 0.08, h * 0.05, Rgba::hex(0, 0), dark, s);

@@ -83,6 +83,12 @@ void sky(Canvas& c, const Params& p) {
         for (double y = h * p.num("sea") + 20; y < h; y += 60)
             for (double x = 0; x < w; x += 90) c.line(x, y, x + 40, y, ink::white.withAlpha(0.5), 4);
     }
+    // field= a flat field from that height down (a fraction from the top): the ground that
+    // shows between the scrolling strips where they leave room for what flies low.
+    if (p.has("field")) {
+        double fy = h * p.num("field");
+        c.verticalGradient(0, fy, w, h - fy, Rgba::hex(0x4aa84a), Rgba::hex(0x2f8a3e));
+    }
     if (p.has("ground")) {
         double gy = h * p.num("ground");
         c.ellipse(w * 0.3, gy + 60, w * 0.6, 140, Rgba::hex(0x5aa84a));
@@ -99,7 +105,10 @@ void strip(Canvas& c, const Params& p) {
     Rng rng(fnv1a(layer + theme));
     if (layer == "far") {
         Rgba m = Rgba::hex(0x9ab8d8);
-        for (double x = -100; x < w + 100; x += 220) c.polygon({{x, h}, {x + 130, h * 0.1}, {x + 260, h}}, m);
+        // Three peaks to a width, so two copies side by side join without a seam.
+        const double step = w / 3;
+        for (double x = -step / 2; x < w; x += step)
+            c.polygon({{x, h}, {x + step * 0.6, h * 0.1}, {x + step * 1.2, h}}, m);
         c.rect(0, h * 0.8, w, h * 0.2, m);
         return;
     }
@@ -124,9 +133,13 @@ void strip(Canvas& c, const Params& p) {
     c.save();
     cairo_new_path(c.cr());
     cairo_move_to(c.cr(), 0, h);
-    // The skyline repeats after one width, so two copies side by side join seamlessly; the
-    // front strip keeps its top high because it must cover everything below the near one.
-    double base = layer == "front" ? 0.06 : 0.35, amp = layer == "front" ? 0.03 : 0.2;
+    // The skyline repeats after one width, so two copies side by side join seamlessly. The
+    // front strip is only a low bank of grass, so the craft's shadow and the castle's fire
+    // balls that pass over the field stay in sight; the castle's near hill reaches up to
+    // the castle strip, which stands higher than the others.
+    double base = 0.35, amp = 0.2;
+    if (layer == "front") base = 0.58, amp = 0.03;
+    if (layer == "near" && theme == "castle") base = 0.025, amp = 0.015;
     auto edge = [&](double x) { return h * (base + amp * std::sin(x / w * 4 * M_PI + layer.size())); };
     for (double x = 0; x <= w; x += w / 32) cairo_line_to(c.cr(), x, edge(x));
     cairo_line_to(c.cr(), w, h);
@@ -136,7 +149,7 @@ void strip(Canvas& c, const Params& p) {
     c.restore();
     if (layer == "front" && theme == "field")
         for (int i = 0; i < 40; ++i) {
-            double fx = rng.range(0, w), fy = rng.range(h * 0.2, h);
+            double fx = rng.range(0, w), fy = rng.range(h * 0.66, h);
             c.ellipse(fx, fy, 6, 6, i % 3 ? Rgba::hex(0xffe14a) : Rgba::hex(0xff8ab0));
             c.ellipse(fx, fy, 2.5, 2.5, Rgba::hex(0xffffff));
         }
@@ -186,8 +199,11 @@ void mountain(Canvas& c, const Params& p) {
     c.rect(0, h * 0.9, w, h * 0.1, colour.darker(0.2));
 }
 
-void sun(Canvas& c, const Params&) {
+// The sun in a square; with at=top the square is the top of a taller, otherwise clear
+// picture, so a sun placed by its bottom edge stands that much higher.
+void sun(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height();
+    if (p.str("at") == "top") h = w;
     c.radialGlow(w / 2, h / 2, std::min(w, h) / 2, Rgba::hex(0xfff0a0, 0.9), Rgba::hex(0xffa040, 0));
     c.ellipse(w / 2, h / 2, w * 0.3, h * 0.3, Rgba::hex(0xffc83a), Rgba::hex(0xff8a1a), 4);
 }
@@ -258,6 +274,23 @@ void flapper(Canvas& c, const Params& p) {
         for (int i = 1; i < 4; ++i)
             c.line(w * 0.05, h * 0.5, w * (0.95 - i * 0.08), tip + (h * 0.5 - tip) * i * 0.15, Rgba::hex(0xb8a070),
                    s * 0.6);
+        return;
+    }
+    if (p.str("part") == "frame") {
+        // The whole machine around the picture's centre, which is the point its riders and
+        // its wing are placed from (x right, y up, in points): a spine at y 10 from the
+        // figure clinging at x -230 to a tail at x 240, a basket at (-150, 140) under the
+        // rider placed at (-150, 230), and a mast down to the wing's root at (-255, -120).
+        auto X = [w](double x) { return w / 2 + x; };
+        auto Y = [h](double y) { return h / 2 - y; };
+        Rgba wood = Rgba::hex(0x8a6a4a);
+        c.line(X(-150), Y(120), X(-150), Y(10), wood.darker(0.2), 12);
+        c.line(X(-235), Y(10), X(-255), Y(-120), wood.darker(0.2), 12);
+        c.polygon({{X(215), Y(10)}, {X(300), Y(90)}, {X(300), Y(-50)}}, Rgba::hex(0xd8a040), kLine, s);
+        c.roundRect(X(-330), Y(24), 560, 28, 14, wood, kLine, s);
+        c.rect(X(-280), Y(14), 460, 6, Rgba::hex(0xf2c230));
+        c.ellipse(X(-150), Y(140), 100, 32, Rgba::hex(0xb0804a), kLine, s);
+        c.ellipse(X(-150), Y(152), 84, 14, Rgba::hex(0x6a4a2a));
         return;
     }
     c.roundRect(w * 0.05, h * 0.3, w * 0.9, h * 0.4, h * 0.2, Rgba::hex(0x8a6a4a), kLine, s);

@@ -86,6 +86,10 @@ public:
 
     // ---- Hit testing (world = design points) ----
     virtual bool hitTest(const Vec2& worldPoint) const;
+    // The rectangle of content space hitTest checks.
+    Rect getHitArea() const { return Rect(Vec2::ZERO, getContentSize()); }
+    // Declares the hit area as this widget's touch area while it would take a press.
+    void declareTouchArea();
     // This widget and every ancestor are visible.
     bool isAncestorsVisible() const;
     // No clipping ancestor (scroll view, clipping layout) hides the point.
