@@ -2,6 +2,7 @@
 
 #include "AdUtils.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,9 @@ public:
         // at most the key, never a value. With an error no identifier is used.
         std::string error;
     };
+
+    // The file holds five short identifiers; a larger one is not read.
+    static constexpr uintmax_t kMaxFileBytes = 64 * 1024;
 
     static std::filesystem::path fileIn(const std::filesystem::path& dataDir) { return dataDir / "ad-networks.json"; }
     static Result load(const std::filesystem::path& file);
