@@ -279,6 +279,8 @@ TEST_F(ParticleTest, BadFileLogsOnceAndGivesAnInertEmitter) {
         {"inflates_past_cap.plist", true},
         {"past_its_header.plist", true},
         {"huge_embedded.plist", true},
+        // A GIF declaring 65522x65531: only PNG reaches a decoder, embedded or not.
+        {"embedded_gif.plist", true},
         // "../spark.png" exists beside the file's folder, but names outside the content are not read.
         {"outside_its_folder.plist", true},
     };
