@@ -69,8 +69,13 @@ AdSettings::Result AdSettings::load(const std::filesystem::path& file) {
         result.error = file.string() + " " + problem;
         return result;
     }
+    return fromText(text, file.string());
+}
+
+AdSettings::Result AdSettings::fromText(const std::string& text, const std::string& name) {
+    Result result;
     if (const std::string problem = engine::JsonLimits::problemWith(text); !problem.empty()) {
-        result.error = file.string() + " is refused: " + problem;
+        result.error = name + " is refused: " + problem;
         return result;
     }
     picojson::value document;
@@ -81,7 +86,7 @@ AdSettings::Result AdSettings::load(const std::filesystem::path& file) {
         // the reader throws on a number past the range of a double (1e999)
     }
     if (!parsed || !document.is<picojson::object>()) {
-        result.error = file.string() + " is not a JSON object";
+        result.error = name + " is not a JSON object";
         return result;
     }
     const auto& object = document.get<picojson::object>();
@@ -95,13 +100,13 @@ AdSettings::Result AdSettings::load(const std::filesystem::path& file) {
     };
     for (const auto& [key, into] : fields) {
         if (!readString(object, key, *into)) {
-            result.error = file.string() + ": \"" + key + "\" is not a string";
+            result.error = name + ": \"" + key + "\" is not a string";
             return result;
         }
     }
     std::string badField;
     if (!AdUtils::isWellFormed(ids, badField)) {
-        result.error = file.string() + ": \"" + badField + "\" does not have the form of its network's identifier";
+        result.error = name + ": \"" + badField + "\" does not have the form of its network's identifier";
         return result;
     }
     result.identifiers = ids;

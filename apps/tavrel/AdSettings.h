@@ -26,6 +26,8 @@ public:
 
     static std::filesystem::path fileIn(const std::filesystem::path& dataDir) { return dataDir / "ad-networks.json"; }
     static Result load(const std::filesystem::path& file);
+    // The settings in a file's text; `name` is the file in messages.
+    static Result fromText(const std::string& text, const std::string& name);
 };
 
 }  // namespace tavrel
