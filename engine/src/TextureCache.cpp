@@ -193,6 +193,10 @@ Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, c
         log("texture: no render backend to decode \"%s\"", key.c_str());
         return nullptr;
     }
+    if (encoded.empty()) {
+        log("texture: no image data for \"%s\"", key.c_str());
+        return nullptr;
+    }
     uint64_t charge = 0;
     if (!admitImage(encoded, key, *_budget, charge)) return nullptr;
     backend::Image image;
