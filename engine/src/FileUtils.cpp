@@ -222,7 +222,7 @@ std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, con
             filename.c_str());
         return {};
     }
-    if (!isAbsolutePath(filename) && !relativeToFile.empty()) {
+    if (!relativeToFile.empty()) {
         const std::string beside = joinPath(fs::path(relativeToFile).parent_path().string(), filename);
         if (isRegularFile(beside)) return beside;
     }
