@@ -3,13 +3,16 @@
 #include "AdManager.h"
 
 #include "engine/FileUtils.h"
+#include "engine/JsonLimits.h"
 #include "engine/UserDefault.h"
 
 #include <picojson.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -35,9 +38,30 @@ const picojson::value* find(const picojson::object& object, const char* key) {
     return found == object.end() ? nullptr : &found->second;
 }
 
+// Characters (code points) of a text already known to be UTF-8.
+std::size_t characterCount(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The longest text each key may hold, in characters: many times what the game's own
+// document holds and what its label or share post can show, so that a document drawing
+// megapixel labels is refused as a whole.
+std::size_t longestText(const char* key) {
+    static const std::pair<const char*, std::size_t> kLongest[] = {
+        {"share_text", 500}, {"share_url", 2048}, {"hint", 200},
+        {"fail_title", 40},  {"fail_desc", 200},  {"tutorial", 200},
+    };
+    for (const auto& [name, longest] : kLongest)
+        if (std::strcmp(name, key) == 0) return longest;
+    return 0;
+}
+
+bool fitsKey(const std::string& text, const char* key) { return characterCount(text) <= longestText(key); }
+
 std::optional<std::string> readString(const picojson::object& object, const char* key) {
     const auto* value = find(object, key);
-    if (!value || !value->is<std::string>()) return std::nullopt;
+    if (!value || !value->is<std::string>() || !fitsKey(value->get<std::string>(), key)) return std::nullopt;
     return value->get<std::string>();
 }
 
@@ -63,7 +87,7 @@ std::optional<std::vector<std::string>> readStrings(const picojson::object& obje
     if (!value || !value->is<picojson::array>()) return std::nullopt;
     std::vector<std::string> strings;
     for (const auto& element : value->get<picojson::array>()) {
-        if (!element.is<std::string>()) return std::nullopt;
+        if (!element.is<std::string>() || !fitsKey(element.get<std::string>(), key)) return std::nullopt;
         strings.push_back(element.get<std::string>());
     }
     return strings;
@@ -96,9 +120,11 @@ bool take(std::optional<T>&& read, T& into) {
     return true;
 }
 
-// The whole document or nothing: a missing key or a value of the wrong type rejects it.
+// The whole document or nothing: a missing key, a value of the wrong type, a text too long
+// for where it is shown, bytes that are not UTF-8 or nesting past the reader's limit reject it.
 template <typename Values>
 bool readDocument(const std::string& text, Values& values) {
+    if (!engine::JsonLimits::problemWith(text).empty()) return false;
     picojson::value root;
     try {
         if (!picojson::parse(root, text).empty() || !root.is<picojson::object>()) return false;

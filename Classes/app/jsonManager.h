@@ -41,7 +41,9 @@ public:
     // loaded ("local_save"); otherwise changes nothing and returns false.
     bool load(const char* text, Source origin = Source::Stored);
     // Whether the text is a complete document: every required key with its JSON type,
-    // arrays holding strings only, numbers finite and within the int range once cut.
+    // arrays holding strings only, numbers finite and within the int range once cut, every
+    // text within its key's length (share text 500 characters, link 2048, hint, description
+    // and tutorial line 200, title 40), valid UTF-8 and nested no deeper than 64 levels.
     static bool isValidDocument(const std::string& text);
 
     // The host the document is fetched from ("https://host", "http://host:port" or a

@@ -2,6 +2,7 @@
 
 #include "AdUtils.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -20,8 +21,13 @@ public:
         std::string error;
     };
 
+    // The file holds five short identifiers; a larger one is not read.
+    static constexpr uintmax_t kMaxFileBytes = 64 * 1024;
+
     static std::filesystem::path fileIn(const std::filesystem::path& dataDir) { return dataDir / "ad-networks.json"; }
     static Result load(const std::filesystem::path& file);
+    // The settings in a file's text; `name` is the file in messages.
+    static Result fromText(const std::string& text, const std::string& name);
 };
 
 }  // namespace tavrel

@@ -1,5 +1,7 @@
 #include "JsonText.h"
 
+#include "engine/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,9 +20,10 @@ void appendNumber(std::string& out, double number) {
 }
 
 // picojson also escapes "/", which makes every path and Java class name hard to read.
+// Bytes that are not UTF-8 (from a store or a file) become U+FFFD: JSON holds only Unicode.
 void appendString(std::string& out, const std::string& text) {
     out += '"';
-    for (const char c : text) {
+    for (const char c : engine::Utf8::repaired(text)) {
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

@@ -207,9 +207,22 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return found;
 }
 
+bool FileUtils::staysInsideItsFolder(const std::string& filename) {
+    const fs::path name(filename);
+    if (name.empty() || name.has_root_path()) return false;
+    for (const fs::path& part : name)
+        if (part == "..") return false;
+    return true;
+}
+
 std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeToFile) const {
     if (filename.empty()) return {};
-    if (!isAbsolutePath(filename) && !relativeToFile.empty()) {
+    if (!staysInsideItsFolder(filename)) {
+        log("FileUtils: %s names \"%s\", outside the content folders; it is not read", relativeToFile.c_str(),
+            filename.c_str());
+        return {};
+    }
+    if (!relativeToFile.empty()) {
         const std::string beside = joinPath(fs::path(relativeToFile).parent_path().string(), filename);
         if (isRegularFile(beside)) return beside;
     }

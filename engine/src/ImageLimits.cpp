@@ -1,5 +1,6 @@
 #include "ImageLimits.h"
 
+#include "ImageBudget.h"
 #include "engine/Log.h"
 
 #include <cstring>
@@ -11,9 +12,28 @@ namespace {
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Signature, IHDR length and type, then width and height.
 constexpr size_t kPngSizeEnd = 24;
+constexpr size_t kSignatureBytes = 8;
+// Length, type and CRC around every chunk's body.
+constexpr size_t kChunkFrame = 12;
+constexpr uint32_t kHeaderBodyBytes = 13;
+// PNG limits a chunk's length to 2^31 - 1.
+constexpr uint32_t kLargestChunk = 0x7FFFFFFF;
 
 uint32_t bigEndian32(const uint8_t* bytes) {
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
+// Walks the chunks after the header; a stream cut short ends the walk (the decoder refuses it).
+std::string laterChunkProblem(const std::vector<uint8_t>& encoded) {
+    size_t at = kSignatureBytes + kChunkFrame + kHeaderBodyBytes;
+    while (at + kChunkFrame <= encoded.size()) {
+        const uint32_t length = bigEndian32(&encoded[at]);
+        if (length > kLargestChunk) return "a chunk longer than PNG allows";
+        if (std::memcmp(&encoded[at + 4], "IHDR", 4) == 0) return "a second header";
+        if (std::memcmp(&encoded[at + 4], "IEND", 4) == 0) return {};
+        at += kChunkFrame + length;
+    }
+    return {};
 }
 
 }  // namespace
@@ -31,14 +51,34 @@ bool imageSizeWithinLimits(uint32_t width, uint32_t height) {
     return width <= kMaxImageSide && height <= kMaxImageSide && uint64_t(width) * height <= kMaxImagePixels;
 }
 
-bool imageSizeAllowed(const std::vector<uint8_t>& encoded, const std::string& what) {
+std::string imageProblem(const std::vector<uint8_t>& encoded, uint32_t& width, uint32_t& height) {
+    if (encoded.size() < kSignatureBytes || std::memcmp(encoded.data(), kPngSignature, kSignatureBytes) != 0)
+        return "it is not a PNG image, the only format decoded";
+    if (!readPngSize(encoded.data(), encoded.size(), width, height) ||
+        bigEndian32(&encoded[kSignatureBytes]) != kHeaderBodyBytes)
+        return "its PNG stream does not open with a whole header";
+    if (width == 0 || height == 0) return "it declares no pixels";
+    if (!imageSizeWithinLimits(width, height))
+        return "it declares " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
+               std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide) + " (and " +
+               std::to_string(kMaxImagePixels) + " pixels) an image may have";
+    if (const std::string later = laterChunkProblem(encoded); !later.empty()) return "its PNG stream holds " + later;
+    return {};
+}
+
+bool admitImage(const std::vector<uint8_t>& encoded, const std::string& what, ImageBudget& budget, uint64_t& charge) {
+    charge = 0;
+    if (encoded.empty()) return false;
     uint32_t width = 0;
     uint32_t height = 0;
-    if (!readPngSize(encoded.data(), encoded.size(), width, height)) return true;
-    if (imageSizeWithinLimits(width, height)) return true;
-    log("texture: \"%s\" declares %ux%u pixels, more than the %ux%u (and %llu pixels) an image may have", what.c_str(),
-        width, height, kMaxImageSide, kMaxImageSide, static_cast<unsigned long long>(kMaxImagePixels));
-    return false;
+    if (const std::string problem = imageProblem(encoded, width, height); !problem.empty()) {
+        log("texture: \"%s\" is not decoded: %s", what.c_str(), problem.c_str());
+        return false;
+    }
+    const uint64_t bytes = uint64_t(width) * height * 4;
+    if (!budget.reserve(bytes, what)) return false;
+    charge = bytes;
+    return true;
 }
 
 uint64_t largestPngFileBytes(uint32_t width, uint32_t height) {

@@ -112,6 +112,7 @@ bool Label::setTTFFont(const std::string& fontFile, float fontSize) {
 void Label::setString(const std::string& text) {
     if (text == _text) return;
     _text = text;
+    _cutReported = false;
     relayout();
 }
 
@@ -157,13 +158,62 @@ float Label::naturalLineHeight() const {
     return _fontSize;
 }
 
+namespace {
+
+// Drawn at the end of a cut text: the ellipsis, or three full stops in a font without it.
+void appendEllipsis(TextLayout::Line& line, const TextLayout::Metrics& metrics) {
+    const bool hasEllipsis = metrics.advance(U'\u2026') >= 0;
+    const std::u32string mark = hasEllipsis ? U"\u2026" : metrics.advance(U'.') >= 0 ? U"..." : U"";
+    for (const char32_t c : mark) {
+        TextLayout::Glyph glyph;
+        glyph.codePoint = c;
+        glyph.x = TextLayout::lineWidth(line);
+        glyph.advance = metrics.advance(c);
+        line.push_back(glyph);
+    }
+}
+
+}  // namespace
+
+bool Label::cutToLimits(std::u32string& text, std::vector<TextLayout::Line>& lines, const FontMetrics& metrics) const {
+    bool cut = false;
+    if (text.size() > MAX_CHARACTERS) {
+        text.resize(MAX_CHARACTERS);
+        cut = true;
+    }
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'\n' && ++breaks == MAX_LINES) {
+            text.resize(i);
+            cut = true;
+            break;
+        }
+    }
+    lines = TextLayout::breakLines(text, metrics, _boxWidth, _additionalKerning);
+    if (lines.size() > MAX_LINES) {  // wrapped inside a narrow box
+        lines.resize(MAX_LINES);
+        cut = true;
+    }
+    if (cut && !lines.empty()) appendEllipsis(lines.back(), metrics);
+    return cut;
+}
+
+void Label::reportCut(const std::string& what) {
+    if (_cutReported) return;
+    _cutReported = true;
+    log("label: %s; the text (%zu bytes) is cut to what a label draws", what.c_str(), _text.size());
+}
+
 void Label::relayout() {
     _glyphs.clear();
     _textTextureDirty = true;
     std::vector<TextLayout::Line> lines;
     if (_bitmapFont || _outlineFont) {
         const FontMetrics metrics(_bitmapFont, _outlineFont);
-        lines = TextLayout::breakLines(TextLayout::decodeUtf8(_text), metrics, _boxWidth, _additionalKerning);
+        std::u32string text = TextLayout::decodeUtf8(_text);
+        if (cutToLimits(text, lines, metrics))
+            reportCut("more than " + std::to_string(MAX_CHARACTERS) + " characters or " + std::to_string(MAX_LINES) +
+                      " lines");
     }
     _lineCount = lines.size();
     const float textWidth = TextLayout::textWidth(lines);
@@ -221,8 +271,14 @@ void Label::rebuildTextTexture() {
         minY = std::min(minY, g.rect.getMinY());
         maxY = std::max(maxY, g.rect.getMaxY());
     }
-    const int x0 = int(std::floor(minX)), y0 = int(std::floor(minY));
-    const int x1 = int(std::ceil(maxX)), y1 = int(std::ceil(maxY));
+    int x0 = int(std::floor(minX)), y0 = int(std::floor(minY));
+    int x1 = int(std::ceil(maxX)), y1 = int(std::ceil(maxY));
+    if (x1 - x0 > MAX_TEXTURE_SIDE || y1 - y0 > MAX_TEXTURE_SIDE) {
+        reportCut("its texture would be " + std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0) +
+                  " pixels, more than " + std::to_string(MAX_TEXTURE_SIDE) + " a side");
+        x1 = std::min(x1, x0 + MAX_TEXTURE_SIDE);  // the start of every line is kept
+        y0 = std::max(y0, y1 - MAX_TEXTURE_SIDE);  // and the first lines
+    }
     backend::Image image(x1 - x0, y1 - y0);
     for (std::size_t i = 0; i < image.pixels.size(); i += 4)
         image.pixels[i] = image.pixels[i + 1] = image.pixels[i + 2] = 255;

@@ -51,7 +51,11 @@ Texture2D* loadTexture(const ParticleConfig& config, const std::string& plistPat
         if (!path.empty()) return TextureCache::getInstance()->addImage(path);
     }
     if (!config.textureImageData.empty()) return loadEmbeddedTexture(config, plistPath);
-    if (!config.textureFileName.empty()) return TextureCache::getInstance()->addImage(config.textureFileName);
+    if (!config.textureFileName.empty()) {
+        // A name that reaches outside the content folders was refused above; it is not looked up again.
+        if (!FileUtils::staysInsideItsFolder(config.textureFileName)) return nullptr;
+        return TextureCache::getInstance()->addImage(config.textureFileName);
+    }
     log("particle: %s: names no texture", plistPath.c_str());
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "engine/TextureCache.h"
 
+#include "ImageBudget.h"
 #include "ImageLimits.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -30,7 +31,7 @@ void TextureCache::destroyInstance() {
     sharedCache = nullptr;
 }
 
-TextureCache::TextureCache() : _link(std::make_shared<BackendLink>()) {}
+TextureCache::TextureCache() : _link(std::make_shared<BackendLink>()), _budget(std::make_shared<ImageBudget>()) {}
 
 TextureCache::~TextureCache() {
     removeAllTextures();
@@ -65,17 +66,19 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         return nullptr;
     }
     const std::vector<uint8_t> encoded = files->getDataFromFile(fullPath);
-    if (!imageSizeAllowed(encoded, fullPath)) {
+    uint64_t charge = 0;
+    if (!admitImage(encoded, fullPath, *_budget, charge)) {
         _failedFiles.insert(filename);
         return nullptr;
     }
     backend::Image image;
     if (!_link->backend->decodeImage(encoded, image)) {
+        _budget->release(charge);
         log("texture: cannot decode \"%s\"", fullPath.c_str());
         _failedFiles.insert(filename);
         return nullptr;
     }
-    return store(fullPath, makeTexture(image, fullPath));
+    return store(fullPath, makeTexture(image, fullPath, charge));
 }
 
 std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& filenames) {
@@ -118,7 +121,8 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
     const std::size_t window = std::size_t(decoders) * 2;
     struct Slot {
         std::optional<bool> decoded;
-        bool refused = false;  // too large, said so already
+        bool refused = false;  // refused by the gate, said so already
+        uint64_t charge = 0;   // the picture's share of the budget
         backend::Image image;
     };
     std::vector<Slot> slots(files.size());
@@ -136,8 +140,10 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
             }
             backend::Image image;
             const std::vector<uint8_t> data = FileUtils::readContentFile(files[index].second);
-            const bool refused = !imageSizeAllowed(data, files[index].second);
-            const bool decoded = !refused && !data.empty() && backend->decodeImage(data, image);
+            uint64_t charge = 0;
+            const bool refused = !admitImage(data, files[index].second, *_budget, charge);
+            const bool decoded = !refused && backend->decodeImage(data, image);
+            if (!decoded) _budget->release(charge);
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 // Readying a texture can take as much memory again as the picture: only the
@@ -151,6 +157,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
                 slots[index].image = std::move(image);
                 slots[index].decoded = decoded;
                 slots[index].refused = refused;
+                slots[index].charge = decoded ? charge : 0;
             }
             changed.notify_all();
         }
@@ -165,7 +172,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
         }
         const auto& [name, fullPath] = files[i];
         if (*slot.decoded) {
-            store(fullPath, makeTexture(slot.image, fullPath));
+            store(fullPath, makeTexture(slot.image, fullPath, slot.charge));
         } else {
             if (!slot.refused) log("texture: cannot decode \"%s\"", fullPath.c_str());
             _failedFiles.insert(name);
@@ -186,39 +193,54 @@ Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, c
         log("texture: no render backend to decode \"%s\"", key.c_str());
         return nullptr;
     }
-    if (!imageSizeAllowed(encoded, key)) return nullptr;
+    if (encoded.empty()) {
+        log("texture: no image data for \"%s\"", key.c_str());
+        return nullptr;
+    }
+    uint64_t charge = 0;
+    if (!admitImage(encoded, key, *_budget, charge)) return nullptr;
     backend::Image image;
-    if (encoded.empty() || !_link->backend->decodeImage(encoded, image)) {
+    if (!_link->backend->decodeImage(encoded, image)) {
+        _budget->release(charge);
         log("texture: cannot decode image data \"%s\"", key.c_str());
         return nullptr;
     }
-    return store(key, makeTexture(image, ""));
+    return store(key, makeTexture(image, "", charge));
 }
 
 Texture2D* TextureCache::addImage(const backend::Image& image, const std::string& key) {
     removeTextureForKey(key);
-    return store(key, makeTexture(image, ""));
+    return store(key, makeTexture(image, "", 0));
 }
 
 Texture2D* TextureCache::createUncachedTexture(const backend::Image& image) {
-    Texture2D* texture = makeTexture(image, "");
+    Texture2D* texture = makeTexture(image, "", 0);
     if (texture) texture->autorelease();
     return texture;
 }
 
-Texture2D* TextureCache::makeTexture(const backend::Image& image, const std::string& path) {
-    if (image.empty() || !_link->backend) return nullptr;
-    backend::TextureHandle handle = _link->backend->createTexture(image);
-    if (!handle) return nullptr;
+Texture2D* TextureCache::makeTexture(const backend::Image& image, const std::string& path, uint64_t charge) {
+    backend::TextureHandle handle = image.empty() || !_link->backend ? nullptr : _link->backend->createTexture(image);
+    if (!handle) {
+        _budget->release(charge);
+        return nullptr;
+    }
     auto* texture = new Texture2D();
     texture->init(image.width, image.height);
     texture->setPath(path);
     std::shared_ptr<BackendLink> link = _link;
-    texture->setBackendHandle(handle, [link](void* h) {
+    std::shared_ptr<ImageBudget> budget = _budget;
+    // The texture may outlive the cache; the budget goes with it.
+    texture->setBackendHandle(handle, [link, budget, charge](void* h) {
         if (link->backend) link->backend->destroyTexture(h);
+        budget->release(charge);
     });
     return texture;
 }
+
+void TextureCache::setImageBudget(uint64_t bytes) { _budget->setTotal(bytes); }
+
+uint64_t TextureCache::getImageBytesInUse() const { return _budget->inUse(); }
 
 Texture2D* TextureCache::store(const std::string& key, Texture2D* texture) {
     if (!texture) return nullptr;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using tavrel::AdSettings;
@@ -34,6 +35,11 @@ TEST(AdSettings, ReadsTheIdentifiersAndNamesOnlyTheKeyOfABadOne) {
         {"[1, 2]", false, "not a JSON object"},
         {"{\"nend_spot_id\": 123456}", false, "\"nend_spot_id\" is not a string"},
         {"{\"imobile_spot_id\": \"98765x\"}", false, "\"imobile_spot_id\""},
+        {"{\"nend_spot_id\": 1e999}", false, "not a JSON object"},
+        {std::string(60000, '{'), false, "nests deeper than 64 levels"},
+        {"{\"x\":" + std::string(5000, '[') + "{\"a\":" + std::string(5000, ']'), false, "nests deeper than 64 levels"},
+        {"{\"nend_spot_id\": \"\xff\xfe\"}", false, "not valid UTF-8"},
+        {std::string(70000, ' ') + "{}", false, "larger than 65536 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -52,4 +58,20 @@ TEST(AdSettings, ReadsTheIdentifiersAndNamesOnlyTheKeyOfABadOne) {
         }
     }
     EXPECT_TRUE(AdSettings::load("/no/such/ad-networks.json").error.empty()) << "no file: no identifiers, no error";
+}
+
+// Opening a FIFO would wait for a writer for ever, and a device never ends.
+TEST(AdSettings, OnlyARegularFileIsRead) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tavrel-ads-kinds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto fifo = folder / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto toZero = folder / "zero.json";
+    std::filesystem::create_symlink("/dev/zero", toZero);
+    for (const auto& file : {fifo, toZero, folder}) {
+        SCOPED_TRACE(file.string());
+        const AdSettings::Result result = AdSettings::load(file);
+        EXPECT_NE(result.error.find("is not a regular file"), std::string::npos) << result.error;
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -1,6 +1,7 @@
 #include "DesktopJavaBridge.h"
 #include "JavaCallJson.h"
 #include "NativeEntryPoints.h"
+#include "engine/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,22 @@ TEST_F(DesktopJavaBridgeTest, RecordsKnownCallsInMemoryAndAsJsonLines) {
     ASSERT_EQ(picojson::parse(first, lines[0]), "");
     EXPECT_EQ(first.serialize(), java::toJson(expected[0]).serialize());
     EXPECT_EQ(first.get("args").get(1).get<double>(), 86400);
+}
+
+TEST_F(DesktopJavaBridgeTest, TheRecordStaysUtf8WhateverBytesACallHeld) {
+    const auto records = dir_ / "java-calls.jsonl";
+    auto bridge = std::make_shared<DesktopJavaBridge>(records);
+    JavaBridge::install(bridge);
+    JavaBridge::instance().callStaticVoid(kActivity, "sendScreenName", "(Ljava/lang/String;)V",
+                                          {std::string("\xff\xfe\xe0\x80\x80 \xef\xbf\xbd \xe3\x81")});
+
+    const auto lines = readLines(records);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(engine::Utf8::isValid(lines[0])) << lines[0];
+    picojson::value call;
+    ASSERT_EQ(picojson::parse(call, lines[0]), "");
+    // Each malformed sequence is one U+FFFD; a U+FFFD that was there stays one.
+    EXPECT_EQ(call.get("args").get(0).get<std::string>(), "\uFFFD\uFFFD\uFFFD \uFFFD \uFFFD");
 }
 
 TEST_F(DesktopJavaBridgeTest, UnknownMethodsAreSilentNoOps) {

@@ -8,6 +8,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ TEST_F(StateDumpTest, JsonTextIsStableReadableAndValid) {
         {picojson::value(-0.0), "0\n"},
         {picojson::value("com/velko/qid \"a\"\n\x01"), "\"com/velko/qid \\\"a\\\"\\n\\u0001\"\n"},
         {picojson::value("アプリ起動"), "\"アプリ起動\"\n"},
+        {picojson::value("\xff\xfe ok \xc0\xaf"), "\"\uFFFD\uFFFD ok \uFFFD\uFFFD\"\n"},
         {picojson::value(picojson::array{}), "[]\n"},
         {object({{"b", picojson::value(true)}, {"a", picojson::value(picojson::array{picojson::value()})}}),
          "{\n  \"a\": [\n    null\n  ],\n  \"b\": true\n}\n"},
@@ -56,6 +58,7 @@ TEST_F(StateDumpTest, JsonTextIsStableReadableAndValid) {
         EXPECT_EQ(text, c.text);
         picojson::value back;
         EXPECT_EQ(picojson::parse(back, text), "") << text;
+        EXPECT_TRUE(engine::Utf8::isValid(text)) << text;
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(AtlasTest, ImagesThatCannotLoadAreNullAndLoggedOnce) {
         EXPECT_EQ(textures->addImage(file), nullptr) << file;
         EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1) << file;
     }
-    EXPECT_EQ(backend.decodes, 1);
+    EXPECT_EQ(backend.decodes, 0) << "a file that is not a PNG never reaches a decoder";
     ASSERT_NE(textures->addImage("sheet_texture.png"), nullptr);
     EXPECT_EQ(textures->addImage("sheet_texture.png"),
               textures->addImage(TAVREL_TEST_DATA_DIR "/render/atlas/sheet_texture.png"));

@@ -2,8 +2,8 @@
 // Stand-ins for the platform backends, so engine tests see exactly what the engine asks
 // of them without a window, SDL or real image files.
 //
-// Images: a file whose bytes start with "IMG <width> <height>" decodes to a transparent
-// image of that size; anything else fails to decode.
+// Images: a PNG decodes to a transparent image of the size its header declares, its pixel
+// data unread; anything else fails to decode.
 // Fonts: every glyph is a full 8 x 10 block advancing 10 (a space advances 5, "W" 20),
 // ascent 8, descent 2, natural line skip 12; the face has no glyph for U+2603 (snowman);
 // the pair "AV" kerns by -2.
@@ -11,6 +11,7 @@
 #include "engine/backend/FontBackend.h"
 #include "engine/backend/RenderBackend.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <map>
@@ -63,9 +64,14 @@ public:
 
     bool decodeImage(const std::vector<uint8_t>& encoded, Image& out) override {
         ++decodes;
-        const std::string text(encoded.begin(), encoded.end());
-        int w = 0, h = 0;
-        if (std::sscanf(text.c_str(), "IMG %d %d", &w, &h) != 2 || w <= 0 || h <= 0) return false;
+        static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (encoded.size() < 24 || !std::equal(signature, signature + 8, encoded.begin())) return false;
+        const auto side = [&](size_t at) {
+            return int(encoded[at]) << 24 | int(encoded[at + 1]) << 16 | int(encoded[at + 2]) << 8 |
+                   int(encoded[at + 3]);
+        };
+        const int w = side(16), h = side(20);
+        if (w <= 0 || h <= 0) return false;
         out = Image(w, h);
         return true;
     }

@@ -77,6 +77,27 @@ TEST_F(FileUtilsTest, RelativeFileIsFoundBesideItsReferrerFirst) {
     EXPECT_EQ(files->fullPathFromRelativeFile("root_only.txt", referrer), files->fullPathForFilename("root_only.txt"));
 }
 
+// A content file (an atlas, a font, a particle file) names its images; those names never
+// lead outside the content folders, neither beside the file nor through the lookup.
+TEST_F(FileUtilsTest, NamesInsideContentFilesStayInsideTheContentFolders) {
+    const std::string referrer = files->fullPathForFilename("second/case.txt");
+    struct Case {
+        std::string name;
+        bool found;
+    };
+    const Case cases[] = {
+        {"sub/deep/inner.txt", true},      {"./both.txt", true},
+        {"../root_only.txt", false},  // exists beside the referrer's folder
+        {"sub/../root_only.txt", false},   {"../../../../../../../../etc/hostname", false},
+        {kRoot + "/root_only.txt", false}, {"/etc/hostname", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!files->fullPathFromRelativeFile(c.name, referrer).empty(), c.found);
+        EXPECT_EQ(engine::FileUtils::staysInsideItsFolder(c.name), c.found);
+    }
+}
+
 TEST_F(FileUtilsTest, MissingFilesReadAsEmptyAndWrittenFilesAreFoundLater) {
     EXPECT_TRUE(files->getDataFromFile("missing.txt").empty());
 

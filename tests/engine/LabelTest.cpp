@@ -211,3 +211,63 @@ TEST_F(LabelTest, FontsThatCannotLoadGiveAnEmptyLabelAndOneLogLine) {
 }
 
 }  // namespace
+
+// A text from outside may be any length: what one label lays out and draws is bounded, the
+// cut shows as an ellipsis and is said once per text.
+TEST_F(LabelTest, WhatALabelDrawsIsCutToItsLimitsWithAnEllipsisAndOneLine) {
+    auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    const std::size_t lines = Label::MAX_LINES;
+    const struct {
+        const char* what;
+        std::string text;
+        float boxWidth;
+        std::size_t glyphs;  // drawn, with the ellipsis
+        int lines;
+        bool cut;
+    } cases[] = {
+        // 16 lines of 256 characters, counting the line breaks.
+        {"characters at the limit", repeated(std::string(255, 'a') + "\n", 15) + std::string(256, 'a'), 0,
+         15 * 255 + 256, 16, false},
+        {"330000 characters", std::string(330000, 'a'), 0, Label::MAX_CHARACTERS + 1, 1, true},
+        {"lines at the limit", repeated("a\n", lines - 1) + "a", 0, lines, int(lines), false},
+        {"300000 lines", repeated("a\n", 300000), 0, lines + 1, int(lines), true},
+        {"words wrapped into too many lines", repeated("ab ", 1000), 25, 2 * lines + 1, int(lines), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        Label* label = Label::createWithTTF(c.text, "fake.ttf", 20, Size(c.boxWidth, 0));
+        const auto quads = quadsOf(label);
+        label->setDimensions(c.boxWidth, 1);  // a new layout of the same text says nothing again
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(label->getString(), c.text) << "the label keeps the whole text";
+        EXPECT_EQ(label->getGlyphCount(), c.glyphs);
+        EXPECT_EQ(label->getStringNumLines(), c.lines);
+        EXPECT_EQ(countLines(log), c.cut ? 1 : 0) << log;
+        ASSERT_EQ(quads.size(), 1u);
+        const fake::Image& image = backend.textures.at(quads[0].texture->getBackendHandle());
+        EXPECT_LE(image.width, Label::MAX_TEXTURE_SIDE);
+        EXPECT_LE(image.height, Label::MAX_TEXTURE_SIDE);
+    }
+}
+
+TEST_F(LabelTest, ALongTextEndsInAnEllipsisAndAWideTextureKeepsItsStart) {
+    testing::internal::CaptureStderr();
+    Label* label = Label::createWithTTF(std::string(500, 'a'), "fake.ttf", 20);
+    // 500 glyphs of 10 are 4998 pixels: the texture keeps the first 4096, from the left.
+    const auto quads = quadsOf(label);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(RecordingRenderer::rectOf(quads[0]), Rect(0, 2, Label::MAX_TEXTURE_SIDE, 10));
+    EXPECT_EQ(countLines(log), 1) << log;
+    EXPECT_NE(log.find("more than 4096 a side"), std::string::npos) << log;
+
+    testing::internal::CaptureStderr();
+    label->setString(std::string(Label::MAX_CHARACTERS + 1, 'b') + "\u2603");
+    EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1) << "a new text is said again";
+    EXPECT_EQ(label->getGlyphCount(), Label::MAX_CHARACTERS + 1);
+}

@@ -279,6 +279,10 @@ TEST_F(ParticleTest, BadFileLogsOnceAndGivesAnInertEmitter) {
         {"inflates_past_cap.plist", true},
         {"past_its_header.plist", true},
         {"huge_embedded.plist", true},
+        // A GIF declaring 65522x65531: only PNG reaches a decoder, embedded or not.
+        {"embedded_gif.plist", true},
+        // "../spark.png" exists beside the file's folder, but names outside the content are not read.
+        {"outside_its_folder.plist", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -292,6 +296,9 @@ TEST_F(ParticleTest, BadFileLogsOnceAndGivesAnInertEmitter) {
         scene->addChild(emitter);
         frames(3);
         EXPECT_EQ(emitter->getParticleCount() > 0, c.emits);
+        if (c.emits) {
+            EXPECT_EQ(emitter->getTexture(), nullptr);
+        }
         emitter->removeFromParent();
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A running scene on the fake render backend, with helpers that feed touches through the
 // input queue and run frames, so widgets are exercised the way the platforms drive them.
-// Images come from tests/data/ui ("IMG w h" files, see FakeBackends.h).
+// Images come from tests/data/ui (blank PNGs, whose size alone the fake backend reads).
 
 #include "FakeBackends.h"
 

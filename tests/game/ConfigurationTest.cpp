@@ -62,6 +62,26 @@ std::string changed(const std::function<void(picojson::object&)>& change) {
 
 jsonManager* config() { return jsonManager::shareJsonManager(); }
 
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Characters of three bytes each, so that a length in bytes and one in characters differ.
+std::string repeatedJapanese(int characters) { return repeated("\u3042", characters); }
+
+// The complete document with one more key holding `value` (JSON text).
+std::string withExtra(const std::string& value) { return text(document()).replace(0, 1, "{\"extra\":" + value + ","); }
+
+std::string withDesc(const std::string& description) {
+    return changed([&](auto& d) {
+        auto list = strings("desc ", 11);
+        list.emplace_back(description);
+        d["fail_desc"] = picojson::value(list);
+    });
+}
+
 // Documents the configuration must refuse as a whole.
 struct BadDocument {
     const char* what;
@@ -89,6 +109,21 @@ std::vector<BadDocument> badDocuments() {
              std::string body = changed([](auto& d) { d["tutorial_loop_index"] = picojson::value(123456.0); });
              return body.replace(body.find("123456"), 6, "1e999");
          }()},
+        // The reader recurses once per level and never counts objects: the stack would run out.
+        {"objects nested 20000 deep", withExtra(repeated("{\"a\":", 20000) + "0" + repeated("}", 20000))},
+        {"objects and arrays nested past 64", withExtra(repeated("[{\"a\":", 33) + "0" + repeated("}]", 33))},
+        {"bytes that are not UTF-8", withDesc("\xff\xfe")},
+        {"an overlong UTF-8 form", withDesc("\xc0\xaf")},
+        {"a surrogate half in UTF-8", withDesc("\xed\xa0\x80")},
+        {"a description longer than 200 characters", withDesc(repeatedJapanese(201))},
+        {"a description of 300000 lines", withDesc(std::string(300000, '\n'))},
+        {"a title longer than 40 characters", changed([](auto& d) {
+             auto list = strings("title ", 11);
+             list.emplace_back(std::string(41, 'x'));
+             d["fail_title"] = picojson::value(list);
+         })},
+        {"a share text longer than 500 characters",
+         changed([](auto& d) { d["share_text"] = picojson::value(std::string(501, 'x')); })},
     };
 }
 
@@ -182,6 +217,15 @@ TEST_F(ConfigurationTest, ABadDocumentChangesNothingAtAll) {
         EXPECT_EQ(config()->shareText(), "#share");
         EXPECT_FALSE(store()->getBoolForKey(jsonManager::kLocalSaveKey));
     }
+}
+
+TEST_F(ConfigurationTest, TextsAtTheirLimitsAreAccepted) {
+    // The document itself is the first of the 64 levels.
+    EXPECT_TRUE(jsonManager::isValidDocument(withExtra(repeated("[{\"a\":", 31) + "[0]" + repeated("}]", 31))));
+    EXPECT_TRUE(jsonManager::isValidDocument(withDesc(repeatedJapanese(200))));
+    EXPECT_TRUE(jsonManager::isValidDocument(withDesc("\xef\xbf\xbd \xf0\x9f\x98\x80")));  // U+FFFD, U+1F600
+    EXPECT_TRUE(jsonManager::isValidDocument(
+        changed([](auto& d) { d["share_url"] = picojson::value("https://example.com/" + std::string(2028, 'a')); })));
 }
 
 TEST_F(ConfigurationTest, ListEntriesOutsideTheListsAreEmptyTexts) {

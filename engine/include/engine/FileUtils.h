@@ -31,8 +31,12 @@ public:
     // The full path of an existing file, or "" when no search location holds it.
     std::string fullPathForFilename(const std::string& filename) const;
     // Resolves a name that another content file refers to (an atlas's texture, a font's
-    // page image): first beside that file, then through the usual lookup.
+    // page image): first beside that file, then through the usual lookup. Such a name is
+    // content, not code: one that is absolute or climbs out with ".." is refused (one log
+    // line, ""), so a file cannot make the game read outside its content folders.
     std::string fullPathFromRelativeFile(const std::string& filename, const std::string& relativeToFile) const;
+    // Whether a name stays inside whatever folder it is looked up in: relative, without "..".
+    static bool staysInsideItsFolder(const std::string& filename);
     bool isFileExist(const std::string& filename) const;
     static bool isAbsolutePath(const std::string& path);
 

@@ -9,6 +9,11 @@
 // The content size is the box where one is given (a zero side takes the text's extent)
 // and the text's extent otherwise, and it is up to date as soon as a setter returns.
 // Glyphs a font lacks are skipped.
+//
+// What one label draws is bounded, whatever its text: past MAX_CHARACTERS characters or
+// MAX_LINES lines the text is cut and ends in an ellipsis, and an outline text's texture
+// keeps its top left MAX_TEXTURE_SIDE pixels a side; a cut logs one line per text.
+// getString() still gives the whole text.
 
 #include "engine/FontCache.h"
 #include "engine/Node.h"
@@ -24,6 +29,10 @@ class Texture2D;
 
 class Label : public Node {
 public:
+    static constexpr std::size_t MAX_CHARACTERS = 4096;
+    static constexpr std::size_t MAX_LINES = 256;
+    static constexpr int MAX_TEXTURE_SIDE = 4096;
+
     static Label* create();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
@@ -97,6 +106,9 @@ private:
     class FontMetrics;
 
     void relayout();
+    // Cuts the text and its lines to the limits; true when anything was cut.
+    bool cutToLimits(std::u32string& text, std::vector<TextLayout::Line>& lines, const FontMetrics& metrics) const;
+    void reportCut(const std::string& what);
     float naturalLineHeight() const;
     void placeGlyphs(const std::vector<TextLayout::Line>& lines, float textWidth, float textHeight);
     void rebuildTextTexture();
@@ -121,6 +133,7 @@ private:
     Texture2D* _textTexture = nullptr;  // outline fonts; retained
     Rect _textTextureRect;              // where it sits in content space
     bool _textTextureDirty = false;
+    bool _cutReported = false;  // for the current text
 };
 
 }  // namespace engine

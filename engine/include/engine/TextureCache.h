@@ -6,6 +6,8 @@
 
 #include "engine/backend/RenderBackend.h"
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,6 +16,7 @@
 
 namespace engine {
 
+class ImageBudget;
 class Texture2D;
 
 class TextureCache {
@@ -34,7 +37,7 @@ public:
     // order and with the same results; the files are decoded in parallel on a few threads
     // of the cache's own, while the textures are made here, in order.
     std::vector<Texture2D*> addImages(const std::vector<std::string>& filenames);
-    // An encoded image file already in memory (PNG, JPEG ...), cached under `key`.
+    // An encoded image file already in memory, cached under `key`.
     Texture2D* addImageFromData(const std::vector<uint8_t>& encoded, const std::string& key);
     // Raw RGBA pixels, cached under `key` (replacing an earlier texture of that key).
     Texture2D* addImage(const backend::Image& image, const std::string& key);
@@ -49,6 +52,12 @@ public:
     void removeAllTextures();
     std::size_t getTextureCount() const { return _textures.size(); }
 
+    // Decoded pictures (files and encoded data, not pixels handed in) take at most this many
+    // bytes together, 1 GiB unless set; a picture that would pass it is refused with one
+    // line. Each texture gives its share back when it goes.
+    void setImageBudget(uint64_t bytes);
+    uint64_t getImageBytesInUse() const;
+
 private:
     struct BackendLink {
         backend::RenderBackend* backend = nullptr;
@@ -56,12 +65,14 @@ private:
 
     TextureCache();
     ~TextureCache();
-    Texture2D* makeTexture(const backend::Image& image, const std::string& path);
+    // `charge` is the picture's share of the budget, given back with the texture.
+    Texture2D* makeTexture(const backend::Image& image, const std::string& path, uint64_t charge);
     // Decodes the files (full paths) in parallel and stores their textures in order.
     void decodeAndStore(const std::vector<std::pair<std::string, std::string>>& files);
     Texture2D* store(const std::string& key, Texture2D* texture);
 
     std::shared_ptr<BackendLink> _link;
+    std::shared_ptr<ImageBudget> _budget;
     std::unordered_map<std::string, Texture2D*> _textures;  // retained
     std::unordered_set<std::string> _failedFiles;
 };

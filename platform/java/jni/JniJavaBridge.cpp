@@ -1,5 +1,7 @@
 #include "JniJavaBridge.h"
 
+#include "Utf8Text.h"
+
 #include <vector>
 
 namespace java {
@@ -37,43 +39,13 @@ char returnType(const std::string& signature) {
     return close == std::string::npos || close + 1 >= signature.size() ? '?' : signature[close + 1];
 }
 
-// Decodes one UTF-8 sequence at text[i]; advances i; U+FFFD for anything malformed.
-char32_t decodeUtf8(const std::string& text, size_t& i) {
-    const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(i++);
-    int length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 1, code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 2, code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 3, code = lead & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < length; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) {
-            return 0xFFFD;
-        }
-        code = (code << 6) | (byte(i++) & 0x3F);
-    }
-    const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return 0xFFFD;
-    }
-    return code;
-}
-
 }  // namespace
 
 jstring JniJavaBridge::newString(JNIEnv* env, const std::string& utf8) {
     std::vector<jchar> utf16;
     utf16.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const char32_t code = decodeUtf8(utf8, i);
+        const char32_t code = Utf8Text::decodeAt(utf8, i);
         if (code >= 0x10000) {
             utf16.push_back(static_cast<jchar>(0xD800 + ((code - 0x10000) >> 10)));
             utf16.push_back(static_cast<jchar>(0xDC00 + ((code - 0x10000) & 0x3FF)));
