@@ -10,6 +10,8 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
+#include <string>
+
 namespace {
 
 constexpr int kTrumpetItem = 6;

@@ -142,6 +142,7 @@ void StageSelectScene::addLogButton() {
             if (!starting_) engine::Director::getInstance()->pushScene(logScene::createScene());
         });
         addChild(loupe, 11);
+        logButton_ = loupe;
     }
     placedSprite::add(this, "stage_text_kurorekishi.png", kLoupeCentre + engine::Vec2(20.0f, -130.0f), 12);
     if (auto* badge = newBadge::create(0.0f)) {
@@ -178,6 +179,7 @@ void StageSelectScene::addButtons() {
             if (!starting_) engine::Director::getInstance()->popScene();
         });
         addChild(back, 18);
+        backButton_ = back;
     }
     if (auto* balloon =
             placedSprite::add(this, "stage_balloon_1.png", engine::Vec2(kCentreX, 700.0f), 19, kBalloonTag)) {
@@ -213,6 +215,7 @@ void StageSelectScene::onEnter() {
 void StageSelectScene::comeBackFromRun() {
     starting_ = false;
     setTouchEnabled(true);
+    setMenuButtonsEnabled(true);
     onPageTurned();
 }
 
@@ -334,7 +337,15 @@ void StageSelectScene::onStartPressed() {
     starting_ = true;
     // A swipe during the fade would change the mode of a run already counted.
     setTouchEnabled(false);
+    // Nor may the log or the return button answer a press with a click that does nothing.
+    setMenuButtonsEnabled(false);
     startRun();
+}
+
+void StageSelectScene::setMenuButtonsEnabled(bool enabled) {
+    for (engine::ui::Widget* button : {logButton_, backButton_}) {
+        if (button) button->setTouchEnabled(enabled);
+    }
 }
 
 void StageSelectScene::startRun() {

@@ -50,6 +50,7 @@ public:
     void setStartButton();
     void setGameMode();
     void setTouchEnabled(bool enabled);
+    void setMenuButtonsEnabled(bool enabled);
     void fadeOutAudio(float dt);
     void showBannerAd();
 
@@ -79,6 +80,9 @@ private:
 
     int modePage_ = kNormalPage;
     bool starting_ = false;
+    // The log and return buttons, which rest while a run starts.
+    engine::ui::Widget* logButton_ = nullptr;
+    engine::ui::Widget* backButton_ = nullptr;
     // The rectangle ad below the start button; a child of the layer.
     AdWebView* bannerView_ = nullptr;
 };

@@ -30,9 +30,9 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/ui/Button.h"
 
 #include <string>
-#include "engine/ui/Button.h"
 
 namespace {
 

@@ -138,7 +138,6 @@ Node* MessageBoxDialog::addButton(Node* panel, const std::string& text, const Ve
     button->setPosition(position);
     panel->addChild(button);
     if (Label* label = makeText(text, 32.0f, Color3B::WHITE)) {
-        label->setDimensions(size.width, 0.0f);
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
         label->setPosition(size.width * 0.5f, size.height * 0.5f);
         button->addChild(label);

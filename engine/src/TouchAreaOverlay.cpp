@@ -35,15 +35,19 @@ std::string nameOf(const Node& node, const TouchArea& area) {
     return {};
 }
 
+bool isCollapsed(const AffineTransform& t) { return t.a * t.d - t.b * t.c == 0.0f; }
+
 void collectFrom(const Node& node, std::vector<TouchAreaOverlay::Outline>& outlines) {
     if (!node.isRunning()) return;
+    // A node collapsed to a zero scale (a closed close-up) takes no part, whatever space
+    // its areas are measured in.
+    if (!node.getTouchAreas().empty() && isCollapsed(node.getNodeToWorldTransform())) return;
     for (const TouchArea& area : node.getTouchAreas()) {
         const std::optional<AffineTransform> transform = toWorldOf(node, area.space);
         const std::optional<Rect> rect = area.rect ? area.rect() : std::nullopt;
         if (!transform || !rect) continue;
         const AffineTransform& toWorld = *transform;
-        // A node collapsed to a zero scale (a closed close-up) covers nothing.
-        if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0.0f) continue;
+        if (isCollapsed(toWorld)) continue;
         TouchAreaOverlay::Outline outline{nameOf(node, area), area.kind, {}};
         outline.corners[0] = toWorld.apply(Vec2(rect->getMinX(), rect->getMinY()));
         outline.corners[1] = toWorld.apply(Vec2(rect->getMaxX(), rect->getMinY()));

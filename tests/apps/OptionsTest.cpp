@@ -6,9 +6,10 @@ using tavrel::Options;
 using tavrel::UsageError;
 
 TEST(Options, ReadsEveryOption) {
-    const Options options = Options::parse({"--headless", "--data-dir", "/tmp/d", "--resources=/r", "--seed",
-                                            "4294967295", "--script", "s.txt", "--until", "45.5", "--dump", "out.json",
-                                            "--shot", "1.5:a.png", "--shot=40:dir/b:c.png", "--draw-every-frame"});
+    const Options options =
+        Options::parse({"--headless", "--data-dir", "/tmp/d", "--resources=/r", "--seed", "4294967295", "--script",
+                        "s.txt", "--until", "45.5", "--dump", "out.json", "--shot", "1.5:a.png",
+                        "--shot=40:dir/b:c.png", "--draw-every-frame", "--touch-areas"});
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.dataDir, "/tmp/d");
     EXPECT_EQ(options.resourcesDir, "/r");
@@ -21,7 +22,9 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(options.shots[1].file, "dir/b:c.png");
     EXPECT_FALSE(options.recordFile);
     EXPECT_TRUE(options.drawEveryFrame);
+    EXPECT_TRUE(options.touchAreas);
     EXPECT_FALSE(options.frames);
+    EXPECT_FALSE(Options::parse({"--headless"}).touchAreas) << "off unless asked for";
 }
 
 TEST(Options, FramesTakeAFolderAndAnOptionalStep) {
@@ -60,6 +63,7 @@ TEST(Options, RejectsBadCommandLines) {
         {"--frames", ":3"},
         {"--frames", "out:99999999999999999999999"},
         {"--draw-every-frame=no"},
+        {"--touch-areas=yes"},
         {"--config-host", "ftp://example.com"},
         {"--config-host", "https://"},
         {"--config-host", ""},

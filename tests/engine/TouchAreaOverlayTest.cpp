@@ -81,6 +81,7 @@ TEST_F(TouchAreaOverlayTest, AreasOutOfPlayAreLeftOut) {
     engine::Node* collapsed = addScaledNode();
     collapsed->getParent()->setScale(0.0f);  // a close-up closed by scaling it away
     collapsed->addTouchArea(area("collapsed", TouchAreaSpace::Own, Rect(0, 0, 5, 5)));
+    collapsed->addTouchArea(area("collapsed, on the screen", TouchAreaSpace::World, Rect(0, 0, 5, 5)));
     addScaledNode()->addTouchArea({"none now", TouchAreaKind::HitArea, TouchAreaSpace::Own,
                                    []() -> std::optional<Rect> { return std::nullopt; }});
     auto* detached = engine::Node::create();  // not in the running scene

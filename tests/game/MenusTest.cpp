@@ -1,6 +1,7 @@
 // The stage select, the failure log and the failure detail, on the bundled configuration.
 #include "StageFixture.h"
 
+#include "SEManager.h"
 #include "StageSelectScene.h"
 #include "jsonManager.h"
 #include "logDetailScene.h"
@@ -200,6 +201,33 @@ TEST_F(MenusTest, StartingCountsThePlayReportsItAndPushesTheStageAfterTheFade) {
         EXPECT_NE(running<stageScene>(), nullptr);
         EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
     }
+}
+
+TEST_F(MenusTest, AfterTheStartPressTheLogAndReturnButtonsRestWithoutASound) {
+    auto* select = openStageSelect();
+    engine::Vec2 back;
+    for (auto* child : select->getChildren()) {
+        if (imageOf(child) == "log_return.png") back = child->getPosition();
+    }
+    ASSERT_NE(back, engine::Vec2::ZERO);
+    const engine::Vec2 log(138.0f, 218.0f);
+    tap(kStart);
+    const int clicks = effectCount(SEManager::kButton);
+    tap(log);
+    tap(back);
+    EXPECT_EQ(effectCount(SEManager::kButton), clicks);
+    EXPECT_EQ(director()->getSceneStack().size(), 2u) << "nothing pushed or popped";
+    stepSeconds(1.2f);
+    ASSERT_NE(running<stageScene>(), nullptr);
+
+    // Back from the run, both answer again.
+    director()->popScene();
+    step();
+    audio()->clearEffectHistory();
+    tap(log);
+    EXPECT_EQ(effectCount(SEManager::kButton), 1);
+    step();
+    EXPECT_NE(running<logScene>(), nullptr);
 }
 
 TEST_F(MenusTest, TheModeStartedIsTheModePlayedWhateverThePagesDoDuringTheFade) {
