@@ -1,5 +1,7 @@
 #include "engine/UserDefault.h"
 
+#include "../support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -321,27 +323,6 @@ private:
     pid_t _child = -1;
     int _release = -1;
     bool _holding = false;
-};
-
-// A file-size limit as a full disk shows it: writes past it fail (and do not kill us).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = _saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { release(); }
-    void release() {
-        setrlimit(RLIMIT_FSIZE, &_saved);
-        std::signal(SIGXFSZ, _previousHandler);
-    }
-
-private:
-    rlimit _saved{};
-    void (*_previousHandler)(int) = nullptr;
 };
 
 TEST_F(UserDefaultTest, PassingFaultsKeepTheFileAndNothingIsLostOnceTheyPass) {
