@@ -235,6 +235,20 @@ const char* storageClassName(int type) {
     }
 }
 
+// The keys for a log line, the first few by name.
+std::string keyList(const std::set<std::string>& keys) {
+    constexpr size_t kNamed = 20;
+    std::string list;
+    size_t named = 0;
+    for (const std::string& key : keys) {
+        if (named == kNamed) {
+            return list + " and " + std::to_string(keys.size() - kNamed) + " more";
+        }
+        list += (named++ ? ", " : "") + key;
+    }
+    return list;
+}
+
 int clampedInt(sqlite3_int64 value) {
     return static_cast<int>(
         std::clamp<sqlite3_int64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -274,6 +288,9 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, folderError);
     const bool wasEmpty = isEmptyFile(path);
+    std::error_code existsError;
+    // Nothing on file can be lost by writing a record there later.
+    bool heldNothing = wasEmpty || !fs::exists(path, existsError);
     OpenError error;
     if (openFile(error)) {
         if (wasEmpty) log("UserDefault: %s was an empty file; started a fresh store in it", _path.c_str());
@@ -290,6 +307,7 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
             adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
             return;
         }
+        heldNothing = true;
         const std::string why = error.message;
         if (openFile(error)) {
             log("UserDefault: %s is %s; moved it to %s and started a fresh store", _path.c_str(), why.c_str(),
@@ -297,13 +315,13 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
             return;
         }
     }
-    runOnCopy(error);
+    runOnCopy(error, heldNothing);
 }
 
 UserDefault::~UserDefault() {
-    if (_onCopy && !_pendingKeys.empty() && _copyMayWriteBack && !writeBackPending())
-        log("UserDefault: %zu changes could not be written to %s and are lost with this run", _pendingKeys.size(),
-            _path.c_str());
+    if (_onCopy && !_pendingKeys.empty() && !(_copyMayWriteBack && writeBackPending()))
+        log("UserDefault: %zu changes could not be written to %s and are lost with this run: %s", _pendingKeys.size(),
+            _path.c_str(), keyList(_pendingKeys).c_str());
     close();
 }
 
@@ -335,15 +353,24 @@ bool UserDefault::openFile(OpenError& error) {
     return false;
 }
 
-// The file is there but cannot be written now: play on with what it holds.
-void UserDefault::runOnCopy(const OpenError& error) {
+// The file is there but cannot be written now: play on with what it holds. A file that
+// held nothing before (a first launch) has nothing to lose either, so the record is made
+// once it can be.
+void UserDefault::runOnCopy(const OpenError& error, bool heldNothing) {
     sqlite3* copy = readableCopy(_path);
-    _copyMayWriteBack = copy != nullptr;
+    _copyMayWriteBack = copy != nullptr || heldNothing;
     _onCopy = true;
     if (copy) {
         adopt(copy);
         log("UserDefault: cannot write %s (%s); playing on with the values read from it, "
             "kept in memory, and writing changes back once it can be written",
+            _path.c_str(), error.message.c_str());
+        return;
+    }
+    if (heldNothing) {
+        adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
+        log("UserDefault: cannot make %s (%s); playing on with the values in memory and "
+            "writing them to it once it can be written",
             _path.c_str(), error.message.c_str());
         return;
     }

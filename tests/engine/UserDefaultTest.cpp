@@ -396,6 +396,54 @@ TEST_F(UserDefaultTest, PassingFaultsKeepTheFileAndNothingIsLostOnceTheyPass) {
     UserDefault::setBusyTimeout(5000);
 }
 
+// A first launch on a disk that is full for a moment (here a file-size limit that cuts the
+// first file short at various points of its making) must not leave the player a first-time
+// player again: the record is retried on the next change, and at exit, as a returning
+// player's is.
+TEST_F(UserDefaultTest, AFirstRecordThatCouldNotBeMadeIsRetriedOnTheNextChangeAndAtExit) {
+    const rlim_t limits[] = {0, 512, 4096, 4200, 8192, 12288, 16384};
+    for (const rlim_t limit : limits) {
+        for (const bool changeAfterwards : {true, false}) {
+            SCOPED_TRACE(std::to_string(limit) + (changeAfterwards ? " bytes, a change after" : " bytes, exit after"));
+            UserDefault::destroyInstance();
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            {
+                FileSizeLimit full(limit);
+                store = UserDefault::getInstance();
+                store->setIntegerForKey("PLAYCOUNT", 1);
+                store->setBoolForKey("tutorial", true);
+            }
+            if (changeAfterwards) store->setIntegerForKey("after", 1);
+            reopen();
+            EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), 1);
+            EXPECT_TRUE(store->getBoolForKey("tutorial"));
+            EXPECT_EQ(store->getIntegerForKey("after"), changeAfterwards ? 1 : 0);
+            EXPECT_FALSE(fs::exists(path + ".corrupt"));
+        }
+    }
+}
+
+// A first record that never could be made is named at exit, key by key.
+TEST_F(UserDefaultTest, ChangesThatCouldNotBeSavedAreNamedAtExit) {
+    UserDefault::destroyInstance();
+    std::ofstream(folder + "/plain-file") << "not a folder";
+    UserDefault::setStoragePath(folder + "/plain-file/store.sqlite");
+    store = UserDefault::getInstance();
+    store->setIntegerForKey("PLAYCOUNT", 1);
+    store->setBoolForKey("tutorial", true);
+    store->setIntegerForKey("PLAYCOUNT", 2);
+    EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), 2);
+    testing::internal::CaptureStderr();
+    UserDefault::destroyInstance();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find("2 changes could not be written to " + folder +
+                          "/plain-file/store.sqlite and are lost with this run: PLAYCOUNT, tutorial"),
+              std::string::npos)
+        << logged;
+}
+
 TEST(UserDefaultMemoryTest, WithoutAPathTheStoreStillWorksInMemory) {
     UserDefault::setStoragePath("");
     UserDefault::destroyInstance();

@@ -76,7 +76,7 @@ private:
     struct OpenError;
 
     bool openFile(OpenError& error);
-    void runOnCopy(const OpenError& error);
+    void runOnCopy(const OpenError& error, bool heldNothing);
     bool adopt(sqlite3* db);
     bool prepareStatements();
     void close();
