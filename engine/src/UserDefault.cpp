@@ -3,11 +3,13 @@
 #include "engine/Log.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -220,6 +222,13 @@ sqlite3* readableCopy(const std::string& path) {
     return copy;
 }
 
+// Which file a path names now, if any.
+std::optional<UserDefault::FileIdentity> identityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return UserDefault::FileIdentity{status.st_dev, status.st_ino};
+}
+
 const char* columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? text : "";
@@ -348,9 +357,70 @@ bool UserDefault::openFile(OpenError& error) {
         return false;
     }
     _onCopy = false;
-    if (adopt(db)) return true;
+    if (adopt(db)) {
+        rememberFiles();
+        return true;
+    }
     error.message = "its statements cannot be prepared";
     return false;
+}
+
+void UserDefault::rememberFiles() {
+    _fileIdentity = identityOf(_path);
+    _walIdentity = identityOf(_path + "-wal");
+}
+
+bool UserDefault::fileWasSwapped() const {
+    if (_onCopy || !_fileIdentity) return false;
+    const auto now = identityOf(_path);
+    return !now || *now != *_fileIdentity;
+}
+
+// The file was removed or another put in its place: what is written now would go to a
+// file nobody will open again. Take the values over to the file now at the path (a fresh
+// one when there is none) in one transaction; until that works, play on in memory as for
+// any failed write.
+void UserDefault::takeValuesToTheFileNowThere() {
+    const bool removed = !identityOf(_path);
+    sqlite3* copy = copyIntoMemory(_db);
+    if (!copy) {
+        log("UserDefault: %s was %s while the game ran, and its values cannot be copied; "
+            "writing on to the old file",
+            _path.c_str(), removed ? "removed" : "replaced");
+        _fileIdentity.reset();
+        return;
+    }
+    // Our write-ahead log, left at the path, would be applied to whatever file is there at
+    // the next open; a log at the path that is not ours belongs to that file.
+    const bool ownLog = _walIdentity && identityOf(_path + "-wal") == _walIdentity;
+    if (!ownLog) {
+        int persist = 1;
+        sqlite3_file_control(_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
+    close();
+    std::error_code ignored;
+    if (ownLog && identityOf(_path + "-wal") == _walIdentity) {
+        fs::remove(_path + "-wal", ignored);
+        fs::remove(_path + "-shm", ignored);
+    }
+    _fileIdentity.reset();
+    _walIdentity.reset();
+    const fs::path folder = fs::path(_path).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ignored);
+
+    _onCopy = true;
+    _copyMayWriteBack = true;
+    adopt(copy);
+    for (const Entry& entry : getAllEntries()) _pendingKeys.insert(entry.key);
+    const size_t values = _pendingKeys.size();
+    if (writeBackPending(false)) {
+        log("UserDefault: %s was %s while the game ran; wrote its %zu values to %s", _path.c_str(),
+            removed ? "removed" : "replaced", values, removed ? "a fresh file" : "the file now there");
+        return;
+    }
+    log("UserDefault: %s was %s while the game ran and cannot be written now; playing on with "
+        "its %zu values in memory and writing them once it can be written",
+        _path.c_str(), removed ? "removed" : "replaced", values);
 }
 
 // The file is there but cannot be written now: play on with what it holds. A file that
@@ -492,6 +562,7 @@ void UserDefault::write(const char* key, const char* type, const std::function<v
 
 void UserDefault::change(const char* key, const std::function<bool(std::string&)>& attempt) {
     if (!key || !_db) return;
+    if (fileWasSwapped()) takeValuesToTheFileNowThere();
     std::string error;
     if (attempt(error)) {
         if (_onCopy) {
@@ -521,7 +592,7 @@ bool UserDefault::detachAfterFailedWrite(const char* key, const std::string& err
     return true;
 }
 
-bool UserDefault::writeBackPending() {
+bool UserDefault::writeBackPending(bool announce) {
     if (!_onCopy || !_copyMayWriteBack || _pendingKeys.empty()) return false;
     sqlite3* file = openConnection(_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kRetryBusyTimeoutMs);
     OpenError error;
@@ -564,13 +635,16 @@ bool UserDefault::writeBackPending() {
     const size_t saved = _pendingKeys.size();
     _pendingKeys.clear();
     _onCopy = false;
-    if (!adopt(file)) {
+    if (adopt(file)) {
+        rememberFiles();
+    } else {
         // The changes are in the file; only its statements failed. Play on in memory.
         _onCopy = true;
         _copyMayWriteBack = false;
         adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
     }
-    log("UserDefault: %s can be written again; saved the %zu changes made meanwhile", _path.c_str(), saved);
+    if (announce)
+        log("UserDefault: %s can be written again; saved the %zu changes made meanwhile", _path.c_str(), saved);
     return true;
 }
 

@@ -444,6 +444,62 @@ TEST_F(UserDefaultTest, ChangesThatCouldNotBeSavedAreNamedAtExit) {
         << logged;
 }
 
+// The store removed, its folder removed or another store put in its place while the game
+// runs: the next change notices, says so once and takes every value to the file now at the
+// path; the old write-ahead log is not left to be applied to a file it does not belong to.
+TEST_F(UserDefaultTest, AStoreRemovedOrReplacedWhileRunningGetsTheValuesAtTheNextChange) {
+    const std::string other = folder + "-other.sqlite";
+    struct Case {
+        const char* name;
+        std::function<void()> swap;
+        const char* logged;
+        bool keepsTheReplacement;
+    };
+    const Case cases[] = {
+        {"the file removed", [&] { fs::remove(path); }, "was removed while the game ran; wrote its", false},
+        {"the folder removed", [&] { fs::remove_all(folder); }, "was removed while the game ran; wrote its", false},
+        {"another store put in its place", [&] { fs::rename(other, path); },
+         "was replaced while the game ran; wrote its", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::destroyInstance();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        store = UserDefault::getInstance();
+        store->setIntegerForKey("PLAYCOUNT", 1);
+        store->flush();
+        // A store of the same kind with a value of its own, to take the place of this one.
+        fs::remove(other);
+        fs::copy_file(path, other);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO entries VALUES('elsewhere', 'integer', 3)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        // Left in the write-ahead log, which stays at the path.
+        store->setBoolForKey("tutorial", true);
+
+        c.swap();
+        testing::internal::CaptureStderr();
+        store->setIntegerForKey("PLAYCOUNT", 2);
+        store->setIntegerForKey("after", 1);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+
+        testing::internal::CaptureStderr();
+        reopen();
+        const std::string reopened = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(reopened, "");
+        EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), 2);
+        EXPECT_TRUE(store->getBoolForKey("tutorial"));
+        EXPECT_EQ(store->getIntegerForKey("after"), 1);
+        EXPECT_EQ(store->getIntegerForKey("elsewhere"), c.keepsTheReplacement ? 3 : 0);
+    }
+    fs::remove(other);
+}
+
 TEST(UserDefaultMemoryTest, WithoutAPathTheStoreStillWorksInMemory) {
     UserDefault::setStoragePath("");
     UserDefault::destroyInstance();
