@@ -46,6 +46,13 @@ protected:
         UserDefault::destroyInstance();
         store = UserDefault::getInstance();
     }
+    // Starts over on an empty folder, as a first launch does.
+    void startFresh() {
+        UserDefault::destroyInstance();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        store = UserDefault::getInstance();
+    }
 
     std::string folder;
     std::string path;
@@ -362,10 +369,7 @@ TEST_F(UserDefaultTest, PassingFaultsKeepTheFileAndNothingIsLostOnceTheyPass) {
     UserDefault::setBusyTimeout(200);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UserDefault::destroyInstance();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        store = UserDefault::getInstance();
+        startFresh();
         store->setIntegerForKey("PLAYCOUNT", 3);
         store->setBoolForKey("failed", true);
         UserDefault::destroyInstance();
@@ -463,10 +467,7 @@ TEST_F(UserDefaultTest, AStoreRemovedOrReplacedWhileRunningGetsTheValuesAtTheNex
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UserDefault::destroyInstance();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        store = UserDefault::getInstance();
+        startFresh();
         store->setIntegerForKey("PLAYCOUNT", 1);
         store->flush();
         // A store of the same kind with a value of its own, to take the place of this one.
