@@ -299,7 +299,7 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
     const bool wasEmpty = isEmptyFile(path);
     std::error_code existsError;
     // Nothing on file can be lost by writing a record there later.
-    bool heldNothing = wasEmpty || !fs::exists(path, existsError);
+    bool heldNothing = wasEmpty || (!fs::exists(path, existsError) && !existsError);
     OpenError error;
     if (openFile(error)) {
         if (wasEmpty) log("UserDefault: %s was an empty file; started a fresh store in it", _path.c_str());
