@@ -1,6 +1,7 @@
 #include "engine/UserDefault.h"
 
 #include "../support/FileSizeLimit.h"
+#include "FaultInjectingVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -424,6 +425,49 @@ TEST_F(UserDefaultTest, AFirstRecordThatCouldNotBeMadeIsRetriedOnTheNextChangeAn
             EXPECT_TRUE(store->getBoolForKey("tutorial"));
             EXPECT_EQ(store->getIntegerForKey("after"), changeAfterwards ? 1 : 0);
             EXPECT_FALSE(fs::exists(path + ".corrupt"));
+        }
+    }
+}
+
+// One write or one sync failing once, at any point of the first launch or of a returning
+// player's run, loses nothing: the change it hit is written with a later one or at exit.
+TEST_F(UserDefaultTest, OneFailedWriteOrSyncLosesNothingForAFirstOrAReturningPlayer) {
+    struct Case {
+        FaultInjectingVfs::Operation operation;
+        int upTo;
+        const char* name;
+    };
+    const Case cases[] = {{FaultInjectingVfs::Operation::Write, 24, "write"},
+                          {FaultInjectingVfs::Operation::Sync, 10, "sync"}};
+    for (const Case& c : cases) {
+        for (int which = 1; which <= c.upTo; ++which) {
+            for (const bool returning : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + " " + std::to_string(which) +
+                             (returning ? " fails, returning player" : " fails, first launch"));
+                UserDefault::destroyInstance();
+                fs::remove_all(folder);
+                fs::create_directories(folder);
+                if (returning) {
+                    UserDefault::getInstance()->setIntegerForKey("earlier", 7);
+                    UserDefault::destroyInstance();
+                }
+                bool fired = false;
+                {
+                    FaultInjectingVfs fault(c.operation, which);
+                    store = UserDefault::getInstance();
+                    store->setIntegerForKey("PLAYCOUNT", 1);
+                    store->setBoolForKey("tutorial", true);
+                    store->setStringForKey("name", "after the fault");
+                    UserDefault::destroyInstance();
+                    fired = fault.fired();
+                }
+                store = UserDefault::getInstance();
+                EXPECT_EQ(store->getIntegerForKey("earlier"), returning ? 7 : 0);
+                EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), 1) << (fired ? "fired" : "not fired");
+                EXPECT_TRUE(store->getBoolForKey("tutorial"));
+                EXPECT_EQ(store->getStringForKey("name"), "after the fault");
+                EXPECT_FALSE(fs::exists(path + ".corrupt"));
+            }
         }
     }
 }
