@@ -328,6 +328,7 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
 }
 
 UserDefault::~UserDefault() {
+    if (fileWasSwapped()) takeValuesToTheFileNowThere();
     if (_onCopy && !_pendingKeys.empty() && !(_copyMayWriteBack && writeBackPending()))
         log("UserDefault: %zu changes could not be written to %s and are lost with this run: %s", _pendingKeys.size(),
             _path.c_str(), keyList(_pendingKeys).c_str());

@@ -493,9 +493,10 @@ TEST_F(UserDefaultTest, ChangesThatCouldNotBeSavedAreNamedAtExit) {
 }
 
 // The store removed, its folder removed or another store put in its place while the game
-// runs: the next change notices, says so once and takes every value to the file now at the
-// path; the old write-ahead log is not left to be applied to a file it does not belong to.
-TEST_F(UserDefaultTest, AStoreRemovedOrReplacedWhileRunningGetsTheValuesAtTheNextChange) {
+// runs: the next change, or the exit, notices, says so once and takes every value to the
+// file now at the path; the old write-ahead log is not left to be applied to a file it does
+// not belong to.
+TEST_F(UserDefaultTest, AStoreRemovedOrReplacedWhileRunningGetsTheValuesAtTheNextChangeOrExit) {
     const std::string other = folder + "-other.sqlite";
     struct Case {
         const char* name;
@@ -510,37 +511,43 @@ TEST_F(UserDefaultTest, AStoreRemovedOrReplacedWhileRunningGetsTheValuesAtTheNex
          "was replaced while the game ran; wrote its", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        startFresh();
-        store->setIntegerForKey("PLAYCOUNT", 1);
-        store->flush();
-        // A store of the same kind with a value of its own, to take the place of this one.
-        fs::remove(other);
-        fs::copy_file(path, other);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO entries VALUES('elsewhere', 'integer', 3)", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-        // Left in the write-ahead log, which stays at the path.
-        store->setBoolForKey("tutorial", true);
+        for (const bool changesAfter : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (changesAfter ? ", then changes" : ", then the exit"));
+            startFresh();
+            store->setIntegerForKey("PLAYCOUNT", 1);
+            store->flush();
+            // A store of the same kind with a value of its own, to take the place of this one.
+            fs::remove(other);
+            fs::copy_file(path, other);
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(
+                sqlite3_exec(db, "INSERT INTO entries VALUES('elsewhere', 'integer', 3)", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            sqlite3_close(db);
+            // Left in the write-ahead log, which stays at the path.
+            store->setBoolForKey("tutorial", true);
 
-        c.swap();
-        testing::internal::CaptureStderr();
-        store->setIntegerForKey("PLAYCOUNT", 2);
-        store->setIntegerForKey("after", 1);
-        const std::string logged = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
-        EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+            c.swap();
+            testing::internal::CaptureStderr();
+            if (changesAfter) {
+                store->setIntegerForKey("PLAYCOUNT", 2);
+                store->setIntegerForKey("after", 1);
+            }
+            UserDefault::destroyInstance();
+            const std::string logged = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
 
-        testing::internal::CaptureStderr();
-        reopen();
-        const std::string reopened = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(reopened, "");
-        EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), 2);
-        EXPECT_TRUE(store->getBoolForKey("tutorial"));
-        EXPECT_EQ(store->getIntegerForKey("after"), 1);
-        EXPECT_EQ(store->getIntegerForKey("elsewhere"), c.keepsTheReplacement ? 3 : 0);
+            testing::internal::CaptureStderr();
+            store = UserDefault::getInstance();
+            const std::string reopened = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(reopened, "");
+            EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), changesAfter ? 2 : 1);
+            EXPECT_TRUE(store->getBoolForKey("tutorial"));
+            EXPECT_EQ(store->getIntegerForKey("after"), changesAfter ? 1 : 0);
+            EXPECT_EQ(store->getIntegerForKey("elsewhere"), c.keepsTheReplacement ? 3 : 0);
+        }
     }
     fs::remove(other);
 }

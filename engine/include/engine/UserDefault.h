@@ -25,9 +25,9 @@ namespace engine {
 // nothing yet (a first launch) gets the record once it can be written. Changes still
 // unwritten at exit are named in one log line.
 //
-// A file removed or replaced while the store runs is noticed at the next change: every
-// value goes to the file now at the path (a fresh one if there is none) in one transaction,
-// and the old write-ahead log is removed rather than left for another file.
+// A file removed or replaced while the store runs is noticed at the next change or at the
+// exit: every value goes to the file now at the path (a fresh one if there is none) in one
+// transaction, and the old write-ahead log is removed rather than left for another file.
 //
 // A value stored with another type than the one asked for reads by one rule, with one log
 // line per key: integers of any width by value (clamped to int; for a flag, non-zero is
