@@ -19,7 +19,6 @@ public:
     JsonLinesFile(const JsonLinesFile&) = delete;
     JsonLinesFile& operator=(const JsonLinesFile&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
     // Appends `line` and a line break.
     void append(const std::string& line);
 
