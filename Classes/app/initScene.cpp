@@ -33,8 +33,7 @@ std::string downloadFailure(const engine::HttpResponse* response) {
     if (!response) return "no response";
     if (!response->isSucceed())
         return response->getErrorBuffer().empty() ? "the transfer failed" : response->getErrorBuffer();
-    if (response->getResponseCode() != 200)
-        return "the server answered " + std::to_string(response->getResponseCode());
+    if (response->getResponseCode() != 200) return "the server answered " + std::to_string(response->getResponseCode());
     return "the document is not a valid configuration document";
 }
 

@@ -3,7 +3,6 @@
 #include "JavaCallJson.h"
 #include "NativeEntryPoints.h"
 
-
 namespace java {
 
 namespace {

@@ -101,8 +101,7 @@ TEST_F(DesktopJavaBridgeTest, AFailedWriteIsReportedOnceAndTheRecordGoesOn) {
     const std::string after = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(std::count(whileFull.begin(), whileFull.end(), '\n'), 1) << whileFull;
-    EXPECT_NE(whileFull.find("cannot write " + records.string() + " (File too large)"), std::string::npos)
-        << whileFull;
+    EXPECT_NE(whileFull.find("cannot write " + records.string() + " (File too large)"), std::string::npos) << whileFull;
     EXPECT_NE(after.find("can be written again; 2 calls were not recorded"), std::string::npos) << after;
     EXPECT_EQ(bridge->calls().size(), 4u);
     const auto lines = readLines(records);

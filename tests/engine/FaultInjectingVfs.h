@@ -10,7 +10,10 @@
 // goes through it: close them all before it goes.
 class FaultInjectingVfs {
 public:
-    enum class Operation { Write, Sync };
+    enum class Operation {
+        Write,
+        Sync
+    };
 
     FaultInjectingVfs(Operation operation, int which) : _operation(operation), _which(which) {
         _real = sqlite3_vfs_find(nullptr);

@@ -226,10 +226,11 @@ TEST_F(ConfigurationTest, AFailedDownloadFallsBackToTheStoredCopyOrAsksToRetry) 
     cases.push_back({"404", "", {"404 Not Found", text(document())}, "the server answered 404"});
     cases.push_back({"500", "", {"500 Internal Server Error", ""}, "the server answered 500"});
     cases.push_back({"no answer", "", {"200 OK", "", true}, "timed out"});
-    cases.push_back({"over the size cap", "",
+    cases.push_back({"over the size cap",
+                     "",
                      {"200 OK", std::string(1024 * 1024 + 1, ' ') + text(document())},
                      "response body larger than 1048576 bytes"});
-    cases.push_back({"refused", LoopbackHttpServer::refusingHost(), {}, "onnect"});
+    cases.push_back({"refused", LoopbackHttpServer::refusingHost(), {}, "connect to"});
     const std::string good = changed([](auto& d) { d["share_text"] = picojson::value("stored"); });
     for (const bool storedBefore : {false, true}) {
         for (const auto& c : cases) {
