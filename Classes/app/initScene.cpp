@@ -17,6 +17,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/HttpClient.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 
@@ -25,6 +26,16 @@ namespace {
 constexpr float kPromptFadeSeconds = 0.8f;
 
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
+
+// Why a download did not give a document, for the log: the transfer's own reason (the size
+// cap, a time-out, a refused redirect, TLS), the server's status, or a refused document.
+std::string downloadFailure(const engine::HttpResponse* response) {
+    if (!response) return "no response";
+    if (!response->isSucceed())
+        return response->getErrorBuffer().empty() ? "the transfer failed" : response->getErrorBuffer();
+    if (response->getResponseCode() != 200) return "the server answered " + std::to_string(response->getResponseCode());
+    return "the document is not a valid configuration document";
+}
 
 }  // namespace
 
@@ -97,6 +108,7 @@ void initScene::onCompleted(engine::HttpClient*, engine::HttpResponse* response)
     if (response && response->getResponseCode() == 200 && saveInitJson(response->getResponseDataString().c_str())) {
         return;
     }
+    engine::log("initScene: the configuration download failed: %s", downloadFailure(response).c_str());
     fallBackToStoredCopy();
 }
 

@@ -14,8 +14,13 @@ void appendNumber(std::string& out, double number) {
     if (number == 0) {
         number = 0;  // no "-0"
     }
+    // The shortest form of a whole number may be its exponent form (600000 is "6e+05"); a
+    // frame count or a score reads as the integer it is. Past 1e21 the digits would be
+    // mostly noise, so those keep the shortest form.
+    const bool whole = std::trunc(number) == number && std::abs(number) < 1e21;
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, number);
     out.append(buffer, result.ptr);
 }
 

@@ -101,7 +101,8 @@ int Launcher::run(const std::vector<std::string>& arguments) {
         try {
             script_ = Script::load(*options_.scriptFile);
         } catch (const ScriptError& error) {
-            complain(*options_.scriptFile + ": " + error.what());
+            // A fault of the file itself already names it.
+            complain(error.lineNumber > 0 ? *options_.scriptFile + ": " + error.what() : error.what());
             return kExitUsage;
         }
     }

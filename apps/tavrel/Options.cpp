@@ -79,6 +79,14 @@ std::string parseHost(const std::string& option, const std::string& text) {
     return text;
 }
 
+// An empty path would name no file: a dump to "" is lost and a folder "" is the working one.
+std::string parsePath(const std::string& option, const std::string& text, const char* what) {
+    if (text.empty()) {
+        throw UsageError(option + " needs " + what + ", not an empty value");
+    }
+    return text;
+}
+
 class ArgumentReader {
 public:
     explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -141,17 +149,17 @@ Options Options::parse(const std::vector<std::string>& arguments) {
             reader.noValue();
             options.version = true;
         } else if (name == "--data-dir") {
-            options.dataDir = reader.value();
+            options.dataDir = parsePath(name, reader.value(), "a folder");
         } else if (name == "--resources") {
-            options.resourcesDir = reader.value();
+            options.resourcesDir = parsePath(name, reader.value(), "a folder");
         } else if (name == "--seed") {
             options.seed = parseSeed(reader.value());
         } else if (name == "--script") {
-            options.scriptFile = reader.value();
+            options.scriptFile = parsePath(name, reader.value(), "a file");
         } else if (name == "--until") {
             options.until = parseSeconds(name, reader.value());
         } else if (name == "--dump") {
-            options.dumpFile = reader.value();
+            options.dumpFile = parsePath(name, reader.value(), "a file");
         } else if (name == "--shot") {
             options.shots.push_back(parseShot(reader.value()));
         } else if (name == "--frames") {
@@ -163,7 +171,7 @@ Options Options::parse(const std::vector<std::string>& arguments) {
             reader.noValue();
             options.touchAreas = true;
         } else if (name == "--record") {
-            options.recordFile = reader.value();
+            options.recordFile = parsePath(name, reader.value(), "a file");
         } else if (name == "--config-host") {
             options.configHost = parseHost(name, reader.value());
         } else if (name == "--ad-host") {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <sstream>
 
@@ -364,6 +365,45 @@ std::string readText(const std::filesystem::path& file, int lineNumber = 0) {
     return text;
 }
 
+// What the whole script adds up to over every file it includes; throws ScriptError at the
+// line that goes past a bound.
+class ScriptTotals {
+public:
+    void countText(size_t bytes, int lineNumber) {
+        bytes_ += bytes;
+        if (bytes_ > Script::kMaxTotalBytes) {
+            throw ScriptError(lineNumber, "the script and its includes are larger than " +
+                                              std::to_string(Script::kMaxTotalBytes) + " bytes in all");
+        }
+    }
+
+    void countLine(int lineNumber) {
+        if (++lines_ > Script::kMaxLines) {
+            throw ScriptError(lineNumber, "the script and its includes hold more than " +
+                                              std::to_string(Script::kMaxLines) + " lines in all");
+        }
+    }
+
+    void countDrag(const ScriptLine& line) {
+        if (line.command.kind != Kind::Drag) {
+            return;
+        }
+        const auto& numbers = line.command.numbers;
+        dragSeconds_ += std::accumulate(numbers.begin() + 4, numbers.end(), 0.0);
+        if (dragSeconds_ > Script::kMaxTotalDragSeconds) {
+            std::ostringstream message;
+            message << "the drags and holds of the script and its includes take more than "
+                    << Script::kMaxTotalDragSeconds << " s in all";
+            throw ScriptError(line.lineNumber, message.str());
+        }
+    }
+
+private:
+    size_t bytes_ = 0;
+    size_t lines_ = 0;
+    double dragSeconds_ = 0;
+};
+
 // Reads the lines of one file into `lines`, splicing in the files it includes. `label` is
 // the file's name in messages, empty for the script itself; `folder` is where its includes
 // are looked up.
@@ -371,6 +411,12 @@ class ScriptReader {
 public:
     explicit ScriptReader(std::vector<ScriptLine>& lines) : lines_(lines) {}
 
+    void readScript(const std::string& text, const std::filesystem::path& folder) {
+        totals_.countText(text.size(), 0);
+        read(text, folder, "", 0);
+    }
+
+private:
     void read(const std::string& text, const std::filesystem::path& folder, const std::string& label, int depth) {
         std::istringstream in(text);
         std::string raw;
@@ -382,6 +428,7 @@ public:
             if (content.empty()) {
                 continue;
             }
+            totals_.countLine(lineNumber);
             const auto [head, rest] = firstWord(content);
             if (head == "@include") {
                 include(rest, folder, label, lineNumber, depth);
@@ -390,11 +437,11 @@ public:
             ScriptLine line = LineParser(lineNumber).parse(content);
             line.file = label;
             order_.check(line);
+            totals_.countDrag(line);
             lines_.push_back(std::move(line));
         }
     }
 
-private:
     void include(const std::string& name, const std::filesystem::path& folder, const std::string& label, int lineNumber,
                  int depth) {
         if (name.empty()) {
@@ -407,6 +454,7 @@ private:
         const std::filesystem::path path = folder / name;
         const std::string innerLabel = (std::filesystem::path(label).parent_path() / name).lexically_normal().string();
         const std::string text = readText(path, lineNumber);
+        totals_.countText(text.size(), lineNumber);
         try {
             read(text, path.parent_path(), innerLabel, depth + 1);
         } catch (const ScriptError& error) {
@@ -416,6 +464,7 @@ private:
 
     std::vector<ScriptLine>& lines_;
     TimeOrder order_;
+    ScriptTotals totals_;
 };
 
 }  // namespace
@@ -427,7 +476,7 @@ std::string ScriptLine::where() const {
 
 Script Script::parse(const std::string& text, const std::string& folder) {
     Script script;
-    ScriptReader(script.lines_).read(text, folder, "", 0);
+    ScriptReader(script.lines_).readScript(text, folder);
     return script;
 }
 

@@ -63,11 +63,13 @@ struct ScriptLine {
     std::string where() const;
 };
 
-// A bad line of a script, with its 1-based line number.
+// A bad line of a script, with its 1-based line number; 0 when the fault is the file itself
+// (it cannot be read, is too large), whose message then names no line.
 class ScriptError : public std::runtime_error {
 public:
     ScriptError(int lineNumber, const std::string& message)
-        : std::runtime_error("line " + std::to_string(lineNumber) + ": " + message), lineNumber(lineNumber) {}
+        : std::runtime_error(lineNumber > 0 ? "line " + std::to_string(lineNumber) + ": " + message : message),
+          lineNumber(lineNumber) {}
     const int lineNumber;
 };
 
@@ -86,6 +88,12 @@ public:
     static constexpr size_t kMaxFileBytes = 4u * 1024 * 1024;
     // Includes may nest this deep; deeper is taken for a file that includes itself.
     static constexpr int kMaxIncludeDepth = 8;
+    // Bounds on the whole script with everything it includes, since includes multiply what
+    // each file's own bounds allow: its lines (@include lines too), the text read, and the
+    // time of all drags and holds together (each queues one move per frame of it).
+    static constexpr size_t kMaxLines = 100000;
+    static constexpr size_t kMaxTotalBytes = 16u * 1024 * 1024;
+    static constexpr double kMaxTotalDragSeconds = 3600.0;
 
     // Throws ScriptError naming the first bad line. "@include" files are read relative to
     // `folder`.

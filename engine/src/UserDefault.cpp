@@ -3,11 +3,13 @@
 #include "engine/Log.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -220,6 +222,13 @@ sqlite3* readableCopy(const std::string& path) {
     return copy;
 }
 
+// Which file a path names now, if any.
+std::optional<UserDefault::FileIdentity> identityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return UserDefault::FileIdentity{status.st_dev, status.st_ino};
+}
+
 const char* columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? text : "";
@@ -233,6 +242,20 @@ const char* storageClassName(int type) {
     case SQLITE_BLOB: return "a blob";
     default: return "NULL";
     }
+}
+
+// The keys for a log line, the first few by name.
+std::string keyList(const std::set<std::string>& keys) {
+    constexpr size_t kNamed = 20;
+    std::string list;
+    size_t named = 0;
+    for (const std::string& key : keys) {
+        if (named == kNamed) {
+            return list + " and " + std::to_string(keys.size() - kNamed) + " more";
+        }
+        list += (named++ ? ", " : "") + key;
+    }
+    return list;
 }
 
 int clampedInt(sqlite3_int64 value) {
@@ -274,6 +297,9 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, folderError);
     const bool wasEmpty = isEmptyFile(path);
+    std::error_code existsError;
+    // Nothing on file can be lost by writing a record there later.
+    bool heldNothing = wasEmpty || (!fs::exists(path, existsError) && !existsError);
     OpenError error;
     if (openFile(error)) {
         if (wasEmpty) log("UserDefault: %s was an empty file; started a fresh store in it", _path.c_str());
@@ -290,6 +316,7 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
             adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
             return;
         }
+        heldNothing = true;
         const std::string why = error.message;
         if (openFile(error)) {
             log("UserDefault: %s is %s; moved it to %s and started a fresh store", _path.c_str(), why.c_str(),
@@ -297,13 +324,14 @@ UserDefault::UserDefault(const std::string& path) : _path(path) {
             return;
         }
     }
-    runOnCopy(error);
+    runOnCopy(error, heldNothing);
 }
 
 UserDefault::~UserDefault() {
-    if (_onCopy && !_pendingKeys.empty() && _copyMayWriteBack && !writeBackPending())
-        log("UserDefault: %zu changes could not be written to %s and are lost with this run", _pendingKeys.size(),
-            _path.c_str());
+    if (fileWasSwapped()) takeValuesToTheFileNowThere();
+    if (_onCopy && !_pendingKeys.empty() && !(_copyMayWriteBack && writeBackPending()))
+        log("UserDefault: %zu changes could not be written to %s and are lost with this run: %s", _pendingKeys.size(),
+            _path.c_str(), keyList(_pendingKeys).c_str());
     close();
 }
 
@@ -330,20 +358,90 @@ bool UserDefault::openFile(OpenError& error) {
         return false;
     }
     _onCopy = false;
-    if (adopt(db)) return true;
+    if (adopt(db)) {
+        rememberFiles();
+        return true;
+    }
     error.message = "its statements cannot be prepared";
     return false;
 }
 
-// The file is there but cannot be written now: play on with what it holds.
-void UserDefault::runOnCopy(const OpenError& error) {
+void UserDefault::rememberFiles() {
+    _fileIdentity = identityOf(_path);
+    _walIdentity = identityOf(_path + "-wal");
+}
+
+bool UserDefault::fileWasSwapped() const {
+    if (_onCopy || !_fileIdentity) return false;
+    const auto now = identityOf(_path);
+    return !now || *now != *_fileIdentity;
+}
+
+// The file was removed or another put in its place: what is written now would go to a
+// file nobody will open again. Take the values over to the file now at the path (a fresh
+// one when there is none) in one transaction; until that works, play on in memory as for
+// any failed write.
+void UserDefault::takeValuesToTheFileNowThere() {
+    const bool removed = !identityOf(_path);
+    sqlite3* copy = copyIntoMemory(_db);
+    if (!copy) {
+        log("UserDefault: %s was %s while the game ran, and its values cannot be copied; "
+            "writing on to the old file",
+            _path.c_str(), removed ? "removed" : "replaced");
+        _fileIdentity.reset();
+        return;
+    }
+    // Our write-ahead log, left at the path, would be applied to whatever file is there at
+    // the next open; a log at the path that is not ours belongs to that file.
+    const bool ownLog = _walIdentity && identityOf(_path + "-wal") == _walIdentity;
+    if (!ownLog) {
+        int persist = 1;
+        sqlite3_file_control(_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
+    close();
+    std::error_code ignored;
+    if (ownLog && identityOf(_path + "-wal") == _walIdentity) {
+        fs::remove(_path + "-wal", ignored);
+        fs::remove(_path + "-shm", ignored);
+    }
+    _fileIdentity.reset();
+    _walIdentity.reset();
+    const fs::path folder = fs::path(_path).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ignored);
+
+    _onCopy = true;
+    _copyMayWriteBack = true;
+    adopt(copy);
+    for (const Entry& entry : getAllEntries()) _pendingKeys.insert(entry.key);
+    const size_t values = _pendingKeys.size();
+    if (writeBackPending(false)) {
+        log("UserDefault: %s was %s while the game ran; wrote its %zu values to %s", _path.c_str(),
+            removed ? "removed" : "replaced", values, removed ? "a fresh file" : "the file now there");
+        return;
+    }
+    log("UserDefault: %s was %s while the game ran and cannot be written now; playing on with "
+        "its %zu values in memory and writing them once it can be written",
+        _path.c_str(), removed ? "removed" : "replaced", values);
+}
+
+// The file is there but cannot be written now: play on with what it holds. A file that
+// held nothing before (a first launch) has nothing to lose either, so the record is made
+// once it can be.
+void UserDefault::runOnCopy(const OpenError& error, bool heldNothing) {
     sqlite3* copy = readableCopy(_path);
-    _copyMayWriteBack = copy != nullptr;
+    _copyMayWriteBack = copy != nullptr || heldNothing;
     _onCopy = true;
     if (copy) {
         adopt(copy);
         log("UserDefault: cannot write %s (%s); playing on with the values read from it, "
             "kept in memory, and writing changes back once it can be written",
+            _path.c_str(), error.message.c_str());
+        return;
+    }
+    if (heldNothing) {
+        adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
+        log("UserDefault: cannot make %s (%s); playing on with the values in memory and "
+            "writing them to it once it can be written",
             _path.c_str(), error.message.c_str());
         return;
     }
@@ -465,6 +563,7 @@ void UserDefault::write(const char* key, const char* type, const std::function<v
 
 void UserDefault::change(const char* key, const std::function<bool(std::string&)>& attempt) {
     if (!key || !_db) return;
+    if (fileWasSwapped()) takeValuesToTheFileNowThere();
     std::string error;
     if (attempt(error)) {
         if (_onCopy) {
@@ -494,7 +593,7 @@ bool UserDefault::detachAfterFailedWrite(const char* key, const std::string& err
     return true;
 }
 
-bool UserDefault::writeBackPending() {
+bool UserDefault::writeBackPending(bool announce) {
     if (!_onCopy || !_copyMayWriteBack || _pendingKeys.empty()) return false;
     sqlite3* file = openConnection(_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kRetryBusyTimeoutMs);
     OpenError error;
@@ -537,13 +636,16 @@ bool UserDefault::writeBackPending() {
     const size_t saved = _pendingKeys.size();
     _pendingKeys.clear();
     _onCopy = false;
-    if (!adopt(file)) {
+    if (adopt(file)) {
+        rememberFiles();
+    } else {
         // The changes are in the file; only its statements failed. Play on in memory.
         _onCopy = true;
         _copyMayWriteBack = false;
         adopt(openConnection(":memory:", SQLITE_OPEN_READWRITE, 0));
     }
-    log("UserDefault: %s can be written again; saved the %zu changes made meanwhile", _path.c_str(), saved);
+    if (announce)
+        log("UserDefault: %s can be written again; saved the %zu changes made meanwhile", _path.c_str(), saved);
     return true;
 }
 

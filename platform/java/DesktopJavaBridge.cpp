@@ -3,8 +3,6 @@
 #include "JavaCallJson.h"
 #include "NativeEntryPoints.h"
 
-#include <iostream>
-
 namespace java {
 
 namespace {
@@ -41,14 +39,8 @@ T argAt(const JavaCall& call, size_t index, T fallback) {
 
 DesktopJavaBridge::DesktopJavaBridge(const std::filesystem::path& recordsFile) {
     provideMethods();
-    if (recordsFile.empty()) {
-        return;
-    }
-    std::error_code ignored;
-    std::filesystem::create_directories(recordsFile.parent_path(), ignored);
-    records_.open(recordsFile, std::ios::app);
-    if (!records_) {
-        std::cerr << "java: cannot write " << recordsFile.string() << "; Java-side calls are kept in memory only\n";
+    if (!recordsFile.empty()) {
+        records_ = std::make_unique<JsonLinesFile>(recordsFile);
     }
 }
 
@@ -94,9 +86,8 @@ std::optional<JavaResult> DesktopJavaBridge::invoke(const JavaObject* target, co
 
 void DesktopJavaBridge::record(const JavaCall& call) {
     calls_.push_back(call);
-    if (records_.is_open()) {
-        records_ << toJson(call).serialize() << '\n';
-        records_.flush();
+    if (records_) {
+        records_->append(toJson(call).serialize());
     }
 }
 

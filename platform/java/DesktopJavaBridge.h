@@ -1,11 +1,12 @@
 #pragma once
 
 #include "JavaBridge.h"
+#include "JsonLinesFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -73,7 +74,7 @@ private:
 
     std::map<Key, Method> methods_;
     std::vector<JavaCall> calls_;
-    std::ofstream records_;
+    std::unique_ptr<JsonLinesFile> records_;
     std::optional<Alert> openAlert_;
     std::optional<Share> lastShare_;
     bool videoAdsAvailable_ = false;

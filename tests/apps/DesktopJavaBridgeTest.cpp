@@ -3,8 +3,11 @@
 #include "NativeEntryPoints.h"
 #include "engine/Utf8.h"
 
+#include "../support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -87,6 +90,41 @@ TEST_F(DesktopJavaBridgeTest, TheRecordStaysUtf8WhateverBytesACallHeld) {
     ASSERT_EQ(picojson::parse(call, lines[0]), "");
     // Each malformed sequence is one U+FFFD; a U+FFFD that was there stays one.
     EXPECT_EQ(call.get("args").get(0).get<std::string>(), "\uFFFD\uFFFD\uFFFD \uFFFD \uFFFD");
+}
+
+// A full disk (here a file-size limit, which cuts the line in flight short) costs the calls
+// made while it lasts, with one line saying so; the record goes on once there is room, and
+// every line on file is still a whole document.
+TEST_F(DesktopJavaBridgeTest, AFailedWriteIsReportedOnceAndTheRecordGoesOn) {
+    const auto records = dir_ / "java-calls.jsonl";
+    auto bridge = std::make_shared<DesktopJavaBridge>(records);
+    JavaBridge::install(bridge);
+    auto& java = JavaBridge::instance();
+    const auto screen = [&java](const std::string& name) {
+        java.callStaticVoid(kActivity, "sendScreenName", "(Ljava/lang/String;)V", {name});
+    };
+    // Long enough that the limit leaves room for the captured log, which it limits too.
+    screen("before" + std::string(4000, '.'));
+
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(std::filesystem::file_size(records) + 8);
+        screen("while the disk is full");
+        screen("still full");
+    }
+    const std::string whileFull = testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    screen("after");
+    const std::string after = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(std::count(whileFull.begin(), whileFull.end(), '\n'), 1) << whileFull;
+    EXPECT_NE(whileFull.find("cannot write " + records.string() + " (File too large)"), std::string::npos) << whileFull;
+    EXPECT_NE(after.find("can be written again; 2 calls were not recorded"), std::string::npos) << after;
+    EXPECT_EQ(bridge->calls().size(), 4u);
+    const auto lines = readLines(records);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], java::toJson(bridge->calls()[0]).serialize());
+    EXPECT_EQ(lines[1], java::toJson(bridge->calls()[3]).serialize());
 }
 
 TEST_F(DesktopJavaBridgeTest, UnknownMethodsAreSilentNoOps) {

@@ -71,6 +71,13 @@ TEST(Options, RejectsBadCommandLines) {
         {"--ad-host", "gopher://ads.example"},
         {"--video-ads", "yes"},
         {"--video-ads"},
+        // An empty path names nothing: the run would end well and leave no file.
+        {"--dump", ""},
+        {"--dump="},
+        {"--script", ""},
+        {"--record", ""},
+        {"--data-dir", ""},
+        {"--resources="},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.front());

@@ -160,6 +160,8 @@ TEST(Script, OnlyARegularFileWithinTheSizeCapIsLoaded) {
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.lineNumber, 0);
             EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+            // A fault of the whole file is no line's.
+            EXPECT_EQ(std::string(error.what()).rfind("line ", 0), std::string::npos) << error.what();
         }
     }
     EXPECT_EQ(Script::load(fine).lines().size(), 1u);
@@ -206,6 +208,59 @@ TEST(Script, IncludedFilesAreSplicedInWhereTheyAreNamed) {
         ADD_FAILURE() << "parsed";
     } catch (const ScriptError& error) {
         EXPECT_NE(std::string(error.what()).find("nest deeper than"), std::string::npos) << error.what();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+std::string repeated(const std::string& line, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+// Each line and file within its own bounds can still add up past what a run can hold: many
+// long drags queue a move per frame each, and includes multiply lines and text. The whole is
+// refused at the line that goes past, before anything runs.
+TEST(Script, TheWholeScriptWithItsIncludesIsBounded) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tavrel-script-totals-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "lines.txt") << repeated("0 back\n", 2000);
+    std::ofstream(folder / "fan.txt") << repeated("@include lines.txt\n", 2000);
+    std::ofstream(folder / "comments.txt") << std::string(Script::kMaxFileBytes - 1, '#') << "\n";
+    const std::string heldDrag = "+0 drag 0 1 1 600 600 600 600\n";
+
+    EXPECT_NO_THROW(Script::parse(repeated(heldDrag, 3)));
+    EXPECT_NO_THROW(Script::parse(repeated("0 back\n", Script::kMaxLines)));
+    EXPECT_NO_THROW(Script::parse(repeated("@include comments.txt\n", 3), folder.string()));
+
+    struct Case {
+        std::string text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {repeated(heldDrag, 4), 4, "take more than 3600 s in all"},
+        {repeated("+0 drag 0 1 1 600 600 600\n", 400), 7, "take more than 3600 s in all"},
+        {repeated("0 back\n", Script::kMaxLines + 1), static_cast<int>(Script::kMaxLines) + 1,
+         "more than 100000 lines in all"},
+        {repeated("@include fan.txt\n", 2000), 1, "more than 100000 lines in all"},
+        {repeated("@include comments.txt\n", 4), 4, "larger than 16777216 bytes in all"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        try {
+            Script::parse(c.text, folder.string());
+            ADD_FAILURE() << "parsed";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.lineNumber, c.line);
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
     }
     std::filesystem::remove_all(folder);
 }

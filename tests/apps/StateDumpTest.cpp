@@ -46,6 +46,12 @@ TEST_F(StateDumpTest, JsonTextIsStableReadableAndValid) {
         {jsonNumber(-std::numeric_limits<float>::infinity()), "null\n"},
         {picojson::value(1086.0), "1086\n"},
         {picojson::value(-0.0), "0\n"},
+        // Whole numbers whose shortest form is an exponent (a frame count after a long run).
+        {picojson::value(600000.0), "600000\n"},
+        {picojson::value(-2.0e7), "-20000000\n"},
+        {picojson::value(9007199254740993.0), "9007199254740992\n"},
+        {picojson::value(1.5e6 + 0.25), "1500000.25\n"},
+        {picojson::value(1e21), "1e+21\n"},
         {picojson::value("com/velko/qid \"a\"\n\x01"), "\"com/velko/qid \\\"a\\\"\\n\\u0001\"\n"},
         {picojson::value("アプリ起動"), "\"アプリ起動\"\n"},
         {picojson::value("\xff\xfe ok \xc0\xaf"), "\"\uFFFD\uFFFD ok \uFFFD\uFFFD\"\n"},

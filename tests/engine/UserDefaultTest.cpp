@@ -1,5 +1,8 @@
 #include "engine/UserDefault.h"
 
+#include "../support/FileSizeLimit.h"
+#include "FaultInjectingVfs.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -42,6 +45,13 @@ protected:
     }
     void reopen() {
         UserDefault::destroyInstance();
+        store = UserDefault::getInstance();
+    }
+    // Starts over on an empty folder, as a first launch does.
+    void startFresh() {
+        UserDefault::destroyInstance();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
         store = UserDefault::getInstance();
     }
 
@@ -323,27 +333,6 @@ private:
     bool _holding = false;
 };
 
-// A file-size limit as a full disk shows it: writes past it fail (and do not kill us).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_saved);
-        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = _saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { release(); }
-    void release() {
-        setrlimit(RLIMIT_FSIZE, &_saved);
-        std::signal(SIGXFSZ, _previousHandler);
-    }
-
-private:
-    rlimit _saved{};
-    void (*_previousHandler)(int) = nullptr;
-};
-
 TEST_F(UserDefaultTest, PassingFaultsKeepTheFileAndNothingIsLostOnceTheyPass) {
     struct Case {
         const char* name;
@@ -381,10 +370,7 @@ TEST_F(UserDefaultTest, PassingFaultsKeepTheFileAndNothingIsLostOnceTheyPass) {
     UserDefault::setBusyTimeout(200);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UserDefault::destroyInstance();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        store = UserDefault::getInstance();
+        startFresh();
         store->setIntegerForKey("PLAYCOUNT", 3);
         store->setBoolForKey("failed", true);
         UserDefault::destroyInstance();
@@ -413,6 +399,157 @@ TEST_F(UserDefaultTest, PassingFaultsKeepTheFileAndNothingIsLostOnceTheyPass) {
         EXPECT_EQ(store->getIntegerForKey("after"), c.readable ? 1 : 0);
     }
     UserDefault::setBusyTimeout(5000);
+}
+
+// A first launch on a disk that is full for a moment (here a file-size limit that cuts the
+// first file short at various points of its making) must not leave the player a first-time
+// player again: the record is retried on the next change, and at exit, as a returning
+// player's is.
+TEST_F(UserDefaultTest, AFirstRecordThatCouldNotBeMadeIsRetriedOnTheNextChangeAndAtExit) {
+    const rlim_t limits[] = {0, 512, 4096, 4200, 8192, 12288, 16384};
+    for (const rlim_t limit : limits) {
+        for (const bool changeAfterwards : {true, false}) {
+            SCOPED_TRACE(std::to_string(limit) + (changeAfterwards ? " bytes, a change after" : " bytes, exit after"));
+            UserDefault::destroyInstance();
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            {
+                FileSizeLimit full(limit);
+                store = UserDefault::getInstance();
+                store->setIntegerForKey("PLAYCOUNT", 1);
+                store->setBoolForKey("tutorial", true);
+            }
+            if (changeAfterwards) store->setIntegerForKey("after", 1);
+            reopen();
+            EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), 1);
+            EXPECT_TRUE(store->getBoolForKey("tutorial"));
+            EXPECT_EQ(store->getIntegerForKey("after"), changeAfterwards ? 1 : 0);
+            EXPECT_FALSE(fs::exists(path + ".corrupt"));
+        }
+    }
+}
+
+// One write or one sync failing once, at any point of the first launch or of a returning
+// player's run, loses nothing: the change it hit is written with a later one or at exit.
+TEST_F(UserDefaultTest, OneFailedWriteOrSyncLosesNothingForAFirstOrAReturningPlayer) {
+    struct Case {
+        FaultInjectingVfs::Operation operation;
+        int upTo;
+        const char* name;
+    };
+    const Case cases[] = {{FaultInjectingVfs::Operation::Write, 24, "write"},
+                          {FaultInjectingVfs::Operation::Sync, 10, "sync"}};
+    for (const Case& c : cases) {
+        for (int which = 1; which <= c.upTo; ++which) {
+            for (const bool returning : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + " " + std::to_string(which) +
+                             (returning ? " fails, returning player" : " fails, first launch"));
+                UserDefault::destroyInstance();
+                fs::remove_all(folder);
+                fs::create_directories(folder);
+                if (returning) {
+                    UserDefault::getInstance()->setIntegerForKey("earlier", 7);
+                    UserDefault::destroyInstance();
+                }
+                bool fired = false;
+                {
+                    FaultInjectingVfs fault(c.operation, which);
+                    store = UserDefault::getInstance();
+                    store->setIntegerForKey("PLAYCOUNT", 1);
+                    store->setBoolForKey("tutorial", true);
+                    store->setStringForKey("name", "after the fault");
+                    UserDefault::destroyInstance();
+                    fired = fault.fired();
+                }
+                store = UserDefault::getInstance();
+                EXPECT_EQ(store->getIntegerForKey("earlier"), returning ? 7 : 0);
+                EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), 1) << (fired ? "fired" : "not fired");
+                EXPECT_TRUE(store->getBoolForKey("tutorial"));
+                EXPECT_EQ(store->getStringForKey("name"), "after the fault");
+                EXPECT_FALSE(fs::exists(path + ".corrupt"));
+            }
+        }
+    }
+}
+
+// A first record that never could be made is named at exit, key by key.
+TEST_F(UserDefaultTest, ChangesThatCouldNotBeSavedAreNamedAtExit) {
+    UserDefault::destroyInstance();
+    std::ofstream(folder + "/plain-file") << "not a folder";
+    UserDefault::setStoragePath(folder + "/plain-file/store.sqlite");
+    store = UserDefault::getInstance();
+    store->setIntegerForKey("PLAYCOUNT", 1);
+    store->setBoolForKey("tutorial", true);
+    store->setIntegerForKey("PLAYCOUNT", 2);
+    EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), 2);
+    testing::internal::CaptureStderr();
+    UserDefault::destroyInstance();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    EXPECT_NE(logged.find("2 changes could not be written to " + folder +
+                          "/plain-file/store.sqlite and are lost with this run: PLAYCOUNT, tutorial"),
+              std::string::npos)
+        << logged;
+}
+
+// The store removed, its folder removed or another store put in its place while the game
+// runs: the next change, or the exit, notices, says so once and takes every value to the
+// file now at the path; the old write-ahead log is not left to be applied to a file it does
+// not belong to.
+TEST_F(UserDefaultTest, AStoreRemovedOrReplacedWhileRunningGetsTheValuesAtTheNextChangeOrExit) {
+    const std::string other = folder + "-other.sqlite";
+    struct Case {
+        const char* name;
+        std::function<void()> swap;
+        const char* logged;
+        bool keepsTheReplacement;
+    };
+    const Case cases[] = {
+        {"the file removed", [&] { fs::remove(path); }, "was removed while the game ran; wrote its", false},
+        {"the folder removed", [&] { fs::remove_all(folder); }, "was removed while the game ran; wrote its", false},
+        {"another store put in its place", [&] { fs::rename(other, path); },
+         "was replaced while the game ran; wrote its", true},
+    };
+    for (const Case& c : cases) {
+        for (const bool changesAfter : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (changesAfter ? ", then changes" : ", then the exit"));
+            startFresh();
+            store->setIntegerForKey("PLAYCOUNT", 1);
+            store->flush();
+            // A store of the same kind with a value of its own, to take the place of this one.
+            fs::remove(other);
+            fs::copy_file(path, other);
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(
+                sqlite3_exec(db, "INSERT INTO entries VALUES('elsewhere', 'integer', 3)", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            sqlite3_close(db);
+            // Left in the write-ahead log, which stays at the path.
+            store->setBoolForKey("tutorial", true);
+
+            c.swap();
+            testing::internal::CaptureStderr();
+            if (changesAfter) {
+                store->setIntegerForKey("PLAYCOUNT", 2);
+                store->setIntegerForKey("after", 1);
+            }
+            UserDefault::destroyInstance();
+            const std::string logged = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+
+            testing::internal::CaptureStderr();
+            store = UserDefault::getInstance();
+            const std::string reopened = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(reopened, "");
+            EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), changesAfter ? 2 : 1);
+            EXPECT_TRUE(store->getBoolForKey("tutorial"));
+            EXPECT_EQ(store->getIntegerForKey("after"), changesAfter ? 1 : 0);
+            EXPECT_EQ(store->getIntegerForKey("elsewhere"), c.keepsTheReplacement ? 3 : 0);
+        }
+    }
+    fs::remove(other);
 }
 
 TEST(UserDefaultMemoryTest, WithoutAPathTheStoreStillWorksInMemory) {

@@ -262,15 +262,19 @@ TEST_F(ConfigurationTest, AFailedDownloadFallsBackToTheStoredCopyOrAsksToRetry) 
         std::string what;
         std::string host;
         LoopbackHttpServer::Answer answer;
+        std::string reason;  // in the one line the failure logs
     };
     std::vector<Case> cases;
     for (const auto& bad : badDocuments())
-        cases.push_back({"200 with " + std::string(bad.what), "", {"200 OK", bad.body}});
-    cases.push_back({"404", "", {"404 Not Found", text(document())}});
-    cases.push_back({"500", "", {"500 Internal Server Error", ""}});
-    cases.push_back({"no answer", "", {"200 OK", "", true}});
-    cases.push_back({"over the size cap", "", {"200 OK", std::string(1024 * 1024 + 1, ' ') + text(document())}});
-    cases.push_back({"refused", LoopbackHttpServer::refusingHost(), {}});
+        cases.push_back({"200 with " + std::string(bad.what), "", {"200 OK", bad.body}, "not a valid configuration"});
+    cases.push_back({"404", "", {"404 Not Found", text(document())}, "the server answered 404"});
+    cases.push_back({"500", "", {"500 Internal Server Error", ""}, "the server answered 500"});
+    cases.push_back({"no answer", "", {"200 OK", "", true}, "timed out"});
+    cases.push_back({"over the size cap",
+                     "",
+                     {"200 OK", std::string(1024 * 1024 + 1, ' ') + text(document())},
+                     "response body larger than 1048576 bytes"});
+    cases.push_back({"refused", LoopbackHttpServer::refusingHost(), {}, "connect to"});
     const std::string good = changed([](auto& d) { d["share_text"] = picojson::value("stored"); });
     for (const bool storedBefore : {false, true}) {
         for (const auto& c : cases) {
@@ -283,7 +287,13 @@ TEST_F(ConfigurationTest, AFailedDownloadFallsBackToTheStoredCopyOrAsksToRetry) 
                 ASSERT_TRUE(config()->load(text(document()).c_str()));  // something else in memory
             }
             server.answer(kPath, c.answer);
+            testing::internal::CaptureStderr();
             auto* title = openTitle(c.host.empty() ? server.host() : c.host);
+            const std::string logged = testing::internal::GetCapturedStderr();
+            const auto line = logged.find("the configuration download failed: ");
+            ASSERT_NE(line, std::string::npos) << logged;
+            EXPECT_EQ(logged.find("the configuration download failed", line + 1), std::string::npos) << logged;
+            EXPECT_NE(logged.find(c.reason, line), std::string::npos) << logged;
             EXPECT_EQ(title->isPromptShown(), storedBefore);
             EXPECT_EQ(bridge_->openAlert().has_value(), !storedBefore);
             EXPECT_EQ(store()->getStringForKey(jsonManager::kInitJsonKey), storedBefore ? good : "");

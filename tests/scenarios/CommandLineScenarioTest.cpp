@@ -17,13 +17,28 @@ TEST(CommandLineScenario, BadArgumentsAndScriptsExitWithTwoAndSayWhy) {
         {{"--script", "/dev/zero"}, "is not a regular file"},
         {{"--until", "1e300"}, "past the longest run"},
         {{"--resources", "/nonexistent/content"}, "no resources folder"},
+        {{"--dump", ""}, "--dump needs a file, not an empty value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         ScenarioRun run;
         EXPECT_EQ(run.run(c.arguments), 2);
         EXPECT_NE(run.errors().find(c.message), std::string::npos) << run.errors();
+        EXPECT_EQ(run.errors().find("line 0"), std::string::npos) << run.errors();
     }
+}
+
+// Each drag within its own bound, but together they would queue a move for every frame of
+// more than an hour: refused as a whole before the game starts.
+TEST(CommandLineScenario, AScriptPastItsTotalsIsRefusedBeforeAnythingRuns) {
+    ScenarioRun run;
+    std::string drags;
+    for (int i = 0; i < 400; ++i) drags += "+0 drag 0 1 1 600 600 600\n";
+    EXPECT_EQ(run.play(drags, {"--dump", run.path("end.json")}), 2);
+    EXPECT_NE(run.errors().find("line 7: the drags and holds of the script and its includes take more than 3600 s"),
+              std::string::npos)
+        << run.errors();
+    EXPECT_FALSE(std::filesystem::exists(run.path("end.json")));
 }
 
 TEST(CommandLineScenario, AScriptWithABadLineNamesTheLineAndDoesNotRun) {

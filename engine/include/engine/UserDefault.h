@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,7 +21,13 @@ namespace engine {
 // disk, an I/O error, a read-only file or folder, a lock held past the busy time-out)
 // leaves the file as it is: the store runs on a copy in memory of what it could read and
 // writes the changes made meanwhile back on the next change that finds the file writable.
-// A file that could not be read at all is never written over in that run.
+// A file that could not be read at all is never written over in that run; one that held
+// nothing yet (a first launch) gets the record once it can be written. Changes still
+// unwritten at exit are named in one log line.
+//
+// A file removed or replaced while the store runs is noticed at the next change or at the
+// exit: every value goes to the file now at the path (a fresh one if there is none) in one
+// transaction, and the old write-ahead log is removed rather than left for another file.
 //
 // A value stored with another type than the one asked for reads by one rule, with one log
 // line per key: integers of any width by value (clamped to int; for a flag, non-zero is
@@ -28,6 +35,13 @@ namespace engine {
 // anything else (text for a number, NULL, a blob) as the caller's default.
 class UserDefault {
 public:
+    // Which file the store has open, so one removed or replaced meanwhile is noticed.
+    struct FileIdentity {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
     // One stored entry as the automation dump shows it.
     struct Entry {
         std::string key;
@@ -76,7 +90,7 @@ private:
     struct OpenError;
 
     bool openFile(OpenError& error);
-    void runOnCopy(const OpenError& error);
+    void runOnCopy(const OpenError& error, bool heldNothing);
     bool adopt(sqlite3* db);
     bool prepareStatements();
     void close();
@@ -84,7 +98,10 @@ private:
     // Runs one change (false and the reason when it failed) where the store now lives.
     void change(const char* key, const std::function<bool(std::string&)>& attempt);
     bool detachAfterFailedWrite(const char* key, const std::string& error);
-    bool writeBackPending();
+    bool writeBackPending(bool announce = true);
+    void rememberFiles();
+    bool fileWasSwapped() const;
+    void takeValuesToTheFileNowThere();
     // The lookup's row for the key, or null when the key is absent.
     sqlite3_stmt* findValue(const char* key);
     // The row's value when its storage class is one the getter takes; else logs once.
@@ -97,6 +114,8 @@ private:
     // Whether what the copy holds came from the file, so the changes may go back to it.
     bool _copyMayWriteBack = false;
     std::set<std::string> _pendingKeys;
+    std::optional<FileIdentity> _fileIdentity;
+    std::optional<FileIdentity> _walIdentity;
     std::set<std::string> _reportedKeys;
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
