@@ -8,6 +8,7 @@
 #include "jsonManager.h"
 #include "moziAnimation.h"
 #include "placedSprite.h"
+#include "rescueRoute.h"
 #include "stageGeometry.h"
 #include "tutorialLayer.h"
 
@@ -28,11 +29,6 @@ using stageGeometry::kScreenHeight;
 using stageGeometry::kScreenWidth;
 
 const engine::Vec2 kCentre{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
-
-constexpr int kFirstTintedPattern = 4;
-constexpr int kUntintedPattern = 9;
-constexpr int kFirstSecondBackgroundPattern = 7;
-constexpr int kFirstUpsideDownPattern = 10;
 
 constexpr float kStepSeconds = 0.3f;
 constexpr float kGrownScale = 3.5f;
@@ -105,29 +101,14 @@ std::string FailureLayer::markedRecord(const std::string& record, int patternNo)
     return marked;
 }
 
-bool FailureLayer::usesSecondBackground(int patternNo) {
-    return patternNo >= kFirstSecondBackgroundPattern && patternNo != kUntintedPattern;
-}
-
-bool FailureLayer::showsTint(int patternNo) {
-    return patternNo >= kFirstTintedPattern && patternNo != kUntintedPattern;
-}
-
-bool FailureLayer::showsCharacterUpsideDown(int patternNo) { return patternNo >= kFirstUpsideDownPattern; }
-
 void FailureLayer::startFailureAnimation() {
-    const int patternNo = AppCommon::shareAppCommon()->failurePatternNo;
-    addBackground(patternNo);
-    if (showsTint(patternNo)) addTint();
+    const rescueRoute::Route& route = rescueRoute::of(AppCommon::shareAppCommon()->failurePatternNo);
+    placedSprite::add(this, route.background, kCentre, 0, kBackgroundTag);
+    if (route.tint) addTint();
     addPulsingEffect();
     dropExclamationMark();
     addFlash();
-    addCharacter(patternNo);
-}
-
-void FailureLayer::addBackground(int patternNo) {
-    placedSprite::add(this, usesSecondBackground(patternNo) ? "c14_backimage1.png" : "c1_c3_backimage.png", kCentre, 0,
-                      kBackgroundTag);
+    addCharacter(route.upsideDown);
 }
 
 void FailureLayer::addTint() {
@@ -158,7 +139,7 @@ void FailureLayer::addFlash() {
 }
 
 // The failing character grows towards the player; the flash follows when it is done.
-void FailureLayer::addCharacter(int patternNo) {
+void FailureLayer::addCharacter(bool upsideDown) {
     auto* character = engine::Sprite::create("failure_chara.png");
     if (!character) {
         finishExpansionAnimation();
@@ -166,7 +147,7 @@ void FailureLayer::addCharacter(int patternNo) {
     }
     character->setAnchorPoint(engine::Vec2(0.58f, 0.6f));
     character->setPosition(engine::Vec2(320.0f, 368.0f));
-    if (showsCharacterUpsideDown(patternNo)) {
+    if (upsideDown) {
         character->setScale(kUpsideDownScale);
         character->setRotation(-180.0f);
     }

@@ -11,6 +11,7 @@
 #include "customButton.h"
 #include "itemListLayer.h"
 #include "jsonManager.h"
+#include "rescueRoute.h"
 #include "runEnd.h"
 #include "stageGeometry.h"
 #include "stageScene.h"
@@ -38,15 +39,6 @@ constexpr float kStepDelay = 2.0f;
 constexpr float kBeamDelay = 3.0f;
 constexpr float kFastTimeScale = 3.0f;
 constexpr int kCutInSlots = 9;
-
-// Where each outcome stops the flight.
-constexpr int kLastPatternOfTakeOff = 2;
-constexpr int kPatternBeforeTown = 3;
-constexpr int kPatternBeforeBeam = 4;
-constexpr int kPatternBeforeCastle = 5;
-constexpr int kPatternBeforeMeeting = 6;
-constexpr int kPatternAfterMeeting = 7;
-constexpr int kPatternAfterFlyBy = 10;
 
 // The progress cover empties by a fixed share per frame: in about 32 s at 60 frames per
 // second, or a third of that when sped up.
@@ -108,7 +100,7 @@ bool ReliefLayer::init() {
     AppCommon::shareAppCommon()->checkSkibuttonStatus();
     createHeaderLayer();
     createBackSprite();
-    showCutIn(CutIn::k0);
+    showCutIn(CutIn::kTakeOff);
     showBannerAd();
     showIconAd();
     return true;
@@ -366,15 +358,15 @@ void ReliefLayer::removeTag(int tag) {
 }
 
 void ReliefLayer::destroyCutInLayer0() {
-    if (failsWhen(AppCommon::shareAppCommon()->failurePatternNo <= kLastPatternOfTakeOff)) return;
+    if (failsAt(rescueRoute::Stop::kAfterTakeOff)) return;
     removeTag(kCutInTag);
     startReliefAnimation();
     scheduleOnce(&ReliefLayer::showCut1Layer, kStepDelay);
 }
 
 void ReliefLayer::showCut1Layer(float) {
-    if (failsAt(kPatternBeforeTown)) return;
-    showCutIn(CutIn::k1);
+    if (failsAt(rescueRoute::Stop::kBeforeSurprise)) return;
+    showCutIn(CutIn::kSurprise);
     setTownStage();
 }
 
@@ -385,7 +377,7 @@ void ReliefLayer::destroyCutInLayer1() {
 }
 
 void ReliefLayer::showBeamLayer(float) {
-    if (failsAt(kPatternBeforeBeam)) return;
+    if (failsAt(rescueRoute::Stop::kBeforeBeam)) return;
     if (auto* beam = ReliefBeamLayer::create()) {
         beam->setDelegate(this);
         placeFullScreen(beam, 5, kBeamTag, this);
@@ -396,8 +388,8 @@ void ReliefLayer::showBeamLayer(float) {
 void ReliefLayer::finishFireAttackAnimation() { removeTag(kBeamTag); }
 
 void ReliefLayer::showCut2Layer(float) {
-    if (failsAt(kPatternBeforeCastle)) return;
-    showCutIn(CutIn::k2);
+    if (failsAt(rescueRoute::Stop::kBeforeDiscovery)) return;
+    showCutIn(CutIn::kDiscovery);
     setCastleBackAnimation();
 }
 
@@ -414,20 +406,20 @@ void ReliefLayer::destroyCutInLayer2() {
 }
 
 void ReliefLayer::showReMeetAgain(float) {
-    if (failsAt(kPatternBeforeMeeting)) return;
-    showCutIn(CutIn::k2_1);
+    if (failsAt(rescueRoute::Stop::kBeforeMeeting)) return;
+    showCutIn(CutIn::kMeeting);
 }
 
 void ReliefLayer::destroyCutInLayer2_1() {
     removeTag(kCutInTag);
     removeSideMovieObject();
-    if (failsAt(kPatternAfterMeeting)) return;
-    showCutIn(CutIn::k3);
+    if (failsAt(rescueRoute::Stop::kAfterSilentMeeting)) return;
+    showCutIn(CutIn::kCastleCrash);
 }
 
 void ReliefLayer::destroyCutInLayer3() {
     removeTag(kCutInTag);
-    showCutIn(CutIn::k4);
+    showCutIn(CutIn::kOutOfTheSea);
 }
 
 void ReliefLayer::showClashFailurePattern() { failAfterCutIn(); }
@@ -436,18 +428,18 @@ void ReliefLayer::showEscapeFailurePattern() { failAfterCutIn(); }
 
 void ReliefLayer::destroyCutInLayer4() {
     removeTag(kCutInTag);
-    showCutIn(CutIn::k5);
+    showCutIn(CutIn::kClimb);
 }
 
 void ReliefLayer::destroyCutInLayer5() {
     removeTag(kCutInTag);
-    showCutIn(CutIn::k6);
+    showCutIn(CutIn::kFlyBy);
 }
 
 void ReliefLayer::destroyCutInLayer6() {
     removeTag(kCutInTag);
-    if (failsAt(kPatternAfterFlyBy)) return;
-    showCutIn(CutIn::k7);
+    if (failsAt(rescueRoute::Stop::kAfterFlyBy)) return;
+    showCutIn(CutIn::kCatch);
 }
 
 void ReliefLayer::showBibiruAnimation() { failAfterCutIn(); }
@@ -460,12 +452,9 @@ void ReliefLayer::failAfterCutIn() {
     showFailLayer();
 }
 
-bool ReliefLayer::failsAt(int patternNo) {
-    return failsWhen(AppCommon::shareAppCommon()->failurePatternNo == patternNo);
-}
-
-// Each step of the flight first asks whether the outcome stops it here.
-bool ReliefLayer::failsWhen(bool stopsHere) {
+// Each step of the flight first asks whether the outcome's route stops it here.
+bool ReliefLayer::failsAt(rescueRoute::Stop stop) {
+    const bool stopsHere = rescueRoute::stopsAt(stop);
     if (stopsHere) showFailLayer();
     return stopsHere;
 }
@@ -502,7 +491,7 @@ void ReliefLayer::leaveHeaderButtons() {
 
 void ReliefLayer::destroyCutInLayer7() {
     removeTag(kCutInTag);
-    showCutIn(CutIn::k8);
+    showCutIn(CutIn::kEnding);
     leaveHeaderButtons();
     unscheduleUpdate();
     schedule(&ReliefLayer::checkStopBGM, kTimerInterval);

@@ -1,8 +1,8 @@
 #include "cutInLayer2_1.h"
 
-#include "AppCommon.h"
 #include "cutInLayer2_1Delegate.h"
 #include "cutInParts.h"
+#include "rescueRoute.h"
 
 #include "engine/ActionsInterval.h"
 #include "engine/Sprite.h"
@@ -37,7 +37,7 @@ void cutInLayer2_1::showDideHukidashi(float) {
     auto* balloon = cutInParts::add(this, "c5_text1.png", Source::kFrame, {320.0f, 208.0f}, 8, kDideBalloonTag);
     balloon->runAction(cutInParts::popIn());
 
-    if (AppCommon::shareAppCommon()->failurePatternNo == kSilentPattern) {
+    if (rescueRoute::stopsAt(rescueRoute::Stop::kAfterSilentMeeting)) {
         scheduleOnce(&cutInLayer2_1::finishCut2Animation, 0.8f);
     } else {
         scheduleOnce(&cutInLayer2_1::showTheterHukidashi, 0.5f);

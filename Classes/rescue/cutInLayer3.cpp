@@ -1,8 +1,8 @@
 #include "cutInLayer3.h"
 
-#include "AppCommon.h"
 #include "cutInLayer3Delegate.h"
 #include "cutInParts.h"
+#include "rescueRoute.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsInstant.h"
@@ -16,8 +16,6 @@
 using Source = cutInParts::Source;
 
 namespace {
-
-int failurePattern() { return AppCommon::shareAppCommon()->failurePatternNo; }
 
 void removeTags(engine::Node* parent, std::initializer_list<int> tags) {
     for (int tag : tags) parent->removeChildByTag(tag);
@@ -79,7 +77,7 @@ void cutInLayer3::createCraftGroup() {
 }
 
 void cutInLayer3::checkClashFailure() {
-    if (failurePattern() == kClashPattern) {
+    if (rescueRoute::stopsAt(rescueRoute::Stop::kClash)) {
         if (delegate_) delegate_->showClashFailurePattern();
         return;
     }
@@ -169,7 +167,7 @@ void cutInLayer3::shoutThetaAction() {
 }
 
 void cutInLayer3::shoutThetaActionStart(float) {
-    if (failurePattern() == kEscapePattern) {
+    if (rescueRoute::stopsAt(rescueRoute::Stop::kEscape)) {
         if (delegate_) delegate_->showEscapeFailurePattern();
         return;
     }

@@ -1,8 +1,8 @@
 #include "cutInLayer7.h"
 
-#include "AppCommon.h"
 #include "cutInLayer7Delegate.h"
 #include "cutInParts.h"
+#include "rescueRoute.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsInstant.h"
@@ -13,8 +13,6 @@
 using Source = cutInParts::Source;
 
 namespace {
-
-int failurePattern() { return AppCommon::shareAppCommon()->failurePatternNo; }
 
 engine::Node* childOf(engine::Node* parent, int tag) { return parent ? parent->getChildByTag(tag) : nullptr; }
 
@@ -76,7 +74,7 @@ void cutInLayer7::createCharacters(engine::Node* background) {
 }
 
 void cutInLayer7::startTheterJump(float) {
-    if (failurePattern() == kBibiruPattern) {
+    if (rescueRoute::stopsAt(rescueRoute::Stop::kRefusedJump)) {
         if (delegate_) delegate_->showBibiruAnimation();
         return;
     }
@@ -91,7 +89,7 @@ void cutInLayer7::startTheterJump(float) {
 void cutInLayer7::catchTheter() {
     // She stayed on the castle: that failure has been reported already.
     if (!isTheterJumping) return;
-    if (failurePattern() == kKaoDekaiPattern) {
+    if (rescueRoute::stopsAt(rescueRoute::Stop::kMissedCatch)) {
         if (delegate_) delegate_->showKaoDekaiAnimation();
         return;
     }

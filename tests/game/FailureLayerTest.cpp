@@ -2,6 +2,7 @@
 #include "FailureLayerDelegate.h"
 
 #include "RescueFixture.h"
+#include "rescueRoute.h"
 
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -91,9 +92,10 @@ TEST_F(FailureLayerTest, TheFirstAnimationFollowsThePattern) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        EXPECT_EQ(FailureLayer::usesSecondBackground(c.pattern), c.secondBackground);
-        EXPECT_EQ(FailureLayer::showsTint(c.pattern), c.tint);
-        EXPECT_EQ(FailureLayer::showsCharacterUpsideDown(c.pattern), c.upsideDown);
+        const rescueRoute::Route& route = rescueRoute::of(c.pattern);
+        EXPECT_EQ(route.background, std::string(c.secondBackground ? "c14_backimage1.png" : "c1_c3_backimage.png"));
+        EXPECT_EQ(route.tint, c.tint);
+        EXPECT_EQ(route.upsideDown, c.upsideDown);
         FailureLayer* failure = showFailure(c.pattern);
         EXPECT_EQ(imageOf(failure->getChildByTag(FailureLayer::kBackgroundTag)),
                   c.secondBackground ? "c14_backimage1.png" : "c1_c3_backimage.png");
