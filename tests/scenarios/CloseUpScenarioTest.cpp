@@ -2,7 +2,6 @@
 // corner of the scrolled room and solved with a player's touches alone.
 #include "ScenarioRun.h"
 
-
 #include <gtest/gtest.h>
 
 #include <sstream>
