@@ -5,6 +5,7 @@
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
 #include "customButton.h"
+#include "failureRecord.h"
 #include "itemListLayer.h"
 #include "itemManager.h"
 #include "jsonManager.h"
@@ -223,7 +224,7 @@ void StageSelectScene::onExit() {
 
 void StageSelectScene::showNewBadgeIfSomethingIsNew() {
     if (auto* badge = getChildByTag(kNewBadgeTag)) {
-        badge->setVisible(AppCommon::shareAppCommon()->failurePattern().find('2') != std::string::npos);
+        badge->setVisible(failureRecord::hasUnopened());
     }
 }
 

@@ -4,8 +4,8 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "customButton.h"
+#include "failureRecord.h"
 #include "jsonManager.h"
-#include "logScene.h"
 #include "placedSprite.h"
 #include "stageGeometry.h"
 
@@ -87,7 +87,7 @@ void logDetailScene::addMenu() {
         float x;
         bool forward;
     } arrows[] = {{kLeftArrowTag, 50.0f, false}, {kRightArrowTag, 590.0f, true}};
-    const int met = logScene::releaseItemCount();
+    const int met = failureRecord::reachedCount();
     for (const auto& spec : arrows) {
         auto* arrow = customButton::create(customButtonType{0}, "stage_left_botton.png", "");
         if (!arrow) continue;
@@ -122,7 +122,7 @@ void logDetailScene::setFailureSprite(bool forward) {
     failureNumber_ = number;
     if (auto* picture = static_cast<engine::Sprite*>(getChildByTag(kPictureTag)))
         picture->setTexture(pictureFor(number));
-    logScene::markOpened(number);
+    failureRecord::markOpened(number);
     if (auto* plate = getChildByTag(kPlateTag)) {
         if (auto* description = static_cast<engine::Label*>(plate->getChildByTag(kDescriptionTag))) {
             description->setString(jsonManager::shareJsonManager()->failDesc(number));

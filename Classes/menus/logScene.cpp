@@ -4,6 +4,7 @@
 #include "AppCommon.h"
 #include "SEManager.h"
 #include "customButton.h"
+#include "failureRecord.h"
 #include "jsonManager.h"
 #include "logDetailScene.h"
 #include "newBadge.h"
@@ -63,7 +64,7 @@ void logScene::addHeader() {
         back->onTouchEnd([] { engine::Director::getInstance()->popScene(); });
         addChild(back, 1, kReturnButtonTag);
     }
-    if (auto* found = engine::Label::createWithBMFont(kCountFont, std::to_string(releaseItemCount()))) {
+    if (auto* found = engine::Label::createWithBMFont(kCountFont, std::to_string(failureRecord::reachedCount()))) {
         found->setPosition(engine::Vec2(555.0f, 1091.0f));
         addChild(found, 7);
     }
@@ -160,12 +161,6 @@ void logScene::addTile(engine::Node* cell, int patternNo, int column) {
 
 void logScene::tableCellTouched(engine::ui::TableView*, engine::ui::TableViewCell*) {}
 
-int logScene::releaseItemCount() {
-    int count = 0;
-    for (const char mark : AppCommon::shareAppCommon()->failurePattern()) count += mark != '0' ? 1 : 0;
-    return count;
-}
-
 int logScene::touchPatternNumber(const engine::Vec2& point) {
     const float right = kTableLeft + kTableWidth;
     const float top = kTableBottom + kTableHeight;
@@ -185,15 +180,7 @@ void logScene::onTouchEnded(const engine::Vec2& point) {
     busy_ = true;
     SEManager::shareSEManager()->playButton();
     engine::Director::getInstance()->pushScene(logDetailScene::createSceneWithFailNumber(selectedPattern_));
-    markOpened(selectedPattern_);
-}
-
-void logScene::markOpened(int patternNo) {
-    auto* app = AppCommon::shareAppCommon();
-    std::string record = app->failurePattern();
-    if (patternNo < 1 || static_cast<size_t>(patternNo) > record.size()) return;
-    record[static_cast<size_t>(patternNo - 1)] = '1';
-    app->setFailurePattern(record);
+    failureRecord::markOpened(selectedPattern_);
 }
 
 void logScene::riseHandAnimation(float) {

@@ -39,8 +39,6 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // How many patterns have been met.
-    static int releaseItemCount();
     // 1 when the point (layer space) lies on one of the twelve tiles, which becomes the
     // selected pattern; 0 otherwise.
     int touchPatternNumber(const engine::Vec2& point);
@@ -50,10 +48,6 @@ public:
     int selectedPattern() const { return selectedPattern_; }
     bool isBusy() const { return busy_; }
     engine::ui::TableView* tableView() const { return table_; }
-
-    // Sets pattern n's mark in the record to "1" (opened); a pattern beyond the record's end
-    // is left alone.
-    static void markOpened(int patternNo);
 
     // Table data source and delegate.
     engine::Size cellSizeForTable(engine::ui::TableView* table) override;

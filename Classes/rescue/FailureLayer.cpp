@@ -5,6 +5,7 @@
 #include "FailureLayerDelegate.h"
 #include "SEManager.h"
 #include "escapeHintLayer.h"
+#include "failureRecord.h"
 #include "jsonManager.h"
 #include "moziAnimation.h"
 #include "placedSprite.h"
@@ -61,8 +62,6 @@ constexpr float kButtonLift = 110.0f;
 
 void setTimeScaleToNormal() { engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f); }
 
-bool isFailurePattern(int patternNo) { return patternNo >= 1 && patternNo <= AppCommon::kPatternCount; }
-
 std::string pictureOfPattern(int patternNo) {
     char name[32];
     std::snprintf(name, sizeof name, "failure_%d.png", patternNo);
@@ -78,27 +77,9 @@ bool FailureLayer::init() {
     auto* app = AppCommon::shareAppCommon();
     app->setFirstfailure(true);
     setTimeScaleToNormal();
-    markPatternReached();
+    failureRecord::markReached(app->failurePatternNo);
     startFailureAnimation();
     return true;
-}
-
-void FailureLayer::markPatternReached() {
-    auto* app = AppCommon::shareAppCommon();
-    const std::string record = app->failurePattern();
-    const std::string marked = markedRecord(record, app->failurePatternNo);
-    if (marked != record) app->setFailurePattern(marked);
-}
-
-std::string FailureLayer::markedRecord(const std::string& record, int patternNo) {
-    if (!isFailurePattern(patternNo)) return record;
-    std::string marked = record;
-    if (marked.size() < static_cast<size_t>(AppCommon::kPatternCount)) {
-        marked.resize(static_cast<size_t>(AppCommon::kPatternCount), '0');
-    }
-    char& mark = marked[static_cast<size_t>(patternNo - 1)];
-    if (mark == '0') mark = '2';
-    return marked;
 }
 
 void FailureLayer::startFailureAnimation() {

@@ -64,13 +64,7 @@ public:
     engine::ui::Button* gameButton() const { return gameButton_; }
     engine::Label* description() const { return description_; }
 
-    // The failure-pattern record after pattern `patternNo` has been reached: a record
-    // shorter than twelve is first padded with "0", and the pattern's "0" becomes "2";
-    // "1" and "2" stay. Anything but patterns 1 to 12 leaves the record as it is.
-    static std::string markedRecord(const std::string& record, int patternNo);
-
 private:
-    void markPatternReached();
     void addTint();
     void addCharacter(bool upsideDown);
     void addPulsingEffect();

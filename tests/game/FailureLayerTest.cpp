@@ -1,5 +1,6 @@
 #include "FailureLayer.h"
 #include "FailureLayerDelegate.h"
+#include "failureRecord.h"
 
 #include "RescueFixture.h"
 #include "rescueRoute.h"
@@ -66,7 +67,7 @@ TEST_F(FailureLayerTest, ReachingAPatternMarksItNewOnce) {
         {"000000000000", 0, "000000000000"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FailureLayer::markedRecord(c.record, c.pattern), c.expected) << c.record << " " << c.pattern;
+        EXPECT_EQ(failureRecord::reachedRecord(c.record, c.pattern), c.expected) << c.record << " " << c.pattern;
     }
 
     app()->setFirstfailure(false);
