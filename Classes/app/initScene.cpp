@@ -1,5 +1,6 @@
 #include "initScene.h"
 
+#include "AdManager.h"
 #include "AdWebView.h"
 #include "AlertViewManager.h"
 #include "AppCommon.h"
@@ -65,7 +66,7 @@ void initScene::createIconAd() {
 
 // Shown exactly when the configuration enables ads (hidden until one is loaded).
 void initScene::showIconAd() {
-    if (iconAdView_) iconAdView_->setVisible(jsonManager::shareJsonManager()->adsEnabled());
+    if (iconAdView_) iconAdView_->setVisible(AdManager::getInstance()->isEnabled());
 }
 
 void initScene::onEnter() {

@@ -242,7 +242,7 @@ void FailureLayer::addButtons() {
     const engine::Size size = returnButton_->getContentSize();
     const float y = size.height / 2.0f + kButtonLift;
     const float places[] = {size.width / 2.0f + 14.5f, 1.5f * size.width + 29.0f, 2.5f * size.width + 43.5f};
-    const bool enable = jsonManager::shareJsonManager()->adsEnabled();
+    const bool enable = AdManager::getInstance()->isEnabled();
     returnButton_->setPosition(engine::Vec2(enable ? places[0] : places[1], y));
     if (hintButton_) {
         hintButton_->setPosition(engine::Vec2(places[1], y));

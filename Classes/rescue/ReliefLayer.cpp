@@ -1,5 +1,6 @@
 #include "ReliefLayer.h"
 
+#include "AdManager.h"
 #include "AdWebView.h"
 
 #include "AppCommon.h"
@@ -136,7 +137,7 @@ std::string ReliefLayer::analyticsLabel(int patternNo) {
 void ReliefLayer::onEnter() {
     Layer::onEnter();
     if (bannerAdView) bannerAdView->setVisible(true);
-    if (iconAdView && jsonManager::shareJsonManager()->adsEnabled()) iconAdView->setVisible(true);
+    if (iconAdView && AdManager::getInstance()->isEnabled()) iconAdView->setVisible(true);
 }
 
 void ReliefLayer::onExit() {
@@ -570,7 +571,7 @@ void ReliefLayer::showIconAd() {
     if (!view) return;
     view->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     view->setPosition(engine::Vec2(0.0f, stageGeometry::kScreenHeight - view->getContentSize().height));
-    view->setVisible(jsonManager::shareJsonManager()->adsEnabled());
+    view->setVisible(AdManager::getInstance()->isEnabled());
     addChild(view, 15);
     iconAdView = view;
 }
