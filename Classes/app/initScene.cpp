@@ -6,9 +6,9 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
-#include "StageSelectScene.h"
 #include "jsonManager.h"
 #include "placedSprite.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsEase.h"
@@ -150,7 +150,7 @@ void initScene::replaceSelectScene() {
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
         if (!started_) {
-            engine::Director::getInstance()->pushScene(StageSelectScene::createScene());
+            screenDoor::openStageSelect();
             SEManager::shareSEManager()->playButton();
             started_ = true;
         }

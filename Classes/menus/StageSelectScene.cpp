@@ -9,11 +9,10 @@
 #include "itemListLayer.h"
 #include "itemManager.h"
 #include "jsonManager.h"
-#include "logScene.h"
 #include "newBadge.h"
 #include "placedSprite.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
-#include "stageScene.h"
 #include "stageScrollLayer.h"
 #include "stageSelectPageView.h"
 
@@ -140,7 +139,7 @@ void StageSelectScene::addLogButton() {
     if (auto* loupe = customButton::create(customButtonType{0}, "stage_loupe.png", "")) {
         loupe->setPosition(kLoupeCentre + engine::Vec2(20.0f, -20.0f));
         loupe->onTouchEnd([this] {
-            if (!starting_) engine::Director::getInstance()->pushScene(logScene::createScene());
+            if (!starting_) screenDoor::openLog();
         });
         addChild(loupe, 11);
     }
@@ -176,7 +175,7 @@ void StageSelectScene::addButtons() {
         back->setPosition(
             engine::Vec2(size.width / 2.0f + 10.0f, stageGeometry::kScreenHeight - size.height / 2.0f - 15.0f));
         back->onTouchEnd([this] {
-            if (!starting_) engine::Director::getInstance()->popScene();
+            if (!starting_) screenDoor::back();
         });
         addChild(back, 18);
     }
@@ -363,7 +362,7 @@ void StageSelectScene::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
     unschedule(&StageSelectScene::fadeOutAudio);
     audio()->stopBackgroundMusic(true);
-    engine::Director::getInstance()->pushScene(stageScene::createScene());
+    screenDoor::openStage();
     if (bannerView_) bannerView_->pageReload();
 }
 

@@ -7,6 +7,7 @@
 #include "failureRecord.h"
 #include "jsonManager.h"
 #include "placedSprite.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
 
 #include "engine/Director.h"
@@ -46,7 +47,7 @@ void logDetailScene::postDefaultSprite() {
         const engine::Size size = back->getContentSize();
         returnY = stageGeometry::kScreenHeight - size.height / 2.0f - 15.0f;
         back->setPosition(engine::Vec2(size.width - 10.0f, returnY));
-        back->onTouchEnd([] { engine::Director::getInstance()->popScene(); });
+        back->onTouchEnd([] { screenDoor::back(); });
         addChild(back, 1, kReturnButtonTag);
     }
     addPlate(returnY);

@@ -6,9 +6,9 @@
 #include "customButton.h"
 #include "failureRecord.h"
 #include "jsonManager.h"
-#include "logDetailScene.h"
 #include "newBadge.h"
 #include "placedSprite.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsInterval.h"
@@ -61,7 +61,7 @@ void logScene::addHeader() {
     if (auto* back = customButton::create(customButtonType{0}, "log_return.png", "")) {
         const engine::Size size = back->getContentSize();
         back->setPosition(engine::Vec2(size.width - 10.0f, kTopY - size.height / 2.0f - 15.0f));
-        back->onTouchEnd([] { engine::Director::getInstance()->popScene(); });
+        back->onTouchEnd([] { screenDoor::back(); });
         addChild(back, 1, kReturnButtonTag);
     }
     if (auto* found = engine::Label::createWithBMFont(kCountFont, std::to_string(failureRecord::reachedCount()))) {
@@ -179,7 +179,7 @@ void logScene::onTouchEnded(const engine::Vec2& point) {
     if (AppCommon::shareAppCommon()->failurePatternMark(selectedPattern_) == '0') return;
     busy_ = true;
     SEManager::shareSEManager()->playButton();
-    engine::Director::getInstance()->pushScene(logDetailScene::createSceneWithFailNumber(selectedPattern_));
+    screenDoor::openLogDetail(selectedPattern_);
     failureRecord::markOpened(selectedPattern_);
 }
 

@@ -14,8 +14,8 @@
 #include "jsonManager.h"
 #include "rescueRoute.h"
 #include "runEnd.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
-#include "stageScene.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -544,16 +544,8 @@ void ReliefLayer::backToTop() {
 }
 
 // The rescue took the stage's place, so whatever opened the stage (the stage select) lies
-// below it: the way back is to pop. A rescue with nothing below it plays a fresh stage
-// instead of leaving the game without a scene.
-void ReliefLayer::leaveRescueScene() {
-    auto* director = engine::Director::getInstance();
-    if (director->getSceneStack().size() > 1) {
-        director->popScene();
-        return;
-    }
-    director->replaceScene(stageScene::createScene());
-}
+// below it.
+void ReliefLayer::leaveRescueScene() { screenDoor::leaveRescue(); }
 
 // ---- Advertising ----
 
