@@ -19,6 +19,7 @@
 #include "engine/EventListenerTouch.h"
 #include "engine/HttpClient.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -146,16 +147,15 @@ void initScene::replaceSelectScene() {
                                      engine::EaseSineInOut::create(engine::FadeTo::create(kPromptFadeSeconds, 0)));
         prompt->runAction(engine::RepeatForever::create(blink));
     }
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-        if (!started_) {
-            screenDoor::openStageSelect();
-            SEManager::shareSEManager()->playButton();
-            started_ = true;
-        }
-        return true;
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::bindTouchListener(this, true);
     showIconAd();
+}
+
+bool initScene::onTouchBegan(engine::Touch*, engine::Event*) {
+    if (!started_) {
+        screenDoor::openStageSelect();
+        SEManager::shareSEManager()->playButton();
+        started_ = true;
+    }
+    return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ bool event1Layer::init() {
     chooseAnswer();
     addPictures();
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { close(); });
-    touchListener_ = closeUpParts::listenToTouches(this);
+    touchListener_ = engine::bindTouchListener(this, true);
     return true;
 }
 

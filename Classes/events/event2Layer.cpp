@@ -18,6 +18,7 @@
 #include "engine/MenuItemToggle.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <algorithm>
 
@@ -51,7 +52,7 @@ bool event2Layer::init() {
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
         if (delegate_) delegate_->removeEvent2Layer();
     });
-    touchListener_ = closeUpParts::listenToTouches(this);
+    touchListener_ = engine::bindTouchListener(this, true);
     createSelectButton();
     return true;
 }

@@ -13,6 +13,7 @@
 #include "engine/Animation.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ event3Layer* event3Layer::create() { return engine::createAutoreleased<event3Lay
 bool event3Layer::init() {
     if (!Layer::init()) return false;
     postDefaultSprite();
-    touchListener_ = closeUpParts::listenToTouches(this);
+    touchListener_ = engine::bindTouchListener(this, true);
     return true;
 }
 

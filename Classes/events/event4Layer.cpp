@@ -15,6 +15,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <cstdio>
 #include <string>
@@ -48,7 +49,7 @@ bool event4Layer::init() {
     closeUpParts::addCentred(this, "BG_closeup4@2x.png", 0, kBackgroundTag);
     addEgg();
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { leave(); });
-    touchListener_ = closeUpParts::listenToTouches(this);
+    touchListener_ = engine::bindTouchListener(this, true);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <algorithm>
 #include <string>
@@ -52,7 +53,7 @@ bool event5Layer::init() {
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
         if (delegate_) delegate_->removeEvent5Layer(false);
     });
-    closeUpParts::listenToTouches(this);
+    engine::bindTouchListener(this, true);
     schedule(&event5Layer::checkCount, kReelStepSeconds);
     createSecondButton();
     return true;

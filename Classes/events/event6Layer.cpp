@@ -8,6 +8,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ event6Layer* event6Layer::create() { return engine::createAutoreleased<event6Lay
 bool event6Layer::init() {
     if (!Layer::init()) return false;
     postDefaultSprite();
-    closeUpParts::listenToMultiTouches(this);
+    engine::bindMultiTouchListener(this);
     return true;
 }
 

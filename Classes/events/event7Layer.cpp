@@ -17,6 +17,7 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <cstdio>
 #include <string>
@@ -56,7 +57,7 @@ event7Layer* event7Layer::create() { return engine::createAutoreleased<event7Lay
 bool event7Layer::init() {
     if (!Layer::init()) return false;
     addContainer();
-    closeUpParts::listenToMultiTouches(this);
+    engine::bindMultiTouchListener(this);
     return true;
 }
 

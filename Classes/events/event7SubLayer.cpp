@@ -8,6 +8,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 namespace {
 constexpr int kBeltItem = 7;
@@ -22,7 +23,7 @@ bool event7SubLayer::init() {
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
         if (delegate_) delegate_->removeEvent7SubLayer();
     });
-    closeUpParts::listenToTouches(this);
+    engine::bindTouchListener(this, true);
     return true;
 }
 

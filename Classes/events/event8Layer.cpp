@@ -17,6 +17,7 @@
 #include "engine/InputQueue.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ bool event8Layer::init() {
     addDrumAndBread();
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { report(); });
     if (listening_) listenToAccelerometer();
-    closeUpParts::listenToTouches(this);
+    engine::bindTouchListener(this, true);
     return true;
 }
 

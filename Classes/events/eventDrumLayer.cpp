@@ -10,6 +10,7 @@
 #include "engine/EventListenerCustom.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 
 namespace {
 
@@ -60,12 +61,7 @@ void eventDrumLayer::addPictures() {
     }
 }
 
-void eventDrumLayer::listenToTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    events()->addEventListenerWithSceneGraphPriority(listener, this);
-}
+void eventDrumLayer::listenToTouches() { engine::claimTouches(this, false); }
 
 void eventDrumLayer::subscribe() {
     fryingListener_ = events()->addCustomEventListener(event4Layer::kEventName, [this](engine::EventCustom* event) {

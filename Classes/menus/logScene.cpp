@@ -18,6 +18,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/ui/TableView.h"
 
 #include <string>
@@ -45,13 +46,7 @@ bool logScene::init() {
     addHeader();
     addCharacters();
     addTable();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        onTouchEnded(convertToNodeSpace(touch->getLocation()));
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::bindTouchListener(this, true);
     showBannerAd();
     schedule(&logScene::riseHandAnimation, 2.0f);
     return true;
@@ -173,7 +168,13 @@ int logScene::touchPatternNumber(const engine::Vec2& point) {
     return 1;
 }
 
-void logScene::onTouchEnded(const engine::Vec2& point) {
+bool logScene::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+void logScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    openTileAt(convertToNodeSpace(touch->getLocation()));
+}
+
+void logScene::openTileAt(const engine::Vec2& point) {
     if (!touchPatternNumber(point) || busy_) return;
     // A question mark opens nothing and leaves the other tiles open to a touch.
     if (AppCommon::shareAppCommon()->failurePatternMark(selectedPattern_) == '0') return;

@@ -49,6 +49,10 @@ public:
     bool isBusy() const { return busy_; }
     engine::ui::TableView* tableView() const { return table_; }
 
+    // Every touch is claimed; where one ends opens the tile there.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
     // Table data source and delegate.
     engine::Size cellSizeForTable(engine::ui::TableView* table) override;
     engine::ui::TableViewCell* tableCellAtIndex(engine::ui::TableView* table, std::ptrdiff_t idx) override;
@@ -60,7 +64,7 @@ private:
     void addCharacters();
     void addTable();
     void addTile(engine::Node* cell, int patternNo, int column);
-    void onTouchEnded(const engine::Vec2& point);
+    void openTileAt(const engine::Vec2& point);
     void removeBadgesOfOpenedPatterns();
 
     // Owned as a child of this layer.

@@ -14,6 +14,7 @@
 #include "engine/EventListenerTouch.h"
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 
 using Source = cutInParts::Source;
 
@@ -306,13 +307,7 @@ void cutInLayer8::allCrackerFadeOuntAnimation(engine::Node* piece) {
 }
 
 void cutInLayer8::showBackTopButton(float) {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::bindTouchListener(this, true);
 
     auto* text = addFile(this, "complete_text_return.png", {stageGeometry::kScreenWidth / 2.0f, 886.0f}, 19);
     text->setOpacity(0);

@@ -14,6 +14,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 
 namespace {
 
@@ -114,12 +115,7 @@ void escapeHintLayer::listenForUnlock() {
     events->addEventListenerWithFixedPriority(videoStarts, 1);
 }
 
-void escapeHintLayer::swallowTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
+void escapeHintLayer::swallowTouches() { engine::swallowTouches(this); }
 
 void escapeHintLayer::setButtonVisible(bool visible) {
     if (videoButton_) videoButton_->setVisible(visible);

@@ -6,16 +6,13 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 escapeParticleLayer* escapeParticleLayer::create() { return engine::createAutoreleased<escapeParticleLayer>(); }
 
 bool escapeParticleLayer::init() {
     if (!Layer::init()) return false;
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::bindTouchListener(this, false);
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -221,7 +222,7 @@ void itemMapLayer::addLooseItem(eventItemSprite* item, const engine::Vec2& posit
 
 void itemMapLayer::listenToTouches() {
     // The room lies below everything else of the stage and lets the touch go on.
-    touchListener_ = closeUpParts::listenToTouches(this, false);
+    touchListener_ = engine::bindTouchListener(this, false);
 }
 
 bool itemMapLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }

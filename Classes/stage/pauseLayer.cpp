@@ -10,6 +10,7 @@
 #include "engine/EventListenerTouch.h"
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 
 pauseLayer* pauseLayer::create() { return engine::createAutoreleased<pauseLayer>(); }
 
@@ -31,10 +32,7 @@ bool pauseLayer::init() {
         addButtons(frame);
     }
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::swallowTouches(this);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/EventListenerTouch.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -88,12 +89,7 @@ void tutorialLayer::addCharacter() {
     chara->addChild(mouth_, 2, kMouthTag);
 }
 
-void tutorialLayer::swallowTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
+void tutorialLayer::swallowTouches() { engine::swallowTouches(this); }
 
 void tutorialLayer::createEscapeLayer() {
     mode_ = Mode::Escape;
