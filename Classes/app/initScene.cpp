@@ -6,8 +6,8 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "jsonManager.h"
-#include "placedSprite.h"
 #include "screenDoor.h"
 #include "stageGeometry.h"
 
@@ -41,8 +41,9 @@ initScene* initScene::create() { return engine::createAutoreleased<initScene>();
 bool initScene::init() {
     if (!Layer::init()) return false;
     AppCommon::shareAppCommon()->japaneseMode = true;
-    placedSprite::add(this, "top_illust.png",
-                      engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f), 0);
+    buildingKit::addPicture(
+        this,
+        {"top_illust.png", engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f), 0});
     if (auto* logo = engine::Sprite::create("top_logo_japanese.png")) {
         const float y = stageGeometry::kScreenHeight - logo->getContentSize().height / 2.0f - 25.0f;
         logo->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, y));

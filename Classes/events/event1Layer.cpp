@@ -3,6 +3,7 @@
 #include "AppCommon.h"
 #include "SEManager.h"
 #include "answerList.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "closeUpReturnButton.h"
 #include "customButton.h"
@@ -66,8 +67,8 @@ void event1Layer::chooseAnswer() {
 }
 
 void event1Layer::addPictures() {
-    const engine::Vec2 centre = closeUpParts::screenCentre();
-    closeUpParts::addCentred(this, "BG_closeup2@2x.png", 0, kBackgroundTag);
+    const engine::Vec2 centre = buildingKit::screenCentre();
+    buildingKit::addPicture(this, {"BG_closeup2@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     auto* frame = engine::Sprite::create("closeup2_laputa_photo_frame@2x.png");
     if (!frame) return;
     const engine::Size frameSize = frame->getContentSize();
@@ -79,8 +80,8 @@ void event1Layer::addPictures() {
         if (auto* stone = engine::Sprite::create("hikouseki@2x.png")) {
             stone->setPosition(engine::Vec2(centre.x, frameMidY));
             addChild(stone, kStoneZ, kStoneTag);
-            auto* sparkle = closeUpParts::addParticle(stone, "item_small_particle.plist",
-                                                      closeUpParts::centreOf(*stone), 2, engine::Node::INVALID_TAG);
+            auto* sparkle = buildingKit::addLastingParticles(
+                stone, "item_small_particle.plist", closeUpParts::centreOf(*stone), 2, engine::Node::INVALID_TAG);
             if (sparkle) sparkle->setScale(kSparkleScale);
         }
     }

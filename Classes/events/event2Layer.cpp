@@ -3,6 +3,7 @@
 #include "AppCommon.h"
 #include "SEManager.h"
 #include "answerList.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "closeUpReturnButton.h"
 #include "event2LayerDelegate.h"
@@ -65,7 +66,7 @@ void event2Layer::chooseAnswer() {
 }
 
 void event2Layer::addPictures() {
-    closeUpParts::addCentred(this, "BG_closeup1@2x.png", 0, kBackgroundTag);
+    buildingKit::addPicture(this, {"BG_closeup1@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     if (auto* base = engine::Sprite::create("closeup1_model_aircraft_base@2x.png")) {
         base->setPosition(kBasePosition);
         addChild(base, 1, kBaseTag);
@@ -185,8 +186,8 @@ void event2Layer::resetHideItem() {
 void event2Layer::event2Clear() {
     state_ = kCaseOpened;
     if (auto* aircraft = getChildByTag(kAircraftTag)) {
-        closeUpParts::addParticle(this, "item_big_particle.plist", aircraft->getPosition(), 5,
-                                  engine::Node::INVALID_TAG);
+        buildingKit::addLastingParticles(this, "item_big_particle.plist", aircraft->getPosition(), 5,
+                                         engine::Node::INVALID_TAG);
     }
     if (auto* displayCase = getChildByTag(kCaseTag)) {
         const engine::Vec2 away(displayCase->getPositionX() - kCaseSlide, stageGeometry::kScreenHeight / 2.0f);

@@ -1,6 +1,7 @@
 #include "event3Layer.h"
 
 #include "AppCommon.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "closeUpReturnButton.h"
 #include "customButton.h"
@@ -10,7 +11,6 @@
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/TouchListenerBinding.h"
@@ -40,17 +40,19 @@ bool event3Layer::init() {
 }
 
 void event3Layer::postDefaultSprite() {
-    closeUpParts::addCentred(this, "BG_closeup3@2x.png", 0, kBackgroundTag);
-    closeUpParts::addCentred(this, "closeup3_book@2x.png", 1, kBookTag);
-    if (auto* text = closeUpParts::addCentred(this, "closeup3_book_goggles_txt@2x.png", 2, kTextTag))
+    buildingKit::addPicture(this, {"BG_closeup3@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
+    buildingKit::addPicture(this, {"closeup3_book@2x.png", buildingKit::screenCentre(), 1, kBookTag});
+    if (auto* text = buildingKit::addPicture(
+            this, {"closeup3_book_goggles_txt@2x.png", buildingKit::screenCentre(), 2, kTextTag}))
         text->setOpacity(1);
-    if (auto* page = closeUpParts::addCentred(this, kPageSkip, 3, kPageTag)) page->setVisible(false);
+    if (auto* page = buildingKit::addPicture(this, {kPageSkip, buildingKit::screenCentre(), 3, kPageTag}))
+        page->setVisible(false);
 
     // An invisible button the size of the book takes the page turns.
     if (auto* pageButton = customButton::create(customButtonType{0}, "closeup3_book@2x.png", "")) {
         pageButton->setOpacity(0);
         pageButton->setTouchEnabled(true);
-        pageButton->setPosition(closeUpParts::screenCentre());
+        pageButton->setPosition(buildingKit::screenCentre());
         pageButton->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::ENDED) turnPage();
         });
@@ -77,11 +79,12 @@ void event3Layer::turnPage() {
 }
 
 void event3Layer::addGoggles() {
-    auto* goggles = closeUpParts::addCentred(this, "closeup3_book_goggles@2x.png", 6, kGogglesTag);
+    auto* goggles =
+        buildingKit::addPicture(this, {"closeup3_book_goggles@2x.png", buildingKit::screenCentre(), 6, kGogglesTag});
     if (!goggles) return;
-    closeUpParts::addParticle(goggles, "item_big_particle.plist",
-                              closeUpParts::centreOf(*goggles) + engine::Vec2(kSparkleLeft, 0.0f), 7,
-                              engine::Node::INVALID_TAG);
+    buildingKit::addLastingParticles(goggles, "item_big_particle.plist",
+                                     closeUpParts::centreOf(*goggles) + engine::Vec2(kSparkleLeft, 0.0f), 7,
+                                     engine::Node::INVALID_TAG);
 }
 
 void event3Layer::flipPageAniamtion() {
@@ -90,12 +93,9 @@ void event3Layer::flipPageAniamtion() {
     page->stopAllActions();
     page->setTexture(kPageSkip);
     page->setVisible(true);
-    auto* animation = engine::Animation::create();
-    animation->addSpriteFrameWithFile(kPageSkip);
-    animation->addSpriteFrameWithFile(kPageRoll);
-    animation->setDelayPerUnit(kPageFrameSeconds);
-    animation->setRestoreOriginalFrame(true);
-    page->runAction(engine::Sequence::create(engine::Animate::create(animation), engine::Hide::create()));
+    page->runAction(engine::Sequence::create(
+        buildingKit::frameAnimation({kPageSkip, kPageRoll}, kPageFrameSeconds, buildingKit::Source::kFile),
+        engine::Hide::create()));
 }
 
 bool event3Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {

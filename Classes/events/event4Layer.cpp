@@ -1,6 +1,7 @@
 #include "event4Layer.h"
 
 #include "AppCommon.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "closeUpReturnButton.h"
 #include "fogPuffSprite.h"
@@ -46,7 +47,7 @@ engine::Vec2 event4Layer::eggHome() { return engine::Vec2(180.0f, 460.0f); }
 
 bool event4Layer::init() {
     if (!Layer::init()) return false;
-    closeUpParts::addCentred(this, "BG_closeup4@2x.png", 0, kBackgroundTag);
+    buildingKit::addPicture(this, {"BG_closeup4@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addEgg();
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { leave(); });
     touchListener_ = engine::bindTouchListener(this, true);

@@ -1,6 +1,7 @@
 #include "event5Layer.h"
 
 #include "AppCommon.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "closeUpReturnButton.h"
 #include "customButton.h"
@@ -36,7 +37,7 @@ void showDigit(engine::Node* dial, int digit) {
 }
 
 void addSparkle(engine::Node* parent, int z, int tag) {
-    closeUpParts::addParticle(parent, "item_small_particle.plist", closeUpParts::centreOf(*parent), z, tag);
+    buildingKit::addLastingParticles(parent, "item_small_particle.plist", closeUpParts::centreOf(*parent), z, tag);
 }
 
 bool touches(const engine::Node* node, const engine::Vec2& point) { return closeUpParts::isTouched(node, point); }
@@ -47,7 +48,7 @@ event5Layer* event5Layer::create() { return engine::createAutoreleased<event5Lay
 
 bool event5Layer::init() {
     if (!Layer::init()) return false;
-    closeUpParts::addCentred(this, "BG_closeup5@2x.png", 0, kBackgroundTag);
+    buildingKit::addPicture(this, {"BG_closeup5@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addSlotBox();
     addHoneyPot();
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {

@@ -2,6 +2,7 @@
 
 #include "AppCommon.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "itemManager.h"
 #include "itemPickup.h"
@@ -90,9 +91,9 @@ void event6Layer::clearEvent() {
         if (auto* trumpet = engine::Sprite::create("trumpet@2x.png")) {
             trumpet->setPosition(engine::Vec2(440.0f, 658.0f));
             addChild(trumpet, 5, kTrumpetTag);
-            closeUpParts::addParticle(trumpet, "item_small_particle.plist",
-                                      closeUpParts::centreOf(*trumpet) + engine::Vec2(0.0f, 30.0f), 7,
-                                      engine::Node::INVALID_TAG);
+            buildingKit::addLastingParticles(trumpet, "item_small_particle.plist",
+                                             closeUpParts::centreOf(*trumpet) + engine::Vec2(0.0f, 30.0f), 7,
+                                             engine::Node::INVALID_TAG);
         }
     }
     if (auto* lobster = getChildByTag<engine::Sprite*>(kLobsterTag)) lobster->setTexture("lobster_break@2x.png");

@@ -1,6 +1,7 @@
 #include "event7SubLayer.h"
 
 #include "AppCommon.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "closeUpReturnButton.h"
 #include "itemManager.h"
@@ -18,7 +19,7 @@ event7SubLayer* event7SubLayer::create() { return engine::createAutoreleased<eve
 
 bool event7SubLayer::init() {
     if (!Layer::init()) return false;
-    closeUpParts::addCentred(this, "BG_closeup7@2x.png", 0, kBackgroundTag);
+    buildingKit::addPicture(this, {"BG_closeup7@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addBelt();
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
         if (delegate_) delegate_->removeEvent7SubLayer();
@@ -33,7 +34,8 @@ void event7SubLayer::addBelt() {
     if (!belt) return;
     belt->setPosition(engine::Vec2(320.0f, 418.0f));
     addChild(belt, 1, kBeltTag);
-    closeUpParts::addParticle(belt, "item_big_particle.plist", closeUpParts::centreOf(*belt), 3, kBeltSparkleTag);
+    buildingKit::addLastingParticles(belt, "item_big_particle.plist", closeUpParts::centreOf(*belt), 3,
+                                     kBeltSparkleTag);
 }
 
 bool event7SubLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {

@@ -1,6 +1,7 @@
 #include "event8Layer.h"
 
 #include "AppCommon.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "closeUpReturnButton.h"
 #include "eventDrumLayer.h"
@@ -36,7 +37,7 @@ event8Layer* event8Layer::create() { return engine::createAutoreleased<event8Lay
 
 bool event8Layer::init() {
     if (!Layer::init()) return false;
-    closeUpParts::addCentred(this, "BG_closeup8@2x.png", 0, kBackgroundTag);
+    buildingKit::addPicture(this, {"BG_closeup8@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addDrumAndBread();
     closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { report(); });
     if (listening_) listenToAccelerometer();

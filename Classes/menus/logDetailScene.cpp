@@ -3,10 +3,10 @@
 #include "AdWebView.h"
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
+#include "buildingKit.h"
 #include "customButton.h"
 #include "failureRecord.h"
 #include "jsonManager.h"
-#include "placedSprite.h"
 #include "screenDoor.h"
 #include "stageGeometry.h"
 
@@ -39,9 +39,9 @@ bool logDetailScene::initwithFailureNumber(int number) {
 std::string logDetailScene::pictureFor(int number) { return "failure_" + std::to_string(number) + ".png"; }
 
 void logDetailScene::postDefaultSprite() {
-    placedSprite::add(this, pictureFor(failureNumber_),
-                      engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f), 0,
-                      kPictureTag);
+    buildingKit::addPicture(
+        this, {pictureFor(failureNumber_),
+               engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f), 0, kPictureTag});
     float returnY = stageGeometry::kScreenHeight;
     if (auto* back = customButton::create(customButtonType{0}, "log_return.png", "")) {
         const engine::Size size = back->getContentSize();
@@ -62,8 +62,8 @@ void logDetailScene::addPlate(float y) {
     addChild(plate, 2, kPlateTag);
     const engine::Size size = plate->getContentSize();
     for (const float x : {0.0f, size.width}) {
-        if (auto* side =
-                placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(x, size.height / 2.0f), 3)) {
+        if (auto* side = buildingKit::addPicture(
+                plate, {"complete_text_base_side.png", engine::Vec2(x, size.height / 2.0f), 3})) {
             side->setScale(kSideScale);
         }
     }

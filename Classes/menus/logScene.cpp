@@ -3,11 +3,11 @@
 #include "AdWebView.h"
 #include "AppCommon.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "customButton.h"
 #include "failureRecord.h"
 #include "jsonManager.h"
 #include "newBadge.h"
-#include "placedSprite.h"
 #include "screenDoor.h"
 #include "stageGeometry.h"
 
@@ -41,8 +41,8 @@ logScene* logScene::create() { return engine::createAutoreleased<logScene>(); }
 
 bool logScene::init() {
     if (!Layer::init()) return false;
-    placedSprite::add(this, "log_background.png", engine::Vec2(stageGeometry::kScreenWidth / 2.0f, kTopY / 2.0f), 0,
-                      kBackgroundTag);
+    buildingKit::addPicture(this, {"log_background.png", engine::Vec2(stageGeometry::kScreenWidth / 2.0f, kTopY / 2.0f),
+                                   0, kBackgroundTag});
     addHeader();
     addCharacters();
     addTable();
@@ -63,7 +63,7 @@ void logScene::addHeader() {
         found->setPosition(engine::Vec2(555.0f, 1091.0f));
         addChild(found, 7);
     }
-    if (auto* slash = placedSprite::add(this, "log_slash.png", engine::Vec2(588.0f, 1084.0f), 7))
+    if (auto* slash = buildingKit::addPicture(this, {"log_slash.png", engine::Vec2(588.0f, 1084.0f), 7}))
         slash->setRotation(-20.0f);
     if (auto* total = engine::Label::createWithBMFont(kCountFont, std::to_string(AppCommon::kPatternCount))) {
         total->setPosition(engine::Vec2(635.0f - total->getContentSize().width / 2.0f, 1091.0f));
@@ -72,8 +72,8 @@ void logScene::addHeader() {
 }
 
 void logScene::addCharacters() {
-    placedSprite::add(this, "log_reru_body.png", engine::Vec2(100.0f, 72.0f), 2);
-    if (auto* head = placedSprite::add(this, "log_reru_head.png", engine::Vec2(100.0f, 80.0f), 3)) {
+    buildingKit::addPicture(this, {"log_reru_body.png", engine::Vec2(100.0f, 72.0f), 2});
+    if (auto* head = buildingKit::addPicture(this, {"log_reru_head.png", engine::Vec2(100.0f, 80.0f), 3})) {
         head->setAnchorPoint(engine::Vec2(0.7f, -0.2f));
         const engine::Vec2 nudge(10.0f, 0.0f);
         auto* tilt = engine::Sequence::create(
@@ -83,13 +83,14 @@ void logScene::addCharacters() {
             engine::DelayTime::create(2.0f));
         head->runAction(engine::RepeatForever::create(tilt));
     }
-    if (auto* dide = placedSprite::add(this, "log_dide.png", engine::Vec2(540.0f, 0.0f), 5)) {
+    if (auto* dide = buildingKit::addPicture(this, {"log_dide.png", engine::Vec2(540.0f, 0.0f), 5})) {
         dide->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     }
-    if (auto* leftArm = placedSprite::add(this, "log_dide_Leftarm.png", engine::Vec2(508.0f, 100.0f), 4, kLeftArmTag)) {
+    if (auto* leftArm =
+            buildingKit::addPicture(this, {"log_dide_Leftarm.png", engine::Vec2(508.0f, 100.0f), 4, kLeftArmTag})) {
         leftArm->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
     }
-    if (auto* arm = placedSprite::add(this, "log_dide_arm.png", engine::Vec2(540.0f, 100.0f), 4, kArmTag)) {
+    if (auto* arm = buildingKit::addPicture(this, {"log_dide_arm.png", engine::Vec2(540.0f, 100.0f), 4, kArmTag})) {
         arm->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     }
 }
@@ -139,7 +140,7 @@ void logScene::addTile(engine::Node* cell, int patternNo, int column) {
         cell->addChild(picture);
     }
     if (mark == '0') {
-        placedSprite::add(cell, "log_text_question.png", engine::Vec2(95.0f + left, 15.0f), 0);
+        buildingKit::addPicture(cell, {"log_text_question.png", engine::Vec2(95.0f + left, 15.0f), 0});
     } else if (auto* title = engine::Label::createWithTTF(jsonManager::shareJsonManager()->failTitle(patternNo),
                                                           kTitleFont, 22.0f)) {
         title->setTextColor(engine::Color4B(111, 51, 16, 255));

@@ -4,11 +4,11 @@
 #include "AppCommon.h"
 #include "FailureLayerDelegate.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "escapeHintLayer.h"
 #include "failureRecord.h"
 #include "jsonManager.h"
 #include "moziAnimation.h"
-#include "placedSprite.h"
 #include "rescueRoute.h"
 #include "stageGeometry.h"
 #include "tutorialLayer.h"
@@ -84,7 +84,7 @@ bool FailureLayer::init() {
 
 void FailureLayer::startFailureAnimation() {
     const rescueRoute::Route& route = rescueRoute::of(AppCommon::shareAppCommon()->failurePatternNo);
-    placedSprite::add(this, route.background, kCentre, 0, kBackgroundTag);
+    buildingKit::addPicture(this, {route.background, kCentre, 0, kBackgroundTag});
     if (route.tint) addTint();
     addPulsingEffect();
     dropExclamationMark();
@@ -102,21 +102,22 @@ void FailureLayer::addTint() {
 }
 
 void FailureLayer::addPulsingEffect() {
-    auto* effect = placedSprite::add(this, "failure_effect.png", kCentre, 2, kEffectTag);
+    auto* effect = buildingKit::addPicture(this, {"failure_effect.png", kCentre, 2, kEffectTag});
     if (!effect) return;
     effect->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.4f), engine::ScaleTo::create(0.1f, 1.0f))));
 }
 
 void FailureLayer::dropExclamationMark() {
-    auto* mark = placedSprite::add(this, "failure_explamation.png", engine::Vec2(210.0f, 1236.0f), 2);
+    auto* mark = buildingKit::addPicture(this, {"failure_explamation.png", engine::Vec2(210.0f, 1236.0f), 2});
     if (!mark) return;
     mark->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, engine::Vec2(210.0f, 858.0f)),
                                              engine::MoveTo::create(0.1f, engine::Vec2(210.0f, 908.0f))));
 }
 
 void FailureLayer::addFlash() {
-    if (auto* flash = placedSprite::add(this, "failure_white_base.png", kCentre, 6, kFlashTag)) flash->setOpacity(0);
+    if (auto* flash = buildingKit::addPicture(this, {"failure_white_base.png", kCentre, 6, kFlashTag}))
+        flash->setOpacity(0);
 }
 
 // The failing character grows towards the player; the flash follows when it is done.
@@ -162,7 +163,7 @@ void FailureLayer::finishAlphaAnimation() {
 void FailureLayer::createGameOverlayer() {
     setTimeScaleToNormal();
     auto* app = AppCommon::shareAppCommon();
-    placedSprite::add(this, pictureOfPattern(app->failurePatternNo), kCentre, 4, kPictureTag);
+    buildingKit::addPicture(this, {pictureOfPattern(app->failurePatternNo), kCentre, 4, kPictureTag});
     addLetters();
     schedule(&FailureLayer::moziAnimation, kDropInterval);
     addTextPlate(app->failurePatternNo);
@@ -218,8 +219,8 @@ void FailureLayer::addTextPlate(int patternNo) {
     plate->setScale(0.0f);
     addChild(plate, 4);
     const engine::Size size = plate->getContentSize();
-    placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(0.0f, size.height / 2.0f), 0);
-    placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(size.width, size.height / 2.0f), 0);
+    buildingKit::addPicture(plate, {"complete_text_base_side.png", engine::Vec2(0.0f, size.height / 2.0f), 0});
+    buildingKit::addPicture(plate, {"complete_text_base_side.png", engine::Vec2(size.width, size.height / 2.0f), 0});
 
     const std::string text = jsonManager::shareJsonManager()->failDesc(patternNo);
     description_ = engine::Label::createWithTTF(text, kDescriptionFont, kDescriptionSize, engine::Size::ZERO,

@@ -9,7 +9,9 @@
 #include "ReliefBeamLayer.h"
 #include "ReliefEffectLayer.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "customButton.h"
+#include "cutInParts.h"
 #include "itemListLayer.h"
 #include "jsonManager.h"
 #include "rescueRoute.h"
@@ -19,7 +21,6 @@
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -68,14 +69,6 @@ engine::Scheduler* scheduler() { return engine::Director::getInstance()->getSche
 void playLooping(const char* music) {
     audio()->playBackgroundMusic(music, true);
     audio()->setBackgroundMusicVolume(1.0f);
-}
-
-engine::Animation* frameLoop(std::initializer_list<const char*> frames, float delay) {
-    auto* animation = engine::Animation::create();
-    for (const char* frame : frames) animation->addSpriteFrameWithName(frame);
-    animation->setDelayPerUnit(delay);
-    animation->setRestoreOriginalFrame(true);
-    return animation;
 }
 
 void placeFullScreen(engine::Node* node, int z, int tag, engine::Node* parent) {
@@ -168,7 +161,7 @@ void ReliefLayer::createHeaderLayer() {
             bird->setPosition(engine::Vec2(0.0f, y));
             bar->addChild(bird, 14, kProgressBirdTag);
             auto* flap = engine::RepeatForever::create(
-                engine::Animate::create(frameLoop({"rescue_bird_1.png", "rescue_bird_2.png"}, 0.1f)));
+                buildingKit::frameAnimation({"rescue_bird_1.png", "rescue_bird_2.png"}, 0.1f));
             flap->setTag(kBirdFlapActionTag);
             bird->runAction(flap);
         }
@@ -289,10 +282,10 @@ void ReliefLayer::startReliefAnimation() {
         craft->setPosition(engine::Vec2(-0.5f * kScreenWidth, kCraftY));
         addChild(craft, 7, kCraftTag);
         auto* arrived = engine::CallFunc::create([this, craft] {
-            craft->runAction(engine::RepeatForever::create(engine::Animate::create(frameLoop(
-                {"right_chara_1_1.png", "right_chara_1_2.png", "right_chara_1_3.png", "right_chara_1_2.png"}, 0.05f))));
-            craft->runAction(engine::RepeatForever::create(
-                engine::Sequence::create(engine::RotateTo::create(0.3f, 5.0f), engine::RotateTo::create(0.3f, -5.0f))));
+            buildingKit::repeatFrames(
+                craft, {"right_chara_1_1.png", "right_chara_1_2.png", "right_chara_1_3.png", "right_chara_1_2.png"},
+                0.05f);
+            craft->runAction(cutInParts::rock());
             scheduleUpdate();
         });
         craft->runAction(engine::Sequence::create(

@@ -1,6 +1,6 @@
 #include "escapeParticleLayer.h"
 
-#include "oneShotParticle.h"
+#include "buildingKit.h"
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -17,11 +17,11 @@ bool escapeParticleLayer::init() {
 }
 
 bool escapeParticleLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    oneShotParticle::add("touch_particle.plist", this, convertTouchToNodeSpace(touch));
+    buildingKit::addBurst(this, "touch_particle.plist", convertTouchToNodeSpace(touch));
     // Claimed so that this layer keeps receiving the touch's moves.
     return true;
 }
 
 void escapeParticleLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    oneShotParticle::add("move_particle.plist", this, convertTouchToNodeSpace(touch));
+    buildingKit::addBurst(this, "move_particle.plist", convertTouchToNodeSpace(touch));
 }

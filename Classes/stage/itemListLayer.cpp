@@ -3,9 +3,9 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "detailItem.h"
 #include "itemManager.h"
-#include "oneShotParticle.h"
 #include "outcomeRules.h"
 #include "stageGeometry.h"
 
@@ -104,7 +104,7 @@ void itemListLayer::startEventItemAnimation(engine::Sprite* sprite, const engine
 void itemListLayer::startItemRootParticleEffect(float) {
     auto* flying = getChildByTag(kFlyingItemTag);
     if (!flying) return;
-    oneShotParticle::add("move_particle.plist", this, flying->getPosition(), stageGeometry::kTrailZ);
+    buildingKit::addBurst(this, "move_particle.plist", flying->getPosition(), stageGeometry::kTrailZ);
 }
 
 void itemListLayer::startItemBudgeAnimation(int itemNumber) {

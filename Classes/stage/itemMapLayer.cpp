@@ -2,6 +2,7 @@
 
 #include "AppCommon.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "customButton.h"
 #include "event1Layer.h"
@@ -99,7 +100,8 @@ const itemMapLayer::CloseUp kCloseUps[] = {
 };
 
 engine::ParticleSystemQuad* addSparkle(engine::Node* parent, const engine::Vec2& position) {
-    return closeUpParts::addParticle(parent, "item_small_particle.plist", position, 0, engine::Node::INVALID_TAG);
+    return buildingKit::addLastingParticles(parent, "item_small_particle.plist", position, 0,
+                                            engine::Node::INVALID_TAG);
 }
 
 }  // namespace
