@@ -41,9 +41,7 @@ initScene* initScene::create() { return engine::createAutoreleased<initScene>();
 bool initScene::init() {
     if (!Layer::init()) return false;
     AppCommon::shareAppCommon()->japaneseMode = true;
-    buildingKit::addPicture(
-        this,
-        {"top_illust.png", engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f), 0});
+    buildingKit::addPicture(this, {"top_illust.png", buildingKit::screenCentre(), 0});
     if (auto* logo = engine::Sprite::create("top_logo_japanese.png")) {
         const float y = stageGeometry::kScreenHeight - logo->getContentSize().height / 2.0f - 25.0f;
         logo->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, y));

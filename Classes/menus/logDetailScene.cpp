@@ -39,9 +39,7 @@ bool logDetailScene::initwithFailureNumber(int number) {
 std::string logDetailScene::pictureFor(int number) { return "failure_" + std::to_string(number) + ".png"; }
 
 void logDetailScene::postDefaultSprite() {
-    buildingKit::addPicture(
-        this, {pictureFor(failureNumber_),
-               engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f), 0, kPictureTag});
+    buildingKit::addPicture(this, {pictureFor(failureNumber_), buildingKit::screenCentre(), 0, kPictureTag});
     float returnY = stageGeometry::kScreenHeight;
     if (auto* back = customButton::create(customButtonType{0}, "log_return.png", "")) {
         const engine::Size size = back->getContentSize();

@@ -10,7 +10,6 @@
 #include "jsonManager.h"
 #include "moziAnimation.h"
 #include "rescueRoute.h"
-#include "stageGeometry.h"
 #include "tutorialLayer.h"
 
 #include "engine/ActionsEase.h"
@@ -25,11 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-using stageGeometry::kScreenHeight;
-using stageGeometry::kScreenWidth;
-
-const engine::Vec2 kCentre{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
 
 constexpr float kStepSeconds = 0.3f;
 constexpr float kGrownScale = 3.5f;
@@ -84,7 +78,7 @@ bool FailureLayer::init() {
 
 void FailureLayer::startFailureAnimation() {
     const rescueRoute::Route& route = rescueRoute::of(AppCommon::shareAppCommon()->failurePatternNo);
-    buildingKit::addPicture(this, {route.background, kCentre, 0, kBackgroundTag});
+    buildingKit::addPicture(this, {route.background, buildingKit::screenCentre(), 0, kBackgroundTag});
     if (route.tint) addTint();
     addPulsingEffect();
     dropExclamationMark();
@@ -102,7 +96,7 @@ void FailureLayer::addTint() {
 }
 
 void FailureLayer::addPulsingEffect() {
-    auto* effect = buildingKit::addPicture(this, {"failure_effect.png", kCentre, 2, kEffectTag});
+    auto* effect = buildingKit::addPicture(this, {"failure_effect.png", buildingKit::screenCentre(), 2, kEffectTag});
     if (!effect) return;
     effect->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.4f), engine::ScaleTo::create(0.1f, 1.0f))));
@@ -116,7 +110,8 @@ void FailureLayer::dropExclamationMark() {
 }
 
 void FailureLayer::addFlash() {
-    if (auto* flash = buildingKit::addPicture(this, {"failure_white_base.png", kCentre, 6, kFlashTag}))
+    if (auto* flash =
+            buildingKit::addPicture(this, {"failure_white_base.png", buildingKit::screenCentre(), 6, kFlashTag}))
         flash->setOpacity(0);
 }
 
@@ -163,7 +158,8 @@ void FailureLayer::finishAlphaAnimation() {
 void FailureLayer::createGameOverlayer() {
     setTimeScaleToNormal();
     auto* app = AppCommon::shareAppCommon();
-    buildingKit::addPicture(this, {pictureOfPattern(app->failurePatternNo), kCentre, 4, kPictureTag});
+    buildingKit::addPicture(this,
+                            {pictureOfPattern(app->failurePatternNo), buildingKit::screenCentre(), 4, kPictureTag});
     addLetters();
     schedule(&FailureLayer::moziAnimation, kDropInterval);
     addTextPlate(app->failurePatternNo);

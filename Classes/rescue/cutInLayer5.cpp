@@ -60,7 +60,7 @@ void cutInLayer5::createBackSprite() {
         spray->setPosition(size.width + 100.0f, size.height + 100.0f);
     }
 
-    const engine::PointArray climb{start, {320.0f, 568.0f}};
+    const engine::PointArray climb{start, buildingKit::screenCentre()};
     craft->runAction(engine::Sequence::create(engine::Spawn::create(engine::CardinalSplineBy::create(0.5f, climb, 1.0f),
                                                                     engine::RotateTo::create(0.5f, -90.0f)),
                                               engine::CallFunc::create([this] {

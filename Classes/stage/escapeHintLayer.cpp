@@ -2,6 +2,7 @@
 
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
+#include "buildingKit.h"
 #include "customButton.h"
 #include "escapeHintLayerDelegate.h"
 #include "jsonManager.h"
@@ -34,7 +35,7 @@ escapeHintLayer* escapeHintLayer::create() { return engine::createAutoreleased<e
 bool escapeHintLayer::init() {
     if (!Layer::init()) return false;
     if (auto* shade = engine::Sprite::create("hint_black_base.png")) {
-        shade->setPosition(engine::Vec2(320.0f, 568.0f));
+        shade->setPosition(buildingKit::screenCentre());
         addChild(shade, 0, kShadeTag);
     }
     addPopup();

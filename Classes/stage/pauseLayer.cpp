@@ -1,5 +1,6 @@
 #include "pauseLayer.h"
 
+#include "buildingKit.h"
 #include "customButton.h"
 #include "pauseLayerDelegate.h"
 #include "stageGeometry.h"
@@ -27,7 +28,7 @@ bool pauseLayer::init() {
 
     if (auto* frame = engine::Sprite::create("returnpopup_frame.png")) {
         frame->setCascadeOpacityEnabled(true);
-        frame->setPosition(engine::Vec2(320.0f, 568.0f));
+        frame->setPosition(buildingKit::screenCentre());
         addChild(frame, 1, kFrameTag);
         addButtons(frame);
     }

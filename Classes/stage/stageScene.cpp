@@ -98,7 +98,7 @@ void stageScene::createRoomMap() {
     if (!map) return;
     map->setDelegate(this);
     map->setContentSize(scrollView()->getContentSize());
-    scrollView()->getContainer()->addChild(map, 4);
+    scrollView()->getContainer()->addChild(map, kRoomMapZ);
     itemMap_ = map;
 }
 
@@ -202,7 +202,7 @@ void stageScene::showTutorialLayer() {
     tutorial->setDelegate(this);
     tutorial->setScale(0.0f);
     tutorial->setPosition(engine::Vec2(0.0f, 0.0f));
-    addChild(tutorial, 1, kTutorialLayerTag);
+    addChild(tutorial, kTutorialLayerZ, kTutorialLayerTag);
     tutorial->runAction(engine::ScaleTo::create(0.2f, 1.0f));
 }
 

@@ -1,5 +1,6 @@
 #include "tutorialLayer.h"
 
+#include "buildingKit.h"
 #include "customButton.h"
 #include "jsonManager.h"
 #include "tutorialLayerDelegate.h"
@@ -44,7 +45,7 @@ bool tutorialLayer::init() {
 void tutorialLayer::addFrame() {
     frame_ = engine::Sprite::create("tutorial_frame.png");
     if (!frame_) return;
-    frame_->setPosition(engine::Vec2(320.0f, 568.0f));
+    frame_->setPosition(buildingKit::screenCentre());
     addChild(frame_, 1, kFrameTag);
     const engine::Size size = frame_->getContentSize();
     text_ = engine::Label::createWithTTF(config()->tutorialLine(0), kFont, 30.0f,
