@@ -1,11 +1,9 @@
 #include "event1Layer.h"
 
-#include "AppCommon.h"
 #include "SEManager.h"
 #include "answerList.h"
 #include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "customButton.h"
 #include "event1LayerDelegate.h"
 #include "itemManager.h"
@@ -55,7 +53,9 @@ bool event1Layer::init() {
     if (!Layer::init()) return false;
     chooseAnswer();
     addPictures();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { close(); });
+    frame_.build(this, kReturnButtonZ, [this] {
+        if (delegate_) delegate_->removeEvent1Layer();
+    });
     touchListener_ = engine::bindTouchListener(this, true);
     return true;
 }
@@ -180,7 +180,7 @@ bool event1Layer::isOnChild(int tag, const engine::Vec2& point) const {
 }
 
 bool event1Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     if (state_ == kUnsolved && isOnChild(kSliderTag, convertTouchToNodeSpace(touch))) pressSlider();
     return true;
 }
@@ -191,14 +191,13 @@ void event1Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void event1Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
     // Read before the slider snaps back, so that pulling the slider down is never taken
     // for a swipe that closes the close-up.
     const auto* slider = getChildByTag(kSliderTag);
     const bool sliderAtRest = !slider || slider->getPositionY() == sliderRestY_;
     releaseSlider();
-    if (sliderAtRest && AppCommon::checkUnderSwipe(touchStart_, touchEnd_)) {
-        close();
+    if (sliderAtRest && frame_.isSwipeDown(touch)) {
+        frame_.close();
         return;
     }
     if (state_ == kSolved && isOnChild(kStoneTag, convertTouchToNodeSpace(touch))) takeStone();
@@ -247,8 +246,4 @@ void event1Layer::takeStone() {
     state_ = kStoneTaken;
     itemPickup::take(1, *stone);
     stone->removeFromParentAndCleanup(true);
-}
-
-void event1Layer::close() {
-    if (delegate_) delegate_->removeEvent1Layer();
 }

@@ -1,11 +1,9 @@
 #include "event2Layer.h"
 
-#include "AppCommon.h"
 #include "SEManager.h"
 #include "answerList.h"
 #include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "event2LayerDelegate.h"
 #include "itemManager.h"
 #include "itemPickup.h"
@@ -50,7 +48,7 @@ bool event2Layer::init() {
     if (!Layer::init()) return false;
     chooseAnswer();
     addPictures();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
+    frame_.build(this, kReturnButtonZ, [this] {
         if (delegate_) delegate_->removeEvent2Layer();
     });
     touchListener_ = engine::bindTouchListener(this, true);
@@ -134,7 +132,7 @@ bool event2Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
         pressOnButton();
         return true;
     }
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     if (state_ == kCaseOpened && isOnChild(kAircraftTag, point)) takeAircraft();
     return true;
 }
@@ -157,10 +155,9 @@ void event2Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 void event2Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     resetHideItem();
     onLatch_ = false;
-    touchEnd_ = touch->getLocation();
     // A press of ON keeps no start point of its own, so it is never read as a swipe.
     if (touchOnButton_) return;
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_) && delegate_) delegate_->removeEvent2Layer();
+    if (frame_.isSwipeDown(touch)) frame_.close();
 }
 
 void event2Layer::onTouchCancelled(engine::Touch*, engine::Event*) {}

@@ -1,9 +1,7 @@
 #include "event3Layer.h"
 
-#include "AppCommon.h"
 #include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "customButton.h"
 #include "event3LayerDelegate.h"
 #include "itemManager.h"
@@ -58,7 +56,9 @@ void event3Layer::postDefaultSprite() {
         });
         addChild(pageButton, 5, kPageButtonTag);
     }
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { close(); });
+    frame_.build(this, kReturnButtonZ, [this] {
+        if (delegate_) delegate_->removeEvent3Layer();
+    });
 }
 
 int event3Layer::textOpacityForPage(int page) {
@@ -99,7 +99,7 @@ void event3Layer::flipPageAniamtion() {
 }
 
 bool event3Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     auto* goggles = getChildByTag(kGogglesTag);
     if (closeUpParts::isTouched(goggles, convertTouchToNodeSpace(touch))) {
         itemPickup::take(3, *goggles);
@@ -109,10 +109,5 @@ bool event3Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void event3Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_)) close();
-}
-
-void event3Layer::close() {
-    if (delegate_) delegate_->removeEvent3Layer();
+    if (frame_.isSwipeDown(touch)) frame_.close();
 }

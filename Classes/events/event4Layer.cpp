@@ -3,7 +3,6 @@
 #include "AppCommon.h"
 #include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "fogPuffSprite.h"
 #include "itemManager.h"
 #include "itemPickup.h"
@@ -49,7 +48,7 @@ bool event4Layer::init() {
     if (!Layer::init()) return false;
     buildingKit::addPicture(this, {"BG_closeup4@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addEgg();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { leave(); });
+    frame_.build(this, kReturnButtonZ, [this] { leave(); });
     touchListener_ = engine::bindTouchListener(this, true);
     return true;
 }
@@ -137,14 +136,14 @@ void event4Layer::notify() {
 bool event4Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     // While the roof view is open the touch goes on to whatever lies below.
     if (AppCommon::shareAppCommon()->closeUpLock) return false;
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     if (shown_) touchEgg();
     return true;
 }
 
 void event4Layer::touchEgg() {
     auto* sprite = egg();
-    if (!sprite || !closeUpParts::isTouched(sprite, touchStart_)) return;
+    if (!sprite || !closeUpParts::isTouched(sprite, frame_.touchStart())) return;
     if (status_ == kEvent4Done) {
         event4Success();
     } else if (status_ == kEvent4Burnt) {
@@ -162,9 +161,8 @@ void event4Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void event4Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_)) {
-        leave();
+    if (frame_.isSwipeDown(touch)) {
+        frame_.close();
         return;
     }
     auto* sprite = egg();

@@ -1,9 +1,7 @@
 #include "event5Layer.h"
 
-#include "AppCommon.h"
 #include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "customButton.h"
 #include "itemManager.h"
 #include "itemPickup.h"
@@ -51,7 +49,7 @@ bool event5Layer::init() {
     buildingKit::addPicture(this, {"BG_closeup5@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addSlotBox();
     addHoneyPot();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
+    frame_.build(this, kReturnButtonZ, [this] {
         if (delegate_) delegate_->removeEvent5Layer(false);
     });
     engine::bindTouchListener(this, true);
@@ -207,10 +205,10 @@ void event5Layer::takeHoney() {
 }
 
 bool event5Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->getLocation();
-    if (touches(getChildByTag(kAircraftTag), touchStart_)) {
+    frame_.touchBegan(touch);
+    if (touches(getChildByTag(kAircraftTag), frame_.touchStart())) {
         takeAircraft();
-    } else if (status_ == kEvent5HoneyLidOpen && touches(getChildByTag(kHoneyPotTag), touchStart_)) {
+    } else if (status_ == kEvent5HoneyLidOpen && touches(getChildByTag(kHoneyPotTag), frame_.touchStart())) {
         takeHoney();
     }
     return true;
@@ -226,6 +224,5 @@ void event5Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void event5Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_) && delegate_) delegate_->removeEvent5Layer(false);
+    if (frame_.isSwipeDown(touch)) frame_.close();
 }

@@ -1,9 +1,7 @@
 #include "event7SubLayer.h"
 
-#include "AppCommon.h"
 #include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "itemManager.h"
 #include "itemPickup.h"
 
@@ -21,7 +19,7 @@ bool event7SubLayer::init() {
     if (!Layer::init()) return false;
     buildingKit::addPicture(this, {"BG_closeup7@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addBelt();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
+    frame_.build(this, kReturnButtonZ, [this] {
         if (delegate_) delegate_->removeEvent7SubLayer();
     });
     engine::bindTouchListener(this, true);
@@ -39,9 +37,9 @@ void event7SubLayer::addBelt() {
 }
 
 bool event7SubLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     auto* belt = getChildByTag(kBeltTag);
-    if (closeUpParts::isTouched(belt, touchStart_)) takeBelt();
+    if (closeUpParts::isTouched(belt, frame_.touchStart())) takeBelt();
     return true;
 }
 
@@ -54,6 +52,5 @@ void event7SubLayer::takeBelt() {
 }
 
 void event7SubLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_) && delegate_) delegate_->removeEvent7SubLayer();
+    if (frame_.isSwipeDown(touch)) frame_.close();
 }

@@ -1,9 +1,7 @@
 #include "event8Layer.h"
 
-#include "AppCommon.h"
 #include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "eventDrumLayer.h"
 #include "itemManager.h"
 #include "itemPickup.h"
@@ -39,7 +37,7 @@ bool event8Layer::init() {
     if (!Layer::init()) return false;
     buildingKit::addPicture(this, {"BG_closeup8@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addDrumAndBread();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { report(); });
+    frame_.build(this, kReturnButtonZ, [this] { report(); });
     if (listening_) listenToAccelerometer();
     engine::bindTouchListener(this, true);
     return true;
@@ -115,11 +113,10 @@ void event8Layer::report() {
 }
 
 bool event8Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     return true;
 }
 
 void event8Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_)) report();
+    if (frame_.isSwipeDown(touch)) frame_.close();
 }
