@@ -24,8 +24,8 @@ void cutInLayer0::createBackSprite() {
     auto* background = buildingKit::addPicture(this, {"c0_backimage.png", {0.0f, 0.0f}, 0, kBackgroundTag});
     background->setAnchorPoint({0.0f, 0.0f});
 
-    auto* craft = buildingKit::addPicture(this, {"c7_chara1_3.png", {368.0f, 470.0f}, 3, kCraftTag, Source::kFrame});
-    craft->setScale(0.65f);
+    auto* craft = buildingKit::addPicture(
+        this, {"c7_chara1_3.png", {368.0f, 470.0f}, 3, kCraftTag, Source::kFrame, {0.5f, 0.5f}, 0.65f});
     buildingKit::repeatFrames(craft, {"c7_chara1_1.png", "c7_chara1_2.png", "c7_chara1_3.png", "c7_chara1_3.png"},
                               0.05f);
 

@@ -62,8 +62,8 @@ void cutInLayer2::showTheta(float) {
         bottomFire->setAnchorPoint({0.5f, 0.0f});
     }
 
-    auto* theter = buildingKit::addPicture(this, {"c4_chara1.png", {320.0f, 0.0f}, 7, kTheterTag, Source::kFrame});
-    theter->setAnchorPoint({0.5f, 0.0f});
+    auto* theter =
+        buildingKit::addPicture(this, {"c4_chara1.png", {320.0f, 0.0f}, 7, kTheterTag, Source::kFrame, {0.5f, 0.0f}});
     buildingKit::repeatFrames(theter, {"c4_chara1.png", "c4_chara2.png", "c4_chara3.png", "c4_chara1.png"}, 0.1f);
     scheduleOnce(&cutInLayer2::finishCut2Animation, 2.0f);
 }

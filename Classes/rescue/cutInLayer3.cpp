@@ -63,8 +63,8 @@ void cutInLayer3::createBackSprite() {
 void cutInLayer3::createCraftGroup() {
     auto* group = cutInParts::addContainer(this, {-stageGeometry::kScreenWidth / 2.0f, 0.0f}, 4, kCraftGroupTag);
     const engine::Vec2 middle = buildingKit::screenCentre();
-    auto* craft = buildingKit::addPicture(group, {"right_chara_1_1.png", middle, 5, kCraftTag, Source::kFrame});
-    craft->setRotation(-10.0f);
+    auto* craft = buildingKit::addPicture(
+        group, {"right_chara_1_1.png", middle, 5, kCraftTag, Source::kFrame, {0.5f, 0.5f}, 1.0f, -10.0f});
     buildingKit::repeatFrames(
         craft, {"right_chara_1_1.png", "right_chara_1_2.png", "right_chara_1_3.png", "right_chara_1_2.png"}, 0.05f);
     auto* parts = buildingKit::addPicture(
@@ -87,8 +87,8 @@ void cutInLayer3::checkClashFailure() {
 }
 
 void cutInLayer3::crashEffectAction() {
-    auto* face = buildingKit::addPicture(this, {"c6_chara2_face.png", {452.0f, 718.0f}, 7, kFaceTag, Source::kFrame});
-    face->setScale(1.5f);
+    buildingKit::addPicture(this,
+                            {"c6_chara2_face.png", {452.0f, 718.0f}, 7, kFaceTag, Source::kFrame, {0.5f, 0.5f}, 1.5f});
 
     auto* first =
         buildingKit::addPicture(this, {"c1_dokkiri1.png", {370.0f, 1236.0f}, 9, kFirstMarkTag, Source::kFrame});
@@ -137,15 +137,15 @@ void cutInLayer3::fallToSeaAction() {
 
     auto* group = cutInParts::addContainer(this, buildingKit::screenCentre(), 12, kSinkingGroupTag);
     group->setCascadeOpacityEnabled(true);
-    auto* craft = buildingKit::addPicture(group, {"c7_chara1_1.png", {480.0f, 668.0f}, 5, kCraftTag, Source::kFrame});
-    craft->setScale(2.0f);
+    auto* craft = buildingKit::addPicture(
+        group, {"c7_chara1_1.png", {480.0f, 668.0f}, 5, kCraftTag, Source::kFrame, {0.5f, 0.5f}, 2.0f});
     buildingKit::repeatFrames(craft, {"c7_chara1_1.png", "c7_chara1_2.png", "c7_chara1_3.png", "c7_chara1_2.png"},
                               0.05f);
-    auto* face = buildingKit::addPicture(group, {"c7_chara1_face.png", {65.0f, 753.0f}, 5, kCraftTag, Source::kFrame});
-    face->setScale(2.0f);
+    buildingKit::addPicture(group,
+                            {"c7_chara1_face.png", {65.0f, 753.0f}, 5, kCraftTag, Source::kFrame, {0.5f, 0.5f}, 2.0f});
 
-    auto* splash = buildingKit::addPicture(this, {"c7_effect.png", {420.0f, 618.0f}, 13, kSplashTag, Source::kFrame});
-    splash->setScale(2.0f);
+    auto* splash = buildingKit::addPicture(
+        this, {"c7_effect.png", {420.0f, 618.0f}, 13, kSplashTag, Source::kFrame, {0.5f, 0.5f}, 2.0f});
     splash->runAction(engine::Spawn::create(engine::ScaleTo::create(0.5f, 1.0f), engine::FadeOut::create(0.5f)));
 
     group->runAction(engine::RepeatForever::create(

@@ -43,16 +43,16 @@ void cutInLayer5::createBackSprite() {
     buildingKit::addPicture(this, {"c10_mountain.png", {0.0f, 0.0f}, 1, kMountainTag, Source::kFrame})
         ->setAnchorPoint({0.0f, 0.0f});
     for (float y : {0.0f, height}) {
-        auto* castle = buildingKit::addPicture(this, {"c10_castle.png", {width, y}, 2, kCastleTag, Source::kFrame});
-        castle->setAnchorPoint({1.0f, 0.0f});
+        auto* castle =
+            buildingKit::addPicture(this, {"c10_castle.png", {width, y}, 2, kCastleTag, Source::kFrame, {1.0f, 0.0f}});
         castleSprites.pushBack(castle);
     }
     buildingKit::addPicture(this, {"c10_wave.png", {0.0f, 0.0f}, 6, kWaveTag, Source::kFrame})
         ->setAnchorPoint({0.0f, 0.0f});
 
     const engine::Vec2 start(-100.0f, 40.0f);
-    auto* craft = buildingKit::addPicture(this, {"right_chara_1_1.png", start, 9, kCharacterTag, Source::kFrame});
-    craft->setScale(0.7f);
+    auto* craft = buildingKit::addPicture(
+        this, {"right_chara_1_1.png", start, 9, kCharacterTag, Source::kFrame, {0.5f, 0.5f}, 0.7f});
     buildingKit::repeatFrames(
         craft, {"right_chara_1_1.png", "right_chara_1_2.png", "right_chara_1_3.png", "right_chara_1_2.png"}, 0.05f);
     if (auto* spray = buildingKit::addBurst(this, "particle_cut10_water.plist", {0.0f, 0.0f}, 5, kSprayTag)) {
@@ -161,8 +161,7 @@ void cutInLayer5::startCloudAnimation() {
 }
 
 void cutInLayer5::addSpeedLine(engine::Vector<engine::Sprite*>& lines, const engine::Vec2& position) {
-    auto* line = buildingKit::addPicture(this, {"c11_line.png", position, 7, kLineTag, Source::kFrame});
-    line->setAnchorPoint({0.5f, 0.0f});
+    auto* line = buildingKit::addPicture(this, {"c11_line.png", position, 7, kLineTag, Source::kFrame, {0.5f, 0.0f}});
     lines.pushBack(line);
 }
 
