@@ -91,10 +91,7 @@ void event1Layer::addPictures() {
     frame->setPosition(frameRect.origin);
     addChild(frame, 4, kFrameTag);
     const engine::Vec2 photoPosition(frameSize.width / 2.0f + kPhotoOffset.x, frameSize.height / 2.0f + kPhotoOffset.y);
-    if (auto* photo = engine::Sprite::create(kPhoto)) {
-        photo->setPosition(photoPosition);
-        frame->addChild(photo, 5, kPhotoTag);
-    }
+    buildingKit::addPicture(frame, {kPhoto, photoPosition, 5, kPhotoTag});
     const std::string hintFile = engine::format("closeup2_laputa_hint%d@2x.png", answerIndex_ + 1);
     if (auto* hint = engine::Sprite::create(hintFile)) {
         hint->setOpacity(0);
@@ -104,10 +101,7 @@ void event1Layer::addPictures() {
 
     sliderX_ = frameRect.getMaxX() + kSliderGap;
     sliderRestY_ = frameMidY;
-    if (auto* slider = engine::Sprite::create(kSliderOff)) {
-        slider->setPosition(engine::Vec2(sliderX_, sliderRestY_));
-        addChild(slider, 7, kSliderTag);
-    }
+    buildingKit::addPicture(this, {kSliderOff, engine::Vec2(sliderX_, sliderRestY_), 7, kSliderTag});
     addRedButtons(frameRect);
 }
 

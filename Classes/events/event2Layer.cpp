@@ -65,30 +65,18 @@ void event2Layer::chooseAnswer() {
 
 void event2Layer::addPictures() {
     buildingKit::addPicture(this, {"BG_closeup1@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
-    if (auto* base = engine::Sprite::create("closeup1_model_aircraft_base@2x.png")) {
-        base->setPosition(kBasePosition);
-        addChild(base, 1, kBaseTag);
-    }
+    buildingKit::addPicture(this, {"closeup1_model_aircraft_base@2x.png", kBasePosition, 1, kBaseTag});
     if (!itemManager::shareItemManager()->checkGetItem(2)) {
-        if (auto* aircraft = engine::Sprite::create("closeup1_model_aircraft_caseless@2x.png")) {
-            aircraft->setPosition(kAircraftPosition);
-            addChild(aircraft, 2, kAircraftTag);
-        }
+        buildingKit::addPicture(this, {"closeup1_model_aircraft_caseless@2x.png", kAircraftPosition, 2, kAircraftTag});
     }
-    if (auto* displayCase = engine::Sprite::create("closeup1_model_aircraft_empty@2x.png")) {
-        displayCase->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-        displayCase->setPosition(kCasePosition);
-        addChild(displayCase, 3, kCaseTag);
-    }
+    buildingKit::addPicture(this, {"closeup1_model_aircraft_empty@2x.png", kCasePosition, 3, kCaseTag,
+                                   buildingKit::Source::kFile, engine::Vec2(0.0f, 0.0f)});
     if (auto* map = engine::Sprite::create(engine::format("closeup1_map_%d@2x.png", answerIndex_))) {
         map->setOpacity(0);
         map->setPosition(kMapPosition);
         addChild(map, 6, kMapTag);
     }
-    if (auto* on = engine::Sprite::create(kOnButton)) {
-        on->setPosition(kOnButtonPosition);
-        addChild(on, 7, kOnButtonTag);
-    }
+    buildingKit::addPicture(this, {kOnButton, kOnButtonPosition, 7, kOnButtonTag});
 }
 
 // Each square is a toggle in a menu of its own, numbered row by row from the top left.

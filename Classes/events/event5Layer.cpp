@@ -59,10 +59,7 @@ bool event5Layer::init() {
 }
 
 void event5Layer::addSlotBox() {
-    auto* box = engine::Sprite::create("closeup5_slotbox_close@2x.png");
-    if (!box) return;
-    box->setPosition(kBoxPosition);
-    addChild(box, 1, kSlotBoxTag);
+    auto* box = buildingKit::addPicture(this, {"closeup5_slotbox_close@2x.png", kBoxPosition, 1, kSlotBoxTag});
     auto* stop =
         customButton::create(customButtonType{0}, "closeup5_stop_button_off@2x.png", "closeup5_stop_button_on@2x.png");
     if (!stop) return;
@@ -76,10 +73,8 @@ void event5Layer::addSlotBox() {
 
 void event5Layer::addHoneyPot() {
     const bool honeyHeld = itemManager::shareItemManager()->checkGetItem(kHoneyItem);
-    auto* pot = engine::Sprite::create(honeyHeld ? "closeup5_honeypot_open@2x.png" : "closeup5_honeypot_close@2x.png");
-    if (!pot) return;
-    pot->setPosition(kHoneyPotPosition);
-    addChild(pot, 5, kHoneyPotTag);
+    buildingKit::addPicture(this, {honeyHeld ? "closeup5_honeypot_open@2x.png" : "closeup5_honeypot_close@2x.png",
+                                   kHoneyPotPosition, 5, kHoneyPotTag});
 }
 
 engine::Sprite* event5Layer::slotBox() const { return getChildByTag<engine::Sprite*>(kSlotBoxTag); }

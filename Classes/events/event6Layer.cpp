@@ -48,10 +48,7 @@ void event6Layer::postDefaultSprite() {
         addChild(dish, kDishes[i].tag, kDishes[i].tag);
         dishes_.pushBack(dish);
     }
-    if (auto* lobster = engine::Sprite::create("lobster@2x.png")) {
-        lobster->setPosition(engine::Vec2(410.0f, 668.0f));
-        addChild(lobster, 4, kLobsterTag);
-    }
+    buildingKit::addPicture(this, {"lobster@2x.png", engine::Vec2(410.0f, 668.0f), 4, kLobsterTag});
 }
 
 void event6Layer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {

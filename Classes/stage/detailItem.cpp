@@ -48,10 +48,7 @@ void detailItem::addBadge(engine::Node* icon) {
         circle->setPosition(corner);
         icon->addChild(circle, 2, kCircleTag);
     }
-    if (auto* number = engine::Sprite::create(numberPicture(0))) {
-        number->setPosition(engine::Vec2(corner.x, corner.y - 1.0f));
-        icon->addChild(number, 3, kNumberTag);
-    }
+    buildingKit::addPicture(icon, {numberPicture(0), engine::Vec2(corner.x, corner.y - 1.0f), 3, kNumberTag});
 }
 
 void detailItem::startLevelAnimation(int) {
