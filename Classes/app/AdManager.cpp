@@ -1,7 +1,6 @@
 #include "AdManager.h"
 
 #include "AdUtils.h"
-#include "jsonManager.h"
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -68,7 +67,7 @@ const char* AdManager::networkName(Network network) {
 }
 
 void AdManager::showWall() {
-    if (!jsonManager::shareJsonManager()->adsEnabled()) return remember(kWallRequest, Network::None);
+    if (!enabled_) return remember(kWallRequest, Network::None);
     const Network network = chooseWall(weights_);
     remember(kWallRequest, network);
     switch (network) {
@@ -89,7 +88,7 @@ void AdManager::showWall() {
 }
 
 void AdManager::showInterstitial() {
-    if (!jsonManager::shareJsonManager()->adsEnabled()) return remember(kInterstitialRequest, Network::None);
+    if (!enabled_) return remember(kInterstitialRequest, Network::None);
     const Network network = chooseInterstitial(weights_);
     remember(kInterstitialRequest, network);
     switch (network) {

@@ -6,7 +6,8 @@
 
 // Chooses the network of the full-screen advertising, the offer wall of more games and the
 // interstitial, by the weights of the remote configuration, with the engine's shared random
-// engine. Nothing is shown while the configuration's ads switch is off.
+// engine. Nothing is shown while the ads switch is off; the configuration sets the switch
+// and the weights when it is applied, and every screen asks the switch here.
 class AdManager {
 public:
     static constexpr const char* kWallRequest = "wall";
@@ -35,6 +36,9 @@ public:
 
     void setWeights(const Weights& weights) { weights_ = weights; }
     const Weights& weights() const { return weights_; }
+    // The configuration's "enable": off until a configuration turns it on.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
 
     // The offer wall (the game-over screen's more-games button) and the interstitial (a
     // game-over screen after a skipped rescue): each draws its network and shows it.
@@ -58,6 +62,7 @@ private:
     void remember(const char* request, Network network);
 
     Weights weights_;
+    bool enabled_ = false;
     std::vector<std::string> requests_;
     std::vector<Network> chosen_;
 };

@@ -24,6 +24,7 @@ public:
     static constexpr const char* kGlViewWidthKey = "GLVIEW_WIDTH";
 
     static constexpr int kPatternCount = 12;
+    // The outcome of a run that fills every slot; failures are the patterns 1 to 12.
     static constexpr int kClearOutcome = 13;
     static constexpr float kStageSeconds = 40.0f;
     static constexpr const char* kFreshFailureRecord = "000000000000";

@@ -1,13 +1,14 @@
 #include "initScene.h"
 
+#include "AdManager.h"
 #include "AdWebView.h"
 #include "AlertViewManager.h"
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
-#include "StageSelectScene.h"
+#include "buildingKit.h"
 #include "jsonManager.h"
-#include "placedSprite.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsEase.h"
@@ -19,6 +20,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -50,8 +52,7 @@ initScene* initScene::create() { return engine::createAutoreleased<initScene>();
 bool initScene::init() {
     if (!Layer::init()) return false;
     AppCommon::shareAppCommon()->japaneseMode = true;
-    placedSprite::add(this, "top_illust.png",
-                      engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f), 0);
+    buildingKit::addPicture(this, {"top_illust.png", buildingKit::screenCentre(), 0});
     if (auto* logo = engine::Sprite::create("top_logo_japanese.png")) {
         const float y = stageGeometry::kScreenHeight - logo->getContentSize().height / 2.0f - 25.0f;
         logo->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, y));
@@ -76,7 +77,7 @@ void initScene::createIconAd() {
 
 // Shown exactly when the configuration enables ads (hidden until one is loaded).
 void initScene::showIconAd() {
-    if (iconAdView_) iconAdView_->setVisible(jsonManager::shareJsonManager()->adsEnabled());
+    if (iconAdView_) iconAdView_->setVisible(AdManager::getInstance()->isEnabled());
 }
 
 void initScene::onEnter() {
@@ -157,16 +158,15 @@ void initScene::replaceSelectScene() {
                                      engine::EaseSineInOut::create(engine::FadeTo::create(kPromptFadeSeconds, 0)));
         prompt->runAction(engine::RepeatForever::create(blink));
     }
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-        if (!started_) {
-            engine::Director::getInstance()->pushScene(StageSelectScene::createScene());
-            SEManager::shareSEManager()->playButton();
-            started_ = true;
-        }
-        return true;
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::bindTouchListener(this, true);
     showIconAd();
+}
+
+bool initScene::onTouchBegan(engine::Touch*, engine::Event*) {
+    if (!started_) {
+        screenDoor::openStageSelect();
+        SEManager::shareSEManager()->playButton();
+        started_ = true;
+    }
+    return true;
 }

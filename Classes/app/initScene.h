@@ -39,6 +39,9 @@ public:
     void createIconAd();
     void showIconAd();
 
+    // The first touch anywhere, once the prompt shows, opens the stage select.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+
     bool isStarted() const { return started_; }
     bool isPromptShown() const { return promptShown_; }
 

@@ -201,12 +201,14 @@ void jsonManager::apply(Values&& values, Source origin) {
     failTitles_ = std::move(values.failTitles);
     failDescs_ = std::move(values.failDescs);
     tutorials_ = std::move(values.tutorials);
-    adsEnabled_ = values.adsEnabled;
     adWeights_ = values.adWeights;
     source_ = origin;
     const AdWeights& w = adWeights_;
     AdManager::getInstance()->setWeights({w.nend, w.imobile, w.popMtburn, w.amoad, w.adcrops, w.wallMtburn});
+    AdManager::getInstance()->setEnabled(values.adsEnabled);
 }
+
+bool jsonManager::adsEnabled() const { return AdManager::getInstance()->isEnabled(); }
 
 void jsonManager::setConfigurationHost(const std::string& host) {
     host_ = host;

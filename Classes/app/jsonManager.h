@@ -55,7 +55,8 @@ public:
     Source source() const { return source_; }
     const std::string& shareText() const { return shareText_; }
     const std::string& shareUrl() const { return shareUrl_; }
-    bool adsEnabled() const { return adsEnabled_; }
+    // The ads switch of the applied document, kept by AdManager.
+    bool adsEnabled() const;
     int tutorialLoopIndex() const { return tutorialLoopIndex_; }
     const AdWeights& adWeights() const { return adWeights_; }
     const std::vector<std::string>& hints() const { return hints_; }
@@ -84,7 +85,6 @@ private:
     std::vector<std::string> failTitles_;
     std::vector<std::string> failDescs_;
     std::vector<std::string> tutorials_;
-    bool adsEnabled_ = false;
     AdWeights adWeights_;
     std::string host_;
 };

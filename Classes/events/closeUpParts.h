@@ -3,37 +3,16 @@
 #include "engine/Types.h"
 
 namespace engine {
-class EventListenerTouchAllAtOnce;
-class EventListenerTouchOneByOne;
-class Layer;
 class Node;
-class ParticleSystemQuad;
-class Sprite;
 }  // namespace engine
 
-// The pieces every close-up is built from: pictures centred on the screen, the touch
-// listener that routes the player's fingers to the layer's own handlers, the hit test of
-// a touchable picture and the swap of a picture's image. The room map uses the last two
-// for its own pictures as well.
+// What the close-ups share beyond the building kit (buildingKit): a node's middle, the hit
+// test of a touchable picture and the swap of a picture's image. The room map uses the last
+// two for its own pictures as well.
 class closeUpParts {
 public:
-    // The middle of the design screen, where a close-up's background lies.
-    static engine::Vec2 screenCentre();
     // The middle of a node in its own space, where a sparkle or a child picture sits.
     static engine::Vec2 centreOf(const engine::Node& node);
-
-    // A picture from `file` centred on the screen; null (and nothing added) when missing.
-    static engine::Sprite* addCentred(engine::Node* parent, const char* file, int z, int tag);
-    // A particle system from `file` at `position` in `parent`; null when missing.
-    static engine::ParticleSystemQuad* addParticle(engine::Node* parent, const char* file, const engine::Vec2& position,
-                                                   int z, int tag);
-
-    // A one-by-one listener bound to the layer's four touch handlers. A close-up swallows
-    // its touches, so that nothing of the room below reacts while it is shown.
-    static engine::EventListenerTouchOneByOne* listenToTouches(engine::Layer* layer, bool swallow = true);
-    // An all-at-once listener bound to the layer's four multi-touch handlers; such touches
-    // cannot be swallowed.
-    static engine::EventListenerTouchAllAtOnce* listenToMultiTouches(engine::Layer* layer);
 
     // The hit test of a touchable picture (the room's `itemSprite` rule); a missing node is
     // never hit.

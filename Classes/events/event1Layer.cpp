@@ -1,10 +1,9 @@
 #include "event1Layer.h"
 
-#include "AppCommon.h"
 #include "SEManager.h"
 #include "answerList.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "customButton.h"
 #include "event1LayerDelegate.h"
 #include "itemManager.h"
@@ -18,6 +17,7 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -54,8 +54,10 @@ bool event1Layer::init() {
     if (!Layer::init()) return false;
     chooseAnswer();
     addPictures();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { close(); });
-    touchListener_ = closeUpParts::listenToTouches(this);
+    frame_.build(this, kReturnButtonZ, [this] {
+        if (delegate_) delegate_->removeEvent1Layer();
+    });
+    touchListener_ = engine::bindTouchListener(this, true);
     itemSprite::declareChildArea(*this, kSliderTag, "slider");
     return true;
 }
@@ -67,8 +69,8 @@ void event1Layer::chooseAnswer() {
 }
 
 void event1Layer::addPictures() {
-    const engine::Vec2 centre = closeUpParts::screenCentre();
-    closeUpParts::addCentred(this, "BG_closeup2@2x.png", 0, kBackgroundTag);
+    const engine::Vec2 centre = buildingKit::screenCentre();
+    buildingKit::addPicture(this, {"BG_closeup2@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     auto* frame = engine::Sprite::create("closeup2_laputa_photo_frame@2x.png");
     if (!frame) return;
     const engine::Size frameSize = frame->getContentSize();
@@ -80,8 +82,8 @@ void event1Layer::addPictures() {
         if (auto* stone = engine::Sprite::create("hikouseki@2x.png")) {
             stone->setPosition(engine::Vec2(centre.x, frameMidY));
             addChild(stone, kStoneZ, kStoneTag);
-            auto* sparkle = closeUpParts::addParticle(stone, "item_small_particle.plist",
-                                                      closeUpParts::centreOf(*stone), 2, engine::Node::INVALID_TAG);
+            auto* sparkle = buildingKit::addLastingParticles(
+                stone, "item_small_particle.plist", closeUpParts::centreOf(*stone), 2, engine::Node::INVALID_TAG);
             if (sparkle) sparkle->setScale(kSparkleScale);
         }
     }
@@ -91,10 +93,7 @@ void event1Layer::addPictures() {
     frame->setPosition(frameRect.origin);
     addChild(frame, 4, kFrameTag);
     const engine::Vec2 photoPosition(frameSize.width / 2.0f + kPhotoOffset.x, frameSize.height / 2.0f + kPhotoOffset.y);
-    if (auto* photo = engine::Sprite::create(kPhoto)) {
-        photo->setPosition(photoPosition);
-        frame->addChild(photo, 5, kPhotoTag);
-    }
+    buildingKit::addPicture(frame, {kPhoto, photoPosition, 5, kPhotoTag});
     const std::string hintFile = engine::format("closeup2_laputa_hint%d@2x.png", answerIndex_ + 1);
     if (auto* hint = engine::Sprite::create(hintFile)) {
         hint->setOpacity(0);
@@ -104,10 +103,7 @@ void event1Layer::addPictures() {
 
     sliderX_ = frameRect.getMaxX() + kSliderGap;
     sliderRestY_ = frameMidY;
-    if (auto* slider = engine::Sprite::create(kSliderOff)) {
-        slider->setPosition(engine::Vec2(sliderX_, sliderRestY_));
-        addChild(slider, 7, kSliderTag);
-    }
+    buildingKit::addPicture(this, {kSliderOff, engine::Vec2(sliderX_, sliderRestY_), 7, kSliderTag});
     addRedButtons(frameRect);
 }
 
@@ -180,7 +176,7 @@ bool event1Layer::isOnChild(int tag, const engine::Vec2& point) const {
 }
 
 bool event1Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     if (state_ == kUnsolved && isOnChild(kSliderTag, convertTouchToNodeSpace(touch))) pressSlider();
     return true;
 }
@@ -191,14 +187,13 @@ void event1Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void event1Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
     // Read before the slider snaps back, so that pulling the slider down is never taken
     // for a swipe that closes the close-up.
     const auto* slider = getChildByTag(kSliderTag);
     const bool sliderAtRest = !slider || slider->getPositionY() == sliderRestY_;
     releaseSlider();
-    if (sliderAtRest && AppCommon::checkUnderSwipe(touchStart_, touchEnd_)) {
-        close();
+    if (sliderAtRest && frame_.isSwipeDown(touch)) {
+        frame_.close();
         return;
     }
     if (state_ == kSolved && isOnChild(kStoneTag, convertTouchToNodeSpace(touch))) takeStone();
@@ -247,8 +242,4 @@ void event1Layer::takeStone() {
     state_ = kStoneTaken;
     itemPickup::take(1, *stone);
     stone->removeFromParentAndCleanup(true);
-}
-
-void event1Layer::close() {
-    if (delegate_) delegate_->removeEvent1Layer();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "closeUpFrame.h"
+
 #include "engine/Layer.h"
 
 #include <vector>
@@ -69,7 +71,6 @@ private:
     void releaseSlider();
     void takeStone();
     bool isOnChild(int tag, const engine::Vec2& point) const;
-    void close();
 
     std::vector<int> answer_;
     std::vector<int> input_;
@@ -78,8 +79,7 @@ private:
     int answerIndex_ = 0;
     float sliderX_ = 0.0f;
     float sliderRestY_ = 0.0f;
-    engine::Vec2 touchStart_;
-    engine::Vec2 touchEnd_;
+    closeUpFrame frame_;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
     event1LayerDelegate* delegate_ = nullptr;
 };

@@ -1,10 +1,9 @@
 #include "event2Layer.h"
 
-#include "AppCommon.h"
 #include "SEManager.h"
 #include "answerList.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "event2LayerDelegate.h"
 #include "itemManager.h"
 #include "itemPickup.h"
@@ -19,6 +18,7 @@
 #include "engine/MenuItemToggle.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <algorithm>
 
@@ -49,10 +49,10 @@ bool event2Layer::init() {
     if (!Layer::init()) return false;
     chooseAnswer();
     addPictures();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
+    frame_.build(this, kReturnButtonZ, [this] {
         if (delegate_) delegate_->removeEvent2Layer();
     });
-    touchListener_ = closeUpParts::listenToTouches(this);
+    touchListener_ = engine::bindTouchListener(this, true);
     itemSprite::declareChildArea(*this, kOnButtonTag, "on button", engine::TouchAreaKind::Button);
     createSelectButton();
     return true;
@@ -66,31 +66,19 @@ void event2Layer::chooseAnswer() {
 }
 
 void event2Layer::addPictures() {
-    closeUpParts::addCentred(this, "BG_closeup1@2x.png", 0, kBackgroundTag);
-    if (auto* base = engine::Sprite::create("closeup1_model_aircraft_base@2x.png")) {
-        base->setPosition(kBasePosition);
-        addChild(base, 1, kBaseTag);
-    }
+    buildingKit::addPicture(this, {"BG_closeup1@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
+    buildingKit::addPicture(this, {"closeup1_model_aircraft_base@2x.png", kBasePosition, 1, kBaseTag});
     if (!itemManager::shareItemManager()->checkGetItem(2)) {
-        if (auto* aircraft = engine::Sprite::create("closeup1_model_aircraft_caseless@2x.png")) {
-            aircraft->setPosition(kAircraftPosition);
-            addChild(aircraft, 2, kAircraftTag);
-        }
+        buildingKit::addPicture(this, {"closeup1_model_aircraft_caseless@2x.png", kAircraftPosition, 2, kAircraftTag});
     }
-    if (auto* displayCase = engine::Sprite::create("closeup1_model_aircraft_empty@2x.png")) {
-        displayCase->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-        displayCase->setPosition(kCasePosition);
-        addChild(displayCase, 3, kCaseTag);
-    }
+    buildingKit::addPicture(this, {"closeup1_model_aircraft_empty@2x.png", kCasePosition, 3, kCaseTag,
+                                   buildingKit::Source::kFile, engine::Vec2(0.0f, 0.0f)});
     if (auto* map = engine::Sprite::create(engine::format("closeup1_map_%d@2x.png", answerIndex_))) {
         map->setOpacity(0);
         map->setPosition(kMapPosition);
         addChild(map, 6, kMapTag);
     }
-    if (auto* on = engine::Sprite::create(kOnButton)) {
-        on->setPosition(kOnButtonPosition);
-        addChild(on, 7, kOnButtonTag);
-    }
+    buildingKit::addPicture(this, {kOnButton, kOnButtonPosition, 7, kOnButtonTag});
 }
 
 // Each square is a toggle in a menu of its own, numbered row by row from the top left.
@@ -134,7 +122,7 @@ bool event2Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
         pressOnButton();
         return true;
     }
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     if (state_ == kCaseOpened && isOnChild(kAircraftTag, point)) takeAircraft();
     return true;
 }
@@ -157,10 +145,9 @@ void event2Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 void event2Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     resetHideItem();
     onLatch_ = false;
-    touchEnd_ = touch->getLocation();
     // A press of ON keeps no start point of its own, so it is never read as a swipe.
     if (touchOnButton_) return;
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_) && delegate_) delegate_->removeEvent2Layer();
+    if (frame_.isSwipeDown(touch)) frame_.close();
 }
 
 void event2Layer::onTouchCancelled(engine::Touch*, engine::Event*) {}
@@ -186,7 +173,8 @@ void event2Layer::resetHideItem() {
 void event2Layer::event2Clear() {
     state_ = kCaseOpened;
     if (auto* aircraft = getChildByTag(kAircraftTag)) {
-        closeUpParts::addParticle(this, "item_big_particle.plist", aircraft->getPosition(), 5, kAircraftSparkleTag);
+        buildingKit::addLastingParticles(this, "item_big_particle.plist", aircraft->getPosition(), 5,
+                                         kAircraftSparkleTag);
     }
     if (auto* displayCase = getChildByTag(kCaseTag)) {
         const engine::Vec2 away(displayCase->getPositionX() - kCaseSlide, stageGeometry::kScreenHeight / 2.0f);

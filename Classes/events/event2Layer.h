@@ -1,5 +1,7 @@
 #pragma once
 
+#include "closeUpFrame.h"
+
 #include "engine/Layer.h"
 
 #include <vector>
@@ -78,8 +80,7 @@ private:
     std::vector<int> selection_;
     std::vector<int> answer_;
     int answerIndex_ = 0;
-    engine::Vec2 touchStart_;
-    engine::Vec2 touchEnd_;
+    closeUpFrame frame_;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
     event2LayerDelegate* delegate_ = nullptr;
 };

@@ -1,8 +1,7 @@
 #include "event3Layer.h"
 
-#include "AppCommon.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "customButton.h"
 #include "event3LayerDelegate.h"
 #include "itemManager.h"
@@ -11,9 +10,9 @@
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -35,29 +34,33 @@ event3Layer* event3Layer::create() { return engine::createAutoreleased<event3Lay
 bool event3Layer::init() {
     if (!Layer::init()) return false;
     postDefaultSprite();
-    touchListener_ = closeUpParts::listenToTouches(this);
+    touchListener_ = engine::bindTouchListener(this, true);
     itemSprite::declareChildArea(*this, kGogglesTag, "goggles");
     return true;
 }
 
 void event3Layer::postDefaultSprite() {
-    closeUpParts::addCentred(this, "BG_closeup3@2x.png", 0, kBackgroundTag);
-    closeUpParts::addCentred(this, "closeup3_book@2x.png", 1, kBookTag);
-    if (auto* text = closeUpParts::addCentred(this, "closeup3_book_goggles_txt@2x.png", 2, kTextTag))
+    buildingKit::addPicture(this, {"BG_closeup3@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
+    buildingKit::addPicture(this, {"closeup3_book@2x.png", buildingKit::screenCentre(), 1, kBookTag});
+    if (auto* text = buildingKit::addPicture(
+            this, {"closeup3_book_goggles_txt@2x.png", buildingKit::screenCentre(), 2, kTextTag}))
         text->setOpacity(1);
-    if (auto* page = closeUpParts::addCentred(this, kPageSkip, 3, kPageTag)) page->setVisible(false);
+    if (auto* page = buildingKit::addPicture(this, {kPageSkip, buildingKit::screenCentre(), 3, kPageTag}))
+        page->setVisible(false);
 
     // An invisible button the size of the book takes the page turns.
     if (auto* pageButton = customButton::create(customButtonType{0}, "closeup3_book@2x.png", "")) {
         pageButton->setOpacity(0);
         pageButton->setTouchEnabled(true);
-        pageButton->setPosition(closeUpParts::screenCentre());
+        pageButton->setPosition(buildingKit::screenCentre());
         pageButton->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::ENDED) turnPage();
         });
         addChild(pageButton, 5, kPageButtonTag);
     }
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { close(); });
+    frame_.build(this, kReturnButtonZ, [this] {
+        if (delegate_) delegate_->removeEvent3Layer();
+    });
 }
 
 int event3Layer::textOpacityForPage(int page) {
@@ -78,11 +81,12 @@ void event3Layer::turnPage() {
 }
 
 void event3Layer::addGoggles() {
-    auto* goggles = closeUpParts::addCentred(this, "closeup3_book_goggles@2x.png", 6, kGogglesTag);
+    auto* goggles =
+        buildingKit::addPicture(this, {"closeup3_book_goggles@2x.png", buildingKit::screenCentre(), 6, kGogglesTag});
     if (!goggles) return;
-    closeUpParts::addParticle(goggles, "item_big_particle.plist",
-                              closeUpParts::centreOf(*goggles) + engine::Vec2(kSparkleLeft, 0.0f), 7,
-                              engine::Node::INVALID_TAG);
+    buildingKit::addLastingParticles(goggles, "item_big_particle.plist",
+                                     closeUpParts::centreOf(*goggles) + engine::Vec2(kSparkleLeft, 0.0f), 7,
+                                     engine::Node::INVALID_TAG);
 }
 
 void event3Layer::flipPageAniamtion() {
@@ -91,16 +95,13 @@ void event3Layer::flipPageAniamtion() {
     page->stopAllActions();
     page->setTexture(kPageSkip);
     page->setVisible(true);
-    auto* animation = engine::Animation::create();
-    animation->addSpriteFrameWithFile(kPageSkip);
-    animation->addSpriteFrameWithFile(kPageRoll);
-    animation->setDelayPerUnit(kPageFrameSeconds);
-    animation->setRestoreOriginalFrame(true);
-    page->runAction(engine::Sequence::create(engine::Animate::create(animation), engine::Hide::create()));
+    page->runAction(engine::Sequence::create(
+        buildingKit::frameAnimation({kPageSkip, kPageRoll}, kPageFrameSeconds, buildingKit::Source::kFile),
+        engine::Hide::create()));
 }
 
 bool event3Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     auto* goggles = getChildByTag(kGogglesTag);
     if (closeUpParts::isTouched(goggles, convertTouchToNodeSpace(touch))) {
         itemPickup::take(3, *goggles);
@@ -110,10 +111,5 @@ bool event3Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void event3Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_)) close();
-}
-
-void event3Layer::close() {
-    if (delegate_) delegate_->removeEvent3Layer();
+    if (frame_.isSwipeDown(touch)) frame_.close();
 }

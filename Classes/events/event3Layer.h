@@ -1,5 +1,7 @@
 #pragma once
 
+#include "closeUpFrame.h"
+
 #include "engine/Layer.h"
 
 namespace engine {
@@ -39,11 +41,9 @@ public:
 private:
     void turnPage();
     void addGoggles();
-    void close();
 
     int pageCount_ = 0;
-    engine::Vec2 touchStart_;
-    engine::Vec2 touchEnd_;
+    closeUpFrame frame_;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
     event3LayerDelegate* delegate_ = nullptr;
 };

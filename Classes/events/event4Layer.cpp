@@ -1,8 +1,8 @@
 #include "event4Layer.h"
 
 #include "AppCommon.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "fogPuffSprite.h"
 #include "itemManager.h"
 #include "itemPickup.h"
@@ -16,6 +16,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <cstdio>
 #include <string>
@@ -46,10 +47,10 @@ engine::Vec2 event4Layer::eggHome() { return engine::Vec2(180.0f, 460.0f); }
 
 bool event4Layer::init() {
     if (!Layer::init()) return false;
-    closeUpParts::addCentred(this, "BG_closeup4@2x.png", 0, kBackgroundTag);
+    buildingKit::addPicture(this, {"BG_closeup4@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addEgg();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { leave(); });
-    touchListener_ = closeUpParts::listenToTouches(this);
+    frame_.build(this, kReturnButtonZ, [this] { leave(); });
+    touchListener_ = engine::bindTouchListener(this, true);
     // The egg and the pan are tested against the touch's screen point as it is.
     itemSprite::declareChildArea(*this, kEggTag, "egg", engine::TouchAreaKind::HitArea, engine::TouchAreaSpace::World);
     addTouchArea({"pan", engine::TouchAreaKind::DropTarget, engine::TouchAreaSpace::World, [] { return panArea(); }});
@@ -139,14 +140,14 @@ void event4Layer::notify() {
 bool event4Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     // While the roof view is open the touch goes on to whatever lies below.
     if (AppCommon::shareAppCommon()->closeUpLock) return false;
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     if (shown_) touchEgg();
     return true;
 }
 
 void event4Layer::touchEgg() {
     auto* sprite = egg();
-    if (!sprite || !closeUpParts::isTouched(sprite, touchStart_)) return;
+    if (!sprite || !closeUpParts::isTouched(sprite, frame_.touchStart())) return;
     if (status_ == kEvent4Done) {
         event4Success();
     } else if (status_ == kEvent4Burnt) {
@@ -164,9 +165,8 @@ void event4Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void event4Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_)) {
-        leave();
+    if (frame_.isSwipeDown(touch)) {
+        frame_.close();
         return;
     }
     auto* sprite = egg();

@@ -3,6 +3,8 @@
 #include "Event4_Status.h"
 #include "event4LayerDelegate.h"
 
+#include "closeUpFrame.h"
+
 #include "engine/Layer.h"
 
 namespace engine {
@@ -61,8 +63,7 @@ private:
 
     Event4_Status status_ = kEvent4Raw;
     float elapsed_ = 0.0f;
-    engine::Vec2 touchStart_;
-    engine::Vec2 touchEnd_;
+    closeUpFrame frame_;
     // Between visits the layer sits scaled to 0 in the room: only the leaving swipe acts
     // then, so the egg can neither be dragged nor taken unseen.
     bool shown_ = true;

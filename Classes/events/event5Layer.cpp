@@ -1,8 +1,7 @@
 #include "event5Layer.h"
 
-#include "AppCommon.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "customButton.h"
 #include "itemManager.h"
 #include "itemPickup.h"
@@ -11,6 +10,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <algorithm>
 #include <string>
@@ -36,7 +36,7 @@ void showDigit(engine::Node* dial, int digit) {
 }
 
 void addSparkle(engine::Node* parent, int z, int tag) {
-    closeUpParts::addParticle(parent, "item_small_particle.plist", closeUpParts::centreOf(*parent), z, tag);
+    buildingKit::addLastingParticles(parent, "item_small_particle.plist", closeUpParts::centreOf(*parent), z, tag);
 }
 
 bool touches(const engine::Node* node, const engine::Vec2& point) { return closeUpParts::isTouched(node, point); }
@@ -47,13 +47,13 @@ event5Layer* event5Layer::create() { return engine::createAutoreleased<event5Lay
 
 bool event5Layer::init() {
     if (!Layer::init()) return false;
-    closeUpParts::addCentred(this, "BG_closeup5@2x.png", 0, kBackgroundTag);
+    buildingKit::addPicture(this, {"BG_closeup5@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addSlotBox();
     addHoneyPot();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
+    frame_.build(this, kReturnButtonZ, [this] {
         if (delegate_) delegate_->removeEvent5Layer(false);
     });
-    closeUpParts::listenToTouches(this);
+    engine::bindTouchListener(this, true);
     // These take the touch's screen point as it is.
     itemSprite::declareChildArea(*this, kAircraftTag, "aircraft", engine::TouchAreaKind::HitArea,
                                  engine::TouchAreaSpace::World);
@@ -67,10 +67,7 @@ bool event5Layer::init() {
 }
 
 void event5Layer::addSlotBox() {
-    auto* box = engine::Sprite::create("closeup5_slotbox_close@2x.png");
-    if (!box) return;
-    box->setPosition(kBoxPosition);
-    addChild(box, 1, kSlotBoxTag);
+    auto* box = buildingKit::addPicture(this, {"closeup5_slotbox_close@2x.png", kBoxPosition, 1, kSlotBoxTag});
     auto* stop =
         customButton::create(customButtonType{0}, "closeup5_stop_button_off@2x.png", "closeup5_stop_button_on@2x.png");
     if (!stop) return;
@@ -84,10 +81,8 @@ void event5Layer::addSlotBox() {
 
 void event5Layer::addHoneyPot() {
     const bool honeyHeld = itemManager::shareItemManager()->checkGetItem(kHoneyItem);
-    auto* pot = engine::Sprite::create(honeyHeld ? "closeup5_honeypot_open@2x.png" : "closeup5_honeypot_close@2x.png");
-    if (!pot) return;
-    pot->setPosition(kHoneyPotPosition);
-    addChild(pot, 5, kHoneyPotTag);
+    buildingKit::addPicture(this, {honeyHeld ? "closeup5_honeypot_open@2x.png" : "closeup5_honeypot_close@2x.png",
+                                   kHoneyPotPosition, 5, kHoneyPotTag});
 }
 
 engine::Sprite* event5Layer::slotBox() const { return getChildByTag<engine::Sprite*>(kSlotBoxTag); }
@@ -214,10 +209,10 @@ void event5Layer::takeHoney() {
 }
 
 bool event5Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->getLocation();
-    if (touches(getChildByTag(kAircraftTag), touchStart_)) {
+    frame_.touchBegan(touch);
+    if (touches(getChildByTag(kAircraftTag), frame_.touchStart())) {
         takeAircraft();
-    } else if (status_ == kEvent5HoneyLidOpen && touches(getChildByTag(kHoneyPotTag), touchStart_)) {
+    } else if (status_ == kEvent5HoneyLidOpen && touches(getChildByTag(kHoneyPotTag), frame_.touchStart())) {
         takeHoney();
     }
     return true;
@@ -233,6 +228,5 @@ void event5Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void event5Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_) && delegate_) delegate_->removeEvent5Layer(false);
+    if (frame_.isSwipeDown(touch)) frame_.close();
 }

@@ -3,6 +3,8 @@
 #include "Event5_status.h"
 #include "event5LayerDelegate.h"
 
+#include "closeUpFrame.h"
+
 #include "engine/Layer.h"
 
 namespace engine {
@@ -68,7 +70,6 @@ private:
     int firstCode_ = 9;
     int secondCode_ = 58;
     Event5_status status_ = kEvent5BoxClosed;
-    engine::Vec2 touchStart_;
-    engine::Vec2 touchEnd_;
+    closeUpFrame frame_;
     event5LayerDelegate* delegate_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "AppCommon.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "itemManager.h"
 #include "itemPickup.h"
@@ -9,6 +10,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <string>
 
@@ -35,7 +37,7 @@ event6Layer* event6Layer::create() { return engine::createAutoreleased<event6Lay
 bool event6Layer::init() {
     if (!Layer::init()) return false;
     postDefaultSprite();
-    closeUpParts::listenToMultiTouches(this);
+    engine::bindMultiTouchListener(this);
     itemSprite::declareChildArea(*this, kTrumpetTag, "trumpet");
     return true;
 }
@@ -51,10 +53,7 @@ void event6Layer::postDefaultSprite() {
         itemSprite::declareArea(*dish, "dish " + std::to_string(i));
         dishes_.pushBack(dish);
     }
-    if (auto* lobster = engine::Sprite::create("lobster@2x.png")) {
-        lobster->setPosition(engine::Vec2(410.0f, 668.0f));
-        addChild(lobster, 4, kLobsterTag);
-    }
+    buildingKit::addPicture(this, {"lobster@2x.png", engine::Vec2(410.0f, 668.0f), 4, kLobsterTag});
 }
 
 void event6Layer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
@@ -94,9 +93,9 @@ void event6Layer::clearEvent() {
         if (auto* trumpet = engine::Sprite::create("trumpet@2x.png")) {
             trumpet->setPosition(engine::Vec2(440.0f, 658.0f));
             addChild(trumpet, 5, kTrumpetTag);
-            closeUpParts::addParticle(trumpet, "item_small_particle.plist",
-                                      closeUpParts::centreOf(*trumpet) + engine::Vec2(0.0f, 30.0f), 7,
-                                      engine::Node::INVALID_TAG);
+            buildingKit::addLastingParticles(trumpet, "item_small_particle.plist",
+                                             closeUpParts::centreOf(*trumpet) + engine::Vec2(0.0f, 30.0f), 7,
+                                             engine::Node::INVALID_TAG);
         }
     }
     if (auto* lobster = getChildByTag<engine::Sprite*>(kLobsterTag)) lobster->setTexture("lobster_break@2x.png");

@@ -2,6 +2,7 @@
 
 #include "AppCommon.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "customButton.h"
 #include "event7SubLayer.h"
@@ -13,11 +14,11 @@
 #include "engine/Action.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <cstdio>
 #include <string>
@@ -40,7 +41,7 @@ const engine::Vec2 kSparklePosition(195.0f, 533.0f);
 // Off the top left corner of the screen.
 const engine::Vec2 kFlightTarget(-100.0f, stageGeometry::kScreenHeight);
 // One screen further right than the container's rest at the screen's centre.
-const engine::Vec2 kSlidContainer(closeUpParts::screenCentre() + engine::Vec2(stageGeometry::kScreenWidth, 0.0f));
+const engine::Vec2 kSlidContainer(buildingKit::screenCentre() + engine::Vec2(stageGeometry::kScreenWidth, 0.0f));
 
 std::string formatted(float seconds) {
     char text[32];
@@ -57,7 +58,7 @@ event7Layer* event7Layer::create() { return engine::createAutoreleased<event7Lay
 bool event7Layer::init() {
     if (!Layer::init()) return false;
     addContainer();
-    closeUpParts::listenToMultiTouches(this);
+    engine::bindMultiTouchListener(this);
     itemSprite::declareChildArea(*this, kShortcutAreaTag, "shortcut", engine::TouchAreaKind::HotSpot);
     return true;
 }
@@ -72,7 +73,7 @@ engine::Sprite* event7Layer::containerSprite(int tag) const {
 void event7Layer::addContainer() {
     auto* box = engine::Sprite::create();
     box->setContentSize(stageGeometry::kScreenSize);
-    box->setPosition(closeUpParts::screenCentre());
+    box->setPosition(buildingKit::screenCentre());
     addChild(box, 1, kContainerTag);
     addRoof(box);
     addCage(box);
@@ -224,11 +225,8 @@ void event7Layer::openCageCloseUp() {
 
 void event7Layer::flyOff(engine::Sprite* pigeon) {
     pigeon->setTexture("Pigeon2@2x.png");
-    auto* animation = engine::Animation::create();
-    animation->addSpriteFrameWithFile("Pigeon3_1@2x.png");
-    animation->addSpriteFrameWithFile("Pigeon3_2@2x.png");
-    animation->setDelayPerUnit(kFlapSeconds);
-    pigeon->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+    buildingKit::repeatFrames(pigeon, {"Pigeon3_1@2x.png", "Pigeon3_2@2x.png"}, kFlapSeconds,
+                              buildingKit::Source::kFile, false);
     pigeon->runAction(
         engine::Sequence::create(engine::MoveTo::create(kFlightSeconds, kFlightTarget), engine::RemoveSelf::create()));
 }
@@ -337,13 +335,13 @@ void event7Layer::showShortCutLoad() {
     auto* addArrow = engine::CallFunc::create([this] {
         if (auto* arrow = engine::Sprite::create("up_arrow@2x.png")) {
             arrow->setRotation(180.0f);
-            arrow->setPosition(closeUpParts::screenCentre() + engine::Vec2(arrow->getContentSize().width / 2.0f, 0.0f));
+            arrow->setPosition(buildingKit::screenCentre() + engine::Vec2(arrow->getContentSize().width / 2.0f, 0.0f));
             addChild(arrow, kShortcutArrowZ);
         }
     });
     container()->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, kSlidContainer), addArrow));
     auto* area = engine::Sprite::create();
     area->setContentSize(stageGeometry::kScreenSize);
-    area->setPosition(closeUpParts::screenCentre());
+    area->setPosition(buildingKit::screenCentre());
     addChild(area, 2, kShortcutAreaTag);
 }

@@ -1,14 +1,14 @@
 #include "event7SubLayer.h"
 
-#include "AppCommon.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "itemManager.h"
 #include "itemPickup.h"
 #include "itemSprite.h"
 
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 namespace {
 constexpr int kBeltItem = 7;
@@ -18,12 +18,12 @@ event7SubLayer* event7SubLayer::create() { return engine::createAutoreleased<eve
 
 bool event7SubLayer::init() {
     if (!Layer::init()) return false;
-    closeUpParts::addCentred(this, "BG_closeup7@2x.png", 0, kBackgroundTag);
+    buildingKit::addPicture(this, {"BG_closeup7@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addBelt();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] {
+    frame_.build(this, kReturnButtonZ, [this] {
         if (delegate_) delegate_->removeEvent7SubLayer();
     });
-    closeUpParts::listenToTouches(this);
+    engine::bindTouchListener(this, true);
     itemSprite::declareChildArea(*this, kBeltTag, "belt", engine::TouchAreaKind::HitArea,
                                  engine::TouchAreaSpace::World);
     return true;
@@ -35,13 +35,14 @@ void event7SubLayer::addBelt() {
     if (!belt) return;
     belt->setPosition(engine::Vec2(320.0f, 418.0f));
     addChild(belt, 1, kBeltTag);
-    closeUpParts::addParticle(belt, "item_big_particle.plist", closeUpParts::centreOf(*belt), 3, kBeltSparkleTag);
+    buildingKit::addLastingParticles(belt, "item_big_particle.plist", closeUpParts::centreOf(*belt), 3,
+                                     kBeltSparkleTag);
 }
 
 bool event7SubLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     auto* belt = getChildByTag(kBeltTag);
-    if (closeUpParts::isTouched(belt, touchStart_)) takeBelt();
+    if (closeUpParts::isTouched(belt, frame_.touchStart())) takeBelt();
     return true;
 }
 
@@ -54,6 +55,5 @@ void event7SubLayer::takeBelt() {
 }
 
 void event7SubLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_) && delegate_) delegate_->removeEvent7SubLayer();
+    if (frame_.isSwipeDown(touch)) frame_.close();
 }

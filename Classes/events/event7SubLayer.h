@@ -2,6 +2,8 @@
 
 #include "event7SubLayerDelegate.h"
 
+#include "closeUpFrame.h"
+
 #include "engine/Layer.h"
 
 // The inside of the opened pigeon cage, where the belt lies (item 7).
@@ -26,7 +28,6 @@ private:
     void addBelt();
     void takeBelt();
 
-    engine::Vec2 touchStart_;
-    engine::Vec2 touchEnd_;
+    closeUpFrame frame_;
     event7SubLayerDelegate* delegate_ = nullptr;
 };

@@ -1,8 +1,7 @@
 #include "event8Layer.h"
 
-#include "AppCommon.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
-#include "closeUpReturnButton.h"
 #include "eventDrumLayer.h"
 #include "itemManager.h"
 #include "itemPickup.h"
@@ -17,6 +16,7 @@
 #include "engine/InputQueue.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <cmath>
 
@@ -35,11 +35,11 @@ event8Layer* event8Layer::create() { return engine::createAutoreleased<event8Lay
 
 bool event8Layer::init() {
     if (!Layer::init()) return false;
-    closeUpParts::addCentred(this, "BG_closeup8@2x.png", 0, kBackgroundTag);
+    buildingKit::addPicture(this, {"BG_closeup8@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addDrumAndBread();
-    closeUpReturnButton::addTo(this, kReturnButtonZ, [this] { report(); });
+    frame_.build(this, kReturnButtonZ, [this] { report(); });
     if (listening_) listenToAccelerometer();
-    closeUpParts::listenToTouches(this);
+    engine::bindTouchListener(this, true);
     return true;
 }
 
@@ -113,11 +113,10 @@ void event8Layer::report() {
 }
 
 bool event8Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
-    touchStart_ = touch->getLocation();
+    frame_.touchBegan(touch);
     return true;
 }
 
 void event8Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    touchEnd_ = touch->getLocation();
-    if (AppCommon::checkUnderSwipe(touchStart_, touchEnd_)) report();
+    if (frame_.isSwipeDown(touch)) frame_.close();
 }

@@ -2,6 +2,8 @@
 
 #include "event8LayerDelegate.h"
 
+#include "closeUpFrame.h"
+
 #include "engine/Layer.h"
 
 namespace engine {
@@ -53,7 +55,6 @@ private:
     bool shaken_ = false;
     bool breadReleased_ = false;
     bool listening_ = false;
-    engine::Vec2 touchStart_;
-    engine::Vec2 touchEnd_;
+    closeUpFrame frame_;
     event8LayerDelegate* delegate_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "eventDrumLayer.h"
 
 #include "AppCommon.h"
+#include "buildingKit.h"
 #include "event4Layer.h"
 #include "fogPuffSprite.h"
 
@@ -10,6 +11,7 @@
 #include "engine/EventListenerCustom.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 
 namespace {
 
@@ -49,23 +51,12 @@ void eventDrumLayer::addPictures() {
         addChild(egg, 0, kEggTag);
     }
     if (AppCommon::shareAppCommon()->hardMode != 0) {
-        if (auto* bread = engine::Sprite::create("Bread@2x.png")) {
-            bread->setPosition(engine::Vec2(60.0f, 190.0f));
-            addChild(bread, 2, kBreadTag);
-        }
+        buildingKit::addPicture(this, {"Bread@2x.png", engine::Vec2(60.0f, 190.0f), 2, kBreadTag});
     }
-    if (auto* drum = engine::Sprite::create("drum_close@2x.png")) {
-        drum->setPosition(engine::Vec2(55.0f, 195.0f));
-        addChild(drum, 3, kDrumTag);
-    }
+    buildingKit::addPicture(this, {"drum_close@2x.png", engine::Vec2(55.0f, 195.0f), 3, kDrumTag});
 }
 
-void eventDrumLayer::listenToTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    events()->addEventListenerWithSceneGraphPriority(listener, this);
-}
+void eventDrumLayer::listenToTouches() { engine::claimTouches(this, false); }
 
 void eventDrumLayer::subscribe() {
     fryingListener_ = events()->addCustomEventListener(event4Layer::kEventName, [this](engine::EventCustom* event) {

@@ -1,9 +1,10 @@
 #include "fogPuffSprite.h"
 
+#include "buildingKit.h"
+
 #include "engine/Action.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
 #include "engine/Random.h"
 
 #include <cmath>
@@ -18,10 +19,8 @@ constexpr int kMinAngle = 180;
 constexpr int kMaxAngle = 359;
 
 engine::RepeatForever* billowing() {
-    auto* animation = engine::Animation::create();
-    for (const char* frame : {"fog1.png", "fog2.png", "fog3.png"}) animation->addSpriteFrameWithFile(frame);
-    animation->setDelayPerUnit(kFrameSeconds);
-    return engine::RepeatForever::create(engine::Animate::create(animation));
+    return engine::RepeatForever::create(buildingKit::frameAnimation({"fog1.png", "fog2.png", "fog3.png"},
+                                                                     kFrameSeconds, buildingKit::Source::kFile, false));
 }
 
 }  // namespace

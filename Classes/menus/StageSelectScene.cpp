@@ -4,15 +4,15 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "customButton.h"
+#include "failureRecord.h"
 #include "itemListLayer.h"
 #include "itemManager.h"
 #include "jsonManager.h"
-#include "logScene.h"
 #include "newBadge.h"
-#include "placedSprite.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
-#include "stageScene.h"
 #include "stageScrollLayer.h"
 #include "stageSelectPageView.h"
 
@@ -77,10 +77,11 @@ bool StageSelectScene::init() {
 }
 
 void StageSelectScene::addDecoration() {
-    placedSprite::add(this, "stage_background.png", engine::Vec2(kCentreX, stageGeometry::kScreenHeight / 2.0f), 0);
-    placedSprite::add(this, "stage_stage_select.png", engine::Vec2(383.0f, 1052.0f), 1);
-    placedSprite::add(this, "stage_robot_hands.png", engine::Vec2(kCentreX, 540.0f), 7);
-    placedSprite::add(this, "stage_tower.png", engine::Vec2(560.0f, 210.0f), 14);
+    buildingKit::addPicture(this,
+                            {"stage_background.png", engine::Vec2(kCentreX, stageGeometry::kScreenHeight / 2.0f), 0});
+    buildingKit::addPicture(this, {"stage_stage_select.png", engine::Vec2(383.0f, 1052.0f), 1});
+    buildingKit::addPicture(this, {"stage_robot_hands.png", engine::Vec2(kCentreX, 540.0f), 7});
+    buildingKit::addPicture(this, {"stage_tower.png", engine::Vec2(560.0f, 210.0f), 14});
 }
 
 void StageSelectScene::addCharacterAndLights() {
@@ -89,8 +90,8 @@ void StageSelectScene::addCharacterAndLights() {
         character->setPosition(kCharacterFoot);
         addChild(character, 8, kCharacterTag);
     }
-    if (auto* eye =
-            placedSprite::add(this, "stage_robot_eye_light.png", engine::Vec2(560.0f, 470.0f), 6, kEyeLightTag)) {
+    if (auto* eye = buildingKit::addPicture(
+            this, {"stage_robot_eye_light.png", engine::Vec2(560.0f, 470.0f), 6, kEyeLightTag})) {
         eye->setOpacity(0);
     }
     const struct {
@@ -100,7 +101,7 @@ void StageSelectScene::addCharacterAndLights() {
     } spotlights[] = {{"stage_spotlight_left.png", 130.0f, kLeftSpotlightTag},
                       {"stage_spotlight_right.png", 510.0f, kRightSpotlightTag}};
     for (const auto& light : spotlights) {
-        if (auto* sprite = placedSprite::add(this, light.image, engine::Vec2(light.x, 400.0f), 4, light.tag)) {
+        if (auto* sprite = buildingKit::addPicture(this, {light.image, engine::Vec2(light.x, 400.0f), 4, light.tag})) {
             sprite->setBlendFunc(engine::BlendFunc::ADDITIVE);
         }
     }
@@ -122,7 +123,7 @@ void StageSelectScene::addPages() {
 }
 
 void StageSelectScene::addLogButton() {
-    placedSprite::add(this, "stage_loupe_base.png", kLoupeCentre, 9);
+    buildingKit::addPicture(this, {"stage_loupe_base.png", kLoupeCentre, 9});
     if (auto* stencil = engine::Sprite::create("stage_loupe_base.png")) {
         stencil->setPosition(kLoupeCentre);
         auto* lens = engine::ClippingNode::create(stencil);
@@ -139,12 +140,12 @@ void StageSelectScene::addLogButton() {
     if (auto* loupe = customButton::create(customButtonType{0}, "stage_loupe.png", "")) {
         loupe->setPosition(kLoupeCentre + engine::Vec2(20.0f, -20.0f));
         loupe->onTouchEnd([this] {
-            if (!starting_) engine::Director::getInstance()->pushScene(logScene::createScene());
+            if (!starting_) screenDoor::openLog();
         });
         addChild(loupe, 11);
         logButton_ = loupe;
     }
-    placedSprite::add(this, "stage_text_kurorekishi.png", kLoupeCentre + engine::Vec2(20.0f, -130.0f), 12);
+    buildingKit::addPicture(this, {"stage_text_kurorekishi.png", kLoupeCentre + engine::Vec2(20.0f, -130.0f), 12});
     if (auto* badge = newBadge::create(0.0f)) {
         badge->setPosition(kLoupeCentre + engine::Vec2(80.0f, 80.0f));
         addChild(badge, 13, kNewBadgeTag);
@@ -176,13 +177,13 @@ void StageSelectScene::addButtons() {
         back->setPosition(
             engine::Vec2(size.width / 2.0f + 10.0f, stageGeometry::kScreenHeight - size.height / 2.0f - 15.0f));
         back->onTouchEnd([this] {
-            if (!starting_) engine::Director::getInstance()->popScene();
+            if (!starting_) screenDoor::back();
         });
         addChild(back, 18);
         backButton_ = back;
     }
     if (auto* balloon =
-            placedSprite::add(this, "stage_balloon_1.png", engine::Vec2(kCentreX, 700.0f), 19, kBalloonTag)) {
+            buildingKit::addPicture(this, {"stage_balloon_1.png", engine::Vec2(kCentreX, 700.0f), 19, kBalloonTag})) {
         balloon->setVisible(false);
     }
 }
@@ -226,7 +227,7 @@ void StageSelectScene::onExit() {
 
 void StageSelectScene::showNewBadgeIfSomethingIsNew() {
     if (auto* badge = getChildByTag(kNewBadgeTag)) {
-        badge->setVisible(AppCommon::shareAppCommon()->failurePattern().find('2') != std::string::npos);
+        badge->setVisible(failureRecord::hasUnopened());
     }
 }
 
@@ -373,7 +374,7 @@ void StageSelectScene::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
     unschedule(&StageSelectScene::fadeOutAudio);
     audio()->stopBackgroundMusic(true);
-    engine::Director::getInstance()->pushScene(stageScene::createScene());
+    screenDoor::openStage();
     if (bannerView_) bannerView_->pageReload();
 }
 

@@ -3,10 +3,11 @@
 #include "AdWebView.h"
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
+#include "buildingKit.h"
 #include "customButton.h"
+#include "failureRecord.h"
 #include "jsonManager.h"
-#include "logScene.h"
-#include "placedSprite.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
 
 #include "engine/Director.h"
@@ -38,15 +39,13 @@ bool logDetailScene::initwithFailureNumber(int number) {
 std::string logDetailScene::pictureFor(int number) { return "failure_" + std::to_string(number) + ".png"; }
 
 void logDetailScene::postDefaultSprite() {
-    placedSprite::add(this, pictureFor(failureNumber_),
-                      engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f), 0,
-                      kPictureTag);
+    buildingKit::addPicture(this, {pictureFor(failureNumber_), buildingKit::screenCentre(), 0, kPictureTag});
     float returnY = stageGeometry::kScreenHeight;
     if (auto* back = customButton::create(customButtonType{0}, "log_return.png", "")) {
         const engine::Size size = back->getContentSize();
         returnY = stageGeometry::kScreenHeight - size.height / 2.0f - 15.0f;
         back->setPosition(engine::Vec2(size.width - 10.0f, returnY));
-        back->onTouchEnd([] { engine::Director::getInstance()->popScene(); });
+        back->onTouchEnd([] { screenDoor::back(); });
         addChild(back, 1, kReturnButtonTag);
     }
     addPlate(returnY);
@@ -61,8 +60,8 @@ void logDetailScene::addPlate(float y) {
     addChild(plate, 2, kPlateTag);
     const engine::Size size = plate->getContentSize();
     for (const float x : {0.0f, size.width}) {
-        if (auto* side =
-                placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(x, size.height / 2.0f), 3)) {
+        if (auto* side = buildingKit::addPicture(
+                plate, {"complete_text_base_side.png", engine::Vec2(x, size.height / 2.0f), 3})) {
             side->setScale(kSideScale);
         }
     }
@@ -87,7 +86,7 @@ void logDetailScene::addMenu() {
         float x;
         bool forward;
     } arrows[] = {{kLeftArrowTag, 50.0f, false}, {kRightArrowTag, 590.0f, true}};
-    const int met = logScene::releaseItemCount();
+    const int met = failureRecord::reachedCount();
     for (const auto& spec : arrows) {
         auto* arrow = customButton::create(customButtonType{0}, "stage_left_botton.png", "");
         if (!arrow) continue;
@@ -122,7 +121,7 @@ void logDetailScene::setFailureSprite(bool forward) {
     failureNumber_ = number;
     if (auto* picture = static_cast<engine::Sprite*>(getChildByTag(kPictureTag)))
         picture->setTexture(pictureFor(number));
-    logScene::markOpened(number);
+    failureRecord::markOpened(number);
     if (auto* plate = getChildByTag(kPlateTag)) {
         if (auto* description = static_cast<engine::Label*>(plate->getChildByTag(kDescriptionTag))) {
             description->setString(jsonManager::shareJsonManager()->failDesc(number));

@@ -3,11 +3,12 @@
 #include "AdWebView.h"
 #include "AppCommon.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "customButton.h"
+#include "failureRecord.h"
 #include "jsonManager.h"
-#include "logDetailScene.h"
 #include "newBadge.h"
-#include "placedSprite.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsInterval.h"
@@ -17,6 +18,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/ui/TableView.h"
 
 #include <string>
@@ -39,18 +41,12 @@ logScene* logScene::create() { return engine::createAutoreleased<logScene>(); }
 
 bool logScene::init() {
     if (!Layer::init()) return false;
-    placedSprite::add(this, "log_background.png", engine::Vec2(stageGeometry::kScreenWidth / 2.0f, kTopY / 2.0f), 0,
-                      kBackgroundTag);
+    buildingKit::addPicture(this, {"log_background.png", engine::Vec2(stageGeometry::kScreenWidth / 2.0f, kTopY / 2.0f),
+                                   0, kBackgroundTag});
     addHeader();
     addCharacters();
     addTable();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        onTouchEnded(convertToNodeSpace(touch->getLocation()));
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::bindTouchListener(this, true);
     for (int pattern = 1; pattern <= kRows * kColumns; ++pattern) {
         addTouchArea({std::to_string(pattern), engine::TouchAreaKind::HitArea, engine::TouchAreaSpace::Own,
                       [pattern] { return tileArea(pattern); }});
@@ -64,14 +60,14 @@ void logScene::addHeader() {
     if (auto* back = customButton::create(customButtonType{0}, "log_return.png", "")) {
         const engine::Size size = back->getContentSize();
         back->setPosition(engine::Vec2(size.width - 10.0f, kTopY - size.height / 2.0f - 15.0f));
-        back->onTouchEnd([] { engine::Director::getInstance()->popScene(); });
+        back->onTouchEnd([] { screenDoor::back(); });
         addChild(back, 1, kReturnButtonTag);
     }
-    if (auto* found = engine::Label::createWithBMFont(kCountFont, std::to_string(releaseItemCount()))) {
+    if (auto* found = engine::Label::createWithBMFont(kCountFont, std::to_string(failureRecord::reachedCount()))) {
         found->setPosition(engine::Vec2(555.0f, 1091.0f));
         addChild(found, 7);
     }
-    if (auto* slash = placedSprite::add(this, "log_slash.png", engine::Vec2(588.0f, 1084.0f), 7))
+    if (auto* slash = buildingKit::addPicture(this, {"log_slash.png", engine::Vec2(588.0f, 1084.0f), 7}))
         slash->setRotation(-20.0f);
     if (auto* total = engine::Label::createWithBMFont(kCountFont, std::to_string(AppCommon::kPatternCount))) {
         total->setPosition(engine::Vec2(635.0f - total->getContentSize().width / 2.0f, 1091.0f));
@@ -80,8 +76,8 @@ void logScene::addHeader() {
 }
 
 void logScene::addCharacters() {
-    placedSprite::add(this, "log_reru_body.png", engine::Vec2(100.0f, 72.0f), 2);
-    if (auto* head = placedSprite::add(this, "log_reru_head.png", engine::Vec2(100.0f, 80.0f), 3)) {
+    buildingKit::addPicture(this, {"log_reru_body.png", engine::Vec2(100.0f, 72.0f), 2});
+    if (auto* head = buildingKit::addPicture(this, {"log_reru_head.png", engine::Vec2(100.0f, 80.0f), 3})) {
         head->setAnchorPoint(engine::Vec2(0.7f, -0.2f));
         const engine::Vec2 nudge(10.0f, 0.0f);
         auto* tilt = engine::Sequence::create(
@@ -91,13 +87,14 @@ void logScene::addCharacters() {
             engine::DelayTime::create(2.0f));
         head->runAction(engine::RepeatForever::create(tilt));
     }
-    if (auto* dide = placedSprite::add(this, "log_dide.png", engine::Vec2(540.0f, 0.0f), 5)) {
+    if (auto* dide = buildingKit::addPicture(this, {"log_dide.png", engine::Vec2(540.0f, 0.0f), 5})) {
         dide->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     }
-    if (auto* leftArm = placedSprite::add(this, "log_dide_Leftarm.png", engine::Vec2(508.0f, 100.0f), 4, kLeftArmTag)) {
+    if (auto* leftArm =
+            buildingKit::addPicture(this, {"log_dide_Leftarm.png", engine::Vec2(508.0f, 100.0f), 4, kLeftArmTag})) {
         leftArm->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
     }
-    if (auto* arm = placedSprite::add(this, "log_dide_arm.png", engine::Vec2(540.0f, 100.0f), 4, kArmTag)) {
+    if (auto* arm = buildingKit::addPicture(this, {"log_dide_arm.png", engine::Vec2(540.0f, 100.0f), 4, kArmTag})) {
         arm->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     }
 }
@@ -147,7 +144,7 @@ void logScene::addTile(engine::Node* cell, int patternNo, int column) {
         cell->addChild(picture);
     }
     if (mark == '0') {
-        placedSprite::add(cell, "log_text_question.png", engine::Vec2(95.0f + left, 15.0f), 0);
+        buildingKit::addPicture(cell, {"log_text_question.png", engine::Vec2(95.0f + left, 15.0f), 0});
     } else if (auto* title = engine::Label::createWithTTF(jsonManager::shareJsonManager()->failTitle(patternNo),
                                                           kTitleFont, 22.0f)) {
         title->setTextColor(engine::Color4B(111, 51, 16, 255));
@@ -163,12 +160,6 @@ void logScene::addTile(engine::Node* cell, int patternNo, int column) {
 }
 
 void logScene::tableCellTouched(engine::ui::TableView*, engine::ui::TableViewCell*) {}
-
-int logScene::releaseItemCount() {
-    int count = 0;
-    for (const char mark : AppCommon::shareAppCommon()->failurePattern()) count += mark != '0' ? 1 : 0;
-    return count;
-}
 
 // The rectangle touchPatternNumber gives a pattern's number for.
 engine::Rect logScene::tileArea(int pattern) {
@@ -191,22 +182,20 @@ int logScene::touchPatternNumber(const engine::Vec2& point) {
     return 1;
 }
 
-void logScene::onTouchEnded(const engine::Vec2& point) {
+bool logScene::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+void logScene::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    openTileAt(convertToNodeSpace(touch->getLocation()));
+}
+
+void logScene::openTileAt(const engine::Vec2& point) {
     if (!touchPatternNumber(point) || busy_) return;
     // A question mark opens nothing and leaves the other tiles open to a touch.
     if (AppCommon::shareAppCommon()->failurePatternMark(selectedPattern_) == '0') return;
     busy_ = true;
     SEManager::shareSEManager()->playButton();
-    engine::Director::getInstance()->pushScene(logDetailScene::createSceneWithFailNumber(selectedPattern_));
-    markOpened(selectedPattern_);
-}
-
-void logScene::markOpened(int patternNo) {
-    auto* app = AppCommon::shareAppCommon();
-    std::string record = app->failurePattern();
-    if (patternNo < 1 || static_cast<size_t>(patternNo) > record.size()) return;
-    record[static_cast<size_t>(patternNo - 1)] = '1';
-    app->setFailurePattern(record);
+    screenDoor::openLogDetail(selectedPattern_);
+    failureRecord::markOpened(selectedPattern_);
 }
 
 void logScene::riseHandAnimation(float) {

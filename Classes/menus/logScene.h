@@ -39,8 +39,6 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // How many patterns have been met.
-    static int releaseItemCount();
     // 1 when the point (layer space) lies on one of the twelve tiles, which becomes the
     // selected pattern; 0 otherwise.
     int touchPatternNumber(const engine::Vec2& point);
@@ -52,9 +50,9 @@ public:
     bool isBusy() const { return busy_; }
     engine::ui::TableView* tableView() const { return table_; }
 
-    // Sets pattern n's mark in the record to "1" (opened); a pattern beyond the record's end
-    // is left alone.
-    static void markOpened(int patternNo);
+    // Every touch is claimed; where one ends opens the tile there.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     // Table data source and delegate.
     engine::Size cellSizeForTable(engine::ui::TableView* table) override;
@@ -67,7 +65,7 @@ private:
     void addCharacters();
     void addTable();
     void addTile(engine::Node* cell, int patternNo, int column);
-    void onTouchEnded(const engine::Vec2& point);
+    void openTileAt(const engine::Vec2& point);
     void removeBadgesOfOpenedPatterns();
 
     // Owned as a child of this layer.

@@ -1,7 +1,8 @@
 #include "newBadge.h"
 
+#include "buildingKit.h"
+
 #include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -20,12 +21,7 @@ engine::Sprite* newBadge::create(float textRaise) {
         text->setPosition(engine::Vec2(size.width / 2.0f, size.height / 2.0f + textRaise));
         badge->addChild(text);
     }
-    auto* animation = engine::Animation::create();
-    animation->addSpriteFrameWithFile(kPinkBase);
-    animation->addSpriteFrameWithFile(kGreenBase);
-    animation->setDelayPerUnit(kFrameSeconds);
     // Each cycle ends on the badge's own pink frame.
-    animation->setRestoreOriginalFrame(true);
-    badge->runAction(engine::RepeatForever::create(engine::Animate::create(animation)));
+    buildingKit::repeatFrames(badge, {kPinkBase, kGreenBase}, kFrameSeconds, buildingKit::Source::kFile);
     return badge;
 }

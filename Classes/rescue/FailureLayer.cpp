@@ -4,11 +4,12 @@
 #include "AppCommon.h"
 #include "FailureLayerDelegate.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "escapeHintLayer.h"
+#include "failureRecord.h"
 #include "jsonManager.h"
 #include "moziAnimation.h"
-#include "placedSprite.h"
-#include "stageGeometry.h"
+#include "rescueRoute.h"
 #include "tutorialLayer.h"
 
 #include "engine/ActionsEase.h"
@@ -23,16 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-using stageGeometry::kScreenHeight;
-using stageGeometry::kScreenWidth;
-
-const engine::Vec2 kCentre{kScreenWidth / 2.0f, kScreenHeight / 2.0f};
-
-constexpr int kFirstTintedPattern = 4;
-constexpr int kUntintedPattern = 9;
-constexpr int kFirstSecondBackgroundPattern = 7;
-constexpr int kFirstUpsideDownPattern = 10;
 
 constexpr float kStepSeconds = 0.3f;
 constexpr float kGrownScale = 3.5f;
@@ -65,8 +56,6 @@ constexpr float kButtonLift = 110.0f;
 
 void setTimeScaleToNormal() { engine::Director::getInstance()->getScheduler()->setTimeScale(1.0f); }
 
-bool isFailurePattern(int patternNo) { return patternNo >= 1 && patternNo <= AppCommon::kPatternCount; }
-
 std::string pictureOfPattern(int patternNo) {
     char name[32];
     std::snprintf(name, sizeof name, "failure_%d.png", patternNo);
@@ -82,52 +71,19 @@ bool FailureLayer::init() {
     auto* app = AppCommon::shareAppCommon();
     app->setFirstfailure(true);
     setTimeScaleToNormal();
-    markPatternReached();
+    failureRecord::markReached(app->failurePatternNo);
     startFailureAnimation();
     return true;
 }
 
-void FailureLayer::markPatternReached() {
-    auto* app = AppCommon::shareAppCommon();
-    const std::string record = app->failurePattern();
-    const std::string marked = markedRecord(record, app->failurePatternNo);
-    if (marked != record) app->setFailurePattern(marked);
-}
-
-std::string FailureLayer::markedRecord(const std::string& record, int patternNo) {
-    if (!isFailurePattern(patternNo)) return record;
-    std::string marked = record;
-    if (marked.size() < static_cast<size_t>(AppCommon::kPatternCount)) {
-        marked.resize(static_cast<size_t>(AppCommon::kPatternCount), '0');
-    }
-    char& mark = marked[static_cast<size_t>(patternNo - 1)];
-    if (mark == '0') mark = '2';
-    return marked;
-}
-
-bool FailureLayer::usesSecondBackground(int patternNo) {
-    return patternNo >= kFirstSecondBackgroundPattern && patternNo != kUntintedPattern;
-}
-
-bool FailureLayer::showsTint(int patternNo) {
-    return patternNo >= kFirstTintedPattern && patternNo != kUntintedPattern;
-}
-
-bool FailureLayer::showsCharacterUpsideDown(int patternNo) { return patternNo >= kFirstUpsideDownPattern; }
-
 void FailureLayer::startFailureAnimation() {
-    const int patternNo = AppCommon::shareAppCommon()->failurePatternNo;
-    addBackground(patternNo);
-    if (showsTint(patternNo)) addTint();
+    const rescueRoute::Route& route = rescueRoute::of(AppCommon::shareAppCommon()->failurePatternNo);
+    buildingKit::addPicture(this, {route.background, buildingKit::screenCentre(), 0, kBackgroundTag});
+    if (route.tint) addTint();
     addPulsingEffect();
     dropExclamationMark();
     addFlash();
-    addCharacter(patternNo);
-}
-
-void FailureLayer::addBackground(int patternNo) {
-    placedSprite::add(this, usesSecondBackground(patternNo) ? "c14_backimage1.png" : "c1_c3_backimage.png", kCentre, 0,
-                      kBackgroundTag);
+    addCharacter(route.upsideDown);
 }
 
 void FailureLayer::addTint() {
@@ -140,25 +96,27 @@ void FailureLayer::addTint() {
 }
 
 void FailureLayer::addPulsingEffect() {
-    auto* effect = placedSprite::add(this, "failure_effect.png", kCentre, 2, kEffectTag);
+    auto* effect = buildingKit::addPicture(this, {"failure_effect.png", buildingKit::screenCentre(), 2, kEffectTag});
     if (!effect) return;
     effect->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.4f), engine::ScaleTo::create(0.1f, 1.0f))));
 }
 
 void FailureLayer::dropExclamationMark() {
-    auto* mark = placedSprite::add(this, "failure_explamation.png", engine::Vec2(210.0f, 1236.0f), 2);
+    auto* mark = buildingKit::addPicture(this, {"failure_explamation.png", engine::Vec2(210.0f, 1236.0f), 2});
     if (!mark) return;
     mark->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, engine::Vec2(210.0f, 858.0f)),
                                              engine::MoveTo::create(0.1f, engine::Vec2(210.0f, 908.0f))));
 }
 
 void FailureLayer::addFlash() {
-    if (auto* flash = placedSprite::add(this, "failure_white_base.png", kCentre, 6, kFlashTag)) flash->setOpacity(0);
+    if (auto* flash =
+            buildingKit::addPicture(this, {"failure_white_base.png", buildingKit::screenCentre(), 6, kFlashTag}))
+        flash->setOpacity(0);
 }
 
 // The failing character grows towards the player; the flash follows when it is done.
-void FailureLayer::addCharacter(int patternNo) {
+void FailureLayer::addCharacter(bool upsideDown) {
     auto* character = engine::Sprite::create("failure_chara.png");
     if (!character) {
         finishExpansionAnimation();
@@ -166,7 +124,7 @@ void FailureLayer::addCharacter(int patternNo) {
     }
     character->setAnchorPoint(engine::Vec2(0.58f, 0.6f));
     character->setPosition(engine::Vec2(320.0f, 368.0f));
-    if (showsCharacterUpsideDown(patternNo)) {
+    if (upsideDown) {
         character->setScale(kUpsideDownScale);
         character->setRotation(-180.0f);
     }
@@ -200,7 +158,8 @@ void FailureLayer::finishAlphaAnimation() {
 void FailureLayer::createGameOverlayer() {
     setTimeScaleToNormal();
     auto* app = AppCommon::shareAppCommon();
-    placedSprite::add(this, pictureOfPattern(app->failurePatternNo), kCentre, 4, kPictureTag);
+    buildingKit::addPicture(this,
+                            {pictureOfPattern(app->failurePatternNo), buildingKit::screenCentre(), 4, kPictureTag});
     addLetters();
     schedule(&FailureLayer::moziAnimation, kDropInterval);
     addTextPlate(app->failurePatternNo);
@@ -256,8 +215,8 @@ void FailureLayer::addTextPlate(int patternNo) {
     plate->setScale(0.0f);
     addChild(plate, 4);
     const engine::Size size = plate->getContentSize();
-    placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(0.0f, size.height / 2.0f), 0);
-    placedSprite::add(plate, "complete_text_base_side.png", engine::Vec2(size.width, size.height / 2.0f), 0);
+    buildingKit::addPicture(plate, {"complete_text_base_side.png", engine::Vec2(0.0f, size.height / 2.0f), 0});
+    buildingKit::addPicture(plate, {"complete_text_base_side.png", engine::Vec2(size.width, size.height / 2.0f), 0});
 
     const std::string text = jsonManager::shareJsonManager()->failDesc(patternNo);
     description_ = engine::Label::createWithTTF(text, kDescriptionFont, kDescriptionSize, engine::Size::ZERO,
@@ -280,7 +239,7 @@ void FailureLayer::addButtons() {
     const engine::Size size = returnButton_->getContentSize();
     const float y = size.height / 2.0f + kButtonLift;
     const float places[] = {size.width / 2.0f + 14.5f, 1.5f * size.width + 29.0f, 2.5f * size.width + 43.5f};
-    const bool enable = jsonManager::shareJsonManager()->adsEnabled();
+    const bool enable = AdManager::getInstance()->isEnabled();
     returnButton_->setPosition(engine::Vec2(enable ? places[0] : places[1], y));
     if (hintButton_) {
         hintButton_->setPosition(engine::Vec2(places[1], y));

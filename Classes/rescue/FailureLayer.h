@@ -64,20 +64,9 @@ public:
     engine::ui::Button* gameButton() const { return gameButton_; }
     engine::Label* description() const { return description_; }
 
-    // The failure-pattern record after pattern `patternNo` has been reached: a record
-    // shorter than twelve is first padded with "0", and the pattern's "0" becomes "2";
-    // "1" and "2" stay. Anything but patterns 1 to 12 leaves the record as it is.
-    static std::string markedRecord(const std::string& record, int patternNo);
-    // The first animation's rules by pattern.
-    static bool usesSecondBackground(int patternNo);
-    static bool showsTint(int patternNo);
-    static bool showsCharacterUpsideDown(int patternNo);
-
 private:
-    void markPatternReached();
-    void addBackground(int patternNo);
     void addTint();
-    void addCharacter(int patternNo);
+    void addCharacter(bool upsideDown);
     void addPulsingEffect();
     void dropExclamationMark();
     void addFlash();

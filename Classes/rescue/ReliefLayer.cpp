@@ -1,5 +1,6 @@
 #include "ReliefLayer.h"
 
+#include "AdManager.h"
 #include "AdWebView.h"
 
 #include "AppCommon.h"
@@ -8,16 +9,18 @@
 #include "ReliefBeamLayer.h"
 #include "ReliefEffectLayer.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "customButton.h"
+#include "cutInParts.h"
 #include "itemListLayer.h"
 #include "jsonManager.h"
+#include "rescueRoute.h"
 #include "runEnd.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
-#include "stageScene.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -38,15 +41,6 @@ constexpr float kStepDelay = 2.0f;
 constexpr float kBeamDelay = 3.0f;
 constexpr float kFastTimeScale = 3.0f;
 constexpr int kCutInSlots = 9;
-
-// Where each outcome stops the flight.
-constexpr int kLastPatternOfTakeOff = 2;
-constexpr int kPatternBeforeTown = 3;
-constexpr int kPatternBeforeBeam = 4;
-constexpr int kPatternBeforeCastle = 5;
-constexpr int kPatternBeforeMeeting = 6;
-constexpr int kPatternAfterMeeting = 7;
-constexpr int kPatternAfterFlyBy = 10;
 
 // The progress cover empties by a fixed share per frame: in about 32 s at 60 frames per
 // second, or a third of that when sped up.
@@ -81,14 +75,6 @@ void playLooping(const char* music) {
     audio()->setBackgroundMusicVolume(1.0f);
 }
 
-engine::Animation* frameLoop(std::initializer_list<const char*> frames, float delay) {
-    auto* animation = engine::Animation::create();
-    for (const char* frame : frames) animation->addSpriteFrameWithName(frame);
-    animation->setDelayPerUnit(delay);
-    animation->setRestoreOriginalFrame(true);
-    return animation;
-}
-
 void placeFullScreen(engine::Node* node, int z, int tag, engine::Node* parent) {
     node->setContentSize(kScreenSize);
     node->setPosition(engine::Vec2(0.0f, 0.0f));
@@ -112,7 +98,7 @@ bool ReliefLayer::init() {
     AppCommon::shareAppCommon()->checkSkibuttonStatus();
     createHeaderLayer();
     createBackSprite();
-    showCutIn(CutIn::k0);
+    showCutIn(CutIn::kTakeOff);
     showBannerAd();
     showIconAd();
     return true;
@@ -148,7 +134,7 @@ std::string ReliefLayer::analyticsLabel(int patternNo) {
 void ReliefLayer::onEnter() {
     Layer::onEnter();
     if (bannerAdView) bannerAdView->setVisible(true);
-    if (iconAdView && jsonManager::shareJsonManager()->adsEnabled()) iconAdView->setVisible(true);
+    if (iconAdView && AdManager::getInstance()->isEnabled()) iconAdView->setVisible(true);
 }
 
 void ReliefLayer::onExit() {
@@ -179,7 +165,7 @@ void ReliefLayer::createHeaderLayer() {
             bird->setPosition(engine::Vec2(0.0f, y));
             bar->addChild(bird, 14, kProgressBirdTag);
             auto* flap = engine::RepeatForever::create(
-                engine::Animate::create(frameLoop({"rescue_bird_1.png", "rescue_bird_2.png"}, 0.1f)));
+                buildingKit::frameAnimation({"rescue_bird_1.png", "rescue_bird_2.png"}, 0.1f));
             flap->setTag(kBirdFlapActionTag);
             bird->runAction(flap);
         }
@@ -300,10 +286,10 @@ void ReliefLayer::startReliefAnimation() {
         craft->setPosition(engine::Vec2(-0.5f * kScreenWidth, kCraftY));
         addChild(craft, 7, kCraftTag);
         auto* arrived = engine::CallFunc::create([this, craft] {
-            craft->runAction(engine::RepeatForever::create(engine::Animate::create(frameLoop(
-                {"right_chara_1_1.png", "right_chara_1_2.png", "right_chara_1_3.png", "right_chara_1_2.png"}, 0.05f))));
-            craft->runAction(engine::RepeatForever::create(
-                engine::Sequence::create(engine::RotateTo::create(0.3f, 5.0f), engine::RotateTo::create(0.3f, -5.0f))));
+            buildingKit::repeatFrames(
+                craft, {"right_chara_1_1.png", "right_chara_1_2.png", "right_chara_1_3.png", "right_chara_1_2.png"},
+                0.05f);
+            craft->runAction(cutInParts::rock());
             scheduleUpdate();
         });
         craft->runAction(engine::Sequence::create(
@@ -370,15 +356,15 @@ void ReliefLayer::removeTag(int tag) {
 }
 
 void ReliefLayer::destroyCutInLayer0() {
-    if (failsWhen(AppCommon::shareAppCommon()->failurePatternNo <= kLastPatternOfTakeOff)) return;
+    if (failsAt(rescueRoute::Stop::kAfterTakeOff)) return;
     removeTag(kCutInTag);
     startReliefAnimation();
     scheduleOnce(&ReliefLayer::showCut1Layer, kStepDelay);
 }
 
 void ReliefLayer::showCut1Layer(float) {
-    if (failsAt(kPatternBeforeTown)) return;
-    showCutIn(CutIn::k1);
+    if (failsAt(rescueRoute::Stop::kBeforeSurprise)) return;
+    showCutIn(CutIn::kSurprise);
     setTownStage();
 }
 
@@ -389,7 +375,7 @@ void ReliefLayer::destroyCutInLayer1() {
 }
 
 void ReliefLayer::showBeamLayer(float) {
-    if (failsAt(kPatternBeforeBeam)) return;
+    if (failsAt(rescueRoute::Stop::kBeforeBeam)) return;
     if (auto* beam = ReliefBeamLayer::create()) {
         beam->setDelegate(this);
         placeFullScreen(beam, 5, kBeamTag, this);
@@ -400,8 +386,8 @@ void ReliefLayer::showBeamLayer(float) {
 void ReliefLayer::finishFireAttackAnimation() { removeTag(kBeamTag); }
 
 void ReliefLayer::showCut2Layer(float) {
-    if (failsAt(kPatternBeforeCastle)) return;
-    showCutIn(CutIn::k2);
+    if (failsAt(rescueRoute::Stop::kBeforeDiscovery)) return;
+    showCutIn(CutIn::kDiscovery);
     setCastleBackAnimation();
 }
 
@@ -418,20 +404,20 @@ void ReliefLayer::destroyCutInLayer2() {
 }
 
 void ReliefLayer::showReMeetAgain(float) {
-    if (failsAt(kPatternBeforeMeeting)) return;
-    showCutIn(CutIn::k2_1);
+    if (failsAt(rescueRoute::Stop::kBeforeMeeting)) return;
+    showCutIn(CutIn::kMeeting);
 }
 
 void ReliefLayer::destroyCutInLayer2_1() {
     removeTag(kCutInTag);
     removeSideMovieObject();
-    if (failsAt(kPatternAfterMeeting)) return;
-    showCutIn(CutIn::k3);
+    if (failsAt(rescueRoute::Stop::kAfterSilentMeeting)) return;
+    showCutIn(CutIn::kCastleCrash);
 }
 
 void ReliefLayer::destroyCutInLayer3() {
     removeTag(kCutInTag);
-    showCutIn(CutIn::k4);
+    showCutIn(CutIn::kOutOfTheSea);
 }
 
 void ReliefLayer::showClashFailurePattern() { failAfterCutIn(); }
@@ -440,18 +426,18 @@ void ReliefLayer::showEscapeFailurePattern() { failAfterCutIn(); }
 
 void ReliefLayer::destroyCutInLayer4() {
     removeTag(kCutInTag);
-    showCutIn(CutIn::k5);
+    showCutIn(CutIn::kClimb);
 }
 
 void ReliefLayer::destroyCutInLayer5() {
     removeTag(kCutInTag);
-    showCutIn(CutIn::k6);
+    showCutIn(CutIn::kFlyBy);
 }
 
 void ReliefLayer::destroyCutInLayer6() {
     removeTag(kCutInTag);
-    if (failsAt(kPatternAfterFlyBy)) return;
-    showCutIn(CutIn::k7);
+    if (failsAt(rescueRoute::Stop::kAfterFlyBy)) return;
+    showCutIn(CutIn::kCatch);
 }
 
 void ReliefLayer::showBibiruAnimation() { failAfterCutIn(); }
@@ -464,12 +450,9 @@ void ReliefLayer::failAfterCutIn() {
     showFailLayer();
 }
 
-bool ReliefLayer::failsAt(int patternNo) {
-    return failsWhen(AppCommon::shareAppCommon()->failurePatternNo == patternNo);
-}
-
-// Each step of the flight first asks whether the outcome stops it here.
-bool ReliefLayer::failsWhen(bool stopsHere) {
+// Each step of the flight first asks whether the outcome's route stops it here.
+bool ReliefLayer::failsAt(rescueRoute::Stop stop) {
+    const bool stopsHere = rescueRoute::stopsAt(stop);
     if (stopsHere) showFailLayer();
     return stopsHere;
 }
@@ -506,7 +489,7 @@ void ReliefLayer::leaveHeaderButtons() {
 
 void ReliefLayer::destroyCutInLayer7() {
     removeTag(kCutInTag);
-    showCutIn(CutIn::k8);
+    showCutIn(CutIn::kEnding);
     leaveHeaderButtons();
     unscheduleUpdate();
     schedule(&ReliefLayer::checkStopBGM, kTimerInterval);
@@ -560,16 +543,8 @@ void ReliefLayer::backToTop() {
 }
 
 // The rescue took the stage's place, so whatever opened the stage (the stage select) lies
-// below it: the way back is to pop. A rescue with nothing below it plays a fresh stage
-// instead of leaving the game without a scene.
-void ReliefLayer::leaveRescueScene() {
-    auto* director = engine::Director::getInstance();
-    if (director->getSceneStack().size() > 1) {
-        director->popScene();
-        return;
-    }
-    director->replaceScene(stageScene::createScene());
-}
+// below it.
+void ReliefLayer::leaveRescueScene() { screenDoor::leaveRescue(); }
 
 // ---- Advertising ----
 
@@ -587,7 +562,7 @@ void ReliefLayer::showIconAd() {
     if (!view) return;
     view->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     view->setPosition(engine::Vec2(0.0f, stageGeometry::kScreenHeight - view->getContentSize().height));
-    view->setVisible(jsonManager::shareJsonManager()->adsEnabled());
+    view->setVisible(AdManager::getInstance()->isEnabled());
     addChild(view, 15);
     iconAdView = view;
 }

@@ -13,6 +13,7 @@
 #include "cutInLayer6Delegate.h"
 #include "cutInLayer7Delegate.h"
 #include "cutInLayer8Delegate.h"
+#include "rescueRoute.h"
 
 #include "engine/Layer.h"
 #include "engine/Vector.h"
@@ -29,8 +30,9 @@ class customButton;
 // The rescue flight's controller. It asks the item list for the run's outcome, builds the
 // header (progress gauge, speed and skip buttons) and the side view over four parallax
 // strips, and plays the cut-ins one at a time. Every cut-in reports its end (or its
-// failure branch) through its delegate; the controller then decides what comes next by the
-// outcome: the next cut-in, the game-over screen, or the ending and the way back.
+// failure branch) through its delegate; the controller then asks the outcome's route
+// (rescueRoute) what comes next: the next cut-in, the game-over screen, or the ending and
+// the way back.
 class ReliefLayer : public engine::Layer,
                     public cutInLayer0Delegate,
                     public cutInLayer1Delegate,
@@ -154,8 +156,7 @@ private:
     void leaveHeaderButtons();
     void leaveRescueScene();
     void failAfterCutIn();
-    bool failsAt(int patternNo);
-    bool failsWhen(bool stopsHere);
+    bool failsAt(rescueRoute::Stop stop);
 
     bool isFastForward = false;
     bool isSpeedChanged = false;

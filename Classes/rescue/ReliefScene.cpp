@@ -1,6 +1,7 @@
 #include "ReliefScene.h"
 
 #include "ReliefLayer.h"
+#include "buildingKit.h"
 #include "stageGeometry.h"
 
 engine::Scene* ReliefScene::createScene() {
@@ -16,7 +17,7 @@ bool ReliefScene::init() {
     auto* relief = ReliefLayer::create();
     if (!relief) return false;
     relief->setContentSize(stageGeometry::kScreenSize);
-    relief->setPosition(engine::Vec2(stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight / 2.0f));
+    relief->setPosition(buildingKit::screenCentre());
     addChild(relief);
     return true;
 }

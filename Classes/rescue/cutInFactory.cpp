@@ -26,16 +26,16 @@ engine::Layer* created(Delegate* controller) {
 
 engine::Layer* createCutIn(CutIn which, ReliefLayer* controller) {
     switch (which) {
-    case CutIn::k0: return created<cutInLayer0, cutInLayer0Delegate>(controller);
-    case CutIn::k1: return created<cutInLayer1, cutInLayer1Delegate>(controller);
-    case CutIn::k2: return created<cutInLayer2, cutInLayer2Delegate>(controller);
-    case CutIn::k2_1: return created<cutInLayer2_1, cutInLayer2_1Delegate>(controller);
-    case CutIn::k3: return created<cutInLayer3, cutInLayer3Delegate>(controller);
-    case CutIn::k4: return created<cutInLayer4, cutInLayer4Delegate>(controller);
-    case CutIn::k5: return created<cutInLayer5, cutInLayer5Delegate>(controller);
-    case CutIn::k6: return created<cutInLayer6, cutInLayer6Delegate>(controller);
-    case CutIn::k7: return created<cutInLayer7, cutInLayer7Delegate>(controller);
-    case CutIn::k8: return created<cutInLayer8, cutInLayer8Delegate>(controller);
+    case CutIn::kTakeOff: return created<cutInLayer0, cutInLayer0Delegate>(controller);
+    case CutIn::kSurprise: return created<cutInLayer1, cutInLayer1Delegate>(controller);
+    case CutIn::kDiscovery: return created<cutInLayer2, cutInLayer2Delegate>(controller);
+    case CutIn::kMeeting: return created<cutInLayer2_1, cutInLayer2_1Delegate>(controller);
+    case CutIn::kCastleCrash: return created<cutInLayer3, cutInLayer3Delegate>(controller);
+    case CutIn::kOutOfTheSea: return created<cutInLayer4, cutInLayer4Delegate>(controller);
+    case CutIn::kClimb: return created<cutInLayer5, cutInLayer5Delegate>(controller);
+    case CutIn::kFlyBy: return created<cutInLayer6, cutInLayer6Delegate>(controller);
+    case CutIn::kCatch: return created<cutInLayer7, cutInLayer7Delegate>(controller);
+    case CutIn::kEnding: return created<cutInLayer8, cutInLayer8Delegate>(controller);
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "cutInLayer0.h"
 
+#include "buildingKit.h"
 #include "cutInLayer0Delegate.h"
 #include "cutInParts.h"
 #include "stageGeometry.h"
@@ -9,7 +10,7 @@
 #include "engine/ActionsInterval.h"
 #include "engine/Sprite.h"
 
-using Source = cutInParts::Source;
+using Source = buildingKit::Source;
 
 cutInLayer0* cutInLayer0::create() { return engine::createAutoreleased<cutInLayer0>(); }
 
@@ -20,20 +21,20 @@ bool cutInLayer0::init() {
 }
 
 void cutInLayer0::createBackSprite() {
-    auto* background = cutInParts::add(this, "c0_backimage.png", Source::kFile, {0.0f, 0.0f}, 0, kBackgroundTag);
+    auto* background = buildingKit::addPicture(this, {"c0_backimage.png", {0.0f, 0.0f}, 0, kBackgroundTag});
     background->setAnchorPoint({0.0f, 0.0f});
 
-    auto* craft = cutInParts::add(this, "c7_chara1_3.png", Source::kFrame, {368.0f, 470.0f}, 3, kCraftTag);
-    craft->setScale(0.65f);
-    cutInParts::repeatFrames(craft, {"c7_chara1_1.png", "c7_chara1_2.png", "c7_chara1_3.png", "c7_chara1_3.png"},
-                             0.05f);
+    auto* craft = buildingKit::addPicture(
+        this, {"c7_chara1_3.png", {368.0f, 470.0f}, 3, kCraftTag, Source::kFrame, {0.5f, 0.5f}, 0.65f});
+    buildingKit::repeatFrames(craft, {"c7_chara1_1.png", "c7_chara1_2.png", "c7_chara1_3.png", "c7_chara1_3.png"},
+                              0.05f);
 
-    cutInParts::add(this, "c0_shadow.png", Source::kFile, {320.0f, 228.0f}, 1, kShadowTag);
+    buildingKit::addPicture(this, {"c0_shadow.png", {320.0f, 228.0f}, 1, kShadowTag});
     scheduleOnce(&cutInLayer0::startTakeOff, 1.0f);
 }
 
 void cutInLayer0::startTakeOff(float) {
-    cutInParts::addParticles(this, "particle_cut0_smoke.plist", {320.0f, 318.0f}, 2);
+    buildingKit::addBurst(this, "particle_cut0_smoke.plist", {320.0f, 318.0f}, 2);
 
     if (auto* craft = getChildByTag(kCraftTag)) {
         // Straight up and a little to the right, well above the top edge.

@@ -1,5 +1,6 @@
 #include "cutInLayer2.h"
 
+#include "buildingKit.h"
 #include "cutInLayer2Delegate.h"
 #include "cutInParts.h"
 #include "stageGeometry.h"
@@ -8,7 +9,7 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 
-using Source = cutInParts::Source;
+using Source = buildingKit::Source;
 
 cutInLayer2* cutInLayer2::create() { return engine::createAutoreleased<cutInLayer2>(); }
 
@@ -19,26 +20,27 @@ bool cutInLayer2::init() {
 }
 
 void cutInLayer2::createAnimation() {
-    cutInParts::add(this, "c1_c3_backimage.png", Source::kFile, cutInParts::centre(), 0, kBackgroundTag);
+    buildingKit::addPicture(this, {"c1_c3_backimage.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     cutInParts::addMask(this, 8, kMaskTag);
     schedule(&cutInLayer2::maskAniamtion, 0.1f);
-    cutInParts::addParticles(this, "fire_background_texture.plist", cutInParts::centre(), 3);
-    cutInParts::addParticles(this, "particle_cut11_smoke.plist", cutInParts::centre(), 2);
+    buildingKit::addBurst(this, "fire_background_texture.plist", buildingKit::screenCentre(), 3);
+    buildingKit::addBurst(this, "particle_cut11_smoke.plist", buildingKit::screenCentre(), 2);
 
-    auto* character = cutInParts::add(this, "right_chara_1_1.png", Source::kFrame, {370.0f, 456.0f}, 4, kCharacterTag);
-    cutInParts::repeatFrames(character, {"c3_chara1.png", "c3_chara2.png", "c3_chara3.png", "c3_chara1.png"}, 0.1f);
+    auto* character =
+        buildingKit::addPicture(this, {"right_chara_1_1.png", {370.0f, 456.0f}, 4, kCharacterTag, Source::kFrame});
+    buildingKit::repeatFrames(character, {"c3_chara1.png", "c3_chara2.png", "c3_chara3.png", "c3_chara1.png"}, 0.1f);
     scheduleOnce(&cutInLayer2::showDideMouth, 0.1f);
 }
 
 void cutInLayer2::showDideMouth(float) {
-    auto* mouth = cutInParts::add(this, "c3_chara_mouth.png", Source::kFrame, {360.0f, 508.0f}, 5, kMouthTag);
+    auto* mouth = buildingKit::addPicture(this, {"c3_chara_mouth.png", {360.0f, 508.0f}, 5, kMouthTag, Source::kFrame});
     mouth->setVisible(false);
     mouth->runAction(engine::Blink::create(0.7f, 2));
     scheduleOnce(&cutInLayer2::showDiscoverTheterText, 0.3f);
 }
 
 void cutInLayer2::showDiscoverTheterText(float) {
-    auto* text = cutInParts::add(this, "c3_text.png", Source::kFrame, {320.0f, 318.0f}, 9, kTextTag);
+    auto* text = buildingKit::addPicture(this, {"c3_text.png", {320.0f, 318.0f}, 9, kTextTag, Source::kFrame});
     text->runAction(cutInParts::popIn());
     scheduleOnce(&cutInLayer2::showTheta, 1.2f);
 }
@@ -48,18 +50,21 @@ void cutInLayer2::showTheta(float) {
     removeChildByTag(kMouthTag);
     removeChildByTag(kTextTag);
 
-    auto* castle = cutInParts::add(this, "c4_backimage.png", Source::kFrame,
-                                   {stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight}, 1, kCastleTag);
+    auto* castle = buildingKit::addPicture(this, {"c4_backimage.png",
+                                                  {stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight},
+                                                  1,
+                                                  kCastleTag,
+                                                  Source::kFrame});
     castle->setAnchorPoint({0.5f, 1.0f});
-    cutInParts::addParticles(this, "particle_cut02_catsle_fire2.plist", {320.0f, 418.0f}, 6);
-    cutInParts::addParticles(this, "particle_cut04_fire_1.plist", {320.0f, 418.0f}, 6);
-    if (auto* bottomFire = cutInParts::addParticles(this, "particle_cut04_fire_2.plist", {320.0f, 0.0f}, 10)) {
+    buildingKit::addBurst(this, "particle_cut02_catsle_fire2.plist", {320.0f, 418.0f}, 6);
+    buildingKit::addBurst(this, "particle_cut04_fire_1.plist", {320.0f, 418.0f}, 6);
+    if (auto* bottomFire = buildingKit::addBurst(this, "particle_cut04_fire_2.plist", {320.0f, 0.0f}, 10)) {
         bottomFire->setAnchorPoint({0.5f, 0.0f});
     }
 
-    auto* theter = cutInParts::add(this, "c4_chara1.png", Source::kFrame, {320.0f, 0.0f}, 7, kTheterTag);
-    theter->setAnchorPoint({0.5f, 0.0f});
-    cutInParts::repeatFrames(theter, {"c4_chara1.png", "c4_chara2.png", "c4_chara3.png", "c4_chara1.png"}, 0.1f);
+    auto* theter =
+        buildingKit::addPicture(this, {"c4_chara1.png", {320.0f, 0.0f}, 7, kTheterTag, Source::kFrame, {0.5f, 0.0f}});
+    buildingKit::repeatFrames(theter, {"c4_chara1.png", "c4_chara2.png", "c4_chara3.png", "c4_chara1.png"}, 0.1f);
     scheduleOnce(&cutInLayer2::finishCut2Animation, 2.0f);
 }
 

@@ -5,7 +5,7 @@
 class cutInLayer2_1Delegate;
 
 // The meeting at the castle window: the pilot calls out to the girl and she answers, each in
-// a speech balloon. About 3.0 s; for failure pattern 7 the girl never answers and the scene
+// a speech balloon. About 3.0 s; for the outcome whose route stops after a silent meeting (7) the girl never answers and the scene
 // ends 0.8 s after the first balloon.
 class cutInLayer2_1 : public engine::Layer {
 public:
@@ -20,8 +20,6 @@ public:
     };
     static constexpr uint8_t kMaskHigh = 240;
     static constexpr uint8_t kMaskLow = 230;
-    // The outcome whose girl does not answer.
-    static constexpr int kSilentPattern = 7;
 
     static cutInLayer2_1* create();
     bool init() override;

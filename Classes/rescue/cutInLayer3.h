@@ -32,8 +32,6 @@ public:
     };
     static constexpr uint8_t kMaskHigh = 240;
     static constexpr uint8_t kMaskLow = 230;
-    static constexpr int kClashPattern = 8;
-    static constexpr int kEscapePattern = 9;
 
     static cutInLayer3* create();
     bool init() override;

@@ -1,12 +1,13 @@
 #include "cutInLayer4.h"
 
+#include "buildingKit.h"
 #include "cutInLayer4Delegate.h"
 #include "cutInParts.h"
 
 #include "engine/ActionsInterval.h"
 #include "engine/Sprite.h"
 
-using Source = cutInParts::Source;
+using Source = buildingKit::Source;
 
 namespace {
 
@@ -31,19 +32,19 @@ bool cutInLayer4::init() {
 }
 
 void cutInLayer4::createBackSprite() {
-    cutInParts::add(this, "c7_backimage.png", Source::kFile, cutInParts::centre(), 0, kBackgroundTag);
-    auto* container = cutInParts::addContainer(this, cutInParts::centre(), 1, kContainerTag);
+    buildingKit::addPicture(this, {"c7_backimage.png", buildingKit::screenCentre(), 0, kBackgroundTag});
+    auto* container = cutInParts::addContainer(this, buildingKit::screenCentre(), 1, kContainerTag);
     auto* character =
-        cutInParts::add(container, "c9_chara1_1.png", Source::kFrame, {-100.0f, -115.0f}, 2, kCharacterTag);
+        buildingKit::addPicture(container, {"c9_chara1_1.png", {-100.0f, -115.0f}, 2, kCharacterTag, Source::kFrame});
     character->setAnchorPoint({0.0f, 0.0f});
     auto* bob = engine::RepeatForever::create(engine::Sequence::create(engine::MoveBy::create(0.09f, {0.0f, -50.0f}),
                                                                        engine::MoveBy::create(0.09f, {0.0f, 50.0f})));
     bob->setTag(kBobActionTag);
     character->runAction(bob);
 
-    cutInParts::addParticles(this, "cut9_cut10_particle_water.plist", {320.0f, 0.0f}, 4, kSprayTag);
+    buildingKit::addBurst(this, "cut9_cut10_particle_water.plist", {320.0f, 0.0f}, 4, kSprayTag);
     for (int i = 0; i < 2; ++i) {
-        auto* wave = cutInParts::picture("c9_wave.png", Source::kFrame);
+        auto* wave = buildingKit::sprite("c9_wave.png", Source::kFrame);
         wave->setAnchorPoint({0.0f, 0.0f});
         wave->setPosition(static_cast<float>(i) * wave->getContentSize().width, 0.0f);
         addChild(wave, 3, kWaveTag);

@@ -1,5 +1,6 @@
 #include "cutInLayer5.h"
 
+#include "buildingKit.h"
 #include "cutInLayer5Delegate.h"
 #include "cutInParts.h"
 #include "stageGeometry.h"
@@ -10,7 +11,7 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 
-using Source = cutInParts::Source;
+using Source = buildingKit::Source;
 
 namespace {
 
@@ -38,27 +39,28 @@ bool cutInLayer5::init() {
 void cutInLayer5::createBackSprite() {
     const float width = stageGeometry::kScreenWidth;
     const float height = stageGeometry::kScreenHeight;
-    cutInParts::add(this, "c1_c3_backimage.png", Source::kFile, cutInParts::centre(), 0, kBackgroundTag);
-    cutInParts::add(this, "c10_mountain.png", Source::kFrame, {0.0f, 0.0f}, 1, kMountainTag)
+    buildingKit::addPicture(this, {"c1_c3_backimage.png", buildingKit::screenCentre(), 0, kBackgroundTag});
+    buildingKit::addPicture(this, {"c10_mountain.png", {0.0f, 0.0f}, 1, kMountainTag, Source::kFrame})
         ->setAnchorPoint({0.0f, 0.0f});
     for (float y : {0.0f, height}) {
-        auto* castle = cutInParts::add(this, "c10_castle.png", Source::kFrame, {width, y}, 2, kCastleTag);
-        castle->setAnchorPoint({1.0f, 0.0f});
+        auto* castle =
+            buildingKit::addPicture(this, {"c10_castle.png", {width, y}, 2, kCastleTag, Source::kFrame, {1.0f, 0.0f}});
         castleSprites.pushBack(castle);
     }
-    cutInParts::add(this, "c10_wave.png", Source::kFrame, {0.0f, 0.0f}, 6, kWaveTag)->setAnchorPoint({0.0f, 0.0f});
+    buildingKit::addPicture(this, {"c10_wave.png", {0.0f, 0.0f}, 6, kWaveTag, Source::kFrame})
+        ->setAnchorPoint({0.0f, 0.0f});
 
     const engine::Vec2 start(-100.0f, 40.0f);
-    auto* craft = cutInParts::add(this, "right_chara_1_1.png", Source::kFrame, start, 9, kCharacterTag);
-    craft->setScale(0.7f);
-    cutInParts::repeatFrames(
+    auto* craft = buildingKit::addPicture(
+        this, {"right_chara_1_1.png", start, 9, kCharacterTag, Source::kFrame, {0.5f, 0.5f}, 0.7f});
+    buildingKit::repeatFrames(
         craft, {"right_chara_1_1.png", "right_chara_1_2.png", "right_chara_1_3.png", "right_chara_1_2.png"}, 0.05f);
-    if (auto* spray = cutInParts::addParticles(this, "particle_cut10_water.plist", {0.0f, 0.0f}, 5, kSprayTag)) {
+    if (auto* spray = buildingKit::addBurst(this, "particle_cut10_water.plist", {0.0f, 0.0f}, 5, kSprayTag)) {
         const engine::Size size = spray->getContentSize();
         spray->setPosition(size.width + 100.0f, size.height + 100.0f);
     }
 
-    const engine::PointArray climb{start, {320.0f, 568.0f}};
+    const engine::PointArray climb{start, buildingKit::screenCentre()};
     craft->runAction(engine::Sequence::create(engine::Spawn::create(engine::CardinalSplineBy::create(0.5f, climb, 1.0f),
                                                                     engine::RotateTo::create(0.5f, -90.0f)),
                                               engine::CallFunc::create([this] {
@@ -77,12 +79,13 @@ void cutInLayer5::startRiseUpAnimation() {
 
     const engine::Vec2 topRight(stageGeometry::kScreenWidth, stageGeometry::kScreenHeight);
     auto* castleGlow =
-        cutInParts::add(this, "c10_castle_gradation.png", Source::kFrame, topRight, 3, kCastleGradationTag);
+        buildingKit::addPicture(this, {"c10_castle_gradation.png", topRight, 3, kCastleGradationTag, Source::kFrame});
     castleGlow->setAnchorPoint({1.0f, 1.0f});
     castleGlow->setOpacity(0);
     castleGlow->setBlendFunc(engine::BlendFunc::ADDITIVE);
-    auto* skyGlow = cutInParts::add(this, "c10_backimage_gradation.png", Source::kFrame,
-                                    {0.0f, stageGeometry::kScreenHeight}, 4, kBackGradationTag);
+    auto* skyGlow = buildingKit::addPicture(
+        this,
+        {"c10_backimage_gradation.png", {0.0f, stageGeometry::kScreenHeight}, 4, kBackGradationTag, Source::kFrame});
     skyGlow->setAnchorPoint({0.0f, 1.0f});
     skyGlow->setOpacity(0);
     removeChildByTag(kSprayTag);
@@ -125,16 +128,18 @@ void cutInLayer5::stepGradation() {
 
 void cutInLayer5::startCloudAnimation() {
     removeSeaObject();
-    cutInParts::add(this, "c11_backimage.png", Source::kFrame, cutInParts::centre(), 0, kBackgroundTag);
+    buildingKit::addPicture(this,
+                            {"c11_backimage.png", buildingKit::screenCentre(), 0, kBackgroundTag, Source::kFrame});
 
-    auto* group = cutInParts::addContainer(this, cutInParts::centre(), 8, kCloudGroupTag);
+    auto* group = cutInParts::addContainer(this, buildingKit::screenCentre(), 8, kCloudGroupTag);
     group->runAction(cutInParts::rock(3.0f));
-    auto* pilot = cutInParts::picture("c11_chara1_1.png", Source::kFrame);
+    auto* pilot = buildingKit::sprite("c11_chara1_1.png", Source::kFrame);
     pilot->setPosition(stageGeometry::kScreenWidth / 2.0f, pilot->getContentSize().height / 2.0f);
     group->addChild(pilot, 9, kCharacterTag);
-    cutInParts::repeatFrames(pilot, {"c11_chara1_1.png", "c11_chara1_2.png", "c11_chara1_3.png", "c11_chara1_2.png"},
-                             0.05f);
-    auto* mouth = cutInParts::add(group, "c11_chara1_mouth.png", Source::kFrame, {375.0f, 628.0f}, 10, kMouthTag);
+    buildingKit::repeatFrames(pilot, {"c11_chara1_1.png", "c11_chara1_2.png", "c11_chara1_3.png", "c11_chara1_2.png"},
+                              0.05f);
+    auto* mouth =
+        buildingKit::addPicture(group, {"c11_chara1_mouth.png", {375.0f, 628.0f}, 10, kMouthTag, Source::kFrame});
     mouth->runAction(engine::Blink::create(0.4f, 2));
 
     cutInParts::addMask(this, 11, kMaskTag);
@@ -156,8 +161,7 @@ void cutInLayer5::startCloudAnimation() {
 }
 
 void cutInLayer5::addSpeedLine(engine::Vector<engine::Sprite*>& lines, const engine::Vec2& position) {
-    auto* line = cutInParts::add(this, "c11_line.png", Source::kFrame, position, 7, kLineTag);
-    line->setAnchorPoint({0.5f, 0.0f});
+    auto* line = buildingKit::addPicture(this, {"c11_line.png", position, 7, kLineTag, Source::kFrame, {0.5f, 0.0f}});
     lines.pushBack(line);
 }
 
@@ -181,12 +185,12 @@ void cutInLayer5::cloudAnimation(float) {
 }
 
 void cutInLayer5::startHukidahsiAnimation1() {
-    auto* balloon = cutInParts::add(this, "c11_text1.png", Source::kFrame, {320.0f, 868.0f}, 12, kBalloonTag);
+    auto* balloon = buildingKit::addPicture(this, {"c11_text1.png", {320.0f, 868.0f}, 12, kBalloonTag, Source::kFrame});
     balloon->setScale(0.0f);
     balloon->runAction(engine::Sequence::create(
         bounce(), engine::CallFunc::create([this] { scheduleOnce(&cutInLayer5::startHukidahsiAnimation2, 0.4f); })));
-    cutInParts::addParticles(this, "particle_cut11_smoke.plist", cutInParts::centre(), 13);
-    cutInParts::addParticles(this, "particle_cut11_sparks.plist", cutInParts::centre(), 14);
+    buildingKit::addBurst(this, "particle_cut11_smoke.plist", buildingKit::screenCentre(), 13);
+    buildingKit::addBurst(this, "particle_cut11_sparks.plist", buildingKit::screenCentre(), 14);
 }
 
 void cutInLayer5::startHukidahsiAnimation2(float) {

@@ -1,5 +1,6 @@
 #include "cutInLayer6.h"
 
+#include "buildingKit.h"
 #include "cutInLayer6Delegate.h"
 #include "cutInParts.h"
 #include "stageGeometry.h"
@@ -8,7 +9,7 @@
 #include "engine/ActionsInterval.h"
 #include "engine/Sprite.h"
 
-using Source = cutInParts::Source;
+using Source = buildingKit::Source;
 
 cutInLayer6* cutInLayer6::create() { return engine::createAutoreleased<cutInLayer6>(); }
 
@@ -19,13 +20,13 @@ bool cutInLayer6::init() {
 }
 
 void cutInLayer6::createBackSprite() {
-    auto* background = cutInParts::picture("c11_backimage.png", Source::kFrame);
+    auto* background = buildingKit::sprite("c11_backimage.png", Source::kFrame);
     background->setAnchorPoint({1.0f, 0.5f});
     background->setPosition(background->getContentSize().width, background->getContentSize().height / 2.0f);
     addChild(background, 0, kBackgroundTag);
-    cutInParts::addParticles(this, "fire_background_texture.plist", cutInParts::centre(), 2);
-    cutInParts::addParticles(this, "particle_cut11_smoke.plist", cutInParts::centre(), 1);
-    cutInParts::add(this, "c14_mountain.png", Source::kFrame, {0.0f, 0.0f}, 3, kMountainTag)
+    buildingKit::addBurst(this, "fire_background_texture.plist", buildingKit::screenCentre(), 2);
+    buildingKit::addBurst(this, "particle_cut11_smoke.plist", buildingKit::screenCentre(), 1);
+    buildingKit::addPicture(this, {"c14_mountain.png", {0.0f, 0.0f}, 3, kMountainTag, Source::kFrame})
         ->setAnchorPoint({0.0f, 0.0f});
     cutInParts::addMask(this, 11, kMaskTag);
     schedule(&cutInLayer6::maskAniamtion, 0.1f);
@@ -40,17 +41,20 @@ void cutInLayer6::createFlyingMachine() {
     machine->setRotation(30.0f);
     addChild(machine, 4, kMachineTag);
 
-    auto* reru = cutInParts::add(machine, "c11_2_reru_1.png", Source::kFrame, {-150.0f, 230.0f}, 5);
-    cutInParts::repeatFrames(reru, {"c11_2_reru_1.png", "c11_2_reru_2.png", "c11_2_reru_3.png", "c11_2_reru_2.png"},
-                             0.05f);
-    cutInParts::add(machine, "c11_2_flaptter.png", Source::kFrame, {0.0f, 0.0f}, 7);
-    auto* wing = cutInParts::add(machine, "c11_2_wing_1.png", Source::kFrame, {-120.0f, -120.0f}, 9);
-    cutInParts::repeatFrames(wing, {"c11_2_wing_1.png", "c11_2_wing_2.png", "c11_2_wing_3.png", "c11_2_wing_2.png"},
-                             0.05f);
-    auto* leg = cutInParts::add(machine, "c11_2_dide_leg.png", Source::kFrame, {-290.0f, -40.0f}, 8, kLegTag);
+    auto* reru = buildingKit::addPicture(
+        machine, {"c11_2_reru_1.png", {-150.0f, 230.0f}, 5, buildingKit::kNoTag, Source::kFrame});
+    buildingKit::repeatFrames(reru, {"c11_2_reru_1.png", "c11_2_reru_2.png", "c11_2_reru_3.png", "c11_2_reru_2.png"},
+                              0.05f);
+    buildingKit::addPicture(machine, {"c11_2_flaptter.png", {0.0f, 0.0f}, 7, buildingKit::kNoTag, Source::kFrame});
+    auto* wing = buildingKit::addPicture(
+        machine, {"c11_2_wing_1.png", {-120.0f, -120.0f}, 9, buildingKit::kNoTag, Source::kFrame});
+    buildingKit::repeatFrames(wing, {"c11_2_wing_1.png", "c11_2_wing_2.png", "c11_2_wing_3.png", "c11_2_wing_2.png"},
+                              0.05f);
+    auto* leg = buildingKit::addPicture(machine, {"c11_2_dide_leg.png", {-290.0f, -40.0f}, 8, kLegTag, Source::kFrame});
     leg->setFlippedX(true);
     leg->setAnchorPoint({0.0f, 0.5f});
-    auto* figure = cutInParts::add(machine, "c11_2_dide.png", Source::kFrame, {-230.0f, -50.0f}, 6, kFigureTag);
+    auto* figure =
+        buildingKit::addPicture(machine, {"c11_2_dide.png", {-230.0f, -50.0f}, 6, kFigureTag, Source::kFrame});
     figure->setFlippedX(true);
     figure->setAnchorPoint({0.5f, 0.1f});
 

@@ -1,8 +1,9 @@
 #include "cutInLayer7.h"
 
-#include "AppCommon.h"
+#include "buildingKit.h"
 #include "cutInLayer7Delegate.h"
 #include "cutInParts.h"
+#include "rescueRoute.h"
 #include "stageGeometry.h"
 
 #include "engine/ActionsInstant.h"
@@ -10,11 +11,9 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 
-using Source = cutInParts::Source;
+using Source = buildingKit::Source;
 
 namespace {
-
-int failurePattern() { return AppCommon::shareAppCommon()->failurePatternNo; }
 
 engine::Node* childOf(engine::Node* parent, int tag) { return parent ? parent->getChildByTag(tag) : nullptr; }
 
@@ -29,7 +28,7 @@ bool cutInLayer7::init() {
 }
 
 void cutInLayer7::createBackSprite() {
-    auto* background = cutInParts::picture("c13_backimage.png", Source::kFrame);
+    auto* background = buildingKit::sprite("c13_backimage.png", Source::kFrame);
     const engine::Size size = background->getContentSize();
     background->setAnchorPoint({1.0f, 0.5f});
     background->setPosition(size.width, size.height / 2.0f);
@@ -37,9 +36,9 @@ void cutInLayer7::createBackSprite() {
     background->runAction(engine::Spawn::create(engine::MoveTo::create(1.0f, {660.0f, size.height / 2.0f + 20.0f}),
                                                 engine::ScaleTo::create(1.0f, 1.7f)));
 
-    cutInParts::addParticles(this, "fire_background_texture.plist", cutInParts::centre(), 2);
-    cutInParts::addParticles(this, "particle_cut11_smoke.plist", cutInParts::centre(), 1);
-    if (auto* fire = cutInParts::addParticles(this, "particle_cut6_cut13_fire.plist", {940.0f, 638.0f}, 2, kFireTag)) {
+    buildingKit::addBurst(this, "fire_background_texture.plist", buildingKit::screenCentre(), 2);
+    buildingKit::addBurst(this, "particle_cut11_smoke.plist", buildingKit::screenCentre(), 1);
+    if (auto* fire = buildingKit::addBurst(this, "particle_cut6_cut13_fire.plist", {940.0f, 638.0f}, 2, kFireTag)) {
         fire->runAction(engine::Spawn::create(engine::MoveTo::create(1.0f, {960.0f, size.height / 2.0f - 55.0f}),
                                               engine::ScaleTo::create(1.0f, 1.7f)));
     }
@@ -52,23 +51,25 @@ void cutInLayer7::createBackSprite() {
 
 // In the background's own space, so the characters follow its move and zoom.
 void cutInLayer7::createCharacters(engine::Node* background) {
-    auto* theter = cutInParts::add(background, "c13_chara3_1.png", Source::kFrame, {660.0f, 743.0f}, 7, kTheterTag);
+    auto* theter =
+        buildingKit::addPicture(background, {"c13_chara3_1.png", {660.0f, 743.0f}, 7, kTheterTag, Source::kFrame});
     theter->setScale(0.4f);
-    cutInParts::repeatFrames(theter, {"c13_chara3_1.png", "c13_chara3_2.png", "c13_chara3_3.png", "c13_chara3_2.png"},
-                             0.05f);
+    buildingKit::repeatFrames(theter, {"c13_chara3_1.png", "c13_chara3_2.png", "c13_chara3_3.png", "c13_chara3_2.png"},
+                              0.05f);
 
     auto* group = cutInParts::addContainer(background, {-100.0f, 468.0f}, 4, kCraftGroupTag);
     group->setRotation(-20.0f);
-    auto* craft = cutInParts::add(group, "c13_chara1_1.png", Source::kFrame, cutInParts::centre(), 5, kCraftTag);
+    auto* craft =
+        buildingKit::addPicture(group, {"c13_chara1_1.png", buildingKit::screenCentre(), 5, kCraftTag, Source::kFrame});
     craft->setScale(0.4f);
-    cutInParts::repeatFrames(craft, {"c13_chara1_1.png", "c13_chara1_2.png", "c13_chara1_3.png", "c13_chara1_2.png"},
-                             0.05f);
-    auto* caught =
-        cutInParts::add(group, "c13_chara2_1.png", Source::kFrame, cutInParts::centre(), 6, kCraftWithTheterTag);
+    buildingKit::repeatFrames(craft, {"c13_chara1_1.png", "c13_chara1_2.png", "c13_chara1_3.png", "c13_chara1_2.png"},
+                              0.05f);
+    auto* caught = buildingKit::addPicture(
+        group, {"c13_chara2_1.png", buildingKit::screenCentre(), 6, kCraftWithTheterTag, Source::kFrame});
     caught->setScale(0.4f);
     caught->setVisible(false);
-    cutInParts::repeatFrames(caught, {"c13_chara2_1.png", "c13_chara2_2.png", "c13_chara2_3.png", "c13_chara2_2.png"},
-                             0.05f);
+    buildingKit::repeatFrames(caught, {"c13_chara2_1.png", "c13_chara2_2.png", "c13_chara2_3.png", "c13_chara2_2.png"},
+                              0.05f);
 
     group->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveTo::create(1.0f, {560.0f, 593.0f}), engine::RotateTo::create(1.0f, 0.0f)),
@@ -76,7 +77,7 @@ void cutInLayer7::createCharacters(engine::Node* background) {
 }
 
 void cutInLayer7::startTheterJump(float) {
-    if (failurePattern() == kBibiruPattern) {
+    if (rescueRoute::stopsAt(rescueRoute::Stop::kRefusedJump)) {
         if (delegate_) delegate_->showBibiruAnimation();
         return;
     }
@@ -91,7 +92,7 @@ void cutInLayer7::startTheterJump(float) {
 void cutInLayer7::catchTheter() {
     // She stayed on the castle: that failure has been reported already.
     if (!isTheterJumping) return;
-    if (failurePattern() == kKaoDekaiPattern) {
+    if (rescueRoute::stopsAt(rescueRoute::Stop::kMissedCatch)) {
         if (delegate_) delegate_->showKaoDekaiAnimation();
         return;
     }

@@ -24,8 +24,6 @@ public:
     };
     static constexpr uint8_t kMaskHigh = 200;
     static constexpr uint8_t kMaskLow = 180;
-    static constexpr int kBibiruPattern = 11;
-    static constexpr int kKaoDekaiPattern = 12;
 
     static cutInLayer7* create();
     bool init() override;

@@ -1,6 +1,7 @@
 #include "cutInLayer8.h"
 
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "cutInLayer8Delegate.h"
 #include "cutInParts.h"
 #include "stageGeometry.h"
@@ -14,8 +15,9 @@
 #include "engine/EventListenerTouch.h"
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 
-using Source = cutInParts::Source;
+using Source = buildingKit::Source;
 
 namespace {
 
@@ -36,7 +38,7 @@ const engine::Vec2 kRibbonPosition(48.0f, 90.0f);
 
 engine::Sprite* addFile(engine::Node* parent, const char* file, const engine::Vec2& position, int z,
                         int tag = engine::Node::INVALID_TAG) {
-    return cutInParts::add(parent, file, Source::kFile, position, z, tag);
+    return buildingKit::addPicture(parent, {file, position, z, tag});
 }
 
 engine::ActionInterval* eased(engine::ActionInterval* action) { return engine::EaseSineInOut::create(action); }
@@ -69,7 +71,8 @@ void cutInLayer8::createBackSprite() {
 void cutInLayer8::createSunrise() {
     const engine::Vec2 origin(0.0f, 0.0f);
     addFile(this, "c14_backimage2.png", origin, 0, kSkyTag)->setAnchorPoint(origin);
-    auto* overlay = cutInParts::add(this, "a.c14_backimage_overlay.png", Source::kFrame, origin, 1, kOverlayTag);
+    auto* overlay =
+        buildingKit::addPicture(this, {"a.c14_backimage_overlay.png", origin, 1, kOverlayTag, Source::kFrame});
     overlay->setAnchorPoint(origin);
     overlay->setOpacity(0);
 
@@ -77,7 +80,7 @@ void cutInLayer8::createSunrise() {
     landscape->setAnchorPoint(origin);
     landscape->runAction(engine::FadeOut::create(5.0f));
 
-    auto* sun = cutInParts::picture("c14_sun.png", Source::kFile);
+    auto* sun = buildingKit::sprite("c14_sun.png", Source::kFile);
     const float sunHeight = sun->getContentSize().height;
     sun->setAnchorPoint({0.5f, 0.0f});
     sun->setPosition(stageGeometry::kScreenWidth / 2.0f, -sunHeight);
@@ -95,7 +98,7 @@ void cutInLayer8::createSunrise() {
                                  })));
 
     for (int i = 0; i < 2; ++i) {
-        auto* mountain = cutInParts::picture("c14_mountain.png", Source::kFile);
+        auto* mountain = buildingKit::sprite("c14_mountain.png", Source::kFile);
         mountain->setAnchorPoint(origin);
         mountain->setPosition(static_cast<float>(i) * mountain->getContentSize().width, 0.0f);
         addChild(mountain, 4, kMountainTag);
@@ -105,10 +108,10 @@ void cutInLayer8::createSunrise() {
 
 void cutInLayer8::createPair() {
     const float middleY = stageGeometry::kScreenHeight / 2.0f;
-    auto* pair = cutInParts::add(this, "c13_chara2_1.png", Source::kFrame,
-                                 {-stageGeometry::kScreenWidth / 2.0f, middleY}, 9, kPairTag);
-    cutInParts::repeatFrames(pair, {"c13_chara2_1.png", "c13_chara2_2.png", "c13_chara2_3.png", "c13_chara2_2.png"},
-                             0.1f);
+    auto* pair = buildingKit::addPicture(
+        this, {"c13_chara2_1.png", {-stageGeometry::kScreenWidth / 2.0f, middleY}, 9, kPairTag, Source::kFrame});
+    buildingKit::repeatFrames(pair, {"c13_chara2_1.png", "c13_chara2_2.png", "c13_chara2_3.png", "c13_chara2_2.png"},
+                              0.1f);
     pair->setScale(0.7f);
     pair->runAction(
         engine::Sequence::create(engine::MoveTo::create(1.0f, {stageGeometry::kScreenWidth / 2.0f, middleY}),
@@ -138,8 +141,8 @@ void cutInLayer8::startEndingAnimaiton(float) {
     createCelebrationFigure();
     createBird({-stageGeometry::kScreenWidth / 2.0f, 698.0f}, 0.8f, 7, kFirstBirdTag, 0.1f);
     scheduleOnce(&cutInLayer8::startBird2Animation, 0.5f);
-    cutInParts::addLastingParticles(this, "ending_particle.plist",
-                                    {stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight}, 6);
+    buildingKit::addLastingParticles(this, "ending_particle.plist",
+                                     {stageGeometry::kScreenWidth / 2.0f, stageGeometry::kScreenHeight}, 6);
     createTextPlate();
     createLetters();
 
@@ -156,7 +159,7 @@ void cutInLayer8::startEndingAnimaiton(float) {
 void cutInLayer8::createCelebrationFigure() {
     auto* group = cutInParts::addContainer(this, {stageGeometry::kScreenWidth / 2.0f, -stageGeometry::kScreenHeight},
                                            11, engine::Node::INVALID_TAG);
-    auto* body = cutInParts::picture("complete_body.png", Source::kFile);
+    auto* body = buildingKit::sprite("complete_body.png", Source::kFile);
     body->setPosition(stageGeometry::kScreenWidth - body->getContentSize().width / 2.0f + 50.0f, 200.0f);
     group->addChild(body, 12);
 
@@ -168,14 +171,14 @@ void cutInLayer8::createCelebrationFigure() {
     rightArm->runAction(swing(25.0f, -5.0f));
 
     group->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.5f, cutInParts::centre()),
+        engine::MoveTo::create(0.5f, buildingKit::screenCentre()),
         engine::CallFunc::create([this] { scheduleOnce(&cutInLayer8::showBackTopButton, 4.0f); })));
 }
 
 void cutInLayer8::createBird(const engine::Vec2& position, float scale, int z, int tag, float flapSeconds) {
     auto* bird = addFile(this, "complete_bird1.png", position, z, tag);
     bird->setScale(scale);
-    cutInParts::repeatFrames(bird, {"complete_bird1.png", "complete_bird2.png"}, flapSeconds, Source::kFile);
+    buildingKit::repeatFrames(bird, {"complete_bird1.png", "complete_bird2.png"}, flapSeconds, Source::kFile);
     // Across the screen and round again from the left.
     bird->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::DelayTime::create(1.0f), engine::MoveTo::create(2.0f, {2.0f * stageGeometry::kScreenWidth, position.y}),
@@ -192,7 +195,7 @@ void cutInLayer8::startBird3Animation(float) {
 }
 
 void cutInLayer8::createTextPlate() {
-    auto* plate = cutInParts::picture("complete_text_base.png", Source::kFile);
+    auto* plate = buildingKit::sprite("complete_text_base.png", Source::kFile);
     const engine::Size size = plate->getContentSize();
     plate->setPosition(stageGeometry::kScreenWidth / 2.0f, size.height + 75.0f);
     plate->setScale(0.0f);
@@ -207,7 +210,7 @@ void cutInLayer8::createTextPlate() {
 void cutInLayer8::createLetters() {
     float previousRight = 35.0f;
     for (const char* file : kLetterFiles) {
-        auto* letter = cutInParts::picture(file, Source::kFile);
+        auto* letter = buildingKit::sprite(file, Source::kFile);
         const float halfWidth = letter->getContentSize().width / 2.0f;
         const float x = previousRight - kLetterOverlap + halfWidth;
         letter->setPosition(x, kLetterStartY);
@@ -306,13 +309,7 @@ void cutInLayer8::allCrackerFadeOuntAnimation(engine::Node* piece) {
 }
 
 void cutInLayer8::showBackTopButton(float) {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::bindTouchListener(this, true);
 
     auto* text = addFile(this, "complete_text_return.png", {stageGeometry::kScreenWidth / 2.0f, 886.0f}, 19);
     text->setOpacity(0);

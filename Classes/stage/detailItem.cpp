@@ -1,6 +1,6 @@
 #include "detailItem.h"
 
-#include "oneShotParticle.h"
+#include "buildingKit.h"
 
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
@@ -48,15 +48,12 @@ void detailItem::addBadge(engine::Node* icon) {
         circle->setPosition(corner);
         icon->addChild(circle, 2, kCircleTag);
     }
-    if (auto* number = engine::Sprite::create(numberPicture(0))) {
-        number->setPosition(engine::Vec2(corner.x, corner.y - 1.0f));
-        icon->addChild(number, 3, kNumberTag);
-    }
+    buildingKit::addPicture(icon, {numberPicture(0), engine::Vec2(corner.x, corner.y - 1.0f), 3, kNumberTag});
 }
 
 void detailItem::startLevelAnimation(int) {
     auto* slotIcon = icon();
-    oneShotParticle::add("escape_light_ring.plist", this, slotIcon->getPosition());
+    buildingKit::addBurst(this, "escape_light_ring.plist", slotIcon->getPosition());
     slotIcon->runAction(engine::Sequence::create(
         engine::ScaleTo::create(kStepSeconds, kPulseScale), engine::CallFunc::create(this, &detailItem::turnGear),
         engine::DelayTime::create(kStepSeconds), engine::CallFunc::create(this, &detailItem::raiseLevel),
@@ -72,7 +69,7 @@ void detailItem::raiseLevel() {
     auto* slotIcon = icon();
     const engine::Size size = slotIcon->getContentSize();
     const engine::Vec2 centre(size.width / 2.0f, size.height / 2.0f);
-    if (auto* burst = oneShotParticle::add("itemList_particle.plist", slotIcon, centre, 4, kBurstTag)) {
+    if (auto* burst = buildingKit::addBurst(slotIcon, "itemList_particle.plist", centre, 4, kBurstTag)) {
         burst->setScale(kBurstScale);
     }
 }

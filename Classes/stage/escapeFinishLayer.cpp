@@ -1,6 +1,7 @@
 #include "escapeFinishLayer.h"
 
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "moziAnimation.h"
 #include "stageGeometry.h"
 
@@ -89,11 +90,8 @@ void escapeFinishLayer::createCharacters() {
     for (const RockingPart& part : kRockingParts) addRockingPart(group, part);
     // Smoke puffs behind character 1.
     if (auto* puff = addPart(group, "finish_smoke_1.png", {105.0f, 210.0f}, {0.5f, 0.5f}, 0)) {
-        auto* smoke = engine::Animation::create();
-        smoke->addSpriteFrameWithName("finish_smoke_1.png");
-        smoke->addSpriteFrameWithName("finish_smoke_2.png");
-        smoke->setDelayPerUnit(0.2f);
-        puff->runAction(engine::RepeatForever::create(engine::Animate::create(smoke)));
+        buildingKit::repeatFrames(puff, {"finish_smoke_1.png", "finish_smoke_2.png"}, 0.2f, buildingKit::Source::kFrame,
+                                  false);
     }
     group->runAction(engine::MoveTo::create(1.5f, engine::Vec2(0.0f, 0.0f)));
 }

@@ -2,6 +2,7 @@
 
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
+#include "buildingKit.h"
 #include "customButton.h"
 #include "escapeHintLayerDelegate.h"
 #include "jsonManager.h"
@@ -14,6 +15,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ escapeHintLayer* escapeHintLayer::create() { return engine::createAutoreleased<e
 bool escapeHintLayer::init() {
     if (!Layer::init()) return false;
     if (auto* shade = engine::Sprite::create("hint_black_base.png")) {
-        shade->setPosition(engine::Vec2(320.0f, 568.0f));
+        shade->setPosition(buildingKit::screenCentre());
         addChild(shade, 0, kShadeTag);
     }
     addPopup();
@@ -114,12 +116,7 @@ void escapeHintLayer::listenForUnlock() {
     events->addEventListenerWithFixedPriority(videoStarts, 1);
 }
 
-void escapeHintLayer::swallowTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
+void escapeHintLayer::swallowTouches() { engine::swallowTouches(this); }
 
 void escapeHintLayer::setButtonVisible(bool visible) {
     if (videoButton_) videoButton_->setVisible(visible);

@@ -1,6 +1,7 @@
 #include "escapeStartLayer.h"
 
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "escapeStartLayerDelegate.h"
 #include "moziAnimation.h"
 #include "stageGeometry.h"
@@ -166,7 +167,7 @@ void escapeStartLayer::startCharacterAnimation() {
 
 void escapeStartLayer::jumpToDown() {
     auto* chara1 = getChildByTag(kChara1Tag);
-    chara1->runAction(engine::MoveTo::create(0.2f, engine::Vec2(320.0f, 568.0f)));
+    chara1->runAction(engine::MoveTo::create(0.2f, buildingKit::screenCentre()));
     if (auto* hand = chara1->getChildByTag(kChara1HandTag)) {
         hand->runAction(
             engine::Sequence::create(engine::RotateTo::create(0.2f, 40.0f), engine::RotateTo::create(0.2f, 10.0f)));

@@ -3,9 +3,9 @@
 #include "AppCommon.h"
 #include "NativeCodeLauncher.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "detailItem.h"
 #include "itemManager.h"
-#include "oneShotParticle.h"
 #include "outcomeRules.h"
 #include "stageGeometry.h"
 
@@ -104,7 +104,7 @@ void itemListLayer::startEventItemAnimation(engine::Sprite* sprite, const engine
 void itemListLayer::startItemRootParticleEffect(float) {
     auto* flying = getChildByTag(kFlyingItemTag);
     if (!flying) return;
-    oneShotParticle::add("move_particle.plist", this, flying->getPosition(), stageGeometry::kTrailZ);
+    buildingKit::addBurst(this, "move_particle.plist", flying->getPosition(), stageGeometry::kTrailZ);
 }
 
 void itemListLayer::startItemBudgeAnimation(int itemNumber) {
@@ -122,41 +122,27 @@ void itemListLayer::initializeBudge() {
 void itemListLayer::checkFailurePatern() {
     auto* app = AppCommon::shareAppCommon();
     const bool hard = isHardMode();
-    if (outcomeRules::isClear(slotLevels(), hard)) {
-        app->failurePatternNo = AppCommon::kClearOutcome;
-        if (hard) {
-            app->setHardModeClear();
-        } else {
-            app->setNormalModeClear();
-        }
-        NativeCodeLauncher::gaiEventTrackerNotLabel("clear", hard ? "hard" : "normal");
+    const outcomeRules::Outcome outcome =
+        outcomeRules::decide(slotLevels(), hard, app->checkedTutorial(), itemManager::shareItemManager()->takenItems(),
+                             [] { return engine::Random::getInstance().nextUInt32(); });
+    app->failurePatternNo = outcome.pattern;
+    if (outcome.isClear()) {
+        recordClear(hard);
         return;
     }
-    if (hard) {
-        setFailurePatternHardMode();
-    } else {
-        setFailurePatternNormalMode();
-    }
-    decideHintPattern();
-}
-
-void itemListLayer::setFailurePatternNormalMode() { applyFailure(outcomeRules::failure(slotLevels(), false)); }
-
-void itemListLayer::setFailurePatternHardMode() { applyFailure(outcomeRules::failure(slotLevels(), true)); }
-
-void itemListLayer::applyFailure(const std::optional<outcomeRules::Failure>& failure) {
-    if (!failure) return;
-    AppCommon::shareAppCommon()->failurePatternNo = failure->pattern;
-    hintSlot_ = failure->blamedSlot;
-}
-
-void itemListLayer::decideHintPattern() {
-    auto* app = AppCommon::shareAppCommon();
+    hintSlot_ = outcome.blamedSlot;
     const std::vector<std::string> hints = hintTexts_ ? hintTexts_() : std::vector<std::string>{};
-    const int index = outcomeRules::hintIndex(hintSlot_, isHardMode(), app->checkedTutorial(),
-                                              itemManager::shareItemManager()->takenItems(),
-                                              [] { return engine::Random::getInstance().nextUInt32(); });
-    app->hintText = hintTextAt(hints, index);
+    app->hintText = hintTextAt(hints, outcome.hintIndex);
+}
+
+void itemListLayer::recordClear(bool hardMode) {
+    auto* app = AppCommon::shareAppCommon();
+    if (hardMode) {
+        app->setHardModeClear();
+    } else {
+        app->setNormalModeClear();
+    }
+    NativeCodeLauncher::gaiEventTrackerNotLabel("clear", hardMode ? "hard" : "normal");
 }
 
 itemListLayer::Levels itemListLayer::slotLevels() const {

@@ -56,9 +56,6 @@ public:
     // Decides the run's outcome into AppCommon (failurePatternNo, and on a failure the hint
     // text); a clear also stores the mode's clear flag and reports it to analytics.
     void checkFailurePatern();
-    void setFailurePatternNormalMode();
-    void setFailurePatternHardMode();
-    void decideHintPattern();
 
     Levels slotLevels() const;
     // The slot (0 to 3) the last failure blamed.
@@ -72,7 +69,8 @@ private:
     itemListLayer();
 
     void addSlots();
-    void applyFailure(const std::optional<outcomeRules::Failure>& failure);
+    // The mode's clear flag, and its report to analytics.
+    void recordClear(bool hardMode);
 
     std::vector<eventItem> eventItems_;
     std::array<detailItem*, kSlotCount> slots_{};

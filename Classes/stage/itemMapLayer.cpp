@@ -2,6 +2,7 @@
 
 #include "AppCommon.h"
 #include "SEManager.h"
+#include "buildingKit.h"
 #include "closeUpParts.h"
 #include "customButton.h"
 #include "event1Layer.h"
@@ -30,6 +31,7 @@
 #include "engine/ParticleSystemQuad.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/ui/Button.h"
 
 #include <string>
@@ -43,7 +45,6 @@ constexpr int kBanquetArea = 6;
 constexpr int kSlotBoxArea = 5;
 constexpr int kFryingArea = 4;
 constexpr int kAircraftArea = 2;
-constexpr int kLastCloseUp = 8;
 
 constexpr int kAirshipZ = 8;
 constexpr int kSwitchStoneZ = 7;
@@ -80,8 +81,29 @@ constexpr float kBreadRockSeconds = 0.5f;
 constexpr int kMaxSteamDistance = 69;
 constexpr float kSparkleScale = 0.7f;
 
+// Builds a close-up that reports back to the map through its own delegate interface.
+template <class Layer>
+engine::Layer* opened(itemMapLayer* map) {
+    auto* closeUp = Layer::create();
+    if (closeUp) closeUp->setDelegate(map);
+    return closeUp;
+}
+
+// The room's close-ups: 49 + area for the tags up to the stove, then one further on, past
+// the banquet table's 56.
+const itemMapLayer::CloseUp kCloseUps[] = {
+    {1, itemMapLayer::kEvent1Tag, opened<event1Layer>, true, false},
+    {2, itemMapLayer::kEvent2Tag, opened<event2Layer>, true, false},
+    {3, itemMapLayer::kEvent3Tag, opened<event3Layer>, true, false},
+    {kFryingArea, itemMapLayer::kEvent4Tag, opened<event4Layer>, true, false},
+    {kSlotBoxArea, itemMapLayer::kEvent5Tag, opened<event5Layer>, true, false},
+    {kRoofArea, itemMapLayer::kEvent7Tag, opened<event7Layer>, true, true},
+    {8, itemMapLayer::kEvent8Tag, opened<event8Layer>, true, false},
+};
+
 engine::ParticleSystemQuad* addSparkle(engine::Node* parent, const engine::Vec2& position) {
-    return closeUpParts::addParticle(parent, "item_small_particle.plist", position, 0, engine::Node::INVALID_TAG);
+    return buildingKit::addLastingParticles(parent, "item_small_particle.plist", position, 0,
+                                            engine::Node::INVALID_TAG);
 }
 
 }  // namespace
@@ -214,7 +236,7 @@ void itemMapLayer::addLooseItem(eventItemSprite* item, const engine::Vec2& posit
 
 void itemMapLayer::listenToTouches() {
     // The room lies below everything else of the stage and lets the touch go on.
-    touchListener_ = closeUpParts::listenToTouches(this, false);
+    touchListener_ = engine::bindTouchListener(this, false);
 }
 
 bool itemMapLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
@@ -237,9 +259,10 @@ bool itemMapLayer::touchHotSpots(const engine::Vec2& point) {
         if (!itemSprite(*hotSpot).isTouchPoint(point)) continue;
         const int area = hotSpot->getTag();
         if (area == kRoofArea && !tutorialDone) return false;
-        if (area != kBanquetArea && area != kDoorArea && area != kAirshipArea)
+        if (const CloseUp* closeUp = closeUpOf(area)) {
             SEManager::shareSEManager()->playButton();
-        if (isScrollPermit(area) && owner_) owner_->stopScrollView();
+            if (closeUp->stopsScrolling && owner_) owner_->stopScrollView();
+        }
         showEventLayer(area);
     }
     return true;
@@ -266,11 +289,28 @@ void itemMapLayer::takeLooseItem(eventItemSprite* item, const engine::Vec2& scre
     if (itemNumber == 9) closeDoor();
 }
 
-bool itemMapLayer::isScrollPermit(int n) { return n < 9 && n != kBanquetArea; }
+const itemMapLayer::CloseUp* itemMapLayer::closeUpOf(int area) {
+    for (const CloseUp& closeUp : kCloseUps) {
+        if (closeUp.area == area) return &closeUp;
+    }
+    return nullptr;
+}
+
+int itemMapLayer::closeUpTag(int n) {
+    const CloseUp* closeUp = closeUpOf(n);
+    return closeUp ? closeUp->tag : engine::Node::INVALID_TAG;
+}
+
+bool itemMapLayer::isScrollPermit(int n) {
+    const CloseUp* closeUp = closeUpOf(n);
+    return closeUp && closeUp->stopsScrolling;
+}
 
 void itemMapLayer::showEventLayer(int n) {
     scrollX_ = -scrollX_;
-    if (n < 1 || n > kLastCloseUp || n == kBanquetArea || closeUpShown_) return;
+    if (closeUpShown_) return;
+    const CloseUp* entry = closeUpOf(n);
+    if (!entry) return;
     if (n == kFryingArea) {
         if (auto* frying = getChildByTag(kEvent4Tag)) {
             closeUpShown_ = true;
@@ -278,59 +318,23 @@ void itemMapLayer::showEventLayer(int n) {
             return;
         }
     }
-    engine::Layer* closeUp = createEventLayer(n);
+    engine::Layer* closeUp = entry->open(this);
     if (!closeUp) return;
     closeUpShown_ = true;
     closeUp->setScale(0.0f);
     placeCloseUp(closeUp);
-    addChild(closeUp, kCloseUpZ, closeUpTag(n));
+    addChild(closeUp, kCloseUpZ, entry->tag);
     closeUp->runAction(engine::ScaleTo::create(kCloseUpSeconds, 1.0f));
-    if (n == kRoofArea) {
-        // The roof takes several fingers at once, which cannot be swallowed: these keep the
-        // room, the switch and the other corners still meanwhile.
+    if (entry->locksRoom) {
+        // The room, the switch and the other corners keep still meanwhile.
         touchEnabled_ = false;
         AppCommon::shareAppCommon()->closeUpLock = true;
-    }
-}
-
-// The close-ups' tags as the room knows them: 49 + n up to the stove, then one further on,
-// past the banquet table's 56.
-int itemMapLayer::closeUpTag(int n) {
-    switch (n) {
-    case 1: return kEvent1Tag;
-    case 2: return kEvent2Tag;
-    case 3: return kEvent3Tag;
-    case 4: return kEvent4Tag;
-    case 5: return kEvent5Tag;
-    case 7: return kEvent7Tag;
-    case 8: return kEvent8Tag;
-    default: return engine::Node::INVALID_TAG;
     }
 }
 
 // Over the part of the room the screen shows now.
 void itemMapLayer::placeCloseUp(engine::Node* closeUp) {
     closeUp->setPosition(engine::Vec2(scrollX_, -scrollOffset_.y));
-}
-
-engine::Layer* itemMapLayer::createEventLayer(int n) {
-    switch (n) {
-    case 1: return openCloseUp<event1Layer>();
-    case 2: return openCloseUp<event2Layer>();
-    case 3: return openCloseUp<event3Layer>();
-    case 4: return openCloseUp<event4Layer>();
-    case 5: return openCloseUp<event5Layer>();
-    case 7: return openCloseUp<event7Layer>();
-    case 8: return openCloseUp<event8Layer>();
-    default: return nullptr;
-    }
-}
-
-template <class CloseUp>
-engine::Layer* itemMapLayer::openCloseUp() {
-    auto* closeUp = CloseUp::create();
-    if (closeUp) closeUp->setDelegate(this);
-    return closeUp;
 }
 
 // The frying close-up is shown again where the screen is now; it then carries on from

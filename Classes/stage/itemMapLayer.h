@@ -34,7 +34,7 @@ class itemMapLayer : public engine::Layer,
                      public event8LayerDelegate {
 public:
     // Children found again by tag. The hot spots carry their area number (1 to 10); the
-    // close-ups are tagged 50 to 58 (see closeUpTag).
+    // close-ups are tagged 50 to 58 (see the close-up table, closeUpOf).
     enum Tag {
         kEvent1Tag = 50,
         kEvent2Tag = 51,
@@ -65,6 +65,21 @@ public:
     // The drum's bread may be taken this long after it fell out.
     static constexpr float kBreadSteamingSeconds = 30.0f;
 
+    // One close-up of the room: the hot spot that opens it, its tag, how it is built (with
+    // the map as its delegate; null where it cannot be built), whether the room stops
+    // scrolling while it is open, and whether it holds the rest of the room still (the
+    // roof takes several fingers at once, which cannot be swallowed).
+    struct CloseUp {
+        int area;
+        int tag;
+        engine::Layer* (*open)(itemMapLayer* map);
+        bool stopsScrolling;
+        bool locksRoom;
+    };
+    // The close-up hot spot `area` opens, from the room's one close-up table; null for the
+    // hot spots that open none (the banquet table, the door, the airship picture).
+    static const CloseUp* closeUpOf(int area);
+
     static itemMapLayer* create();
     bool init() override;
 
@@ -83,8 +98,8 @@ public:
 
     void update(float dt) override;
 
-    // Opens the close-up of area n over the visible screen (n outside 1 to 8, and the
-    // banquet's 6, open nothing).
+    // Opens the close-up of area n over the visible screen (areas without a close-up open
+    // nothing).
     void showEventLayer(int n);
     // The standard closing: the close-up shrinks away and the room scrolls again.
     void removeEventLayer(engine::Node* layer);
@@ -98,9 +113,9 @@ public:
     void closeDoor();
     // Time is up: nothing in the room reacts to touches any more.
     void gameOver();
-    // The tag of close-up n (1 to 8, the banquet's 6 excepted).
+    // The tag of area n's close-up; INVALID_TAG where it has none.
     static int closeUpTag(int n);
-    // The close-ups that stop the scrolling while open.
+    // Whether area n's close-up stops the scrolling while open.
     static bool isScrollPermit(int n);
 
     // The scroll view's content offset, copied in by the stage on every change.
@@ -137,11 +152,6 @@ private:
     void showWitch();
     void addSteamPuff();
 
-    // The close-ups of the room, one creator each; each returns the close-up with the map
-    // as its delegate, or null where that close-up does not exist.
-    engine::Layer* createEventLayer(int n);
-    template <class CloseUp>
-    engine::Layer* openCloseUp();
     // The frying close-up stays in the room between visits and is shown again.
     void reshowEvent4Layer(engine::Node* frying);
     // The room's permanent corners: the banquet table (area 6) and the stove with the drum.

@@ -1,11 +1,11 @@
 #include "mouseMoveLayer.h"
 
+#include "buildingKit.h"
 #include "customButton.h"
 
 #include "engine/Action.h"
 #include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
 #include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
@@ -27,11 +27,8 @@ constexpr float kWalkOffSeconds = 1.0f;
 constexpr float kWalkOffDrop = 100.0f;
 
 engine::RepeatForever* walkingInPlace(const char* first, const char* second) {
-    auto* animation = engine::Animation::create();
-    animation->addSpriteFrameWithFile(first);
-    animation->addSpriteFrameWithFile(second);
-    animation->setDelayPerUnit(kFrameSeconds);
-    auto* walk = engine::RepeatForever::create(engine::Animate::create(animation));
+    auto* walk = engine::RepeatForever::create(
+        buildingKit::frameAnimation({first, second}, kFrameSeconds, buildingKit::Source::kFile, false));
     walk->setTag(mouseMoveLayer::kWalkActionTag);
     return walk;
 }

@@ -93,7 +93,7 @@ int outcomeRules::hintIndex(int blamedSlot, bool hardMode, bool tutorialDone, co
 outcomeRules::Outcome outcomeRules::decide(const Levels& levels, bool hardMode, bool tutorialDone,
                                            const std::vector<int>& takenItems, const RandomDraw& draw) {
     const auto found = failure(levels, hardMode);
-    if (!found) return Outcome{kClearPattern, -1, -1};
+    if (!found) return Outcome{AppCommon::kClearOutcome, -1, -1};
     return Outcome{found->pattern, found->blamedSlot,
                    hintIndex(found->blamedSlot, hardMode, tutorialDone, takenItems, draw)};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppCommon.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,7 +14,6 @@
 class outcomeRules {
 public:
     static constexpr int kSlotCount = 4;
-    static constexpr int kClearPattern = 13;
     // A player who has not finished the tutorial always gets this hint.
     static constexpr int kTutorialHintIndex = 1;
 
@@ -31,7 +32,7 @@ public:
         // For a clear: the slot and the hint are not decided (-1).
         int blamedSlot;
         int hintIndex;
-        bool isClear() const { return pattern == kClearPattern; }
+        bool isClear() const { return pattern == AppCommon::kClearOutcome; }
     };
 
     // Every level at the mode's top level (a normal level above 2 counts as 2).

@@ -1,5 +1,6 @@
 #include "pauseLayer.h"
 
+#include "buildingKit.h"
 #include "customButton.h"
 #include "pauseLayerDelegate.h"
 #include "stageGeometry.h"
@@ -10,6 +11,7 @@
 #include "engine/EventListenerTouch.h"
 #include "engine/LayerColor.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 
 pauseLayer* pauseLayer::create() { return engine::createAutoreleased<pauseLayer>(); }
 
@@ -26,15 +28,12 @@ bool pauseLayer::init() {
 
     if (auto* frame = engine::Sprite::create("returnpopup_frame.png")) {
         frame->setCascadeOpacityEnabled(true);
-        frame->setPosition(engine::Vec2(320.0f, 568.0f));
+        frame->setPosition(buildingKit::screenCentre());
         addChild(frame, 1, kFrameTag);
         addButtons(frame);
     }
 
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::swallowTouches(this);
     return true;
 }
 

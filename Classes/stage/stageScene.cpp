@@ -1,7 +1,6 @@
 #include "stageScene.h"
 
 #include "AppCommon.h"
-#include "ReliefScene.h"
 #include "SEManager.h"
 #include "escapeFinishLayer.h"
 #include "escapeParticleLayer.h"
@@ -11,6 +10,7 @@
 #include "mouseMoveLayer.h"
 #include "pauseLayer.h"
 #include "runEnd.h"
+#include "screenDoor.h"
 #include "stageGeometry.h"
 #include "tutorialLayer.h"
 
@@ -22,7 +22,6 @@
 #include "engine/Label.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
-#include "engine/Transition.h"
 #include "engine/ui/Button.h"
 
 #include <cstdio>
@@ -36,7 +35,6 @@ constexpr float kRoofScreenOffsetX = -584.0f;
 constexpr float kLabelWidth = 140.0f;
 constexpr float kTimerInterval = 0.01f;
 constexpr float kRescueDelay = 1.5f;
-constexpr float kRescueWipeSeconds = 0.4f;
 
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 
@@ -100,7 +98,7 @@ void stageScene::createRoomMap() {
     if (!map) return;
     map->setDelegate(this);
     map->setContentSize(scrollView()->getContentSize());
-    scrollView()->getContainer()->addChild(map, 4);
+    scrollView()->getContainer()->addChild(map, kRoomMapZ);
     itemMap_ = map;
 }
 
@@ -204,7 +202,7 @@ void stageScene::showTutorialLayer() {
     tutorial->setDelegate(this);
     tutorial->setScale(0.0f);
     tutorial->setPosition(engine::Vec2(0.0f, 0.0f));
-    addChild(tutorial, 1, kTutorialLayerTag);
+    addChild(tutorial, kTutorialLayerZ, kTutorialLayerTag);
     tutorial->runAction(engine::ScaleTo::create(0.2f, 1.0f));
 }
 
@@ -290,10 +288,7 @@ void stageScene::showGameEndLayer() {
 }
 
 // The rescue takes this stage's place; whatever opened the stage stays below it.
-void stageScene::gotoRescue(float) {
-    auto* rescue = engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, ReliefScene::createScene());
-    engine::Director::getInstance()->replaceScene(rescue);
-}
+void stageScene::gotoRescue(float) { screenDoor::openRescue(); }
 
 void stageScene::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
@@ -326,8 +321,8 @@ void stageScene::removeResumeLayer(bool resume) {
 
 void stageScene::gameRestart() {
     audio()->stopBackgroundMusic(true);
-    // The pop takes effect at the next frame; the run is over now.
-    engine::Director::getInstance()->popScene();
+    // The way back takes effect at the next frame; the run is over now.
+    screenDoor::back();
     runEnd::clearRun();
 }
 

@@ -1,5 +1,6 @@
 #include "tutorialLayer.h"
 
+#include "buildingKit.h"
 #include "customButton.h"
 #include "jsonManager.h"
 #include "tutorialLayerDelegate.h"
@@ -11,6 +12,7 @@
 #include "engine/EventListenerTouch.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "engine/TouchListenerBinding.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -43,7 +45,7 @@ bool tutorialLayer::init() {
 void tutorialLayer::addFrame() {
     frame_ = engine::Sprite::create("tutorial_frame.png");
     if (!frame_) return;
-    frame_->setPosition(engine::Vec2(320.0f, 568.0f));
+    frame_->setPosition(buildingKit::screenCentre());
     addChild(frame_, 1, kFrameTag);
     const engine::Size size = frame_->getContentSize();
     text_ = engine::Label::createWithTTF(config()->tutorialLine(0), kFont, 30.0f,
@@ -88,12 +90,7 @@ void tutorialLayer::addCharacter() {
     chara->addChild(mouth_, 2, kMouthTag);
 }
 
-void tutorialLayer::swallowTouches() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
+void tutorialLayer::swallowTouches() { engine::swallowTouches(this); }
 
 void tutorialLayer::createEscapeLayer() {
     mode_ = Mode::Escape;

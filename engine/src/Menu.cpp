@@ -29,7 +29,7 @@ bool Menu::initWithArray(const Vector<MenuItem*>& items) {
     setPosition(win.width * 0.5f, win.height * 0.5f);
     setCascadeOpacityEnabled(true);
     for (MenuItem* item : items) addChild(item);
-    _touchListener = bindTouchListener(this, true);
+    _touchListener = bindRetainedTouchListener(this, true);
     return true;
 }
 

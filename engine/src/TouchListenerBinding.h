@@ -1,28 +1,21 @@
 #pragma once
-// Binds a one-by-one touch listener to a node's own onTouch* methods, the way every
-// touchable engine node (widgets, scroll views, menus) listens.
+// The engine's own touchable nodes (widgets, scroll views, menus, the message box) keep
+// their listener to switch it off and on: a retained binding, and its undoing.
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
+#include "engine/TouchListenerBinding.h"
 
 namespace engine {
 
-// A retained listener, registered with the node's scene-graph priority.
+// bindTouchListener, with the caller holding a reference of its own.
 template <typename Target>
-EventListenerTouchOneByOne* bindTouchListener(Target* target, bool swallow) {
-    auto* listener = EventListenerTouchOneByOne::create();
+EventListenerTouchOneByOne* bindRetainedTouchListener(Target* target, bool swallow) {
+    auto* listener = bindTouchListener(target, swallow);
     listener->retain();
-    listener->setSwallowTouches(swallow);
-    listener->onTouchBegan = [target](Touch* t, Event* e) { return target->onTouchBegan(t, e); };
-    listener->onTouchMoved = [target](Touch* t, Event* e) { target->onTouchMoved(t, e); };
-    listener->onTouchEnded = [target](Touch* t, Event* e) { target->onTouchEnded(t, e); };
-    listener->onTouchCancelled = [target](Touch* t, Event* e) { target->onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, target);
     return listener;
 }
 
-// Unregisters and releases a listener made by bindTouchListener (or any retained one).
+// Unregisters and releases a retained listener (made by bindRetainedTouchListener or any
+// other).
 template <typename Listener>
 void unbindListener(Listener*& listener) {
     if (!listener) return;

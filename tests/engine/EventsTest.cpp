@@ -9,8 +9,10 @@
 #include "engine/EventListenerKeyboard.h"
 #include "engine/EventListenerTouch.h"
 #include "engine/InputQueue.h"
+#include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Touch.h"
+#include "engine/TouchListenerBinding.h"
 
 #include <algorithm>
 #include <string>
@@ -216,6 +218,82 @@ TEST_F(EventsTest, AllAtOnceBatchesAndSwallowedTouchesAreKeptFromIt) {
     input()->pushTouchEnded(3, Vec2(0, 0));
     frames(1);
     EXPECT_TRUE(batches.empty());
+}
+
+// A layer whose own handlers log the phases, the way game layers listen.
+class LoggingLayer : public Layer {
+public:
+    explicit LoggingLayer(std::vector<std::string>& log) : log_(log) {}
+    bool onTouchBegan(Touch*, Event*) override { return note("began"); }
+    void onTouchMoved(Touch*, Event*) override { note("moved"); }
+    void onTouchEnded(Touch*, Event*) override { note("ended"); }
+    void onTouchCancelled(Touch*, Event*) override { note("cancelled"); }
+    void onTouchesBegan(const std::vector<Touch*>& t, Event*) override {
+        note("all began " + std::to_string(t.size()));
+    }
+    void onTouchesEnded(const std::vector<Touch*>& t, Event*) override {
+        note("all ended " + std::to_string(t.size()));
+    }
+
+private:
+    bool note(const std::string& phase) {
+        log_.push_back("layer:" + phase);
+        return true;
+    }
+    std::vector<std::string>& log_;
+};
+
+TEST_F(EventsTest, BoundListenersRouteToTheNodesOwnHandlersAndSwallowAsAsked) {
+    struct Case {
+        bool swallow;
+        Log expected;
+    };
+    const Case cases[] = {
+        {true, {"layer:began", "layer:moved", "layer:ended"}},
+        {false, {"layer:began", "back:began", "layer:moved", "back:moved", "layer:ended", "back:ended"}},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        log.clear();
+        listen(addNode(scene, 0), "back", true, false);
+        auto* layer = new LoggingLayer(log);
+        layer->init();
+        layer->autorelease();
+        scene->addChild(layer, 1);
+        bindTouchListener(layer, c.swallow);
+        input()->pushTouchBegan(1, Vec2(10, 10));
+        input()->pushTouchMoved(1, Vec2(12, 12));
+        input()->pushTouchEnded(1, Vec2(12, 12));
+        frames(1);
+        EXPECT_EQ(log, c.expected) << "swallow " << c.swallow;
+    }
+}
+
+TEST_F(EventsTest, AMultiTouchBindingGetsTheBatchesOfTheNodesFingers) {
+    auto* layer = new LoggingLayer(log);
+    layer->init();
+    layer->autorelease();
+    scene->addChild(layer);
+    bindMultiTouchListener(layer);
+    input()->pushTouchBegan(1, Vec2(0, 0));
+    input()->pushTouchBegan(2, Vec2(5, 5));
+    input()->pushTouchEnded(1, Vec2(0, 0));
+    frames(1);
+    EXPECT_EQ(log, (Log{"layer:all began 1", "layer:all began 1", "layer:all ended 1"}));
+}
+
+// A modal overlay takes every touch from what lies below; a claim without swallowing
+// takes nothing from anyone.
+TEST_F(EventsTest, SwallowingTouchesKeepsThemFromBelowAndAPlainClaimDoesNot) {
+    listen(addNode(scene, 0), "back", true, false);
+    Node* overlay = addNode(scene, 1);
+    claimTouches(overlay, false);
+    tap();
+    EXPECT_EQ(log, (Log{"back:began", "back:ended"}));
+    log.clear();
+    swallowTouches(addNode(scene, 2));
+    tap();
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(EventsTest, TouchKeepsItsIdAndLocationsAcrossPhases) {

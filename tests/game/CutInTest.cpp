@@ -100,18 +100,36 @@ protected:
         RecordingController* to = withDelegate ? &controller_ : nullptr;
         engine::Layer* layer = nullptr;
         switch (which) {
-        case CutIn::k0: layer = withDelegateSet(cutInLayer0::create(), static_cast<cutInLayer0Delegate*>(to)); break;
-        case CutIn::k1: layer = withDelegateSet(cutInLayer1::create(), static_cast<cutInLayer1Delegate*>(to)); break;
-        case CutIn::k2: layer = withDelegateSet(cutInLayer2::create(), static_cast<cutInLayer2Delegate*>(to)); break;
-        case CutIn::k2_1:
+        case CutIn::kTakeOff:
+            layer = withDelegateSet(cutInLayer0::create(), static_cast<cutInLayer0Delegate*>(to));
+            break;
+        case CutIn::kSurprise:
+            layer = withDelegateSet(cutInLayer1::create(), static_cast<cutInLayer1Delegate*>(to));
+            break;
+        case CutIn::kDiscovery:
+            layer = withDelegateSet(cutInLayer2::create(), static_cast<cutInLayer2Delegate*>(to));
+            break;
+        case CutIn::kMeeting:
             layer = withDelegateSet(cutInLayer2_1::create(), static_cast<cutInLayer2_1Delegate*>(to));
             break;
-        case CutIn::k3: layer = withDelegateSet(cutInLayer3::create(), static_cast<cutInLayer3Delegate*>(to)); break;
-        case CutIn::k4: layer = withDelegateSet(cutInLayer4::create(), static_cast<cutInLayer4Delegate*>(to)); break;
-        case CutIn::k5: layer = withDelegateSet(cutInLayer5::create(), static_cast<cutInLayer5Delegate*>(to)); break;
-        case CutIn::k6: layer = withDelegateSet(cutInLayer6::create(), static_cast<cutInLayer6Delegate*>(to)); break;
-        case CutIn::k7: layer = withDelegateSet(cutInLayer7::create(), static_cast<cutInLayer7Delegate*>(to)); break;
-        case CutIn::k8: layer = withDelegateSet(cutInLayer8::create(), static_cast<cutInLayer8Delegate*>(to)); break;
+        case CutIn::kCastleCrash:
+            layer = withDelegateSet(cutInLayer3::create(), static_cast<cutInLayer3Delegate*>(to));
+            break;
+        case CutIn::kOutOfTheSea:
+            layer = withDelegateSet(cutInLayer4::create(), static_cast<cutInLayer4Delegate*>(to));
+            break;
+        case CutIn::kClimb:
+            layer = withDelegateSet(cutInLayer5::create(), static_cast<cutInLayer5Delegate*>(to));
+            break;
+        case CutIn::kFlyBy:
+            layer = withDelegateSet(cutInLayer6::create(), static_cast<cutInLayer6Delegate*>(to));
+            break;
+        case CutIn::kCatch:
+            layer = withDelegateSet(cutInLayer7::create(), static_cast<cutInLayer7Delegate*>(to));
+            break;
+        case CutIn::kEnding:
+            layer = withDelegateSet(cutInLayer8::create(), static_cast<cutInLayer8Delegate*>(to));
+            break;
         }
         director()->getRunningScene()->addChild(layer, 10, 10);
         frame_ = 0;
@@ -169,26 +187,26 @@ std::string frameOf(engine::Node* node) {
 std::vector<Course> courses() {
     auto none = [](engine::Layer*) {};
     return {
-        {CutIn::k0, 13, "destroyCutInLayer0", 1.6f, 0,
+        {CutIn::kTakeOff, 13, "destroyCutInLayer0", 1.6f, 0,
          [](engine::Layer* l) { EXPECT_GT(l->getChildByTag(cutInLayer0::kCraftTag)->getPositionY(), 1136.0f); }},
-        {CutIn::k1, 13, "destroyCutInLayer1", 3.2f, 0,
+        {CutIn::kSurprise, 13, "destroyCutInLayer1", 3.2f, 0,
          [](engine::Layer* l) { EXPECT_NE(l->getChildByTag(cutInLayer1::kCastleTextTag), nullptr); }},
-        {CutIn::k2, 13, "destroyCutInLayer2", 3.6f, 0,
+        {CutIn::kDiscovery, 13, "destroyCutInLayer2", 3.6f, 0,
          [](engine::Layer* l) {
              EXPECT_EQ(l->getChildByTag(cutInLayer2::kCharacterTag), nullptr);
              EXPECT_NE(l->getChildByTag(cutInLayer2::kTheterTag), nullptr);
          }},
-        {CutIn::k2_1, 13, "destroyCutInLayer2_1", 3.0f, 0,
+        {CutIn::kMeeting, 13, "destroyCutInLayer2_1", 3.0f, 0,
          [](engine::Layer* l) { EXPECT_NE(l->getChildByTag(cutInLayer2_1::kTheterBalloonTag), nullptr); }},
-        {CutIn::k2_1, 7, "destroyCutInLayer2_1", 1.3f, 0,
+        {CutIn::kMeeting, 7, "destroyCutInLayer2_1", 1.3f, 0,
          [](engine::Layer* l) {
              EXPECT_NE(l->getChildByTag(cutInLayer2_1::kDideBalloonTag), nullptr);
              EXPECT_EQ(l->getChildByTag(cutInLayer2_1::kTheterBalloonTag), nullptr);
          }},
-        {CutIn::k3, 13, "destroyCutInLayer3", 4.15f, 0,
+        {CutIn::kCastleCrash, 13, "destroyCutInLayer3", 4.15f, 0,
          [](engine::Layer* l) { EXPECT_NE(l->getChildByTag(cutInLayer3::kBalloonTag), nullptr); }},
         // The clash: before the crash, so no face, marks or burst.
-        {CutIn::k3, 8, "showClashFailurePattern", 1.0f, 0,
+        {CutIn::kCastleCrash, 8, "showClashFailurePattern", 1.0f, 0,
          [](engine::Layer* l) {
              for (int tag : {cutInLayer3::kFaceTag, cutInLayer3::kFirstMarkTag, cutInLayer3::kBurstTag}) {
                  EXPECT_EQ(l->getChildByTag(tag), nullptr) << tag;
@@ -196,18 +214,18 @@ std::vector<Course> courses() {
              EXPECT_NE(l->getChildByTag(cutInLayer3::kCraftGroupTag), nullptr);
          }},
         // The escape: the shouting picture, but no balloon.
-        {CutIn::k3, 9, "showEscapeFailurePattern", 3.25f, 0,
+        {CutIn::kCastleCrash, 9, "showEscapeFailurePattern", 3.25f, 0,
          [](engine::Layer* l) {
              EXPECT_NE(l->getChildByTag(cutInLayer3::kShoutGroupTag), nullptr);
              EXPECT_EQ(l->getChildByTag(cutInLayer3::kBalloonTag), nullptr);
          }},
         // The rise starts after 1.0 s; the 220-point waves then sink 15 points a frame.
-        {CutIn::k4, 13, "destroyCutInLayer4", 1.5f, 15, none},
+        {CutIn::kOutOfTheSea, 13, "destroyCutInLayer4", 1.5f, 15, none},
         // The glow fades in over 50 frames, whatever their length.
-        {CutIn::k5, 13, "destroyCutInLayer5", 0.9f + 2.9f, 50,
+        {CutIn::kClimb, 13, "destroyCutInLayer5", 0.9f + 2.9f, 50,
          [](engine::Layer* l) { EXPECT_EQ(frameOf(l->getChildByTag(cutInLayer5::kBalloonTag)), "c11_text3.png"); }},
-        {CutIn::k6, 13, "destroyCutInLayer6", 1.7f, 0, none},
-        {CutIn::k7, 13, "destroyCutInLayer7", 1.5f, 0,
+        {CutIn::kFlyBy, 13, "destroyCutInLayer6", 1.7f, 0, none},
+        {CutIn::kCatch, 13, "destroyCutInLayer7", 1.5f, 0,
          [](engine::Layer* l) {
              EXPECT_TRUE(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kCraftGroupTag,
                                        cutInLayer7::kCraftWithTheterTag})
@@ -215,12 +233,12 @@ std::vector<Course> courses() {
              EXPECT_EQ(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kTheterTag}), nullptr);
          }},
         // She does not jump.
-        {CutIn::k7, 11, "showBibiruAnimation", 0.5f, 0,
+        {CutIn::kCatch, 11, "showBibiruAnimation", 0.5f, 0,
          [](engine::Layer* l) {
              EXPECT_NE(frameOf(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kTheterTag})), "c13_chara4.png");
          }},
         // She jumps and is not caught.
-        {CutIn::k7, 12, "showKaoDekaiAnimation", 1.0f, 0,
+        {CutIn::kCatch, 12, "showKaoDekaiAnimation", 1.0f, 0,
          [](engine::Layer* l) {
              EXPECT_EQ(frameOf(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kTheterTag})), "c13_chara4.png");
              EXPECT_FALSE(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kCraftGroupTag,
@@ -265,23 +283,27 @@ TEST_F(CutInTest, WithoutADelegateEveryCutInPlaysToItsEnd) {
         std::function<bool(engine::Layer*)> reached;
     };
     const std::vector<End> ends = {
-        {CutIn::k0, 1.8f,
+        {CutIn::kTakeOff, 1.8f,
          [](engine::Layer* l) { return l->getChildByTag(cutInLayer0::kCraftTag)->getPositionY() > 1136.0f; }},
-        {CutIn::k1, 3.4f, [](engine::Layer* l) { return l->getChildByTag(cutInLayer1::kCastleTextTag) != nullptr; }},
-        {CutIn::k2, 3.8f, [](engine::Layer* l) { return l->getChildByTag(cutInLayer2::kTheterTag) != nullptr; }},
-        {CutIn::k2_1, 3.2f,
+        {CutIn::kSurprise, 3.4f,
+         [](engine::Layer* l) { return l->getChildByTag(cutInLayer1::kCastleTextTag) != nullptr; }},
+        {CutIn::kDiscovery, 3.8f,
+         [](engine::Layer* l) { return l->getChildByTag(cutInLayer2::kTheterTag) != nullptr; }},
+        {CutIn::kMeeting, 3.2f,
          [](engine::Layer* l) { return l->getChildByTag(cutInLayer2_1::kTheterBalloonTag) != nullptr; }},
-        {CutIn::k3, 4.4f, [](engine::Layer* l) { return l->getChildByTag(cutInLayer3::kBalloonTag) != nullptr; }},
-        {CutIn::k4, 2.0f, [](engine::Layer* l) { return static_cast<cutInLayer4*>(l)->isFinishAnimationScheduled(); }},
-        {CutIn::k5, 5.0f,
+        {CutIn::kCastleCrash, 4.4f,
+         [](engine::Layer* l) { return l->getChildByTag(cutInLayer3::kBalloonTag) != nullptr; }},
+        {CutIn::kOutOfTheSea, 2.0f,
+         [](engine::Layer* l) { return static_cast<cutInLayer4*>(l)->isFinishAnimationScheduled(); }},
+        {CutIn::kClimb, 5.0f,
          [](engine::Layer* l) { return frameOf(l->getChildByTag(cutInLayer5::kBalloonTag)) == "c11_text3.png"; }},
-        {CutIn::k6, 1.9f,
+        {CutIn::kFlyBy, 1.9f,
          [](engine::Layer* l) { return l->getChildByTag(cutInLayer6::kMachineTag)->getPositionX() > 1100.0f; }},
-        {CutIn::k7, 1.7f,
+        {CutIn::kCatch, 1.7f,
          [](engine::Layer* l) {
              return childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kCraftGroupTag})->getPositionX() > 900.0f;
          }},
-        {CutIn::k8, 8.0f, [](engine::Layer* l) { return static_cast<cutInLayer8*>(l)->isWaitingForTouch(); }},
+        {CutIn::kEnding, 8.0f, [](engine::Layer* l) { return static_cast<cutInLayer8*>(l)->isWaitingForTouch(); }},
     };
     for (const End& end : ends) {
         SCOPED_TRACE(std::string("cut-in ") + nameOf(end.cutIn));
@@ -300,9 +322,10 @@ TEST_F(CutInTest, RemovalBeforeTheEndReportsNothing) {
         CutIn cutIn;
         int pattern;
         float removeAt;
-    } cases[] = {{CutIn::k0, 13, 1.2f}, {CutIn::k1, 13, 2.0f}, {CutIn::k2, 13, 2.0f}, {CutIn::k2_1, 7, 1.0f},
-                 {CutIn::k3, 8, 0.9f},  {CutIn::k3, 9, 3.1f},  {CutIn::k3, 13, 3.5f}, {CutIn::k4, 13, 1.1f},
-                 {CutIn::k5, 13, 1.0f}, {CutIn::k6, 13, 1.0f}, {CutIn::k7, 12, 0.8f}, {CutIn::k8, 13, 2.9f}};
+    } cases[] = {{CutIn::kTakeOff, 13, 1.2f},     {CutIn::kSurprise, 13, 2.0f},    {CutIn::kDiscovery, 13, 2.0f},
+                 {CutIn::kMeeting, 7, 1.0f},      {CutIn::kCastleCrash, 8, 0.9f},  {CutIn::kCastleCrash, 9, 3.1f},
+                 {CutIn::kCastleCrash, 13, 3.5f}, {CutIn::kOutOfTheSea, 13, 1.1f}, {CutIn::kClimb, 13, 1.0f},
+                 {CutIn::kFlyBy, 13, 1.0f},       {CutIn::kCatch, 12, 0.8f},       {CutIn::kEnding, 13, 2.9f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("cut-in ") + nameOf(c.cutIn));
         app()->failurePatternNo = c.pattern;
@@ -315,7 +338,7 @@ TEST_F(CutInTest, RemovalBeforeTheEndReportsNothing) {
 }
 
 TEST_F(CutInTest, SinkingWavesScheduleTheEndOnce) {
-    auto* layer = static_cast<cutInLayer4*>(show(CutIn::k4));
+    auto* layer = static_cast<cutInLayer4*>(show(CutIn::kOutOfTheSea));
     ASSERT_EQ(layer->getWaveSprites().size(), 2u);
     runFor(1.0f + 14.0f / 60.0f);
     EXPECT_FALSE(layer->isFinishAnimationScheduled());
@@ -331,7 +354,7 @@ TEST_F(CutInTest, SinkingWavesScheduleTheEndOnce) {
 
 // Scrolling pictures wrap on the step that puts them exactly at their limit.
 TEST_F(CutInTest, ScrollingPicturesWrapExactlyAtTheirLimit) {
-    auto* sea = static_cast<cutInLayer4*>(show(CutIn::k4, false));
+    auto* sea = static_cast<cutInLayer4*>(show(CutIn::kOutOfTheSea, false));
     engine::Sprite* wave = sea->getWaveSprites().at(0);
     const float waveWidth = wave->getContentSize().width;
     wave->setPositionX(-waveWidth + 20.0f);
@@ -339,7 +362,7 @@ TEST_F(CutInTest, ScrollingPicturesWrapExactlyAtTheirLimit) {
     EXPECT_EQ(wave->getPositionX(), waveWidth);
     sea->removeFromParent();
 
-    auto* climb = static_cast<cutInLayer5*>(show(CutIn::k5, false));
+    auto* climb = static_cast<cutInLayer5*>(show(CutIn::kClimb, false));
     climb->startRiseUpAnimation();
     auto* castle = climb->getChildByTag(cutInLayer5::kCastleTag);
     const float castleHeight = castle->getContentSize().height;
@@ -357,7 +380,7 @@ TEST_F(CutInTest, ScrollingPicturesWrapExactlyAtTheirLimit) {
 }
 
 TEST_F(CutInTest, GlowFadeReachesFullOpacityAfterFiftySteps) {
-    auto* layer = static_cast<cutInLayer5*>(show(CutIn::k5, false));
+    auto* layer = static_cast<cutInLayer5*>(show(CutIn::kClimb, false));
     layer->startRiseUpAnimation();
     layer->startGradationAnimation(0.0f);
     engine::Node* castleGlow = layer->getChildByTag(cutInLayer5::kCastleGradationTag);
@@ -376,7 +399,7 @@ TEST_F(CutInTest, GlowFadeReachesFullOpacityAfterFiftySteps) {
 }
 
 TEST_F(CutInTest, EndingIgnoresTouchesUntilTheReturnTextShows) {
-    auto* ending = static_cast<cutInLayer8*>(show(CutIn::k8));
+    auto* ending = static_cast<cutInLayer8*>(show(CutIn::kEnding));
     runFor(3.1f);
     EXPECT_EQ(callNames(), std::vector<std::string>{"playCompleteBGM"});
     runFor(4.2f);
@@ -396,7 +419,7 @@ TEST_F(CutInTest, EndingIgnoresTouchesUntilTheReturnTextShows) {
 }
 
 TEST_F(CutInTest, LettersDropOneByOneAndThenHopInWaves) {
-    auto* ending = static_cast<cutInLayer8*>(show(CutIn::k8, false));
+    auto* ending = static_cast<cutInLayer8*>(show(CutIn::kEnding, false));
     runFor(3.05f);
     const std::vector<engine::Sprite*>& letters = ending->getLetterSprites();
     ASSERT_EQ(letters.size(), static_cast<size_t>(cutInLayer8::kLetterCount));
@@ -436,7 +459,7 @@ TEST_F(CutInTest, LettersDropOneByOneAndThenHopInWaves) {
 
 // Each cracker set pops and goes again before the next: the holder never fills up.
 TEST_F(CutInTest, CrackersRemoveThemselves) {
-    auto* ending = show(CutIn::k8, false);
+    auto* ending = show(CutIn::kEnding, false);
     runFor(5.0f);
     engine::Node* holder = ending->getChildByTag(cutInLayer8::kCrackerHolderTag);
     ASSERT_NE(holder, nullptr);

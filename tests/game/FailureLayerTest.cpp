@@ -1,7 +1,9 @@
 #include "FailureLayer.h"
 #include "FailureLayerDelegate.h"
+#include "failureRecord.h"
 
 #include "RescueFixture.h"
+#include "rescueRoute.h"
 
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -65,7 +67,7 @@ TEST_F(FailureLayerTest, ReachingAPatternMarksItNewOnce) {
         {"000000000000", 0, "000000000000"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FailureLayer::markedRecord(c.record, c.pattern), c.expected) << c.record << " " << c.pattern;
+        EXPECT_EQ(failureRecord::reachedRecord(c.record, c.pattern), c.expected) << c.record << " " << c.pattern;
     }
 
     app()->setFirstfailure(false);
@@ -91,9 +93,10 @@ TEST_F(FailureLayerTest, TheFirstAnimationFollowsThePattern) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        EXPECT_EQ(FailureLayer::usesSecondBackground(c.pattern), c.secondBackground);
-        EXPECT_EQ(FailureLayer::showsTint(c.pattern), c.tint);
-        EXPECT_EQ(FailureLayer::showsCharacterUpsideDown(c.pattern), c.upsideDown);
+        const rescueRoute::Route& route = rescueRoute::of(c.pattern);
+        EXPECT_EQ(route.background, std::string(c.secondBackground ? "c14_backimage1.png" : "c1_c3_backimage.png"));
+        EXPECT_EQ(route.tint, c.tint);
+        EXPECT_EQ(route.upsideDown, c.upsideDown);
         FailureLayer* failure = showFailure(c.pattern);
         EXPECT_EQ(imageOf(failure->getChildByTag(FailureLayer::kBackgroundTag)),
                   c.secondBackground ? "c14_backimage1.png" : "c1_c3_backimage.png");

@@ -3,6 +3,7 @@
 
 #include "SEManager.h"
 #include "StageSelectScene.h"
+#include "failureRecord.h"
 #include "jsonManager.h"
 #include "logDetailScene.h"
 #include "logScene.h"
@@ -317,7 +318,7 @@ TEST_F(MenusTest, TheLogHitTestFindsTheTwelveTilesOnly) {
 TEST_F(MenusTest, TheLogShowsWhatWasMetAndOpensItsDetail) {
     app()->setFailurePattern("200000100002");
     auto* log = open<logScene>(logScene::createScene);
-    EXPECT_EQ(log->releaseItemCount(), 3);
+    EXPECT_EQ(failureRecord::reachedCount(), 3);
     auto* firstRow = log->tableView()->cellAtIndex(0);
     ASSERT_NE(firstRow, nullptr);
     EXPECT_NE(firstRow->getChildByTag(1), nullptr) << "pattern 1 is new";

@@ -11,7 +11,7 @@ using Levels = outcomeRules::Levels;
 
 constexpr bool kNormal = false;
 constexpr bool kHard = true;
-constexpr int kClear = outcomeRules::kClearPattern;
+constexpr int kClear = AppCommon::kClearOutcome;
 
 std::string describe(bool hardMode, const Levels& l, const std::vector<int>& taken) {
     std::string text = std::string(hardMode ? "hard " : "normal ") + "(" + std::to_string(l[0]) + ", " +

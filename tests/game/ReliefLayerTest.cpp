@@ -41,11 +41,11 @@ struct Course {
 // Ends the cut-in on screen as it ends for this pattern: its end report, or its branch.
 void report(ReliefLayer* relief, CutIn cutIn, int pattern) {
     switch (cutIn) {
-    case CutIn::k0: relief->destroyCutInLayer0(); break;
-    case CutIn::k1: relief->destroyCutInLayer1(); break;
-    case CutIn::k2: relief->destroyCutInLayer2(); break;
-    case CutIn::k2_1: relief->destroyCutInLayer2_1(); break;
-    case CutIn::k3:
+    case CutIn::kTakeOff: relief->destroyCutInLayer0(); break;
+    case CutIn::kSurprise: relief->destroyCutInLayer1(); break;
+    case CutIn::kDiscovery: relief->destroyCutInLayer2(); break;
+    case CutIn::kMeeting: relief->destroyCutInLayer2_1(); break;
+    case CutIn::kCastleCrash:
         if (pattern == 8)
             relief->showClashFailurePattern();
         else if (pattern == 9)
@@ -53,10 +53,10 @@ void report(ReliefLayer* relief, CutIn cutIn, int pattern) {
         else
             relief->destroyCutInLayer3();
         break;
-    case CutIn::k4: relief->destroyCutInLayer4(); break;
-    case CutIn::k5: relief->destroyCutInLayer5(); break;
-    case CutIn::k6: relief->destroyCutInLayer6(); break;
-    case CutIn::k7:
+    case CutIn::kOutOfTheSea: relief->destroyCutInLayer4(); break;
+    case CutIn::kClimb: relief->destroyCutInLayer5(); break;
+    case CutIn::kFlyBy: relief->destroyCutInLayer6(); break;
+    case CutIn::kCatch:
         if (pattern == 11)
             relief->showBibiruAnimation();
         else if (pattern == 12)
@@ -64,7 +64,7 @@ void report(ReliefLayer* relief, CutIn cutIn, int pattern) {
         else
             relief->destroyCutInLayer7();
         break;
-    case CutIn::k8: break;
+    case CutIn::kEnding: break;
     }
 }
 
@@ -93,7 +93,7 @@ protected:
             }
             if (const auto cutIn = relief->cutInOnScreen()) {
                 course.cutIns.push_back(*cutIn);
-                if (*cutIn == CutIn::k8) {
+                if (*cutIn == CutIn::kEnding) {
                     course.ending = true;
                     break;
                 }
@@ -133,9 +133,11 @@ protected:
 
 TEST_F(ReliefLayerTest, EveryOutcomeStopsWhereItsCourseSays) {
     using C = CutIn;
-    const std::vector<C> upToMeeting = {C::k0, C::k1, C::k2, C::k2_1};
-    const std::vector<C> upToFlyBy = {C::k0, C::k1, C::k2, C::k2_1, C::k3, C::k4, C::k5, C::k6};
-    const std::vector<C> upToCatch = {C::k0, C::k1, C::k2, C::k2_1, C::k3, C::k4, C::k5, C::k6, C::k7};
+    const std::vector<C> upToMeeting = {C::kTakeOff, C::kSurprise, C::kDiscovery, C::kMeeting};
+    const std::vector<C> upToFlyBy = {C::kTakeOff,     C::kSurprise,    C::kDiscovery, C::kMeeting,
+                                      C::kCastleCrash, C::kOutOfTheSea, C::kClimb,     C::kFlyBy};
+    const std::vector<C> upToCatch = {C::kTakeOff,     C::kSurprise, C::kDiscovery, C::kMeeting, C::kCastleCrash,
+                                      C::kOutOfTheSea, C::kClimb,    C::kFlyBy,     C::kCatch};
     const std::set<int> none;
     const std::set<int> craft = {ReliefLayer::kCraftTag};
     const std::set<int> tint = {ReliefLayer::kCraftTag, ReliefLayer::kTintTag};
@@ -150,19 +152,24 @@ TEST_F(ReliefLayerTest, EveryOutcomeStopsWhereItsCourseSays) {
         float waitBeforeFailure;  // seconds; -1 for the ending
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, 1, {C::k0}, none, 0.0f},
-        {{1, 1, 1, 0}, 2, {C::k0}, none, 0.0f},
-        {{1, 1, 0, 1}, 3, {C::k0}, craft, 2.0f},
-        {{1, 0, 1, 1}, 4, {C::k0, C::k1}, tint, 2.0f},
-        {{1, 1, 1, 1}, 5, {C::k0, C::k1}, beam, 5.0f},
-        {{1, 1, 1, 2}, 6, {C::k0, C::k1, C::k2}, fire, 2.0f},
+        {{0, 0, 0, 0}, 1, {C::kTakeOff}, none, 0.0f},
+        {{1, 1, 1, 0}, 2, {C::kTakeOff}, none, 0.0f},
+        {{1, 1, 0, 1}, 3, {C::kTakeOff}, craft, 2.0f},
+        {{1, 0, 1, 1}, 4, {C::kTakeOff, C::kSurprise}, tint, 2.0f},
+        {{1, 1, 1, 1}, 5, {C::kTakeOff, C::kSurprise}, beam, 5.0f},
+        {{1, 1, 1, 2}, 6, {C::kTakeOff, C::kSurprise, C::kDiscovery}, fire, 2.0f},
         {{1, 1, 2, 2}, 7, upToMeeting, fire, 0.0f},
-        {{2, 1, 2, 2}, 8, {C::k0, C::k1, C::k2, C::k2_1, C::k3}, fire, 0.0f},
-        {{2, 2, 2, 2}, 9, {C::k0, C::k1, C::k2, C::k2_1, C::k3}, fire, 0.0f},
+        {{2, 1, 2, 2}, 8, {C::kTakeOff, C::kSurprise, C::kDiscovery, C::kMeeting, C::kCastleCrash}, fire, 0.0f},
+        {{2, 2, 2, 2}, 9, {C::kTakeOff, C::kSurprise, C::kDiscovery, C::kMeeting, C::kCastleCrash}, fire, 0.0f},
         {{2, 3, 2, 2}, 10, upToFlyBy, fire, 0.0f},
         {{3, 3, 2, 2}, 11, upToCatch, fire, 0.0f},
         {{3, 3, 3, 2}, 12, upToCatch, fire, 0.0f},
-        {{3, 3, 3, 3}, kClear, {C::k0, C::k1, C::k2, C::k2_1, C::k3, C::k4, C::k5, C::k6, C::k7, C::k8}, fire, -1.0f},
+        {{3, 3, 3, 3},
+         kClear,
+         {C::kTakeOff, C::kSurprise, C::kDiscovery, C::kMeeting, C::kCastleCrash, C::kOutOfTheSea, C::kClimb, C::kFlyBy,
+          C::kCatch, C::kEnding},
+         fire,
+         -1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("pattern " + std::to_string(c.pattern));
@@ -171,6 +178,8 @@ TEST_F(ReliefLayerTest, EveryOutcomeStopsWhereItsCourseSays) {
         EXPECT_EQ(app()->failurePatternNo, c.pattern);
         const Course course = playCourse(relief);
         EXPECT_EQ(names(course.cutIns), names(c.cutIns));
+        ASSERT_FALSE(course.cutIns.empty());
+        EXPECT_EQ(course.cutIns.back(), rescueRoute::of(c.pattern).lastCutIn) << "the route table's last cut-in";
         EXPECT_EQ(course.sideTags, c.sideTags);
         if (c.waitBeforeFailure < 0.0f) {
             EXPECT_TRUE(course.ending);
@@ -242,7 +251,7 @@ TEST_F(ReliefLayerTest, TheHeaderSitsInTheTopRightCorner) {
     EXPECT_EQ(relief->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
     auto* cutIn = relief->getChildByTag(ReliefLayer::kCutInTag);
     ASSERT_NE(cutIn, nullptr);
-    EXPECT_EQ(relief->cutInOnScreen(), CutIn::k0);
+    EXPECT_EQ(relief->cutInOnScreen(), CutIn::kTakeOff);
     EXPECT_EQ(cutIn->getLocalZOrder(), 10);
     EXPECT_EQ(cutIn->getPosition(), engine::Vec2(0.0f, 0.0f));
     EXPECT_EQ(cutIn->getAnchorPoint(), engine::Vec2(0.0f, 0.0f));
@@ -358,7 +367,7 @@ TEST_F(ReliefLayerTest, SkippingEndsTheFlightAtOnceAndOnlyOnce) {
     ASSERT_NE(relief->getChildByTag(ReliefLayer::kSkipButtonTag), nullptr);
     relief->destroyCutInLayer0();
     stepSeconds(2.1f);
-    ASSERT_EQ(relief->cutInOnScreen(), CutIn::k1);
+    ASSERT_EQ(relief->cutInOnScreen(), CutIn::kSurprise);
     relief->destroyCutInLayer1();  // the beam is due in 2 s
     relief->pressSkipButton();
     EXPECT_TRUE(app()->skipUsed);
@@ -382,7 +391,7 @@ TEST_F(ReliefLayerTest, TheEndingHandOverClearsTheHeaderAndRestoresTheSpeed) {
     ReliefLayer* relief = startRescue(kNormal, {2, 2, 2, 2});
     relief->pressSpeedButton();
     playToEnding(relief);
-    EXPECT_EQ(relief->cutInOnScreen(), CutIn::k8);
+    EXPECT_EQ(relief->cutInOnScreen(), CutIn::kEnding);
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_FALSE(relief->getChildByTag(ReliefLayer::kSpeedButtonTag)->isVisible());
     EXPECT_EQ(relief->getChildByTag(ReliefLayer::kSkipButtonTag), nullptr);

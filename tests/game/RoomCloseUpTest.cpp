@@ -75,6 +75,39 @@ TEST_F(RoomCloseUpTest, EveryHotSpotOfBothModesOpensItsOwnCloseUp) {
     }
 }
 
+// The tags are the ones saved dumps and scripts find the close-ups by.
+TEST(RoomCloseUps, EachCloseUpHasItsTagAndOnlyTheRoofHoldsTheRoomStill) {
+    struct Case {
+        int area;
+        int tag;  // INVALID_TAG: the hot spot opens no close-up
+        bool locksRoom;
+    };
+    const Case cases[] = {
+        {1, 50, false},
+        {2, 51, false},
+        {3, 52, false},
+        {4, 53, false},
+        {5, 55, false},
+        {6, engine::Node::INVALID_TAG, false},
+        {7, 57, true},
+        {8, 58, false},
+        {9, engine::Node::INVALID_TAG, false},
+        {10, engine::Node::INVALID_TAG, false},
+        {0, engine::Node::INVALID_TAG, false},
+        {11, engine::Node::INVALID_TAG, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        const itemMapLayer::CloseUp* closeUp = itemMapLayer::closeUpOf(c.area);
+        EXPECT_EQ(itemMapLayer::closeUpTag(c.area), c.tag);
+        EXPECT_EQ(closeUp != nullptr, c.tag != engine::Node::INVALID_TAG);
+        EXPECT_EQ(itemMapLayer::isScrollPermit(c.area), closeUp != nullptr) << "every close-up stops the scrolling";
+        if (closeUp) {
+            EXPECT_EQ(closeUp->locksRoom, c.locksRoom);
+        }
+    }
+}
+
 TEST_F(RoomCloseUpTest, TheRoomHoldsTheBanquetTableAndTheStoveCornerWhereItDrawsThem) {
     roomStage(true);
     auto* table = map_->getChildByTag<event6Layer*>(itemMapLayer::kEvent6Tag);

@@ -2,8 +2,13 @@
 #include "ScenarioRun.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace scenario;
 
@@ -34,7 +39,65 @@ std::string particlesAndLabels() {
            "+0.05 shot p4.png\n";
 }
 
+// The SHA-256 of the texts, each preceded by its name, in hex.
+std::string digestOf(const std::vector<std::pair<std::string, std::string>>& named) {
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    for (const auto& [name, bytes] : named) {
+        const std::string header = name + ":" + std::to_string(bytes.size()) + "\n";
+        EVP_DigestUpdate(context, header.data(), header.size());
+        EVP_DigestUpdate(context, bytes.data(), bytes.size());
+    }
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(context, sum, &length);
+    EVP_MD_CTX_free(context);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", sum[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+std::string pinnedDigest() {
+    std::ifstream in(TAVREL_DETERMINISM_DIGEST);
+    std::string digest;
+    in >> digest;
+    return digest;
+}
+
 }  // namespace
+
+// Two runs agreeing with each other cannot show a change that alters every run alike (a
+// picture, a timing, a dump field): this digest of both scripts' dumps and shots can. After
+// an intended change of that kind, pin the new digest with
+//   TAVREL_PIN_DIGEST=1 ctest --preset debug -R DeterminismScenario.TheRunsGiveThePinnedDigest
+// which writes tests/scenarios/determinism.sha256; commit it with the change.
+TEST(DeterminismScenario, TheRunsGiveThePinnedDigest) {
+    std::vector<std::pair<std::string, std::string>> outputs;
+    const std::pair<std::string, std::vector<std::string>> scripts[] = {
+        {touchesAndWaits(), {"c.png", "shots/a.png", "shots/b.png"}},
+        {particlesAndLabels(), {"p1.png", "p2.png", "p3.png", "p4.png"}},
+    };
+    for (const auto& [script, shots] : scripts) {
+        ScenarioRun run;
+        ASSERT_EQ(run.play(script, {"--dump", run.path("end.json")}), 0) << run.errors();
+        outputs.emplace_back("end.json", run.text("end.json"));
+        for (const auto& shot : shots) {
+            ASSERT_FALSE(run.text(shot).empty()) << shot;
+            outputs.emplace_back(shot, run.text(shot));
+        }
+    }
+    const std::string digest = digestOf(outputs);
+    if (std::getenv("TAVREL_PIN_DIGEST")) {
+        std::ofstream(TAVREL_DETERMINISM_DIGEST) << digest << "\n";
+        GTEST_SKIP() << "pinned " << digest << " in " << TAVREL_DETERMINISM_DIGEST;
+    }
+    EXPECT_EQ(digest, pinnedDigest()) << "the runs' dumps or shots changed; if that is intended, pin the new "
+                                         "digest with TAVREL_PIN_DIGEST=1 (see the comment above this test)";
+}
 
 TEST(DeterminismScenario, ASecondRunHasTheSameDumpAndFrames) {
     std::string dumps[2];

@@ -1,7 +1,6 @@
 // Moving to the background and back, and the cancel button around time-up.
 #include "ScenarioRun.h"
 
-
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -167,7 +167,7 @@ void ScrollView::setTouchEnabled(bool enabled) {
     if (enabled == _touchEnabled) return;
     _touchEnabled = enabled;
     if (enabled) {
-        _touchListener = bindTouchListener(this, false);
+        _touchListener = bindRetainedTouchListener(this, false);
         return;
     }
     unbindListener(_touchListener);

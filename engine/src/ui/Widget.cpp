@@ -42,7 +42,7 @@ void Widget::setTouchEnabled(bool enabled) {
     if (enabled == _touchEnabled) return;
     _touchEnabled = enabled;
     if (enabled) {
-        _touchListener = bindTouchListener(this, _swallowTouches);
+        _touchListener = bindRetainedTouchListener(this, _swallowTouches);
         return;
     }
     unbindListener(_touchListener);

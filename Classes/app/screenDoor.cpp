@@ -1,0 +1,41 @@
+#include "screenDoor.h"
+
+#include "ReliefScene.h"
+#include "StageSelectScene.h"
+#include "logDetailScene.h"
+#include "logScene.h"
+#include "stageScene.h"
+
+#include "engine/Director.h"
+#include "engine/Transition.h"
+
+namespace {
+
+engine::Director* director() { return engine::Director::getInstance(); }
+
+}  // namespace
+
+void screenDoor::openStageSelect() { director()->pushScene(StageSelectScene::createScene()); }
+
+void screenDoor::openStage() { director()->pushScene(stageScene::createScene()); }
+
+void screenDoor::openRescue() {
+    director()->replaceScene(
+        engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, ReliefScene::createScene()));
+}
+
+void screenDoor::leaveRescue() {
+    if (director()->getSceneStack().size() > 1) {
+        director()->popScene();
+        return;
+    }
+    director()->replaceScene(stageScene::createScene());
+}
+
+void screenDoor::openLog() { director()->pushScene(logScene::createScene()); }
+
+void screenDoor::openLogDetail(int patternNo) {
+    director()->pushScene(logDetailScene::createSceneWithFailNumber(patternNo));
+}
+
+void screenDoor::back() { director()->popScene(); }
