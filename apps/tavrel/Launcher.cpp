@@ -167,8 +167,8 @@ int Launcher::drive(platform::Platform& platform, engine::Application& app, bool
         dump, [&platform] { return static_cast<long>(platform.getFrameCount()); },
         [&platform] { return platform.getTime(); });
     AutomationDriver driver(
-        {script_, options_.until, options_.shots, options_.dumpFile, options_.frames, endAfterScript}, platform,
-        dump, *bridge_);
+        {script_, options_.until, options_.shots, options_.dumpFile, options_.frames, endAfterScript}, platform, dump,
+        *bridge_);
     if (!platform.launch(app)) {
         complain("the game could not start");
         return kExitFailed;
