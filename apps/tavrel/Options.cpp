@@ -161,6 +161,8 @@ Options Options::parse(const std::vector<std::string>& arguments) {
             options.drawEveryFrame = true;
         } else if (name == "--record") {
             options.recordFile = reader.value();
+        } else if (name == "--frame-log") {
+            options.frameLogFile = reader.value();
         } else if (name == "--config-host") {
             options.configHost = parseHost(name, reader.value());
         } else if (name == "--ad-host") {
@@ -177,6 +179,9 @@ Options Options::parse(const std::vector<std::string>& arguments) {
     }
     if (options.headless && options.recordFile) {
         throw UsageError("--record writes the player's input and needs the window, not --headless");
+    }
+    if (options.headless && options.frameLogFile) {
+        throw UsageError("--frame-log times the window's frames and needs the window, not --headless");
     }
     return options;
 }
@@ -200,6 +205,8 @@ Without options tavrel opens the game in a window, with sound.
   --draw-every-frame  headless: draw every frame, not only those a picture is taken of
                       (the same pictures and dump, only slower)
   --record FILE       in the window: write the player's input as a script
+  --frame-log FILE    in the window: write one line per frame with the milliseconds it
+                      kept the program busy and the screen it showed
   --config-host URL   where the configuration document is fetched from: an http,
                       https or file URL, or a bare host (https); the game asks for
                       URL/tavrel/json/android.json (default: the bundled document)

@@ -39,6 +39,8 @@ struct Options {
     std::optional<Frames> frames;
     bool drawEveryFrame = false;
     std::optional<std::string> recordFile;
+    // Window only: one line per frame with its busy time and the screen.
+    std::optional<std::string> frameLogFile;
     // The configuration host as a URL: http, https or file (a bare host means https).
     std::optional<std::string> configHost;
     // The ad web host the ad pages come from, in the same form.
