@@ -24,6 +24,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/ui/ImageView.h"
 
 #include <string>
@@ -359,11 +360,20 @@ void StageSelectScene::startRun() {
 }
 
 void StageSelectScene::fadeOutAudio(float dt) {
-    if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
+    if (!SEManager::shareSEManager()->fadeOutStep(dt)) {
+        prepareNextStagePicture();
+        return;
+    }
     unschedule(&StageSelectScene::fadeOutAudio);
     audio()->stopBackgroundMusic(true);
     engine::Director::getInstance()->pushScene(stageScene::createScene());
     if (bannerView_) bannerView_->pageReload();
+}
+
+void StageSelectScene::prepareNextStagePicture() {
+    const std::vector<std::string>& pictures = stageScene::picturesToPrepare();
+    if (stagePicturesPrepared_ >= pictures.size()) return;
+    engine::TextureCache::getInstance()->addImage(pictures[stagePicturesPrepared_++]);
 }
 
 // The rectangle page hangs from 10 points below the start button.

@@ -3,6 +3,8 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
+#include <cstddef>
+
 namespace engine {
 class Node;
 class Sprite;
@@ -69,6 +71,8 @@ private:
     void onStartPressed();
     void startRun();
     void setStartEnabled(bool enabled);
+    // Loads the stage's next picture ahead, one a frame, so no frame decodes them all.
+    void prepareNextStagePicture();
     void turnCharacter(int page);
     void swingSpotlights();
     void showNewBadgeIfSomethingIsNew();
@@ -79,6 +83,8 @@ private:
 
     int modePage_ = kNormalPage;
     bool starting_ = false;
+    // How many of the stage's pictures the fade has loaded so far.
+    std::size_t stagePicturesPrepared_ = 0;
     // The rectangle ad below the start button; a child of the layer.
     AdWebView* bannerView_ = nullptr;
 };
