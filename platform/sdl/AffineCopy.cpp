@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -58,6 +59,55 @@ inline void put(uint8_t* d, const uint8_t* s, const Modulation& m) {
     }
 }
 
+// Four pixels' bytes, and the same widened to 16-bit lanes so that a product of two bytes
+// fits (GCC and Clang vector extensions; the compiler picks the instructions).
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Words16 = uint16_t __attribute__((vector_size(32)));
+
+// Every lane divided by 255 as div255 does. (Vectors go by reference: passing them by
+// value would depend on the instruction set the caller was built for.)
+inline void divide255(Words16& x) { x = (x + 1 + (x >> 8)) >> 8; }
+
+// Blends `count` texels (B, G, R, A each) onto a row, four at a time. A see-through texel
+// leaves its pixel exactly as it was, so texels outside the copy may be passed as 0.
+template <BlendMode Blend>
+void blendSpan(uint8_t* row, const uint32_t* texels, int count, const Modulation& m) {
+    const Words16 mod{uint16_t(m.b), uint16_t(m.g), uint16_t(m.r), uint16_t(m.a), uint16_t(m.b), uint16_t(m.g),
+                      uint16_t(m.r), uint16_t(m.a), uint16_t(m.b), uint16_t(m.g), uint16_t(m.r), uint16_t(m.a),
+                      uint16_t(m.b), uint16_t(m.g), uint16_t(m.r), uint16_t(m.a)};
+    const Words16 alphaLanes{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Bytes16 sourceBytes, targetBytes;
+        std::memcpy(&sourceBytes, texels + i, sizeof sourceBytes);
+        std::memcpy(&targetBytes, row + i * 4, sizeof targetBytes);
+        Words16 source = __builtin_convertvector(sourceBytes, Words16);
+        const Words16 target = __builtin_convertvector(targetBytes, Words16);
+        if (!m.plain) {
+            source *= mod;
+            divide255(source);
+        }
+        const Words16 alpha =
+            __builtin_shufflevector(source, source, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        Words16 blended;
+        if constexpr (Blend == BlendMode::Additive) {
+            Words16 added = source * alpha;
+            divide255(added);
+            const Words16 sum = target + (added & ~alphaLanes);
+            const Words16 over = Words16(sum > 255);  // all ones where the sum passes 255
+            blended = sum - (over & (sum - 255));
+        } else {
+            // The alpha lane works out to a + target alpha * (255 - a) / 255.
+            const Words16 colour = (source & ~alphaLanes) | (alphaLanes & 255);
+            blended = colour * alpha + target * (255 - alpha);
+            divide255(blended);
+        }
+        targetBytes = __builtin_convertvector(blended, Bytes16);
+        std::memcpy(row + i * 4, &targetBytes, sizeof targetBytes);
+    }
+    for (; i < count; ++i) put<Blend>(row + i * 4, reinterpret_cast<const uint8_t*>(texels + i), m);
+}
+
 // Where a texel coordinate starts on a row and how it moves per pixel, in 16.16 fixed point.
 struct Walk {
     double start = 0;  // at the row's first pixel, in texels
@@ -92,8 +142,57 @@ struct Job {
     int x0, x1, y0, y1;  // target pixels to visit, half open
 };
 
+// A copy neither turned nor mirrored at one texel a pixel: each row of the copy is a run
+// of one texel row.
 template <BlendMode Blend>
-void run(const Job& job) {
+void runUpright(const Job& job, int offsetX, int offsetY) {
+    const int x0 = std::max(job.x0, offsetX), x1 = std::min(job.x1, offsetX + job.source.w);
+    const int y0 = std::max(job.y0, offsetY), y1 = std::min(job.y1, offsetY + job.source.h);
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* texels = job.texels->pixels + int64_t(job.source.y + y - offsetY) * job.texels->pitch +
+                                int64_t(job.source.x + x0 - offsetX) * 4;
+        uint8_t* row = job.target->pixels + int64_t(y) * job.target->pitch + int64_t(x0) * 4;
+        blendSpan<Blend>(row, reinterpret_cast<const uint32_t*>(texels), x1 - x0, job.modulation);
+    }
+}
+
+// Any other copy: the texels under a row's pixels are gathered, a chunk at a time, then
+// blended as one run.
+template <BlendMode Blend>
+void runGathered(const Job& job) {
+    constexpr int kChunk = 256;
+    uint32_t gathered[kChunk];
+    const int w = job.source.w, h = job.source.h;
+    for (int y = job.y0; y < job.y1; ++y) {
+        const double py = y + 0.5, px = job.x0 + 0.5;
+        const Walk u{job.u0 + px * job.ux + py * job.uy, job.ux};
+        const Walk v{job.v0 + px * job.vx + py * job.vy, job.vx};
+        int first = 0, last = job.x1 - job.x0;
+        narrow(u, w, first, last);
+        narrow(v, h, first, last);
+        if (first >= last) continue;
+        int64_t uf = int64_t(std::floor((u.start + first * u.step) * kOne));
+        int64_t vf = int64_t(std::floor((v.start + first * v.step) * kOne));
+        const int64_t du = int64_t(std::llround(u.step * kOne)), dv = int64_t(std::llround(v.step * kOne));
+        uint8_t* row = job.target->pixels + int64_t(y) * job.target->pitch + int64_t(job.x0) * 4;
+        for (int start = first; start < last; start += kChunk) {
+            const int count = std::min(kChunk, last - start);
+            for (int i = 0; i < count; ++i, uf += du, vf += dv) {
+                const int64_t tu = uf >> kFractionBits, tv = vf >> kFractionBits;
+                gathered[i] = 0;  // outside the copy: see-through
+                if (tu < 0 || tu >= w || tv < 0 || tv >= h) continue;
+                std::memcpy(&gathered[i],
+                            job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4,
+                            sizeof gathered[i]);
+            }
+            blendSpan<Blend>(row + start * 4, gathered, count, job.modulation);
+        }
+    }
+}
+
+// Replacing writes every pixel it covers, see-through or not: pixel by pixel, and only
+// inside the copy.
+void runReplace(const Job& job) {
     const int w = job.source.w, h = job.source.h;
     for (int y = job.y0; y < job.y1; ++y) {
         const double py = y + 0.5, px = job.x0 + 0.5;
@@ -111,7 +210,7 @@ void run(const Job& job) {
             const int64_t tu = uf >> kFractionBits, tv = vf >> kFractionBits;
             if (tu < 0 || tu >= w || tv < 0 || tv >= h) continue;
             const uint8_t* texel = job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4;
-            put<Blend>(row + i * 4, texel, job.modulation);
+            put<BlendMode::Replace>(row + i * 4, texel, job.modulation);
         }
     }
 }
@@ -156,10 +255,20 @@ void AffineCopy::draw(const Plane& target, const IntRect& clip, const Plane& tex
 
     const auto& m = command.modulate;
     job.modulation = Modulation{m.r, m.g, m.b, m.a, m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255};
+    // Upright at one texel a pixel, with the copy's corner on a pixel corner (as near as
+    // a hundredth): texel rows are blended as they are.
+    const int offsetX = int(std::lround(dest.x)), offsetY = int(std::lround(dest.y));
+    const bool upright = command.angleDegrees == 0.0 && !command.flipX && !command.flipY &&
+                         std::abs(dest.w - source.w) < 0.01 && std::abs(dest.h - source.h) < 0.01 &&
+                         std::abs(dest.x - offsetX) < 0.01 && std::abs(dest.y - offsetY) < 0.01;
     switch (command.blend) {
-    case BlendMode::Alpha: run<BlendMode::Alpha>(job); break;
-    case BlendMode::Additive: run<BlendMode::Additive>(job); break;
-    case BlendMode::Replace: run<BlendMode::Replace>(job); break;
+    case BlendMode::Alpha:
+        upright ? runUpright<BlendMode::Alpha>(job, offsetX, offsetY) : runGathered<BlendMode::Alpha>(job);
+        break;
+    case BlendMode::Additive:
+        upright ? runUpright<BlendMode::Additive>(job, offsetX, offsetY) : runGathered<BlendMode::Additive>(job);
+        break;
+    case BlendMode::Replace: runReplace(job); break;
     }
 }
 

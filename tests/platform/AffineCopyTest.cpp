@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,11 +92,16 @@ TEST(AffineCopy, TurnsMirrorsAndScalesAboutTheDestinationCentre) {
     cases.push_back({"hanging off the top left", copyAt(-1, -2, 2, 3, 0, false, false), Plane32(2, 2, 0),
                      Rows{{0x21, -1}, {-1, -1}}});
     Plane32 texels = picture();
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AffineCopy::draw(c.target.plane(), IntRect{0, 0, c.target.width, c.target.height}, texels.plane(),
-                         c.command);
-        EXPECT_EQ(codes(c.target), c.expected);
+    // The picture is opaque, so blending lands the same texels as replacing does.
+    for (const BlendMode blend : {BlendMode::Alpha, BlendMode::Replace}) {
+        for (Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (blend == BlendMode::Alpha ? ", blended" : ", replaced"));
+            Plane32 target(c.target.width, c.target.height, 0);
+            CopyCommand command = c.command;
+            command.blend = blend;
+            AffineCopy::draw(target.plane(), IntRect{0, 0, target.width, target.height}, texels.plane(), command);
+            EXPECT_EQ(codes(target), c.expected);
+        }
     }
 }
 
@@ -136,17 +142,22 @@ TEST(AffineCopy, BlendsModulatedTexelsAsTheCopyAsks) {
         {"additive weighs by alpha", 0x80404040, RGBA{}, BlendMode::Additive, 0xFF4060A0},
         {"replace keeps the alpha", 0x40102030, RGBA{}, BlendMode::Replace, 0x40102030},
     };
+    // Seven pixels: upright copies blend rows four pixels at a time and the rest one by one,
+    // mirrored ones gather their texels first; every way must give the same pixels.
+    constexpr int kWidth = 7;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Plane32 texels(1, 1, c.texel);
-        Plane32 target(1, 1, 0xFF204080);
-        CopyCommand command;
-        command.source = IntRect{0, 0, 1, 1};
-        command.destination = PixelRect{0, 0, 1, 1};
-        command.flipX = true;
-        command.modulate = c.modulate;
-        command.blend = c.blend;
-        AffineCopy::draw(target.plane(), IntRect{0, 0, 1, 1}, texels.plane(), command);
-        EXPECT_EQ(target.at(0, 0), c.expected) << std::hex << target.at(0, 0);
+        for (const bool mirrored : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (mirrored ? ", mirrored" : ""));
+            Plane32 texels(kWidth, 1, c.texel);
+            Plane32 target(kWidth, 1, 0xFF204080);
+            CopyCommand command;
+            command.source = IntRect{0, 0, kWidth, 1};
+            command.destination = PixelRect{0, 0, kWidth, 1};
+            command.flipX = mirrored;
+            command.modulate = c.modulate;
+            command.blend = c.blend;
+            AffineCopy::draw(target.plane(), IntRect{0, 0, kWidth, 1}, texels.plane(), command);
+            EXPECT_EQ(target.words, std::vector<uint32_t>(kWidth, c.expected)) << std::hex << target.at(0, 0);
+        }
     }
 }
