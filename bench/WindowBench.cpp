@@ -153,7 +153,8 @@ void BM_WindowPlay(benchmark::State& state, const std::filesystem::path& script)
     state.counters["max_ms"] = busy.empty() ? 0 : busy.back();
     state.counters["p99_ms"] = percentile(busy, 0.99);
     state.counters["median_ms"] = percentile(busy, 0.5);
-    state.counters["over_16_7ms"] = double(std::count_if(busy.begin(), busy.end(), [](double ms) { return ms > 16.7; }));
+    state.counters["over_16_7ms"] =
+        double(std::count_if(busy.begin(), busy.end(), [](double ms) { return ms > 16.7; }));
     for (const auto& [scene, worst] : worstByScene) state.counters["max_ms_" + scene] = worst;
     std::filesystem::remove_all(folder);
 }

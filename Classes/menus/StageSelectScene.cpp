@@ -24,7 +24,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/TexturePreloader.h"
 #include "engine/ui/ImageView.h"
 
 #include <string>
@@ -338,6 +338,8 @@ void StageSelectScene::onStartPressed() {
     startRun();
 }
 
+StageSelectScene::~StageSelectScene() = default;
+
 void StageSelectScene::startRun() {
     auto* app = AppCommon::shareAppCommon();
     if (modePage_ == kHardPage)
@@ -356,24 +358,21 @@ void StageSelectScene::startRun() {
         app->setNormalPlayCount(1);
     }
     itemManager::shareItemManager()->setEventItem();
+    stagePictures_ = std::make_unique<engine::TexturePreloader>(stageScene::picturesToPrepare());
     schedule(&StageSelectScene::fadeOutAudio, kTimerInterval);
 }
 
 void StageSelectScene::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) {
-        prepareNextStagePicture();
+        if (stagePictures_) stagePictures_->step();
         return;
     }
+    if (stagePictures_) stagePictures_->finish();
+    stagePictures_.reset();
     unschedule(&StageSelectScene::fadeOutAudio);
     audio()->stopBackgroundMusic(true);
     engine::Director::getInstance()->pushScene(stageScene::createScene());
     if (bannerView_) bannerView_->pageReload();
-}
-
-void StageSelectScene::prepareNextStagePicture() {
-    const std::vector<std::string>& pictures = stageScene::picturesToPrepare();
-    if (stagePicturesPrepared_ >= pictures.size()) return;
-    engine::TextureCache::getInstance()->addImage(pictures[stagePicturesPrepared_++]);
 }
 
 // The rectangle page hangs from 10 points below the start button.

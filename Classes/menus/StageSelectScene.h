@@ -3,9 +3,10 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
-#include <cstddef>
+#include <memory>
 
 namespace engine {
+class TexturePreloader;
 class Node;
 class Sprite;
 namespace ui {
@@ -44,6 +45,7 @@ public:
 
     static engine::Scene* createScene();
     static StageSelectScene* create();
+    ~StageSelectScene() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -71,8 +73,6 @@ private:
     void onStartPressed();
     void startRun();
     void setStartEnabled(bool enabled);
-    // Loads the stage's next picture ahead, one a frame, so no frame decodes them all.
-    void prepareNextStagePicture();
     void turnCharacter(int page);
     void swingSpotlights();
     void showNewBadgeIfSomethingIsNew();
@@ -83,8 +83,9 @@ private:
 
     int modePage_ = kNormalPage;
     bool starting_ = false;
-    // How many of the stage's pictures the fade has loaded so far.
-    std::size_t stagePicturesPrepared_ = 0;
+    // Loads the stage's pictures during the fade, so the frame that builds the stage
+    // decodes none of them.
+    std::unique_ptr<engine::TexturePreloader> stagePictures_;
     // The rectangle ad below the start button; a child of the layer.
     AdWebView* bannerView_ = nullptr;
 };

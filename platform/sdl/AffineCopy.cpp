@@ -63,6 +63,7 @@ inline void put(uint8_t* d, const uint8_t* s, const Modulation& m) {
 // fits (GCC and Clang vector extensions; the compiler picks the instructions).
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
 using Words16 = uint16_t __attribute__((vector_size(32)));
+using Quads = uint32_t __attribute__((vector_size(16)));
 
 // Every lane divided by 255 as div255 does. (Vectors go by reference: passing them by
 // value would depend on the instruction set the caller was built for.)
@@ -81,14 +82,23 @@ void blendSpan(uint8_t* row, const uint32_t* texels, int count, const Modulation
         Bytes16 sourceBytes, targetBytes;
         std::memcpy(&sourceBytes, texels + i, sizeof sourceBytes);
         std::memcpy(&targetBytes, row + i * 4, sizeof targetBytes);
-        Words16 source = __builtin_convertvector(sourceBytes, Words16);
-        const Words16 target = __builtin_convertvector(targetBytes, Words16);
         if (!m.plain) {
-            source *= mod;
-            divide255(source);
+            Words16 scaled = __builtin_convertvector(sourceBytes, Words16) * mod;
+            divide255(scaled);
+            sourceBytes = __builtin_convertvector(scaled, Bytes16);
         }
-        const Words16 alpha =
-            __builtin_shufflevector(source, source, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        // Each pixel's alpha into all four of its bytes, with shifts alone: a general lane
+        // shuffle would need instructions beyond the baseline the build targets.
+        Quads spread;
+        std::memcpy(&spread, &sourceBytes, sizeof spread);
+        spread >>= 24;
+        spread |= spread << 8;
+        spread |= spread << 16;
+        Bytes16 alphaBytes;
+        std::memcpy(&alphaBytes, &spread, sizeof alphaBytes);
+        const Words16 source = __builtin_convertvector(sourceBytes, Words16);
+        const Words16 target = __builtin_convertvector(targetBytes, Words16);
+        const Words16 alpha = __builtin_convertvector(alphaBytes, Words16);
         Words16 blended;
         if constexpr (Blend == BlendMode::Additive) {
             Words16 added = source * alpha;
@@ -209,7 +219,8 @@ void runReplace(const Job& job) {
         for (int i = first; i < last; ++i, uf += du, vf += dv) {
             const int64_t tu = uf >> kFractionBits, tv = vf >> kFractionBits;
             if (tu < 0 || tu >= w || tv < 0 || tv >= h) continue;
-            const uint8_t* texel = job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4;
+            const uint8_t* texel =
+                job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4;
             put<BlendMode::Replace>(row + i * 4, texel, job.modulation);
         }
     }

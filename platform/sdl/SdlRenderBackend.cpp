@@ -329,8 +329,8 @@ bool SdlRenderBackend::copyOntoWindowSurface(const CopyCommand& command) {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN || !_software || _surface || SDL_GetRenderTarget(_renderer)) return false;
     SDL_Window* window = SDL_RenderGetWindow(_renderer);
     SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!screen || (screen->format->format != SDL_PIXELFORMAT_ARGB8888 &&
-                    screen->format->format != SDL_PIXELFORMAT_RGB888))
+    if (!screen ||
+        (screen->format->format != SDL_PIXELFORMAT_ARGB8888 && screen->format->format != SDL_PIXELFORMAT_RGB888))
         return false;
     float scaleX = 1, scaleY = 1;
     SDL_RenderGetScale(_renderer, &scaleX, &scaleY);

@@ -26,9 +26,7 @@ struct Plane32 {
 
     Plane32(int w, int h, uint32_t fill) : width(w), height(h), words(std::size_t(w) * h, fill) {}
     uint32_t& at(int x, int y) { return words[std::size_t(y) * width + x]; }
-    AffineCopy::Plane plane() {
-        return {reinterpret_cast<uint8_t*>(words.data()), width, height, width * 4};
-    }
+    AffineCopy::Plane plane() { return {reinterpret_cast<uint8_t*>(words.data()), width, height, width * 4}; }
 };
 
 // A 2 x 3 picture (opaque), texel (x, y) holding 0xFF0000yx.
