@@ -152,17 +152,29 @@ struct Job {
     int x0, x1, y0, y1;  // target pixels to visit, half open
 };
 
-// A copy neither turned nor mirrored at one texel a pixel: each row of the copy is a run
-// of one texel row.
+// A copy not turned, at one texel a pixel: each row of the copy is a run of one texel row,
+// read backwards where the copy is mirrored.
 template <BlendMode Blend>
-void runUpright(const Job& job, int offsetX, int offsetY) {
+void runUpright(const Job& job, int offsetX, int offsetY, bool flipX, bool flipY) {
+    constexpr int kChunk = 256;
+    uint32_t reversed[kChunk];
     const int x0 = std::max(job.x0, offsetX), x1 = std::min(job.x1, offsetX + job.source.w);
     const int y0 = std::max(job.y0, offsetY), y1 = std::min(job.y1, offsetY + job.source.h);
     for (int y = y0; y < y1; ++y) {
-        const uint8_t* texels = job.texels->pixels + int64_t(job.source.y + y - offsetY) * job.texels->pitch +
-                                int64_t(job.source.x + x0 - offsetX) * 4;
+        const int texelRow = flipY ? job.source.h - 1 - (y - offsetY) : y - offsetY;
+        const auto* texels = reinterpret_cast<const uint32_t*>(
+            job.texels->pixels + int64_t(job.source.y + texelRow) * job.texels->pitch + int64_t(job.source.x) * 4);
         uint8_t* row = job.target->pixels + int64_t(y) * job.target->pitch + int64_t(x0) * 4;
-        blendSpan<Blend>(row, reinterpret_cast<const uint32_t*>(texels), x1 - x0, job.modulation);
+        if (!flipX) {
+            blendSpan<Blend>(row, texels + (x0 - offsetX), x1 - x0, job.modulation);
+            continue;
+        }
+        for (int start = x0; start < x1; start += kChunk) {
+            const int count = std::min(kChunk, x1 - start);
+            const uint32_t* last = texels + (job.source.w - 1 - (start - offsetX));
+            for (int i = 0; i < count; ++i) std::memcpy(&reversed[i], last - i, sizeof reversed[i]);
+            blendSpan<Blend>(row + (start - x0) * 4, reversed, count, job.modulation);
+        }
     }
 }
 
@@ -266,18 +278,21 @@ void AffineCopy::draw(const Plane& target, const IntRect& clip, const Plane& tex
 
     const auto& m = command.modulate;
     job.modulation = Modulation{m.r, m.g, m.b, m.a, m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255};
-    // Upright at one texel a pixel, with the copy's corner on a pixel corner (as near as
-    // a hundredth): texel rows are blended as they are.
+    // Not turned, at one texel a pixel, with the copy's corner on a pixel corner (as near
+    // as a hundredth): texel rows are blended as they are, or read backwards.
     const int offsetX = int(std::lround(dest.x)), offsetY = int(std::lround(dest.y));
-    const bool upright = command.angleDegrees == 0.0 && !command.flipX && !command.flipY &&
-                         std::abs(dest.w - source.w) < 0.01 && std::abs(dest.h - source.h) < 0.01 &&
-                         std::abs(dest.x - offsetX) < 0.01 && std::abs(dest.y - offsetY) < 0.01;
+    const bool upright = command.angleDegrees == 0.0 && std::abs(dest.w - source.w) < 0.01 &&
+                         std::abs(dest.h - source.h) < 0.01 && std::abs(dest.x - offsetX) < 0.01 &&
+                         std::abs(dest.y - offsetY) < 0.01;
+    const bool flipX = command.flipX, flipY = command.flipY;
     switch (command.blend) {
     case BlendMode::Alpha:
-        upright ? runUpright<BlendMode::Alpha>(job, offsetX, offsetY) : runGathered<BlendMode::Alpha>(job);
+        upright ? runUpright<BlendMode::Alpha>(job, offsetX, offsetY, flipX, flipY)
+                : runGathered<BlendMode::Alpha>(job);
         break;
     case BlendMode::Additive:
-        upright ? runUpright<BlendMode::Additive>(job, offsetX, offsetY) : runGathered<BlendMode::Additive>(job);
+        upright ? runUpright<BlendMode::Additive>(job, offsetX, offsetY, flipX, flipY)
+                : runGathered<BlendMode::Additive>(job);
         break;
     case BlendMode::Replace: runReplace(job); break;
     }

@@ -140,18 +140,19 @@ TEST(AffineCopy, BlendsModulatedTexelsAsTheCopyAsks) {
         {"additive weighs by alpha", 0x80404040, RGBA{}, BlendMode::Additive, 0xFF4060A0},
         {"replace keeps the alpha", 0x40102030, RGBA{}, BlendMode::Replace, 0x40102030},
     };
-    // Seven pixels: upright copies blend rows four pixels at a time and the rest one by one,
-    // mirrored ones gather their texels first; every way must give the same pixels.
+    // Seven pixels: rows blend four pixels at a time and the rest one by one, mirrored
+    // rows are read backwards first, turned ones gathered; every way gives the same pixels.
     constexpr int kWidth = 7;
     for (const Case& c : cases) {
-        for (const bool mirrored : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (mirrored ? ", mirrored" : ""));
+        for (const int shape : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + (shape == 1 ? ", mirrored" : shape == 2 ? ", half a turn" : ""));
             Plane32 texels(kWidth, 1, c.texel);
             Plane32 target(kWidth, 1, 0xFF204080);
             CopyCommand command;
             command.source = IntRect{0, 0, kWidth, 1};
             command.destination = PixelRect{0, 0, kWidth, 1};
-            command.flipX = mirrored;
+            command.flipX = shape == 1;
+            command.angleDegrees = shape == 2 ? 180.0 : 0.0;
             command.modulate = c.modulate;
             command.blend = c.blend;
             AffineCopy::draw(target.plane(), IntRect{0, 0, kWidth, 1}, texels.plane(), command);
