@@ -257,9 +257,9 @@ void BM_ShadeFill(benchmark::State& state) {
 }
 BENCHMARK(BM_ShadeFill)->ArgName("sdl")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One 160 x 160 copy with see-through texels at alpha 200 on the 640 x 1136 software
-// surface, as SDL draws it and as the window's own pass does. range(0): 0 upright at one
-// texel a pixel, 1 turned by 30 degrees, 2 mirrored; range(1): 1 the own pass.
+// One 160 x 160 copy with see-through texels on the 640 x 1136 software surface, as SDL
+// draws it and as the window's own pass does. range(0): 0 upright at one texel a pixel, 1
+// turned by 30 degrees, 2 mirrored; range(1): 1 the own pass; range(2): the copy's alpha.
 void BM_CopyPass(benchmark::State& state) {
     auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
     const Image image = picture(160, 200, 80, 40);
@@ -270,7 +270,7 @@ void BM_CopyPass(benchmark::State& state) {
     copy.destination = backend::PixelRect{200, 400, 160, 160};
     copy.angleDegrees = state.range(0) == 1 ? 30.0 : 0.0;
     copy.flipX = state.range(0) == 2;
-    copy.modulate = backend::RGBA{255, 255, 255, 200};
+    copy.modulate = backend::RGBA{255, 255, 255, uint8_t(state.range(2))};
     SDL_Surface* surface = backend->surface();
     SDL_Texture* sdlTexture = static_cast<SDL_Texture*>(texture);
     void* texels = nullptr;
@@ -289,7 +289,10 @@ void BM_CopyPass(benchmark::State& state) {
     }
     backend->destroyTexture(texture);
 }
-BENCHMARK(BM_CopyPass)->ArgNames({"shape", "own"})->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyPass)
+    ->ArgNames({"shape", "own", "alpha"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {200, 255}})
+    ->Unit(benchmark::kMicrosecond);
 
 // A backend that draws nothing: the cost of visiting, classifying and batching alone.
 class NullBackend : public backend::RenderBackend {

@@ -81,7 +81,6 @@ void blendSpan(uint8_t* row, const uint32_t* texels, int count, const Modulation
     for (; i + 4 <= count; i += 4) {
         Bytes16 sourceBytes, targetBytes;
         std::memcpy(&sourceBytes, texels + i, sizeof sourceBytes);
-        std::memcpy(&targetBytes, row + i * 4, sizeof targetBytes);
         if (!m.plain) {
             Words16 scaled = __builtin_convertvector(sourceBytes, Words16) * mod;
             divide255(scaled);
@@ -92,6 +91,9 @@ void blendSpan(uint8_t* row, const uint32_t* texels, int count, const Modulation
         Quads spread;
         std::memcpy(&spread, &sourceBytes, sizeof spread);
         spread >>= 24;
+        // Four see-through texels (glows and particles are mostly that) change nothing.
+        if ((spread[0] | spread[1] | spread[2] | spread[3]) == 0) continue;
+        std::memcpy(&targetBytes, row + i * 4, sizeof targetBytes);
         spread |= spread << 8;
         spread |= spread << 16;
         Bytes16 alphaBytes;
