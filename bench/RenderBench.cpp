@@ -259,7 +259,8 @@ BENCHMARK(BM_ShadeFill)->ArgName("sdl")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 // One 160 x 160 copy with see-through texels on the 640 x 1136 software surface, as SDL
 // draws it and as the window's own pass does. range(0): 0 upright at one texel a pixel, 1
-// turned by 30 degrees, 2 mirrored; range(1): 1 the own pass; range(2): the copy's alpha.
+// turned by 30 degrees, 2 mirrored; range(1): 1 the own pass; range(2): the copy's alpha;
+// range(3): 1 additive.
 void BM_CopyPass(benchmark::State& state) {
     auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
     const Image image = picture(160, 200, 80, 40);
@@ -271,6 +272,7 @@ void BM_CopyPass(benchmark::State& state) {
     copy.angleDegrees = state.range(0) == 1 ? 30.0 : 0.0;
     copy.flipX = state.range(0) == 2;
     copy.modulate = backend::RGBA{255, 255, 255, uint8_t(state.range(2))};
+    copy.blend = state.range(3) ? BlendMode::Additive : BlendMode::Alpha;
     SDL_Surface* surface = backend->surface();
     SDL_Texture* sdlTexture = static_cast<SDL_Texture*>(texture);
     void* texels = nullptr;
@@ -290,8 +292,8 @@ void BM_CopyPass(benchmark::State& state) {
     backend->destroyTexture(texture);
 }
 BENCHMARK(BM_CopyPass)
-    ->ArgNames({"shape", "own", "alpha"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}, {200, 255}})
+    ->ArgNames({"shape", "own", "alpha", "additive"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {200, 255}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // A backend that draws nothing: the cost of visiting, classifying and batching alone.

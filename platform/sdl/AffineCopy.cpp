@@ -99,22 +99,22 @@ void blendSpan(uint8_t* row, const uint32_t* texels, int count, const Modulation
         Bytes16 alphaBytes;
         std::memcpy(&alphaBytes, &spread, sizeof alphaBytes);
         const Words16 source = __builtin_convertvector(sourceBytes, Words16);
-        const Words16 target = __builtin_convertvector(targetBytes, Words16);
         const Words16 alpha = __builtin_convertvector(alphaBytes, Words16);
-        Words16 blended;
         if constexpr (Blend == BlendMode::Additive) {
-            Words16 added = source * alpha;
+            // The target's alpha stays; the colour adds, saturating at 255 byte by byte.
+            Words16 added = (source * alpha) & ~alphaLanes;
             divide255(added);
-            const Words16 sum = target + (added & ~alphaLanes);
-            const Words16 over = Words16(sum > 255);  // all ones where the sum passes 255
-            blended = sum - (over & (sum - 255));
+            const Bytes16 addedBytes = __builtin_convertvector(added, Bytes16);
+            const Bytes16 sum = targetBytes + addedBytes;
+            targetBytes = sum | Bytes16(sum < targetBytes);  // all ones where a byte wrapped
         } else {
             // The alpha lane works out to a + target alpha * (255 - a) / 255.
+            const Words16 target = __builtin_convertvector(targetBytes, Words16);
             const Words16 colour = (source & ~alphaLanes) | (alphaLanes & 255);
-            blended = colour * alpha + target * (255 - alpha);
+            Words16 blended = colour * alpha + target * (255 - alpha);
             divide255(blended);
+            targetBytes = __builtin_convertvector(blended, Bytes16);
         }
-        targetBytes = __builtin_convertvector(blended, Bytes16);
         std::memcpy(row + i * 4, &targetBytes, sizeof targetBytes);
     }
     for (; i < count; ++i) put<Blend>(row + i * 4, reinterpret_cast<const uint8_t*>(texels + i), m);
