@@ -4,6 +4,7 @@
 // additive), two Japanese outline labels and a 200-particle emitter, on 640 x 1136.
 
 #include "headless/HeadlessPlatform.h"
+#include "sdl/AffineCopy.h"
 #include "sdl/SdlRenderBackend.h"
 
 #include "engine/Action.h"
@@ -255,6 +256,45 @@ void BM_ShadeFill(benchmark::State& state) {
     backend->destroyTexture(target);
 }
 BENCHMARK(BM_ShadeFill)->ArgName("sdl")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One 160 x 160 copy with see-through texels on the 640 x 1136 software surface, as SDL
+// draws it and as the window's own pass does. range(0): 0 upright at one texel a pixel, 1
+// turned by 30 degrees, 2 mirrored; range(1): 1 the own pass; range(2): the copy's alpha;
+// range(3): 1 additive.
+void BM_CopyPass(benchmark::State& state) {
+    auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
+    const Image image = picture(160, 200, 80, 40);
+    backend::TextureHandle texture = backend->createTexture(image);
+    CopyCommand copy;
+    copy.texture = texture;
+    copy.source = backend::IntRect{0, 0, 160, 160};
+    copy.destination = backend::PixelRect{200, 400, 160, 160};
+    copy.angleDegrees = state.range(0) == 1 ? 30.0 : 0.0;
+    copy.flipX = state.range(0) == 2;
+    copy.modulate = backend::RGBA{255, 255, 255, uint8_t(state.range(2))};
+    copy.blend = state.range(3) ? BlendMode::Additive : BlendMode::Alpha;
+    SDL_Surface* surface = backend->surface();
+    SDL_Texture* sdlTexture = static_cast<SDL_Texture*>(texture);
+    void* texels = nullptr;
+    int pitch = 0;
+    for (auto _ : state) {
+        if (state.range(1)) {
+            SDL_LockTexture(sdlTexture, nullptr, &texels, &pitch);
+            platform::AffineCopy::draw({static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch},
+                                       backend::IntRect{0, 0, surface->w, surface->h},
+                                       {static_cast<uint8_t*>(texels), 160, 160, pitch}, copy);
+            SDL_UnlockTexture(sdlTexture);
+        } else {
+            backend->copy(copy);
+            SDL_RenderFlush(backend->sdlRenderer());
+        }
+    }
+    backend->destroyTexture(texture);
+}
+BENCHMARK(BM_CopyPass)
+    ->ArgNames({"shape", "own", "alpha", "additive"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {200, 255}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // A backend that draws nothing: the cost of visiting, classifying and batching alone.
 class NullBackend : public backend::RenderBackend {

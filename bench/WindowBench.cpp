@@ -2,6 +2,8 @@
 // xvfb-run where there is none): the renderer the window picks for itself, against SDL's
 // OpenGL renderer forced. Frames are not held to 60 a second here, so the time is the
 // frame's own work: events, the game's step, drawing and presenting.
+// BM_WindowPlay plays whole outcome scripts in the window and reads the frame times from
+// the program's --frame-log.
 
 #include "AppCommon.h"
 #include "AppDelegate.h"
@@ -17,7 +19,15 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -67,5 +77,101 @@ void BM_WindowStageFrame(benchmark::State& state) {
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
 }
 BENCHMARK(BM_WindowStageFrame)->ArgName("opengl")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// One line of a --frame-log: the busy milliseconds of a frame and the screen it showed.
+struct LoggedFrame {
+    double busyMs = 0;
+    std::string scene;
+};
+
+std::vector<LoggedFrame> readFrameLog(const std::filesystem::path& file) {
+    std::vector<LoggedFrame> frames;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        unsigned long long frame = 0;
+        double time = 0;
+        LoggedFrame logged;
+        if (fields >> frame >> time >> logged.busyMs >> logged.scene) frames.push_back(logged);
+    }
+    return frames;
+}
+
+// The value below which the given share of the sorted values lie.
+double percentile(const std::vector<double>& sorted, double share) {
+    if (sorted.empty()) return 0;
+    const std::size_t index = std::min(sorted.size() - 1, std::size_t(share * double(sorted.size())));
+    return sorted[index];
+}
+
+// A whole outcome script played in a real window by the program itself (needs a display:
+// xvfb-run), its frames timed by --frame-log: the maximum, the 99th percentile and the
+// median over the whole play, how many frames took longer than a 60th of a second, and
+// each screen's maximum. TAVREL_BENCH_PROGRAM names another build to run.
+void BM_WindowPlay(benchmark::State& state, const std::filesystem::path& script) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    const auto folder = std::filesystem::temp_directory_path() / ("tavrel-window-" + script.stem().string());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const char* other = std::getenv("TAVREL_BENCH_PROGRAM");
+    const std::string program =
+        other ? other : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tavrel").string();
+    const auto log = folder / "frames.txt";
+    // A window run goes on after its script: this one quits a second after the play.
+    const auto play = folder / "play.txt";
+    std::ofstream(play) << "@include " << script.string() << "\n+1 quit\n";
+    // The scripts write their dumps into the working folder.
+    const std::string command = "cd " + folder.string() + " && SDL_AUDIODRIVER=dummy " + program + " --data-dir " +
+                                (folder / "data").string() + " --script " + play.string() + " --frame-log " +
+                                log.string() + " >/dev/null 2>&1";
+    std::vector<LoggedFrame> frames;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder / "data");  // each play a first installation
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) state.SkipWithError("the play failed");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const std::vector<LoggedFrame> logged = readFrameLog(log);
+        frames.insert(frames.end(), logged.begin(), logged.end());
+    }
+    std::vector<double> busy;
+    std::map<std::string, double> worstByScene;
+    for (const LoggedFrame& f : frames) {
+        busy.push_back(f.busyMs);
+        worstByScene[f.scene] = std::max(worstByScene[f.scene], f.busyMs);
+    }
+    std::sort(busy.begin(), busy.end());
+    state.counters["frames"] = double(busy.size());
+    state.counters["max_ms"] = busy.empty() ? 0 : busy.back();
+    state.counters["p99_ms"] = percentile(busy, 0.99);
+    state.counters["median_ms"] = percentile(busy, 0.5);
+    state.counters["over_16_7ms"] =
+        double(std::count_if(busy.begin(), busy.end(), [](double ms) { return ms > 16.7; }));
+    for (const auto& [scene, worst] : worstByScene) state.counters["max_ms_" + scene] = worst;
+    std::filesystem::remove_all(folder);
+}
+
+// A whole clear (the tutorial run, then all eight items and the flight to the ending) and a
+// whole failure (the tutorial run, then a stage with a slot left empty and its flight to the
+// game-over screen).
+const bool windowPlaysRegistered = [] {
+    const std::filesystem::path folder = TAVREL_OUTCOME_SCRIPTS;
+    for (const char* name : {"normal-clear", "normal-1"}) {
+        benchmark::RegisterBenchmark((std::string("BM_WindowPlay/") + name).c_str(), BM_WindowPlay,
+                                     folder / (std::string(name) + ".txt"))
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    }
+    return true;
+}();
 
 }  // namespace

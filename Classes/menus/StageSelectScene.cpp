@@ -24,6 +24,7 @@
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
+#include "engine/TexturePreloader.h"
 #include "engine/ui/ImageView.h"
 
 #include <string>
@@ -349,6 +350,8 @@ void StageSelectScene::setMenuButtonsEnabled(bool enabled) {
     }
 }
 
+StageSelectScene::~StageSelectScene() = default;
+
 void StageSelectScene::startRun() {
     auto* app = AppCommon::shareAppCommon();
     if (modePage_ == kHardPage)
@@ -367,11 +370,17 @@ void StageSelectScene::startRun() {
         app->setNormalPlayCount(1);
     }
     itemManager::shareItemManager()->setEventItem();
+    stagePictures_ = std::make_unique<engine::TexturePreloader>(stageScene::picturesToPrepare());
     schedule(&StageSelectScene::fadeOutAudio, kTimerInterval);
 }
 
 void StageSelectScene::fadeOutAudio(float dt) {
-    if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
+    if (!SEManager::shareSEManager()->fadeOutStep(dt)) {
+        if (stagePictures_) stagePictures_->step();
+        return;
+    }
+    if (stagePictures_) stagePictures_->finish();
+    stagePictures_.reset();
     unschedule(&StageSelectScene::fadeOutAudio);
     audio()->stopBackgroundMusic(true);
     screenDoor::openStage();

@@ -3,7 +3,10 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 
+#include <memory>
+
 namespace engine {
+class TexturePreloader;
 class Node;
 class Sprite;
 namespace ui {
@@ -42,6 +45,7 @@ public:
 
     static engine::Scene* createScene();
     static StageSelectScene* create();
+    ~StageSelectScene() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -83,6 +87,9 @@ private:
     // The log and return buttons, which rest while a run starts.
     engine::ui::Widget* logButton_ = nullptr;
     engine::ui::Widget* backButton_ = nullptr;
+    // Loads the stage's pictures during the fade, so the frame that builds the stage
+    // decodes none of them.
+    std::unique_ptr<engine::TexturePreloader> stagePictures_;
     // The rectangle ad below the start button; a child of the layer.
     AdWebView* bannerView_ = nullptr;
 };

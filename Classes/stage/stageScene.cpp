@@ -59,6 +59,64 @@ engine::Scene* stageScene::createScene() {
 
 stageScene* stageScene::create() { return engine::createAutoreleased<stageScene>(); }
 
+const std::vector<std::string>& stageScene::picturesToPrepare() {
+    // In the order the stage first asks for them: the item slots, the room, its items, the
+    // start overlay, then the first play's tutorial.
+    static const std::vector<std::string> pictures = {
+        "escape_badge_number_0.png",
+        "BG@2x.png",
+        "mouse_hole@2x.png",
+        "mouse_counter@2x.png",
+        "escape_timeFont.png",
+        "laputa_photo@2x.png",
+        "model_aircraft@2x.png",
+        "chicken@2x.png",
+        "manga_meat@2x.png",
+        "ham@2x.png",
+        "lobster@2x.png",
+        "up_arrow@2x.png",
+        "door@2x.png",
+        "picture_airship@2x.png",
+        "hikouseki@2x.png",
+        "switch@2x.png",
+        "switch_push@2x.png",
+        "honeypot_open@2x.png",
+        "water_jar@2x.png",
+        "firewood@2x.png",
+        "closeup4_egg@2x.png",
+        "drum_close@2x.png",
+        "start_mozi1_1.png",
+        "start_mozi1_2.png",
+        "start_mozi1_3.png",
+        "start_mozi1_4.png",
+        "start_mozi2_1.png",
+        "start_mozi2_2.png",
+        "start_mozi2_3.png",
+        "start_mozi2_4.png",
+        "start_mozi2_5.png",
+        "start_mozi2_6.png",
+        "start_chara1_body.png",
+        "start_chara1_head_1.png",
+        "start_chara1_hand.png",
+        "start_effect.png",
+        "start_chara2_body_1.png",
+        "particle_star.png",
+        "start_chara2_body_2.png",
+        "start_chara2_head_body_3.png",
+        "start_chara2_leg.png",
+        "start_chara2_face.png",
+        "start_chara2_arm_loupe.png",
+        "start_chara1_head_2.png",
+        "start_chara1_head_3.png",
+        "tutorial_frame.png",
+        "tutorial_chara.png",
+        "tutorial_chara_mouth_1.png",
+        "tutorial_chara_mouth_2.png",
+        "tutorial_return.png",
+    };
+    return pictures;
+}
+
 bool stageScene::init() {
     if (!Layer::init()) return false;
     // A rescue left on its speed button may have left the whole game running fast.

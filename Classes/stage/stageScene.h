@@ -8,6 +8,9 @@
 #include "pauseLayerDelegate.h"
 #include "tutorialLayerDelegate.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class Label;
 class Sprite;
@@ -45,6 +48,10 @@ public:
     static engine::Scene* createScene();
     static stageScene* create();
     bool init() override;
+    // The picture files the stage loads while it is built, while its start overlay plays
+    // and when the first play's tutorial opens: loaded ahead (the stage select does it during its fade), building the stage
+    // finds them ready instead of decoding them all in one frame.
+    static const std::vector<std::string>& picturesToPrepare();
 
     // itemMapLayerDelegate
     void stopScrollView() override;

@@ -1,8 +1,10 @@
 #include "Launcher.h"
 
 #include "AutomationDriver.h"
+#include "ClassName.h"
 #include "DataPaths.h"
 #include "DumpSections.h"
+#include "FrameLog.h"
 #include "InputRecorder.h"
 #include "MusicLoopTracker.h"
 #include "StateDump.h"
@@ -21,6 +23,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/TouchAreaOverlay.h"
 #include "engine/UserDefault.h"
 #include "engine/VirtualAudioBackend.h"
@@ -214,6 +217,14 @@ int Launcher::runWindow() {
             return kExitUsage;
         }
     }
+    std::unique_ptr<FrameLog> frameLog;
+    if (options_.frameLogFile) {
+        frameLog = std::make_unique<FrameLog>(*options_.frameLogFile);
+        if (!frameLog->ok()) {
+            complain("cannot write the frame log " + *options_.frameLogFile);
+            return kExitUsage;
+        }
+    }
     const auto app = startApplication();
     platform::WindowConfig config;
     config.sound = false;  // installed below, behind the loop tracker
@@ -224,6 +235,12 @@ int Launcher::runWindow() {
     }
     if (recorder) {
         window.setInputHook([&recorder](const platform::WindowInput& input) { record(*recorder, input); });
+    }
+    if (frameLog) {
+        window.setFrameDoneHook([&frameLog](uint64_t frame, double time, double busySeconds) {
+            const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            frameLog->frame(frame, time, busySeconds, scene ? screenClassOf(*scene) : std::string());
+        });
     }
     std::unique_ptr<engine::AudioBackend> speakers = platform::SdlMixerAudioBackend::create();
     installMusic(speakers ? std::move(speakers) : std::make_unique<engine::VirtualAudioBackend>());

@@ -172,6 +172,8 @@ Options Options::parse(const std::vector<std::string>& arguments) {
             options.touchAreas = true;
         } else if (name == "--record") {
             options.recordFile = parsePath(name, reader.value(), "a file");
+        } else if (name == "--frame-log") {
+            options.frameLogFile = parsePath(name, reader.value(), "a file");
         } else if (name == "--config-host") {
             options.configHost = parseHost(name, reader.value());
         } else if (name == "--ad-host") {
@@ -188,6 +190,9 @@ Options Options::parse(const std::vector<std::string>& arguments) {
     }
     if (options.headless && options.recordFile) {
         throw UsageError("--record writes the player's input and needs the window, not --headless");
+    }
+    if (options.headless && options.frameLogFile) {
+        throw UsageError("--frame-log times the window's frames and needs the window, not --headless");
     }
     return options;
 }
@@ -213,6 +218,8 @@ Without options tavrel opens the game in a window, with sound.
   --touch-areas       draw the outline and name of every area the screens test touches
                       against, on screen and in shots (a debug view; the dump is unchanged)
   --record FILE       in the window: write the player's input as a script
+  --frame-log FILE    in the window: write one line per frame with the milliseconds it
+                      kept the program busy and the screen it showed
   --config-host URL   where the configuration document is fetched from: an http,
                       https or file URL, or a bare host (https); the game asks for
                       URL/tavrel/json/android.json (default: the bundled document)

@@ -40,6 +40,8 @@ struct Options {
     bool drawEveryFrame = false;
     bool touchAreas = false;
     std::optional<std::string> recordFile;
+    // Window only: one line per frame with its busy time and the screen.
+    std::optional<std::string> frameLogFile;
     // The configuration host as a URL: http, https or file (a bare host means https).
     std::optional<std::string> configHost;
     // The ad web host the ad pages come from, in the same form.

@@ -87,6 +87,12 @@ void BatchRenderer::addQuad(const QuadCommand& quad) {
     }
     const BlendMode blend = toBlendMode(drawn->blend);
     QuadPlan plan = QuadPlan::decide(*drawn, _pixels, _copiesEnabled && _backend->prefersCopies());
+    // Blending or adding at alpha 0 leaves every pixel as it was (a sprite faded all the
+    // way out, a tint not yet faded in): such a copy or fill is left out.
+    const bool invisible =
+        blend != BlendMode::Replace && ((plan.kind == QuadPlan::Kind::Copy && plan.copy.modulate.a == 0) ||
+                                        (plan.kind == QuadPlan::Kind::Fill && plan.fillColor.a == 0));
+    if (invisible) return;
     switch (plan.kind) {
     case QuadPlan::Kind::Nothing: return;
     case QuadPlan::Kind::Copy:

@@ -208,6 +208,11 @@ Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, c
     return store(key, makeTexture(image, "", charge));
 }
 
+Texture2D* TextureCache::addDecodedImage(const std::string& fullPath, const backend::Image& image) {
+    if (Texture2D* cached = getTextureForKey(fullPath)) return cached;
+    return store(fullPath, makeTexture(image, fullPath));
+}
+
 Texture2D* TextureCache::addImage(const backend::Image& image, const std::string& key) {
     removeTextureForKey(key);
     return store(key, makeTexture(image, "", 0));

@@ -206,6 +206,8 @@ bool SdlPlatform::launch(engine::Application& app) {
 
 void SdlPlatform::step() {
     if (!isReady()) return;
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double startTime = _time;
     pollEvents();
     if (_frameHook) _frameHook(*this, _time);
     const uint64_t now = SDL_GetPerformanceCounter();
@@ -215,7 +217,8 @@ void SdlPlatform::step() {
     _lastCounter = now;
     const float dt = float(std::min(elapsed, 0.25));
     engine::Director* director = engine::Director::getInstance();
-    if (director->isAnimating()) {
+    const bool animating = director->isAnimating();
+    if (animating) {
         const bool sensorWanted = getInputQueue().isAccelerometerEnabled();
         if (sensorWanted && !_sensorOn) _input->sensorStarted();
         _sensorOn = sensorWanted;
@@ -226,6 +229,10 @@ void SdlPlatform::step() {
     }
     engine::AudioEngine::getInstance()->update(dt);
     _time += dt;
+    if (animating && _frameDoneHook) {
+        const double busy = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+        _frameDoneHook(_frames - 1, startTime, busy);
+    }
     waitForFrameSlot();
 }
 

@@ -46,6 +46,10 @@ public:
     using FrameHook = std::function<void(SdlPlatform& platform, double time)>;
     // Sees every input the window hands to the engine, at the moment it is queued.
     using InputHook = std::function<void(const WindowInput& input)>;
+    // Called after every frame the Director ran, with the frame's number, its start in
+    // seconds since launch and the seconds it kept the program busy (all but the wait for
+    // the next frame's slot).
+    using FrameDoneHook = std::function<void(uint64_t frame, double time, double busySeconds)>;
 
     explicit SdlPlatform(const WindowConfig& config = WindowConfig());
     ~SdlPlatform() override;
@@ -59,6 +63,7 @@ public:
 
     void setFrameHook(FrameHook hook) { _frameHook = std::move(hook); }
     void setInputHook(InputHook hook) { _inputHook = std::move(hook); }
+    void setFrameDoneHook(FrameDoneHook hook) { _frameDoneHook = std::move(hook); }
 
     // One frame: window events, the hook, the Director, then a wait for the frame's slot.
     void step() override;
@@ -108,6 +113,7 @@ private:
     engine::Application* _app = nullptr;
     FrameHook _frameHook;
     InputHook _inputHook;
+    FrameDoneHook _frameDoneHook;
     bool _sdlStarted = false;
     bool _softwareOnly = false;  // the GL driver rasterises on the CPU: SDL's own renderer draws
     bool _soundInstalled = false;

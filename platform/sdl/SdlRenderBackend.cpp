@@ -1,5 +1,6 @@
 #include "SdlRenderBackend.h"
 
+#include "AffineCopy.h"
 #include "PngDecoder.h"
 #include "PngEncoder.h"
 
@@ -9,6 +10,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -219,6 +221,13 @@ void SdlRenderBackend::copy(const CopyCommand& command) {
     // surface whose see-through corners need it.
     const bool copiedAsIs = plain && command.blend == BlendMode::Alpha && command.modulate == RGBA{} &&
                             _opaqueTextures.count(command.texture) != 0;
+    // SDL modulates texels, and adds them, one channel at a time through its slowest
+    // blitter; at one texel a pixel the window's own pass draws the same picture faster.
+    const bool unscaled = std::abs(command.destination.w - float(command.source.w)) < 0.01f &&
+                          std::abs(command.destination.h - float(command.source.h)) < 0.01f;
+    const bool modulated = command.modulate != RGBA{};
+    const bool additive = command.blend == BlendMode::Additive;
+    if ((!plain || ((modulated || additive) && unscaled)) && copyOntoWindowSurface(command)) return;
     SDL_SetTextureColorMod(texture, command.modulate.r, command.modulate.g, command.modulate.b);
     SDL_SetTextureAlphaMod(texture, command.modulate.a);
     SDL_SetTextureBlendMode(texture, copiedAsIs ? SDL_BLENDMODE_NONE : toSdl(command.blend));
@@ -311,6 +320,41 @@ bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color) 
     auto* pixels = static_cast<uint8_t*>(_surface->pixels);
     for (int y = area.y; y < area.y + area.h; ++y)
         blendRow(pixels + y * _surface->pitch + area.x * 4, area.w, uint16_t(255 - a), source);
+    return true;
+}
+
+// A software window's turned and mirrored copies are drawn here in one pass instead of
+// through SDL's temporary surfaces, and so are its tinted, translucent or additive ones. The headless surface keeps SDL's copies, so its
+// pictures stay what they always were; render targets (masks) keep them too.
+bool SdlRenderBackend::copyOntoWindowSurface(const CopyCommand& command) {
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN || !_software || _surface || SDL_GetRenderTarget(_renderer)) return false;
+    SDL_Window* window = SDL_RenderGetWindow(_renderer);
+    SDL_Surface* screen = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!screen ||
+        (screen->format->format != SDL_PIXELFORMAT_ARGB8888 && screen->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(_renderer, &viewport);
+    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0) return false;
+    SDL_Texture* texture = asSdl(command.texture);
+    Uint32 format = 0;
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &width, &height) != 0 || format != kTextureFormat) return false;
+    SDL_RenderFlush(_renderer);  // what is queued lands first
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &texels, &texelPitch) != 0) return false;
+    IntRect clip{0, 0, screen->w, screen->h};
+    if (SDL_RenderIsClipEnabled(_renderer)) {
+        SDL_Rect r;
+        SDL_RenderGetClipRect(_renderer, &r);
+        clip = IntRect{r.x, r.y, r.w, r.h};
+    }
+    AffineCopy::draw({static_cast<uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch}, clip,
+                     {static_cast<uint8_t*>(texels), width, height, texelPitch}, command);
+    SDL_UnlockTexture(texture);
     return true;
 }
 

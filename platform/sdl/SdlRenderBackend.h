@@ -60,6 +60,7 @@ private:
     struct Readied;
     std::optional<Readied> takeReadied(const engine::backend::Image& image);
     bool blendFillOnOwnSurface(const engine::backend::PixelRect& rect, engine::backend::RGBA color);
+    bool copyOntoWindowSurface(const engine::backend::CopyCommand& command);
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;  // owned together with _renderer when set

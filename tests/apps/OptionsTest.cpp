@@ -59,6 +59,8 @@ TEST(Options, RejectsBadCommandLines) {
         {"--shot", "1:"},
         {"--headless=yes"},
         {"--headless", "--record", "r.txt"},
+        {"--frame-log", "f.txt", "--headless"},
+        {"--frame-log"},
         {"--frames", "out:0"},
         {"--frames", ":3"},
         {"--frames", "out:99999999999999999999999"},
@@ -99,6 +101,12 @@ TEST(Options, TheConfigurationHostIsAnHttpHttpsOrFileUrlAndHttpsByDefault) {
         EXPECT_EQ(Options::parse({"--config-host", c.given}).configHost, c.host) << c.given;
     }
     EXPECT_FALSE(Options::parse({}).configHost);
+}
+
+TEST(Options, TheFrameLogIsAWindowFile) {
+    EXPECT_EQ(Options::parse({"--frame-log", "frames.txt"}).frameLogFile, "frames.txt");
+    EXPECT_EQ(Options::parse({"--frame-log=f.txt", "--record", "r.txt"}).frameLogFile, "f.txt");
+    EXPECT_FALSE(Options::parse({}).frameLogFile);
 }
 
 TEST(Options, TheAdHostAndTheVideoAdsAreSettingsOfTheRun) {

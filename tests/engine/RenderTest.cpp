@@ -233,6 +233,34 @@ TEST_F(RenderTest, NothingIsSentForInvisibleWork) {
     EXPECT_TRUE(drawOne(quad(transformOf(30, 1, 0, Vec2(100, 10)))).empty());
 }
 
+TEST_F(RenderTest, CopiesAndFillsAtAlphaZeroAreLeftOutUnlessTheyReplace) {
+    struct Case {
+        const char* name;
+        bool textured;
+        engine::BlendFunc blend;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a faded-out sprite", true, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED, false},
+        {"an additive tint not yet faded in", true, engine::BlendFunc::ADDITIVE, false},
+        {"a see-through shade", false, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED, false},
+        {"a copy that replaces what is below", true, engine::BlendFunc::DISABLE, true},
+        {"a fill that replaces what is below", false, engine::BlendFunc::DISABLE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuadCommand q = c.textured ? quad(transformOf(0, 1, 1, Vec2(10, 10)))
+                                   : solid(transformOf(0, 1, 1, Vec2(10, 10)), 20, 20, Color4B(0, 0, 0, 0));
+        for (auto& v : q.vertices) v.color = Color4B(255, 255, 255, 0);
+        q.blend = c.blend;
+        EXPECT_EQ(drawOne(q).size(), c.drawn ? 1u : 0u);
+    }
+    // One step of alpha is drawn as any other.
+    QuadCommand faint = quad(transformOf(0, 1, 1, Vec2(10, 10)));
+    for (auto& v : faint.vertices) v.color = Color4B(255, 255, 255, 1);
+    EXPECT_EQ(drawOne(faint).size(), 1u);
+}
+
 TEST_F(RenderTest, TurnedQuadsReachingIntoTheScreenFromBeyondAnEdgeAreDrawn) {
     // Tall and thin, turned a quarter: upright its rectangle would lie wholly past the
     // edge, turned it lies across it.

@@ -15,10 +15,13 @@
 #include "engine/Label.h"
 #include "engine/Scheduler.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "engine/backend/RenderBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TableView.h"
 
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -42,6 +45,46 @@ std::string imageOf(engine::Node* node) {
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) return sprite->getResourceName();
     return {};
 }
+
+// The platform's backend, counting the pictures it decodes.
+class DecodeCountingBackend : public engine::backend::RenderBackend {
+    using Handle = engine::backend::TextureHandle;
+    using Image = engine::backend::Image;
+
+public:
+    explicit DecodeCountingBackend(engine::backend::RenderBackend& real) : real_(real) {}
+    std::atomic<int> decodes = 0;
+
+    int outputWidth() const override { return real_.outputWidth(); }
+    int outputHeight() const override { return real_.outputHeight(); }
+    bool prefersCopies() const override { return real_.prefersCopies(); }
+    Handle createTexture(const Image& image) override { return real_.createTexture(image); }
+    Handle createRenderTarget(int w, int h) override { return real_.createRenderTarget(w, h); }
+    void destroyTexture(Handle texture) override { real_.destroyTexture(texture); }
+    bool decodeImage(const std::vector<uint8_t>& encoded, Image& out) override {
+        ++decodes;
+        return real_.decodeImage(encoded, out);
+    }
+    void prepareTexture(const Image& image) override { real_.prepareTexture(image); }
+    bool savePng(const Image& image, const std::string& path) override { return real_.savePng(image, path); }
+    void setRenderTarget(Handle target) override { real_.setRenderTarget(target); }
+    void clear(engine::backend::RGBA color) override { real_.clear(color); }
+    void copy(const engine::backend::CopyCommand& command) override { real_.copy(command); }
+    void fillRect(const engine::backend::PixelRect& rect, engine::backend::RGBA color,
+                  engine::backend::BlendMode blend) override {
+        real_.fillRect(rect, color, blend);
+    }
+    void drawTriangles(Handle texture, const engine::backend::Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, engine::backend::BlendMode blend) override {
+        real_.drawTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
+    }
+    void setClipRect(const engine::backend::IntRect* rect) override { real_.setClipRect(rect); }
+    bool readPixels(const engine::backend::IntRect& rect, Image& out) override { return real_.readPixels(rect, out); }
+    void present() override { real_.present(); }
+
+private:
+    engine::backend::RenderBackend& real_;
+};
 
 }  // namespace
 
@@ -229,6 +272,30 @@ TEST_F(MenusTest, AfterTheStartPressTheLogAndReturnButtonsRestWithoutASound) {
     EXPECT_EQ(effectCount(SEManager::kButton), 1);
     step();
     EXPECT_NE(running<logScene>(), nullptr);
+}
+
+TEST_F(MenusTest, TheFadeLoadsTheStagesPicturesSoBuildingTheStageDecodesNone) {
+    auto* cache = engine::TextureCache::getInstance();
+    engine::backend::RenderBackend* real = cache->getBackend();
+    // The first play opens on the tutorial, later ones on the start overlay.
+    for (const bool tutorialDone : {false, true}) {
+        SCOPED_TRACE(tutorialDone ? "a later play" : "the first play");
+        engine::Director::reset();
+        DecodeCountingBackend counting(*real);
+        cache->setBackend(&counting);  // every picture is loaded afresh
+        app()->setCheckedTutorial(tutorialDone);
+        openStageSelect();
+        tap(kStart);
+        while (!running<stageScene>()) step();
+        const int decodedDuringTheFade = counting.decodes;
+        stepSeconds(4.0f);  // the start overlay has shown every picture it has
+        EXPECT_GT(decodedDuringTheFade, 0);
+        EXPECT_EQ(counting.decodes, decodedDuringTheFade) << "building and starting the stage decoded pictures";
+        for (const std::string& name : stageScene::picturesToPrepare())
+            EXPECT_NE(cache->addImage(name), nullptr) << name << " is no picture the content has";
+        engine::Director::reset();
+        cache->setBackend(real);
+    }
 }
 
 TEST_F(MenusTest, TheModeStartedIsTheModePlayedWhateverThePagesDoDuringTheFade) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using namespace scenario;
 
 TEST(CommandLineScenario, BadArgumentsAndScriptsExitWithTwoAndSayWhy) {
@@ -62,6 +64,32 @@ TEST(CommandLineScenario, AWaitForTheRunningScreenGoesOnAndQuitEndsTheRun) {
         << run.errors();
     EXPECT_FALSE(std::filesystem::exists(run.path("never.json")));
     EXPECT_EQ(member(run.json("end.json"), "running").to_str(), "initScene");
+}
+
+TEST(CommandLineScenario, TheWindowLogsEveryFrameWithItsBusyTimeAndScreen) {
+    ScenarioRun run;
+    ASSERT_EQ(run.runInWindow({"--until", "1", "--frame-log", run.path("frames.txt"), "--dump", run.path("end.json")}),
+              0)
+        << run.errors();
+    std::istringstream log(run.text("frames.txt"));
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    EXPECT_EQ(line.rfind("# ", 0), 0u) << "a comment names the columns";
+    long expectedFrame = 0;
+    while (std::getline(log, line)) {
+        std::istringstream fields(line);
+        long frame = -1;
+        double time = -1, busy = -1;
+        std::string scene, extra;
+        ASSERT_TRUE(fields >> frame >> time >> busy >> scene) << line;
+        EXPECT_FALSE(fields >> extra) << line;
+        EXPECT_EQ(frame, expectedFrame++) << "frames are numbered from 0 without a gap";
+        EXPECT_GE(time, 0.0);
+        EXPECT_GT(busy, 0.0);
+        EXPECT_EQ(scene, "initScene");
+    }
+    EXPECT_EQ(expectedFrame, long(number(run.json("end.json"), "frame"))) << "one line per frame the run made";
+    EXPECT_EQ(run.run({"--headless", "--frame-log", run.path("no.txt")}), 2) << "a window option";
 }
 
 TEST(CommandLineScenario, HelpAndVersionPrintAndExit) {

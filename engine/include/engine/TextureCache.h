@@ -39,6 +39,9 @@ public:
     std::vector<Texture2D*> addImages(const std::vector<std::string>& filenames);
     // An encoded image file already in memory, cached under `key`.
     Texture2D* addImageFromData(const std::vector<uint8_t>& encoded, const std::string& key);
+    // A picture file (full path) decoded elsewhere, cached as addImage would cache it; the
+    // texture already cached for the path when there is one.
+    Texture2D* addDecodedImage(const std::string& fullPath, const backend::Image& image);
     // Raw RGBA pixels, cached under `key` (replacing an earlier texture of that key).
     Texture2D* addImage(const backend::Image& image, const std::string& key);
     // A texture made from pixels that nobody else should find (label text); not cached.

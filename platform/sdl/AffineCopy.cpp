@@ -1,0 +1,303 @@
+#include "AffineCopy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+using engine::backend::BlendMode;
+using engine::backend::CopyCommand;
+using engine::backend::IntRect;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kFractionBits = 16;
+constexpr double kOne = double(int64_t(1) << kFractionBits);
+
+// x / 255 rounded down, exact for every product of two bytes and their sums up to 255 * 255.
+inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The copy's colour, multiplied into every texel; `plain` when it changes nothing.
+struct Modulation {
+    uint32_t r = 255, g = 255, b = 255, a = 255;
+    bool plain = true;
+};
+
+// One texel (B, G, R, A) after modulation.
+struct Texel {
+    uint32_t b, g, r, a;
+};
+
+inline Texel modulated(const uint8_t* s, const Modulation& m) {
+    if (m.plain) return Texel{s[0], s[1], s[2], s[3]};
+    return Texel{div255(s[0] * m.b), div255(s[1] * m.g), div255(s[2] * m.r), div255(s[3] * m.a)};
+}
+
+template <BlendMode Blend>
+inline void put(uint8_t* d, const uint8_t* s, const Modulation& m) {
+    if constexpr (Blend == BlendMode::Replace) {
+        const Texel t = modulated(s, m);
+        d[0] = uint8_t(t.b), d[1] = uint8_t(t.g), d[2] = uint8_t(t.r), d[3] = uint8_t(t.a);
+    } else {
+        if (s[3] == 0) return;  // the see-through corners of most pictures: nothing to do
+        const Texel t = modulated(s, m);
+        if constexpr (Blend == BlendMode::Additive) {
+            d[0] = uint8_t(std::min<uint32_t>(255, d[0] + div255(t.b * t.a)));
+            d[1] = uint8_t(std::min<uint32_t>(255, d[1] + div255(t.g * t.a)));
+            d[2] = uint8_t(std::min<uint32_t>(255, d[2] + div255(t.r * t.a)));
+        } else if (t.a == 255) {
+            d[0] = uint8_t(t.b), d[1] = uint8_t(t.g), d[2] = uint8_t(t.r), d[3] = 255;
+        } else {
+            const uint32_t keep = 255 - t.a;
+            d[0] = uint8_t(div255(t.b * t.a + d[0] * keep));
+            d[1] = uint8_t(div255(t.g * t.a + d[1] * keep));
+            d[2] = uint8_t(div255(t.r * t.a + d[2] * keep));
+            d[3] = uint8_t(t.a + div255(d[3] * keep));
+        }
+    }
+}
+
+// Four pixels' bytes, and the same widened to 16-bit lanes so that a product of two bytes
+// fits (GCC and Clang vector extensions; the compiler picks the instructions).
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Words16 = uint16_t __attribute__((vector_size(32)));
+using Quads = uint32_t __attribute__((vector_size(16)));
+
+// Every lane divided by 255 as div255 does. (Vectors go by reference: passing them by
+// value would depend on the instruction set the caller was built for.)
+inline void divide255(Words16& x) { x = (x + 1 + (x >> 8)) >> 8; }
+
+// Blends `count` texels (B, G, R, A each) onto a row, four at a time. A see-through texel
+// leaves its pixel exactly as it was, so texels outside the copy may be passed as 0.
+template <BlendMode Blend>
+void blendSpan(uint8_t* row, const uint32_t* texels, int count, const Modulation& m) {
+    const Words16 mod{uint16_t(m.b), uint16_t(m.g), uint16_t(m.r), uint16_t(m.a), uint16_t(m.b), uint16_t(m.g),
+                      uint16_t(m.r), uint16_t(m.a), uint16_t(m.b), uint16_t(m.g), uint16_t(m.r), uint16_t(m.a),
+                      uint16_t(m.b), uint16_t(m.g), uint16_t(m.r), uint16_t(m.a)};
+    const Words16 alphaLanes{0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFFFF};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Bytes16 sourceBytes, targetBytes;
+        std::memcpy(&sourceBytes, texels + i, sizeof sourceBytes);
+        if (!m.plain) {
+            Words16 scaled = __builtin_convertvector(sourceBytes, Words16) * mod;
+            divide255(scaled);
+            sourceBytes = __builtin_convertvector(scaled, Bytes16);
+        }
+        // Each pixel's alpha into all four of its bytes, with shifts alone: a general lane
+        // shuffle would need instructions beyond the baseline the build targets.
+        Quads spread;
+        std::memcpy(&spread, &sourceBytes, sizeof spread);
+        spread >>= 24;
+        // Four see-through texels (glows and particles are mostly that) change nothing.
+        if ((spread[0] | spread[1] | spread[2] | spread[3]) == 0) continue;
+        std::memcpy(&targetBytes, row + i * 4, sizeof targetBytes);
+        spread |= spread << 8;
+        spread |= spread << 16;
+        Bytes16 alphaBytes;
+        std::memcpy(&alphaBytes, &spread, sizeof alphaBytes);
+        const Words16 source = __builtin_convertvector(sourceBytes, Words16);
+        const Words16 alpha = __builtin_convertvector(alphaBytes, Words16);
+        if constexpr (Blend == BlendMode::Additive) {
+            // The target's alpha stays; the colour adds, saturating at 255 byte by byte.
+            Words16 added = (source * alpha) & ~alphaLanes;
+            divide255(added);
+            const Bytes16 addedBytes = __builtin_convertvector(added, Bytes16);
+            const Bytes16 sum = targetBytes + addedBytes;
+            targetBytes = sum | Bytes16(sum < targetBytes);  // all ones where a byte wrapped
+        } else {
+            // The alpha lane works out to a + target alpha * (255 - a) / 255.
+            const Words16 target = __builtin_convertvector(targetBytes, Words16);
+            const Words16 colour = (source & ~alphaLanes) | (alphaLanes & 255);
+            Words16 blended = colour * alpha + target * (255 - alpha);
+            divide255(blended);
+            targetBytes = __builtin_convertvector(blended, Bytes16);
+        }
+        std::memcpy(row + i * 4, &targetBytes, sizeof targetBytes);
+    }
+    for (; i < count; ++i) put<Blend>(row + i * 4, reinterpret_cast<const uint8_t*>(texels + i), m);
+}
+
+// Where a texel coordinate starts on a row and how it moves per pixel, in 16.16 fixed point.
+struct Walk {
+    double start = 0;  // at the row's first pixel, in texels
+    double step = 0;   // per pixel
+};
+
+// Narrows [first, last) (pixel offsets along the row) to where 0 <= start + i * step < limit,
+// with a pixel of margin either side: the pixels themselves are checked exactly.
+void narrow(const Walk& w, int limit, int& first, int& last) {
+    if (std::abs(w.step) < 1e-12) {
+        if (w.start < 0 || w.start >= limit) last = first;
+        return;
+    }
+    const double a = -w.start / w.step, b = (limit - w.start) / w.step;
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    if (lo > last || hi < first) {
+        last = first;
+        return;
+    }
+    first = std::max(first, int(std::floor(lo)) - 1);
+    last = std::min(last, int(std::ceil(hi)) + 1);
+}
+
+struct Job {
+    const AffineCopy::Plane* target;
+    const AffineCopy::Plane* texels;
+    IntRect source;
+    Modulation modulation;
+    // Texel coordinates (relative to the source rectangle) of a target point: u = u0 + x*ux +
+    // y*uy, the same for v.
+    double u0, ux, uy, v0, vx, vy;
+    int x0, x1, y0, y1;  // target pixels to visit, half open
+};
+
+// A copy not turned, at one texel a pixel: each row of the copy is a run of one texel row,
+// read backwards where the copy is mirrored.
+template <BlendMode Blend>
+void runUpright(const Job& job, int offsetX, int offsetY, bool flipX, bool flipY) {
+    constexpr int kChunk = 256;
+    uint32_t reversed[kChunk];
+    const int x0 = std::max(job.x0, offsetX), x1 = std::min(job.x1, offsetX + job.source.w);
+    const int y0 = std::max(job.y0, offsetY), y1 = std::min(job.y1, offsetY + job.source.h);
+    for (int y = y0; y < y1; ++y) {
+        const int texelRow = flipY ? job.source.h - 1 - (y - offsetY) : y - offsetY;
+        const auto* texels = reinterpret_cast<const uint32_t*>(
+            job.texels->pixels + int64_t(job.source.y + texelRow) * job.texels->pitch + int64_t(job.source.x) * 4);
+        uint8_t* row = job.target->pixels + int64_t(y) * job.target->pitch + int64_t(x0) * 4;
+        if (!flipX) {
+            blendSpan<Blend>(row, texels + (x0 - offsetX), x1 - x0, job.modulation);
+            continue;
+        }
+        for (int start = x0; start < x1; start += kChunk) {
+            const int count = std::min(kChunk, x1 - start);
+            const uint32_t* last = texels + (job.source.w - 1 - (start - offsetX));
+            for (int i = 0; i < count; ++i) std::memcpy(&reversed[i], last - i, sizeof reversed[i]);
+            blendSpan<Blend>(row + (start - x0) * 4, reversed, count, job.modulation);
+        }
+    }
+}
+
+// Any other copy: the texels under a row's pixels are gathered, a chunk at a time, then
+// blended as one run.
+template <BlendMode Blend>
+void runGathered(const Job& job) {
+    constexpr int kChunk = 256;
+    uint32_t gathered[kChunk];
+    const int w = job.source.w, h = job.source.h;
+    for (int y = job.y0; y < job.y1; ++y) {
+        const double py = y + 0.5, px = job.x0 + 0.5;
+        const Walk u{job.u0 + px * job.ux + py * job.uy, job.ux};
+        const Walk v{job.v0 + px * job.vx + py * job.vy, job.vx};
+        int first = 0, last = job.x1 - job.x0;
+        narrow(u, w, first, last);
+        narrow(v, h, first, last);
+        if (first >= last) continue;
+        int64_t uf = int64_t(std::floor((u.start + first * u.step) * kOne));
+        int64_t vf = int64_t(std::floor((v.start + first * v.step) * kOne));
+        const int64_t du = int64_t(std::llround(u.step * kOne)), dv = int64_t(std::llround(v.step * kOne));
+        uint8_t* row = job.target->pixels + int64_t(y) * job.target->pitch + int64_t(job.x0) * 4;
+        for (int start = first; start < last; start += kChunk) {
+            const int count = std::min(kChunk, last - start);
+            for (int i = 0; i < count; ++i, uf += du, vf += dv) {
+                const int64_t tu = uf >> kFractionBits, tv = vf >> kFractionBits;
+                gathered[i] = 0;  // outside the copy: see-through
+                if (tu < 0 || tu >= w || tv < 0 || tv >= h) continue;
+                std::memcpy(&gathered[i],
+                            job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4,
+                            sizeof gathered[i]);
+            }
+            blendSpan<Blend>(row + start * 4, gathered, count, job.modulation);
+        }
+    }
+}
+
+// Replacing writes every pixel it covers, see-through or not: pixel by pixel, and only
+// inside the copy.
+void runReplace(const Job& job) {
+    const int w = job.source.w, h = job.source.h;
+    for (int y = job.y0; y < job.y1; ++y) {
+        const double py = y + 0.5, px = job.x0 + 0.5;
+        const Walk u{job.u0 + px * job.ux + py * job.uy, job.ux};
+        const Walk v{job.v0 + px * job.vx + py * job.vy, job.vx};
+        int first = 0, last = job.x1 - job.x0;
+        narrow(u, w, first, last);
+        narrow(v, h, first, last);
+        if (first >= last) continue;
+        int64_t uf = int64_t(std::floor((u.start + first * u.step) * kOne));
+        int64_t vf = int64_t(std::floor((v.start + first * v.step) * kOne));
+        const int64_t du = int64_t(std::llround(u.step * kOne)), dv = int64_t(std::llround(v.step * kOne));
+        uint8_t* row = job.target->pixels + int64_t(y) * job.target->pitch + int64_t(job.x0) * 4;
+        for (int i = first; i < last; ++i, uf += du, vf += dv) {
+            const int64_t tu = uf >> kFractionBits, tv = vf >> kFractionBits;
+            if (tu < 0 || tu >= w || tv < 0 || tv >= h) continue;
+            const uint8_t* texel =
+                job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4;
+            put<BlendMode::Replace>(row + i * 4, texel, job.modulation);
+        }
+    }
+}
+
+}  // namespace
+
+void AffineCopy::draw(const Plane& target, const IntRect& clip, const Plane& texels, const CopyCommand& command) {
+    const IntRect& source = command.source;
+    const auto& dest = command.destination;
+    if (source.empty() || dest.w <= 0 || dest.h <= 0 || !target.pixels || !texels.pixels) return;
+    if (source.x < 0 || source.y < 0 || source.x + source.w > texels.width || source.y + source.h > texels.height)
+        return;
+
+    // Target point p maps to the copy's own frame by turning back about the centre, then to
+    // texels by the scale, mirrored where the copy is.
+    const double turn = command.angleDegrees * kPi / 180.0;
+    const double c = std::cos(turn), s = std::sin(turn);
+    const double cx = dest.x + dest.w * 0.5, cy = dest.y + dest.h * 0.5;
+    double kx = source.w / double(dest.w), ky = source.h / double(dest.h);
+    // local x = (px - cx) * c + (py - cy) * s + w/2, local y = -(px - cx) * s + (py - cy) * c + h/2
+    Job job{};
+    job.target = &target;
+    job.texels = &texels;
+    job.source = source;
+    job.ux = c * kx;
+    job.uy = s * kx;
+    job.u0 = (-cx * c - cy * s + dest.w * 0.5) * kx;
+    job.vx = -s * ky;
+    job.vy = c * ky;
+    job.v0 = (cx * s - cy * c + dest.h * 0.5) * ky;
+    if (command.flipX) job.u0 = source.w - job.u0, job.ux = -job.ux, job.uy = -job.uy;
+    if (command.flipY) job.v0 = source.h - job.v0, job.vx = -job.vx, job.vy = -job.vy;
+
+    // The turned rectangle's bounds, within the clip and the target.
+    const double hx = dest.w * 0.5, hy = dest.h * 0.5;
+    const double reachX = std::abs(hx * c) + std::abs(hy * s), reachY = std::abs(hx * s) + std::abs(hy * c);
+    job.x0 = std::max({0, clip.x, int(std::floor(cx - reachX))});
+    job.x1 = std::min({target.width, clip.x + clip.w, int(std::ceil(cx + reachX))});
+    job.y0 = std::max({0, clip.y, int(std::floor(cy - reachY))});
+    job.y1 = std::min({target.height, clip.y + clip.h, int(std::ceil(cy + reachY))});
+    if (job.x0 >= job.x1 || job.y0 >= job.y1) return;
+
+    const auto& m = command.modulate;
+    job.modulation = Modulation{m.r, m.g, m.b, m.a, m.r == 255 && m.g == 255 && m.b == 255 && m.a == 255};
+    // Not turned, at one texel a pixel, with the copy's corner on a pixel corner (as near
+    // as a hundredth): texel rows are blended as they are, or read backwards.
+    const int offsetX = int(std::lround(dest.x)), offsetY = int(std::lround(dest.y));
+    const bool upright = command.angleDegrees == 0.0 && std::abs(dest.w - source.w) < 0.01 &&
+                         std::abs(dest.h - source.h) < 0.01 && std::abs(dest.x - offsetX) < 0.01 &&
+                         std::abs(dest.y - offsetY) < 0.01;
+    const bool flipX = command.flipX, flipY = command.flipY;
+    switch (command.blend) {
+    case BlendMode::Alpha:
+        upright ? runUpright<BlendMode::Alpha>(job, offsetX, offsetY, flipX, flipY)
+                : runGathered<BlendMode::Alpha>(job);
+        break;
+    case BlendMode::Additive:
+        upright ? runUpright<BlendMode::Additive>(job, offsetX, offsetY, flipX, flipY)
+                : runGathered<BlendMode::Additive>(job);
+        break;
+    case BlendMode::Replace: runReplace(job); break;
+    }
+}
+
+}  // namespace platform
