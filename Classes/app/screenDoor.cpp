@@ -17,6 +17,8 @@ engine::Director* director() { return engine::Director::getInstance(); }
 
 void screenDoor::openStageSelect() { director()->pushScene(StageSelectScene::createScene()); }
 
+std::vector<std::string> screenDoor::stagePictures() { return stageScene::picturesToPrepare(); }
+
 void screenDoor::openStage() { director()->pushScene(stageScene::createScene()); }
 
 void screenDoor::openRescue() {

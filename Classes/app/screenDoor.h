@@ -5,6 +5,9 @@
 // stage select, stage, rescue, failure log, detail, and back) reads in one file. The screens
 // are kept on the Director's stack: a screen opened from another lies above it, and back
 // returns to the one below.
+#include <string>
+#include <vector>
+
 class screenDoor {
 public:
     // The wipe from the stage to the rescue flight.
@@ -12,6 +15,9 @@ public:
 
     static void openStageSelect();
     static void openStage();
+    // The pictures the stage shows as it opens, so the screen that opens it can load them
+    // ahead, while it fades out.
+    static std::vector<std::string> stagePictures();
     // The rescue takes the stage's place through a radial wipe, so whatever opened the
     // stage lies below the rescue.
     static void openRescue();

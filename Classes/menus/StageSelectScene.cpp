@@ -370,7 +370,7 @@ void StageSelectScene::startRun() {
         app->setNormalPlayCount(1);
     }
     itemManager::shareItemManager()->setEventItem();
-    stagePictures_ = std::make_unique<engine::TexturePreloader>(stageScene::picturesToPrepare());
+    stagePictures_ = std::make_unique<engine::TexturePreloader>(screenDoor::stagePictures());
     schedule(&StageSelectScene::fadeOutAudio, kTimerInterval);
 }
 

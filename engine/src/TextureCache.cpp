@@ -210,7 +210,9 @@ Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, c
 
 Texture2D* TextureCache::addDecodedImage(const std::string& fullPath, const backend::Image& image) {
     if (Texture2D* cached = getTextureForKey(fullPath)) return cached;
-    return store(fullPath, makeTexture(image, fullPath));
+    const uint64_t charge = uint64_t(image.width) * uint64_t(image.height) * 4;
+    if (!_budget->reserve(charge, fullPath)) return nullptr;
+    return store(fullPath, makeTexture(image, fullPath, charge));
 }
 
 Texture2D* TextureCache::addImage(const backend::Image& image, const std::string& key) {
