@@ -1,6 +1,7 @@
 #include "engine/TextureCache.h"
 
 #include "ImageLimits.h"
+#include "PictureQueue.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -30,20 +31,69 @@ void TextureCache::destroyInstance() {
     sharedCache = nullptr;
 }
 
-TextureCache::TextureCache() : _link(std::make_shared<BackendLink>()) {}
+// Makes the pixels of a texture made before them: the first time from the decode its job
+// asked for, later (after the budget let them go) from the file again.
+class TextureCache::LazyPicture {
+public:
+    LazyPicture(std::shared_ptr<BackendLink> link, std::shared_ptr<PictureQueue::Job> job)
+        : _link(std::move(link)), _job(std::move(job)), _path(_job->path) {}
+    ~LazyPicture() {
+        if (_job && _link->queue) _link->queue->forget(_job);
+    }
+    LazyPicture(const LazyPicture&) = delete;
+    LazyPicture& operator=(const LazyPicture&) = delete;
+
+    void load(Texture2D& texture) {
+        if (_failed || !_link->backend) return;
+        backend::Image image;
+        bool decoded = false;
+        if (_job) {
+            decoded = _link->queue->finish(_job, image);
+            _job.reset();
+        } else {
+            const std::vector<uint8_t> encoded = FileUtils::readContentFile(_path);
+            decoded = imageSizeAllowed(encoded, _path) && PictureQueue::decode(*_link->backend, encoded, image);
+        }
+        // A file changed under the running game to another size would not fit its frames.
+        if (!decoded || image.width != texture.getPixelsWide() || image.height != texture.getPixelsHigh()) {
+            log("texture: cannot decode \"%s\"", _path.c_str());
+            _failed = true;
+            return;
+        }
+        if (!attachHandle(_link, texture, image)) return;
+        if (_link->owner) _link->owner->keepWithinBudget();
+    }
+
+private:
+    std::shared_ptr<BackendLink> _link;
+    std::shared_ptr<PictureQueue::Job> _job;  // until the first decode
+    std::string _path;
+    bool _failed = false;
+};
+
+TextureCache::TextureCache() : _link(std::make_shared<BackendLink>()) { _link->owner = this; }
 
 TextureCache::~TextureCache() {
     removeAllTextures();
+    detachLink();
+}
+
+void TextureCache::detachLink() {
+    // Decoders still at work finish before the backend they decode with may go.
+    if (_link->queue) _link->queue->stop();
     _link->backend = nullptr;
+    _link->owner = nullptr;
 }
 
 void TextureCache::setBackend(backend::RenderBackend* renderBackend) {
     if (_link->backend == renderBackend) return;
     // Handles made by the old backend must never reach the new one: every texture made so
     // far keeps the old link, which now says the backend is gone.
-    _link->backend = nullptr;
+    detachLink();
     _link = std::make_shared<BackendLink>();
     _link->backend = renderBackend;
+    _link->owner = this;
+    if (renderBackend) _link->queue = std::make_shared<PictureQueue>(renderBackend);
     removeAllTextures();
 }
 
@@ -69,13 +119,30 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         _failedFiles.insert(filename);
         return nullptr;
     }
+    if (Texture2D* lazy = makeLazyTexture(fullPath, encoded, true)) return store(fullPath, lazy);
     backend::Image image;
-    if (!_link->backend->decodeImage(encoded, image)) {
+    if (!PictureQueue::decode(*_link->backend, encoded, image)) {
         log("texture: cannot decode \"%s\"", fullPath.c_str());
         _failedFiles.insert(filename);
         return nullptr;
     }
     return store(fullPath, makeTexture(image, fullPath));
+}
+
+Texture2D* TextureCache::makeLazyTexture(const std::string& fullPath, std::vector<uint8_t> encoded, bool front) {
+    uint32_t width = 0, height = 0;
+    if (!_link->queue || !readPngSize(encoded.data(), encoded.size(), width, height) || width == 0 || height == 0)
+        return nullptr;
+    auto job = std::make_shared<PictureQueue::Job>();
+    job->path = fullPath;
+    job->encoded = std::move(encoded);
+    if (_decodeAhead) _link->queue->enqueue(job, front);
+    auto* texture = new Texture2D();
+    texture->init(int(width), int(height));
+    texture->setPath(fullPath);
+    auto picture = std::make_shared<LazyPicture>(_link, std::move(job));
+    texture->setHandleLoader([picture](Texture2D& self) { picture->load(self); });
+    return texture;
 }
 
 std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& filenames) {
@@ -88,7 +155,18 @@ std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& 
             if (name.empty() || _failedFiles.count(name)) continue;
             const std::string fullPath = files->fullPathForFilename(name);
             if (fullPath.empty() || getTextureForKey(fullPath) || !queued.insert(fullPath).second) continue;
-            toDecode.emplace_back(name, fullPath);
+            // PNGs whose header the gate allows become textures now and decode later;
+            // the rest are decoded here, side by side.
+            std::vector<uint8_t> encoded = FileUtils::readContentFile(fullPath);
+            if (encoded.empty() || !imageSizeAllowed(encoded, fullPath)) {
+                if (encoded.empty()) log("texture: cannot decode \"%s\"", fullPath.c_str());
+                _failedFiles.insert(name);
+                continue;
+            }
+            if (Texture2D* lazy = makeLazyTexture(fullPath, std::move(encoded), false))
+                store(fullPath, lazy);
+            else
+                toDecode.emplace_back(name, fullPath);
         }
     }
     if (toDecode.size() > 1) decodeAndStore(toDecode);
@@ -137,7 +215,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
             backend::Image image;
             const std::vector<uint8_t> data = FileUtils::readContentFile(files[index].second);
             const bool refused = !imageSizeAllowed(data, files[index].second);
-            const bool decoded = !refused && !data.empty() && backend->decodeImage(data, image);
+            const bool decoded = !refused && !data.empty() && PictureQueue::decode(*backend, data, image);
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 // Readying a texture can take as much memory again as the picture: only the
@@ -188,7 +266,7 @@ Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, c
     }
     if (!imageSizeAllowed(encoded, key)) return nullptr;
     backend::Image image;
-    if (encoded.empty() || !_link->backend->decodeImage(encoded, image)) {
+    if (encoded.empty() || !PictureQueue::decode(*_link->backend, encoded, image)) {
         log("texture: cannot decode image data \"%s\"", key.c_str());
         return nullptr;
     }
@@ -208,16 +286,43 @@ Texture2D* TextureCache::createUncachedTexture(const backend::Image& image) {
 
 Texture2D* TextureCache::makeTexture(const backend::Image& image, const std::string& path) {
     if (image.empty() || !_link->backend) return nullptr;
-    backend::TextureHandle handle = _link->backend->createTexture(image);
-    if (!handle) return nullptr;
     auto* texture = new Texture2D();
     texture->init(image.width, image.height);
     texture->setPath(path);
-    std::shared_ptr<BackendLink> link = _link;
-    texture->setBackendHandle(handle, [link](void* h) {
+    if (!attachHandle(_link, *texture, image)) {
+        texture->release();
+        return nullptr;
+    }
+    keepWithinBudget();
+    return texture;
+}
+
+bool TextureCache::attachHandle(const std::shared_ptr<BackendLink>& link, Texture2D& texture,
+                                const backend::Image& image) {
+    backend::TextureHandle handle = link->backend->createTexture(image);
+    if (!handle) return false;
+    const std::size_t bytes = image.pixels.size();
+    link->residentBytes += bytes;
+    link->peakResidentBytes = std::max(link->peakResidentBytes, link->residentBytes);
+    ++link->picturesMade;
+    texture.setBackendHandle(handle, [link, bytes](void* h) {
+        link->residentBytes -= bytes;
         if (link->backend) link->backend->destroyTexture(h);
     });
-    return texture;
+    return true;
+}
+
+void TextureCache::keepWithinBudget() {
+    const uint64_t now = Texture2D::getUseClock();
+    while (_link->residentBytes > _residentBudget) {
+        Texture2D* oldest = nullptr;
+        for (const auto& [key, texture] : _textures) {
+            if (!texture->hasBackendHandle() || !texture->canReload() || texture->getLastUse() >= now) continue;
+            if (!oldest || texture->getLastUse() < oldest->getLastUse()) oldest = texture;
+        }
+        if (!oldest) return;
+        oldest->releaseReloadableHandle();
+    }
 }
 
 Texture2D* TextureCache::store(const std::string& key, Texture2D* texture) {

@@ -3,6 +3,14 @@
 // memory become Texture2D objects once, keyed by full path or by the caller's key.
 // Loading needs a render backend, which the platform installs at start-up; a missing or
 // undecodable file logs one line and yields nullptr.
+//
+// A PNG file becomes a texture at once, sized from its header, while its pixels are decoded
+// when something first needs them (a draw, a screenshot): on the asking thread, or ahead of
+// need on worker threads when decoding ahead is on (a window, where idle cores are there to
+// use). Such a texture lets its backend object go when the textures in memory pass their
+// budget and it was not drawn in the current frame, and decodes again on need (through the
+// decoded-picture cache on disk, DecodedPictureCache). A PNG that fails to decode that late
+// logs the same one line and draws nothing.
 
 #include "engine/backend/RenderBackend.h"
 
@@ -15,6 +23,7 @@
 namespace engine {
 
 class Texture2D;
+class PictureQueue;
 
 class TextureCache {
 public:
@@ -49,14 +58,44 @@ public:
     void removeAllTextures();
     std::size_t getTextureCount() const { return _textures.size(); }
 
+    // Whether pictures are decoded on worker threads before anything needs them, those of
+    // single images (the screen being built) ahead of atlases. Off by default.
+    void setDecodeAhead(bool decodeAhead) { _decodeAhead = decodeAhead; }
+    // Bytes of texture pixels the backend may hold before textures that can be made again
+    // are let go, least recently drawn first (textures of the frame being drawn never are).
+    void setResidentBudget(std::size_t bytes) { _residentBudget = bytes; }
+    std::size_t getResidentBudget() const { return _residentBudget; }
+    // Bytes of pixels held by the backend for textures now, and the most there ever were.
+    std::size_t getResidentBytes() const { return _link->residentBytes; }
+    std::size_t getPeakResidentBytes() const { return _link->peakResidentBytes; }
+    // Textures whose pixels were made (decoded or read from the cache), reloads included.
+    std::size_t getPicturesMade() const { return _link->picturesMade; }
+    // Lets go of the backend objects of textures that can be made again until the budget
+    // holds (the loader of a texture calls it after making one).
+    void keepWithinBudget();
+
+    static constexpr std::size_t DEFAULT_RESIDENT_BUDGET = std::size_t(96) << 20;
+
 private:
+    // What every texture made through this cache shares with it, outliving both.
     struct BackendLink {
         backend::RenderBackend* backend = nullptr;
+        std::shared_ptr<PictureQueue> queue;
+        TextureCache* owner = nullptr;
+        std::size_t residentBytes = 0;
+        std::size_t peakResidentBytes = 0;
+        std::size_t picturesMade = 0;
     };
+    class LazyPicture;
 
     TextureCache();
     ~TextureCache();
     Texture2D* makeTexture(const backend::Image& image, const std::string& path);
+    // A texture sized from a PNG header whose pixels come later; nullptr when the bytes do
+    // not declare a size.
+    Texture2D* makeLazyTexture(const std::string& fullPath, std::vector<uint8_t> encoded, bool front);
+    static bool attachHandle(const std::shared_ptr<BackendLink>& link, Texture2D& texture, const backend::Image& image);
+    void detachLink();
     // Decodes the files (full paths) in parallel and stores their textures in order.
     void decodeAndStore(const std::vector<std::pair<std::string, std::string>>& files);
     Texture2D* store(const std::string& key, Texture2D* texture);
@@ -64,6 +103,8 @@ private:
     std::shared_ptr<BackendLink> _link;
     std::unordered_map<std::string, Texture2D*> _textures;  // retained
     std::unordered_set<std::string> _failedFiles;
+    bool _decodeAhead = false;
+    std::size_t _residentBudget = DEFAULT_RESIDENT_BUDGET;
 };
 
 }  // namespace engine
