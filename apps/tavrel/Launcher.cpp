@@ -6,6 +6,7 @@
 #include "DumpSections.h"
 #include "InputRecorder.h"
 #include "MusicLoopTracker.h"
+#include "RunStats.h"
 #include "StateDump.h"
 #include "WindowAlert.h"
 
@@ -18,9 +19,11 @@
 #include "jsonManager.h"
 
 #include "engine/AudioEngine.h"
+#include "engine/DecodedPictureCache.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/VirtualAudioBackend.h"
 #include "headless/HeadlessPlatform.h"
@@ -138,6 +141,8 @@ bool Launcher::prepare() {
     AdWebView::setAdHost(options_.adHost ? *options_.adHost
                                          : "file://" + std::filesystem::absolute(*resources).string());
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources->string() + "/");
+    engine::DecodedPictureCache::getInstance()->setFolder(
+        options_.noPictureCache ? "" : options_.pictureCacheDir.value_or(engine::DecodedPictureCache::defaultFolder()));
     // Without a host the title reads the bundled document from the content folder.
     if (options_.configHost) jsonManager::shareJsonManager()->setConfigurationHost(*options_.configHost);
     // A played game differs from one start to the next; a headless run is repeatable.
@@ -171,7 +176,11 @@ int Launcher::drive(Platform& platform, engine::Application& app, bool endAfterS
     while (!platform.isFinished() && driver.beforeFrame()) {
         platform.step();
     }
-    return driver.finish();
+    const int code = driver.finish();
+    if (options_.statsFile && !RunStats::write(*options_.statsFile)) {
+        complain("cannot write the stats file " + *options_.statsFile);
+    }
+    return code;
 }
 
 int Launcher::runHeadless() {
@@ -212,6 +221,8 @@ int Launcher::runWindow() {
     const auto app = startApplication();
     platform::WindowConfig config;
     config.sound = false;  // installed below, behind the loop tracker
+    // The window's idle cores decode pictures before the screens need them.
+    engine::TextureCache::getInstance()->setDecodeAhead(true);
     platform::SdlPlatform window(config);
     if (!window.isReady()) {
         complain("no window could be opened (is a display available?); --headless runs without one");

@@ -171,12 +171,23 @@ Options Options::parse(const std::vector<std::string>& arguments) {
                 throw UsageError("--video-ads: '" + value + "' is neither available nor unavailable");
             }
             options.videoAdsAvailable = value == "available";
+        } else if (name == "--picture-cache") {
+            options.pictureCacheDir = reader.value();
+            if (options.pictureCacheDir->empty()) throw UsageError("--picture-cache names no folder");
+        } else if (name == "--no-picture-cache") {
+            reader.noValue();
+            options.noPictureCache = true;
+        } else if (name == "--stats") {
+            options.statsFile = reader.value();
         } else {
             throw UsageError("unknown option '" + name + "' (see --help)");
         }
     }
     if (options.headless && options.recordFile) {
         throw UsageError("--record writes the player's input and needs the window, not --headless");
+    }
+    if (options.pictureCacheDir && options.noPictureCache) {
+        throw UsageError("--picture-cache and --no-picture-cache contradict each other");
     }
     return options;
 }
@@ -208,6 +219,10 @@ Without options tavrel opens the game in a window, with sound.
   --video-ads available|unavailable
                       whether the hint popup's video ad can be watched (default
                       unavailable: the "no ad" message box shows)
+  --picture-cache DIR keep decoded pictures in DIR, so later launches skip decoding
+                      (default $XDG_CACHE_HOME/tavrel, or ~/.cache/tavrel)
+  --no-picture-cache  decode every picture, keep none on disk
+  --stats FILE        write the run's texture memory and picture figures as JSON at its end
   --help, -h          show this text
   --version           show the version
 

@@ -60,8 +60,9 @@ public:
             _failed = true;
             return;
         }
-        if (!attachHandle(_link, texture, image)) return;
-        if (_link->owner) _link->owner->keepWithinBudget();
+        // Room is made before the new pixels arrive, so the budget is never passed in between.
+        if (_link->owner) _link->owner->keepWithinBudget(image.pixels.size());
+        attachHandle(_link, texture, image);
     }
 
 private:
@@ -289,11 +290,11 @@ Texture2D* TextureCache::makeTexture(const backend::Image& image, const std::str
     auto* texture = new Texture2D();
     texture->init(image.width, image.height);
     texture->setPath(path);
+    keepWithinBudget(image.pixels.size());
     if (!attachHandle(_link, *texture, image)) {
         texture->release();
         return nullptr;
     }
-    keepWithinBudget();
     return texture;
 }
 
@@ -312,9 +313,9 @@ bool TextureCache::attachHandle(const std::shared_ptr<BackendLink>& link, Textur
     return true;
 }
 
-void TextureCache::keepWithinBudget() {
+void TextureCache::keepWithinBudget(std::size_t incomingBytes) {
     const uint64_t now = Texture2D::getUseClock();
-    while (_link->residentBytes > _residentBudget) {
+    while (_link->residentBytes + incomingBytes > _residentBudget) {
         Texture2D* oldest = nullptr;
         for (const auto& [key, texture] : _textures) {
             if (!texture->hasBackendHandle() || !texture->canReload() || texture->getLastUse() >= now) continue;

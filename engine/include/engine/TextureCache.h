@@ -71,8 +71,8 @@ public:
     // Textures whose pixels were made (decoded or read from the cache), reloads included.
     std::size_t getPicturesMade() const { return _link->picturesMade; }
     // Lets go of the backend objects of textures that can be made again until the budget
-    // holds (the loader of a texture calls it after making one).
-    void keepWithinBudget();
+    // holds with `incomingBytes` more (a texture about to be made).
+    void keepWithinBudget(std::size_t incomingBytes = 0);
 
     static constexpr std::size_t DEFAULT_RESIDENT_BUDGET = std::size_t(96) << 20;
 
