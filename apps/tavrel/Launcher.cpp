@@ -141,6 +141,9 @@ bool Launcher::prepare() {
     AdWebView::setAdHost(options_.adHost ? *options_.adHost
                                          : "file://" + std::filesystem::absolute(*resources).string());
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources->string() + "/");
+    if (options_.textureBudgetMiB) {
+        engine::TextureCache::getInstance()->setResidentBudget(std::size_t(*options_.textureBudgetMiB) << 20);
+    }
     engine::DecodedPictureCache::getInstance()->setFolder(
         options_.noPictureCache ? "" : options_.pictureCacheDir.value_or(engine::DecodedPictureCache::defaultFolder()));
     // Without a host the title reads the bundled document from the content folder.

@@ -23,7 +23,7 @@ std::string RunStats::collect() {
     stats["peak_resident_texture_bytes"] = count(textures->getPeakResidentBytes());
     stats["texture_budget_bytes"] = count(textures->getResidentBudget());
     stats["textures"] = count(textures->getTextureCount());
-    stats["pictures_made"] = count(textures->getPicturesMade());
+    stats["textures_made"] = count(textures->getTexturesMade());
     stats["picture_cache_hits"] = count(cache.hits);
     stats["picture_cache_misses"] = count(cache.misses);
     stats["picture_cache_discarded"] = count(cache.discarded);

@@ -305,7 +305,7 @@ bool TextureCache::attachHandle(const std::shared_ptr<BackendLink>& link, Textur
     const std::size_t bytes = image.pixels.size();
     link->residentBytes += bytes;
     link->peakResidentBytes = std::max(link->peakResidentBytes, link->residentBytes);
-    ++link->picturesMade;
+    ++link->texturesMade;
     texture.setBackendHandle(handle, [link, bytes](void* h) {
         link->residentBytes -= bytes;
         if (link->backend) link->backend->destroyTexture(h);

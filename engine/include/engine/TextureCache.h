@@ -68,8 +68,8 @@ public:
     // Bytes of pixels held by the backend for textures now, and the most there ever were.
     std::size_t getResidentBytes() const { return _link->residentBytes; }
     std::size_t getPeakResidentBytes() const { return _link->peakResidentBytes; }
-    // Textures whose pixels were made (decoded or read from the cache), reloads included.
-    std::size_t getPicturesMade() const { return _link->picturesMade; }
+    // Backend textures made so far, those made again after the budget let them go included.
+    std::size_t getTexturesMade() const { return _link->texturesMade; }
     // Lets go of the backend objects of textures that can be made again until the budget
     // holds with `incomingBytes` more (a texture about to be made).
     void keepWithinBudget(std::size_t incomingBytes = 0);
@@ -84,7 +84,7 @@ private:
         TextureCache* owner = nullptr;
         std::size_t residentBytes = 0;
         std::size_t peakResidentBytes = 0;
-        std::size_t picturesMade = 0;
+        std::size_t texturesMade = 0;
     };
     class LazyPicture;
 
