@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 // Decoded pictures the workers keep ready for their textures. Past this they let the pixels
-// go once the disk cache has them, so decoding ahead never holds every picture at once.
+// go when the disk cache has them, and otherwise stop decoding ahead until textures take
+// some, so decoding ahead never holds every picture at once.
 constexpr std::size_t kHeldBytes = 48u << 20;
 // Workers beside the engine thread, which goes on running the game meanwhile.
 constexpr unsigned kMaxWorkers = 3;
@@ -54,16 +55,22 @@ void PictureQueue::forget(const std::shared_ptr<Job>& job) {
     }
     _heldBytes -= started->image.pixels.size();
     std::erase_if(_started, [&](const auto& entry) { return entry.get() == started; });
+    _changed.notify_all();
 }
 
 bool PictureQueue::decode(backend::RenderBackend& renderBackend, const std::vector<uint8_t>& encoded,
-                          backend::Image& out) {
+                          backend::Image& out, bool* kept) {
     uint32_t width = 0, height = 0;
     const bool png = readPngSize(encoded.data(), encoded.size(), width, height);
     DecodedPictureCache* cache = DecodedPictureCache::getInstance();
-    if (png && cache->load(encoded, out)) return true;
+    if (kept) *kept = false;
+    if (png && cache->load(encoded, out)) {
+        if (kept) *kept = true;
+        return true;
+    }
     if (encoded.empty() || !renderBackend.decodeImage(encoded, out)) return false;
-    if (png) cache->store(encoded, out);
+    const bool stored = png && cache->store(encoded, out);
+    if (kept) *kept = stored;
     return true;
 }
 
@@ -109,6 +116,7 @@ bool PictureQueue::finish(const std::shared_ptr<Job>& job, backend::Image& out) 
             if (held) {
                 _heldBytes -= started->image.pixels.size();
                 out = std::move(started->image);
+                _changed.notify_all();  // a worker may be waiting for room
             }
             std::erase_if(_started, [&](const auto& entry) { return entry.get() == started; });
             if (held || !decoded) {
@@ -129,7 +137,9 @@ void PictureQueue::work() {
         std::shared_ptr<Entry> entry;
         {
             std::unique_lock<std::mutex> lock(_mutex);
-            _changed.wait(lock, [&] { return _stopping || !_waiting.empty(); });
+            // Pictures the disk cache could not take stay in memory until their textures are
+            // made; past the room for them, decoding ahead pauses.
+            _changed.wait(lock, [&] { return _stopping || (!_waiting.empty() && _heldBytes < kHeldBytes); });
             if (_stopping) return;
             entry = std::move(_waiting.front());
             _waiting.pop_front();
@@ -137,14 +147,17 @@ void PictureQueue::work() {
         }
         backend::Image image;
         const Job& job = *entry->job;
-        const bool decoded = decode(*_backend, job.encoded, image);
+        bool kept = false;
+        const bool decoded = decode(*_backend, job.encoded, image, &kept);
         {
             const std::lock_guard<std::mutex> lock(_mutex);
             entry->done = true;
             entry->decoded = decoded;
-            if (entry->forgotten)
+            if (entry->forgotten) {
                 std::erase_if(_started, [&](const auto& other) { return other == entry; });
-            else if (decoded && _heldBytes + image.pixels.size() <= kHeldBytes) {
+            } else if (decoded && (!kept || _heldBytes + image.pixels.size() <= kHeldBytes)) {
+                // Pixels the disk cache has are let go when there is no room for them: reading
+                // them back is cheap. Others are kept, or this decode was wasted.
                 _heldBytes += image.pixels.size();
                 entry->image = std::move(image);
             }

@@ -39,8 +39,10 @@ public:
     // Waits for the pictures being decoded and drops the rest; the backend may go after.
     void stop();
 
-    // A picture file's bytes decoded, through the disk cache; any thread.
-    static bool decode(backend::RenderBackend& backend, const std::vector<uint8_t>& encoded, backend::Image& out);
+    // A picture file's bytes decoded, through the disk cache; any thread. `kept` (if given)
+    // tells whether the disk cache holds the pixels now.
+    static bool decode(backend::RenderBackend& backend, const std::vector<uint8_t>& encoded, backend::Image& out,
+                       bool* kept = nullptr);
 
 private:
     struct Entry;
