@@ -43,6 +43,8 @@ protected:
     }
     void write(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        // The resource root is listed once; setting it again lists the new file too.
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(folder.string() + "/");
     }
     // The pixels the backend holds for a texture.
     const engine::backend::Image& pixelsOf(const Texture2D* texture) {
@@ -88,21 +90,31 @@ TEST_F(LazyTextureTest, AnAtlasKnowsItsFramesBeforeItsPixels) {
 }
 
 TEST_F(LazyTextureTest, DecodingAheadDecodesEachPictureOnceWithTheSamePixels) {
-    textures->setDecodeAhead(true);
-    std::vector<std::string> names;
-    for (int i = 0; i < 12; ++i) {
-        names.push_back("p" + std::to_string(i) + ".png");
-        write(names.back(), fake::fakePng(40 + i, 30, uint8_t(i)));
+    // Small pictures all wait in memory; large ones more than the workers may hold, with no
+    // disk cache to let them go to, so decoding ahead pauses until textures take them.
+    for (const int side : {40, 1024}) {
+        SCOPED_TRACE(side);
+        TextureCache::destroyInstance();
+        textures = TextureCache::getInstance();
+        textures->setBackend(&backend);
+        textures->setDecodeAhead(true);
+        textures->setResidentBudget(std::size_t(1) << 30);
+        const int decodes = backend.decodes;
+        std::vector<std::string> names;
+        for (int i = 0; i < 16; ++i) {
+            names.push_back("p" + std::to_string(side) + "-" + std::to_string(i) + ".png");
+            write(names.back(), fake::fakePng(side + i, side, uint8_t(i)));
+        }
+        const std::vector<Texture2D*> loaded = textures->addImages(names);
+        Texture2D* single = textures->addImage(names[3]);
+        for (int i = 0; i < 16; ++i) {
+            ASSERT_NE(loaded[i], nullptr);
+            EXPECT_EQ(pixelsOf(loaded[i]).width, side + i);
+            EXPECT_EQ(pixelsOf(loaded[i]).pixels.back(), i);
+        }
+        EXPECT_EQ(single, loaded[3]);
+        EXPECT_EQ(backend.decodes - decodes, 16);
     }
-    const std::vector<Texture2D*> loaded = textures->addImages(names);
-    Texture2D* single = textures->addImage("p3.png");
-    for (int i = 0; i < 12; ++i) {
-        ASSERT_NE(loaded[i], nullptr);
-        EXPECT_EQ(pixelsOf(loaded[i]).width, 40 + i);
-        EXPECT_EQ(pixelsOf(loaded[i]).pixels.back(), i);
-    }
-    EXPECT_EQ(single, loaded[3]);
-    EXPECT_EQ(backend.decodes, 12);
 }
 
 TEST_F(LazyTextureTest, APngThatFailsLateDrawsNothingAndSaysSoOnce) {

@@ -17,7 +17,8 @@ class ResourceIndex;
 // then in the resource root; the first existing file wins. Names are case-sensitive and
 // may contain folders and spaces ("ui_escape/escape/ui_escape.plist", "a b.png"). The files
 // under the resource root are listed once, when first looked for, and looked up in that
-// list; files written there through writeStringToFile join it.
+// list; files written there through writeStringToFile join it, while files put there by
+// other means after the first lookup are seen once the root is set again.
 class FileUtils {
 public:
     static FileUtils* getInstance();
