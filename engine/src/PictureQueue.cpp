@@ -14,6 +14,8 @@ namespace {
 // go when the disk cache has them, and otherwise stop decoding ahead until textures take
 // some, so decoding ahead never holds every picture at once.
 constexpr std::size_t kHeldBytes = 48u << 20;
+// Pictures smaller than this decode faster than their cache file opens: they are not kept.
+constexpr uint64_t kSmallestCachedBytes = 64 * 1024;
 // Workers beside the engine thread, which goes on running the game meanwhile.
 constexpr unsigned kMaxWorkers = 3;
 
@@ -61,7 +63,8 @@ void PictureQueue::forget(const std::shared_ptr<Job>& job) {
 bool PictureQueue::decode(backend::RenderBackend& renderBackend, const std::vector<uint8_t>& encoded,
                           backend::Image& out, bool* kept) {
     uint32_t width = 0, height = 0;
-    const bool png = readPngSize(encoded.data(), encoded.size(), width, height);
+    const bool png = readPngSize(encoded.data(), encoded.size(), width, height) &&
+                     uint64_t(width) * height * 4 >= kSmallestCachedBytes;
     DecodedPictureCache* cache = DecodedPictureCache::getInstance();
     if (kept) *kept = false;
     if (png && cache->load(encoded, out)) {

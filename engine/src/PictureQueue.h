@@ -1,8 +1,8 @@
 #pragma once
 // Decodes the pictures of textures made before their pixels: on worker threads ahead of
 // need, in the order asked (pictures for the screen being built go in front), or on the
-// asking thread when a picture is needed before a worker has started it. Every decode goes
-// through the decoded-picture cache on disk.
+// asking thread when a picture is needed before a worker has started it. Every decode of a
+// picture larger than a few thumbnails goes through the decoded-picture cache on disk.
 
 #include "engine/backend/RenderBackend.h"
 

@@ -180,7 +180,7 @@ TEST_F(LazyTextureTest, TexturesMadeFromPixelsInMemoryAreNeverLetGo) {
 TEST_F(LazyTextureTest, PicturesComeFromTheDiskCacheOnceItHasThem) {
     engine::DecodedPictureCache* cache = engine::DecodedPictureCache::getInstance();
     cache->setFolder((folder / "cache").string());
-    write("a.png", fake::fakePng(10, 10, 9));
+    write("a.png", fake::fakePng(200, 100, 9));
     for (int launch = 0; launch < 2; ++launch) {
         TextureCache::destroyInstance();
         textures = TextureCache::getInstance();
