@@ -239,7 +239,7 @@ Without options tavrel opens the game in a window, with sound.
   --no-picture-cache  decode every picture, keep none on disk
   --texture-budget MIB
                       texture memory past which pictures not being drawn are let go
-                      and decoded again when next drawn (default 96)
+                      and decoded again when next drawn (default 64)
   --stats FILE        write the run's texture memory and picture figures as JSON at its end
   --help, -h          show this text
   --version           show the version

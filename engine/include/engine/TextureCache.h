@@ -74,7 +74,7 @@ public:
     // holds with `incomingBytes` more (a texture about to be made).
     void keepWithinBudget(std::size_t incomingBytes = 0);
 
-    static constexpr std::size_t DEFAULT_RESIDENT_BUDGET = std::size_t(96) << 20;
+    static constexpr std::size_t DEFAULT_RESIDENT_BUDGET = std::size_t(64) << 20;
 
 private:
     // What every texture made through this cache shares with it, outliving both.
