@@ -1,11 +1,14 @@
 // Start-up: the game's launch up to its first frame on the headless platform, against
-// decoding the pictures it loads one after another and in parallel (decode and texture).
+// decoding the pictures it registers one after another and in parallel (decode and texture),
+// from their PNGs and from the decoded-picture cache.
 
 #include "AppDelegate.h"
 
+#include "engine/DecodedPictureCache.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "headless/HeadlessPlatform.h"
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -100,17 +104,29 @@ void BM_DecodeOneAfterAnother(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOneAfterAnother)->ArgName("libpng")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same files through TextureCache::addImages: decoded in parallel, textures made.
+// The same files through TextureCache::addImages, decoded ahead on its worker threads and
+// every texture made, as a window that went on to draw all of them would. state.range(0):
+// 1 reads the pixels from a warm decoded-picture cache, 0 decodes every PNG.
 void BM_DecodeAndUploadInParallel(benchmark::State& state) {
     const auto& files = launchedPictures();
     auto backend = platform::SdlRenderBackend::createSoftware(64, 64);
-    for (auto _ : state) {
-        engine::TextureCache::getInstance()->setBackend(backend.get());
-        engine::TextureCache::getInstance()->addImages(files);
-        engine::TextureCache::getInstance()->setBackend(nullptr);
+    const std::string cacheFolder = std::filesystem::temp_directory_path() / "tavrel-bench-pictures";
+    engine::DecodedPictureCache::getInstance()->setFolder(state.range(0) ? cacheFolder : "");
+    const auto decodeAll = [&] {
+        engine::TextureCache* textures = engine::TextureCache::getInstance();
+        textures->setBackend(backend.get());
+        textures->setDecodeAhead(true);
+        textures->setResidentBudget(std::numeric_limits<std::size_t>::max());
+        for (engine::Texture2D* texture : textures->addImages(files))
+            if (texture) benchmark::DoNotOptimize(texture->getBackendHandle());
+        textures->setBackend(nullptr);
         engine::TextureCache::destroyInstance();
-    }
+    };
+    if (state.range(0)) decodeAll();  // fills the cache
+    for (auto _ : state) decodeAll();
+    engine::DecodedPictureCache::getInstance()->setFolder("");
+    std::filesystem::remove_all(cacheFolder);
 }
-BENCHMARK(BM_DecodeAndUploadInParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeAndUploadInParallel)->ArgName("cache")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

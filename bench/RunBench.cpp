@@ -28,6 +28,12 @@ std::string program() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tavrel").string();
 }
 
+// The program run with its decoded-picture cache in the benchmark's folder (cold on the
+// first run, warm after), never in the user's own cache.
+std::string programWithCacheIn(const std::filesystem::path& folder) {
+    return "XDG_CACHE_HOME=" + (folder / "cache").string() + " " + program();
+}
+
 // state.range(0): virtual seconds; state.range(1): 1 draws every frame, as a window does.
 void BM_HeadlessRun(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / "tavrel-bench-run";
@@ -40,9 +46,9 @@ void BM_HeadlessRun(benchmark::State& state) {
         std::ofstream(script) << "@scene initScene\n+0.5 tap 320 568\n@scene StageSelectScene\n"
                                  "+0.5 tap 320 563\n@scene stageScene\n";
     }
-    std::string command = program() + " --headless --data-dir " + (folder / "data").string() + " --script " + script +
-                          " --until " + std::to_string(state.range(0)) + (state.range(1) ? " --draw-every-frame" : "") +
-                          " >/dev/null 2>&1";
+    std::string command = programWithCacheIn(folder) + " --headless --data-dir " + (folder / "data").string() +
+                          " --script " + script + " --until " + std::to_string(state.range(0)) +
+                          (state.range(1) ? " --draw-every-frame" : "") + " >/dev/null 2>&1";
     double wall = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(folder / "data");  // each run a first installation
@@ -81,9 +87,9 @@ void BM_OutcomeScript(benchmark::State& state, const std::filesystem::path& scri
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     // The scripts write their dumps into the working folder.
-    const std::string command = "cd " + folder.string() + " && " + program() + " --headless --data-dir " +
-                                (folder / "data").string() + " --script " + script.string() + " --dump " +
-                                (folder / "end.json").string() + " >/dev/null 2>&1";
+    const std::string command = "cd " + folder.string() + " && " + programWithCacheIn(folder) +
+                                " --headless --data-dir " + (folder / "data").string() + " --script " +
+                                script.string() + " --dump " + (folder / "end.json").string() + " >/dev/null 2>&1";
     double wall = 0;
     double virtualTime = 0;
     for (auto _ : state) {

@@ -14,6 +14,8 @@ function(tavrel_add_tests prefix folder)
     target_compile_definitions(${target} PRIVATE
       TAVREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
       TAVREL_RESOURCES_DIR="${TAVREL_RESOURCES_DIR}")
-    gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60)
+    # Runs of the game keep their decoded pictures in the build tree, not in the user's cache.
+    gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
   endforeach()
 endfunction()

@@ -7,6 +7,7 @@
 #include "FrameLog.h"
 #include "InputRecorder.h"
 #include "MusicLoopTracker.h"
+#include "RunStats.h"
 #include "StateDump.h"
 #include "WindowAlert.h"
 
@@ -19,11 +20,13 @@
 #include "jsonManager.h"
 
 #include "engine/AudioEngine.h"
+#include "engine/DecodedPictureCache.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchAreaOverlay.h"
 #include "engine/UserDefault.h"
 #include "engine/VirtualAudioBackend.h"
@@ -148,6 +151,11 @@ bool Launcher::prepare() {
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(resources->string() + "/");
     if (options_.touchAreas)
         engine::Director::getInstance()->setDebugOverlay(engine::TouchAreaOverlay::create(kOverlayFont));
+    if (options_.textureBudgetMiB) {
+        engine::TextureCache::getInstance()->setResidentBudget(std::size_t(*options_.textureBudgetMiB) << 20);
+    }
+    engine::DecodedPictureCache::getInstance()->setFolder(
+        options_.noPictureCache ? "" : options_.pictureCacheDir.value_or(engine::DecodedPictureCache::defaultFolder()));
     // Without a host the title reads the bundled document from the content folder.
     if (options_.configHost) jsonManager::shareJsonManager()->setConfigurationHost(*options_.configHost);
     // A played game differs from one start to the next; a headless run is repeatable.
@@ -179,7 +187,11 @@ int Launcher::drive(platform::Platform& platform, engine::Application& app, bool
     while (!platform.isFinished() && driver.beforeFrame()) {
         platform.step();
     }
-    return driver.finish();
+    const int code = driver.finish();
+    if (options_.statsFile && !RunStats::write(*options_.statsFile)) {
+        complain("cannot write the stats file " + *options_.statsFile);
+    }
+    return code;
 }
 
 int Launcher::runHeadless() {
@@ -228,6 +240,8 @@ int Launcher::runWindow() {
     const auto app = startApplication();
     platform::WindowConfig config;
     config.sound = false;  // installed below, behind the loop tracker
+    // The window's idle cores decode pictures before the screens need them.
+    engine::TextureCache::getInstance()->setDecodeAhead(true);
     platform::SdlPlatform window(config);
     if (!window.isReady()) {
         complain("no window could be opened (is a display available?); --headless runs without one");

@@ -33,6 +33,19 @@ uint32_t parseSeed(const std::string& text) {
     return value;
 }
 
+// A whole number of MiB, at most a TiB (any machine's memory).
+uint64_t parseMebibytes(const std::string& option, const std::string& text) {
+    constexpr uint64_t kMostMiB = 1024 * 1024;
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end || value > kMostMiB) {
+        throw UsageError(option + ": '" + text + "' is not a whole number of MiB from 0 to " +
+                         std::to_string(kMostMiB));
+    }
+    return value;
+}
+
 Options::Shot parseShot(const std::string& text) {
     const auto colon = text.find(':');
     if (colon == std::string::npos || colon + 1 == text.size()) {
@@ -184,6 +197,16 @@ Options Options::parse(const std::vector<std::string>& arguments) {
                 throw UsageError("--video-ads: '" + value + "' is neither available nor unavailable");
             }
             options.videoAdsAvailable = value == "available";
+        } else if (name == "--picture-cache") {
+            options.pictureCacheDir = reader.value();
+            if (options.pictureCacheDir->empty()) throw UsageError("--picture-cache names no folder");
+        } else if (name == "--no-picture-cache") {
+            reader.noValue();
+            options.noPictureCache = true;
+        } else if (name == "--texture-budget") {
+            options.textureBudgetMiB = parseMebibytes(name, reader.value());
+        } else if (name == "--stats") {
+            options.statsFile = reader.value();
         } else {
             throw UsageError("unknown option '" + name + "' (see --help)");
         }
@@ -193,6 +216,9 @@ Options Options::parse(const std::vector<std::string>& arguments) {
     }
     if (options.headless && options.frameLogFile) {
         throw UsageError("--frame-log times the window's frames and needs the window, not --headless");
+    }
+    if (options.pictureCacheDir && options.noPictureCache) {
+        throw UsageError("--picture-cache and --no-picture-cache contradict each other");
     }
     return options;
 }
@@ -228,6 +254,13 @@ Without options tavrel opens the game in a window, with sound.
   --video-ads available|unavailable
                       whether the hint popup's video ad can be watched (default
                       unavailable: the "no ad" message box shows)
+  --picture-cache DIR keep decoded pictures in DIR, so later launches skip decoding
+                      (default $XDG_CACHE_HOME/tavrel, or ~/.cache/tavrel)
+  --no-picture-cache  decode every picture, keep none on disk
+  --texture-budget MIB
+                      texture memory past which pictures not being drawn are let go
+                      and decoded again when next drawn (default 64)
+  --stats FILE        write the run's texture memory and picture figures as JSON at its end
   --help, -h          show this text
   --version           show the version
 

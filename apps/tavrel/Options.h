@@ -48,6 +48,13 @@ struct Options {
     std::optional<std::string> adHost;
     // Whether the desktop's Java side has a video ad to play (default: none).
     bool videoAdsAvailable = false;
+    // The folder of decoded pictures (default $XDG_CACHE_HOME/tavrel); none when turned off.
+    std::optional<std::string> pictureCacheDir;
+    bool noPictureCache = false;
+    // Texture memory (MiB) past which textures the frame does not draw are let go.
+    std::optional<uint64_t> textureBudgetMiB;
+    // Where the run's resource figures go as JSON when it ends.
+    std::optional<std::string> statsFile;
 
     // Throws UsageError.
     static Options parse(const std::vector<std::string>& arguments);

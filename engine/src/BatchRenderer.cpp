@@ -39,6 +39,8 @@ BatchRenderer::BatchRenderer(backend::RenderBackend* renderBackend, const Size& 
 BatchRenderer::~BatchRenderer() { releaseTargets(); }
 
 void BatchRenderer::beginFrame() {
+    // Textures asked for from here on belong to this frame and stay in memory through it.
+    Texture2D::advanceUseClock();
     _pixels = PixelMapping::forOutput(_pixels.designSize, _backend->outputWidth(), _backend->outputHeight());
     _stats = FrameStats();
     _scissors.clear();

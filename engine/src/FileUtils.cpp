@@ -1,5 +1,6 @@
 #include "engine/FileUtils.h"
 
+#include "ResourceIndex.h"
 #include "engine/Log.h"
 
 #include <pugixml.hpp>
@@ -163,10 +164,20 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::destroyInstance() { instanceSlot().reset(); }
 
+FileUtils::FileUtils() = default;
+FileUtils::~FileUtils() = default;
+
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     std::lock_guard lock(_cacheMutex);
     _resourceRoot = path;
     _fullPathCache.clear();
+    _rootIndex.reset();
+}
+
+bool FileUtils::fileExistsLocked(const std::string& path) const {
+    if (!_rootIndex) _rootIndex = std::make_unique<ResourceIndex>(_resourceRoot);
+    if (_rootIndex->covers(path)) return _rootIndex->contains(path);
+    return isRegularFile(path);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
@@ -187,14 +198,14 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && fs::path(path).is_absolute(); }
 
 std::string FileUtils::searchFor(const std::string& filename) const {
-    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : std::string();
+    if (isAbsolutePath(filename)) return fileExistsLocked(filename) ? filename : std::string();
     for (const std::string& searchPath : _searchPaths) {
         const std::string folder = isAbsolutePath(searchPath) ? searchPath : joinPath(_resourceRoot, searchPath);
         const std::string candidate = joinPath(folder, filename);
-        if (isRegularFile(candidate)) return candidate;
+        if (fileExistsLocked(candidate)) return candidate;
     }
     const std::string atRoot = joinPath(_resourceRoot, filename);
-    return isRegularFile(atRoot) ? atRoot : std::string();
+    return fileExistsLocked(atRoot) ? atRoot : std::string();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
@@ -224,7 +235,8 @@ std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, con
     }
     if (!relativeToFile.empty()) {
         const std::string beside = joinPath(fs::path(relativeToFile).parent_path().string(), filename);
-        if (isRegularFile(beside)) return beside;
+        std::unique_lock lock(_cacheMutex);
+        if (fileExistsLocked(beside)) return beside;
     }
     return fullPathForFilename(filename);
 }
@@ -309,6 +321,8 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
         log("FileUtils: could not write %s", fullPath.c_str());
         return false;
     }
+    std::lock_guard lock(_cacheMutex);
+    if (_rootIndex) _rootIndex->add(fullPath);
     return true;
 }
 

@@ -21,6 +21,20 @@ void Texture2D::setBackendHandle(void* handle, HandleReleaser releaser) {
     _releaser = std::move(releaser);
 }
 
+void* Texture2D::getBackendHandle() const {
+    _lastUse = useClock;
+    // Textures are always made on the heap as non-const objects; the loader fills the handle
+    // of a texture that looks the same from outside either way.
+    if (!_handle && _loader) _loader(const_cast<Texture2D&>(*this));
+    return _handle;
+}
+
+bool Texture2D::releaseReloadableHandle() {
+    if (!_handle || !_loader) return false;
+    releaseHandle();
+    return true;
+}
+
 void Texture2D::releaseHandle() {
     if (_handle && _releaser) _releaser(_handle);
     _handle = nullptr;

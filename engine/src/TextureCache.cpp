@@ -2,6 +2,7 @@
 
 #include "ImageBudget.h"
 #include "ImageLimits.h"
+#include "PictureQueue.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
@@ -31,20 +32,87 @@ void TextureCache::destroyInstance() {
     sharedCache = nullptr;
 }
 
-TextureCache::TextureCache() : _link(std::make_shared<BackendLink>()), _budget(std::make_shared<ImageBudget>()) {}
+// Makes the pixels of a texture made before them: the first time from the decode its job
+// asked for, later (after the budget let them go) from the file again.
+class TextureCache::LazyPicture {
+public:
+    LazyPicture(std::shared_ptr<BackendLink> link, std::shared_ptr<PictureQueue::Job> job,
+                std::shared_ptr<ImageBudget> budget, uint64_t charge)
+        : _link(std::move(link)),
+          _job(std::move(job)),
+          _path(_job->path),
+          _budget(std::move(budget)),
+          _charge(charge) {}
+    ~LazyPicture() {
+        if (_job && _link->queue) _link->queue->forget(_job);
+        _budget->release(_charge);
+    }
+    LazyPicture(const LazyPicture&) = delete;
+    LazyPicture& operator=(const LazyPicture&) = delete;
+
+    void load(Texture2D& texture) {
+        if (_failed || !_link->backend) return;
+        backend::Image image;
+        bool decoded = false;
+        if (_job) {
+            decoded = _link->queue->finish(_job, image);
+            _job.reset();
+        } else {
+            const std::vector<uint8_t> encoded = FileUtils::readContentFile(_path);
+            // Its share of the budget was set aside when the texture was made.
+            uint32_t width = 0, height = 0;
+            decoded =
+                imageProblem(encoded, width, height).empty() && PictureQueue::decode(*_link->backend, encoded, image);
+        }
+        // A file changed under the running game to another size would not fit its frames.
+        if (!decoded || image.width != texture.getPixelsWide() || image.height != texture.getPixelsHigh()) {
+            log("texture: cannot decode \"%s\"", _path.c_str());
+            _failed = true;
+            return;
+        }
+        // Room is made before the new pixels arrive, so the budget is never passed in between.
+        if (_link->owner) _link->owner->keepWithinBudget(image.pixels.size());
+        attachHandle(_link, texture, image);
+    }
+
+private:
+    std::shared_ptr<BackendLink> _link;
+    std::shared_ptr<PictureQueue::Job> _job;  // until the first decode
+    std::string _path;
+    std::shared_ptr<ImageBudget> _budget;
+    uint64_t _charge;  // the picture's share of the budget, given back with the texture
+    bool _failed = false;
+};
+
+TextureCache::TextureCache() : _link(std::make_shared<BackendLink>()), _budget(std::make_shared<ImageBudget>()) {
+    _link->owner = this;
+}
+
+void TextureCache::setImageBudget(uint64_t bytes) { _budget->setTotal(bytes); }
+
+uint64_t TextureCache::getImageBytesInUse() const { return _budget->inUse(); }
 
 TextureCache::~TextureCache() {
     removeAllTextures();
+    detachLink();
+}
+
+void TextureCache::detachLink() {
+    // Decoders still at work finish before the backend they decode with may go.
+    if (_link->queue) _link->queue->stop();
     _link->backend = nullptr;
+    _link->owner = nullptr;
 }
 
 void TextureCache::setBackend(backend::RenderBackend* renderBackend) {
     if (_link->backend == renderBackend) return;
     // Handles made by the old backend must never reach the new one: every texture made so
     // far keeps the old link, which now says the backend is gone.
-    _link->backend = nullptr;
+    detachLink();
     _link = std::make_shared<BackendLink>();
     _link->backend = renderBackend;
+    _link->owner = this;
+    if (renderBackend) _link->queue = std::make_shared<PictureQueue>(renderBackend);
     removeAllTextures();
 }
 
@@ -71,14 +139,32 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
         _failedFiles.insert(filename);
         return nullptr;
     }
+    if (Texture2D* lazy = makeLazyTexture(fullPath, encoded, true, charge)) return store(fullPath, lazy);
     backend::Image image;
-    if (!_link->backend->decodeImage(encoded, image)) {
+    if (!PictureQueue::decode(*_link->backend, encoded, image)) {
         _budget->release(charge);
         log("texture: cannot decode \"%s\"", fullPath.c_str());
         _failedFiles.insert(filename);
         return nullptr;
     }
     return store(fullPath, makeTexture(image, fullPath, charge));
+}
+
+Texture2D* TextureCache::makeLazyTexture(const std::string& fullPath, std::vector<uint8_t> encoded, bool front,
+                                         uint64_t charge) {
+    uint32_t width = 0, height = 0;
+    if (!_link->queue || !readPngSize(encoded.data(), encoded.size(), width, height) || width == 0 || height == 0)
+        return nullptr;
+    auto job = std::make_shared<PictureQueue::Job>();
+    job->path = fullPath;
+    job->encoded = std::move(encoded);
+    if (_decodeAhead) _link->queue->enqueue(job, front);
+    auto* texture = new Texture2D();
+    texture->init(int(width), int(height));
+    texture->setPath(fullPath);
+    auto picture = std::make_shared<LazyPicture>(_link, std::move(job), _budget, charge);
+    texture->setHandleLoader([picture](Texture2D& self) { picture->load(self); });
+    return texture;
 }
 
 std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& filenames) {
@@ -91,7 +177,22 @@ std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& 
             if (name.empty() || _failedFiles.count(name)) continue;
             const std::string fullPath = files->fullPathForFilename(name);
             if (fullPath.empty() || getTextureForKey(fullPath) || !queued.insert(fullPath).second) continue;
-            toDecode.emplace_back(name, fullPath);
+            // PNGs whose header the gate allows become textures now and decode later;
+            // the rest are decoded here, side by side.
+            std::vector<uint8_t> encoded = FileUtils::readContentFile(fullPath);
+            uint64_t charge = 0;
+            if (encoded.empty() || !admitImage(encoded, fullPath, *_budget, charge)) {
+                if (encoded.empty()) log("texture: cannot decode \"%s\"", fullPath.c_str());
+                _failedFiles.insert(name);
+                continue;
+            }
+            if (Texture2D* lazy = makeLazyTexture(fullPath, std::move(encoded), false, charge)) {
+                store(fullPath, lazy);
+            } else {
+                // Decoded below, where the gate sets the share aside again.
+                _budget->release(charge);
+                toDecode.emplace_back(name, fullPath);
+            }
         }
     }
     if (toDecode.size() > 1) decodeAndStore(toDecode);
@@ -142,7 +243,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
             const std::vector<uint8_t> data = FileUtils::readContentFile(files[index].second);
             uint64_t charge = 0;
             const bool refused = !admitImage(data, files[index].second, *_budget, charge);
-            const bool decoded = !refused && backend->decodeImage(data, image);
+            const bool decoded = !refused && PictureQueue::decode(*backend, data, image);
             if (!decoded) _budget->release(charge);
             {
                 std::unique_lock<std::mutex> lock(mutex);
@@ -200,19 +301,12 @@ Texture2D* TextureCache::addImageFromData(const std::vector<uint8_t>& encoded, c
     uint64_t charge = 0;
     if (!admitImage(encoded, key, *_budget, charge)) return nullptr;
     backend::Image image;
-    if (!_link->backend->decodeImage(encoded, image)) {
+    if (!PictureQueue::decode(*_link->backend, encoded, image)) {
         _budget->release(charge);
         log("texture: cannot decode image data \"%s\"", key.c_str());
         return nullptr;
     }
     return store(key, makeTexture(image, "", charge));
-}
-
-Texture2D* TextureCache::addDecodedImage(const std::string& fullPath, const backend::Image& image) {
-    if (Texture2D* cached = getTextureForKey(fullPath)) return cached;
-    const uint64_t charge = uint64_t(image.width) * uint64_t(image.height) * 4;
-    if (!_budget->reserve(charge, fullPath)) return nullptr;
-    return store(fullPath, makeTexture(image, fullPath, charge));
 }
 
 Texture2D* TextureCache::addImage(const backend::Image& image, const std::string& key) {
@@ -227,27 +321,52 @@ Texture2D* TextureCache::createUncachedTexture(const backend::Image& image) {
 }
 
 Texture2D* TextureCache::makeTexture(const backend::Image& image, const std::string& path, uint64_t charge) {
-    backend::TextureHandle handle = image.empty() || !_link->backend ? nullptr : _link->backend->createTexture(image);
-    if (!handle) {
+    if (image.empty() || !_link->backend) {
         _budget->release(charge);
         return nullptr;
     }
     auto* texture = new Texture2D();
     texture->init(image.width, image.height);
     texture->setPath(path);
-    std::shared_ptr<BackendLink> link = _link;
-    std::shared_ptr<ImageBudget> budget = _budget;
-    // The texture may outlive the cache; the budget goes with it.
-    texture->setBackendHandle(handle, [link, budget, charge](void* h) {
-        if (link->backend) link->backend->destroyTexture(h);
-        budget->release(charge);
-    });
+    keepWithinBudget(image.pixels.size());
+    // A texture made from pixels is never made again, so its handle lives as long as it
+    // does and gives the picture's share of the budget back with it.
+    if (!attachHandle(_link, *texture, image, _budget, charge)) {
+        _budget->release(charge);
+        texture->release();
+        return nullptr;
+    }
     return texture;
 }
 
-void TextureCache::setImageBudget(uint64_t bytes) { _budget->setTotal(bytes); }
+bool TextureCache::attachHandle(const std::shared_ptr<BackendLink>& link, Texture2D& texture,
+                                const backend::Image& image, std::shared_ptr<ImageBudget> budget, uint64_t charge) {
+    backend::TextureHandle handle = link->backend->createTexture(image);
+    if (!handle) return false;
+    const std::size_t bytes = image.pixels.size();
+    link->residentBytes += bytes;
+    link->peakResidentBytes = std::max(link->peakResidentBytes, link->residentBytes);
+    ++link->texturesMade;
+    texture.setBackendHandle(handle, [link, bytes, budget = std::move(budget), charge](void* h) {
+        link->residentBytes -= bytes;
+        if (link->backend) link->backend->destroyTexture(h);
+        if (budget) budget->release(charge);
+    });
+    return true;
+}
 
-uint64_t TextureCache::getImageBytesInUse() const { return _budget->inUse(); }
+void TextureCache::keepWithinBudget(std::size_t incomingBytes) {
+    const uint64_t now = Texture2D::getUseClock();
+    while (_link->residentBytes + incomingBytes > _residentBudget) {
+        Texture2D* oldest = nullptr;
+        for (const auto& [key, texture] : _textures) {
+            if (!texture->hasBackendHandle() || !texture->canReload() || texture->getLastUse() >= now) continue;
+            if (!oldest || texture->getLastUse() < oldest->getLastUse()) oldest = texture;
+        }
+        if (!oldest) return;
+        oldest->releaseReloadableHandle();
+    }
+}
 
 Texture2D* TextureCache::store(const std::string& key, Texture2D* texture) {
     if (!texture) return nullptr;

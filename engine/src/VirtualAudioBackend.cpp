@@ -1,9 +1,12 @@
 #include "engine/VirtualAudioBackend.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <mpg123.h>
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace engine {
@@ -14,6 +17,31 @@ void initialiseDecoderOnce() {
     static std::once_flag once;
     std::call_once(once, [] { mpg123_init(); });
 }
+
+// An MP3 file read whole, for the decoder to read from: one read of the file instead of the
+// decoder's many small ones.
+struct MemoryStream {
+    std::vector<uint8_t> bytes;
+    std::size_t position = 0;
+
+    static mpg123_ssize_t read(void* stream, void* buffer, size_t count) {
+        auto* self = static_cast<MemoryStream*>(stream);
+        const std::size_t taken = std::min(count, self->bytes.size() - self->position);
+        std::memcpy(buffer, self->bytes.data() + self->position, taken);
+        self->position += taken;
+        return static_cast<mpg123_ssize_t>(taken);
+    }
+    static off_t seek(void* stream, off_t offset, int whence) {
+        auto* self = static_cast<MemoryStream*>(stream);
+        const off_t base = whence == SEEK_SET   ? 0
+                           : whence == SEEK_CUR ? off_t(self->position)
+                           : whence == SEEK_END ? off_t(self->bytes.size())
+                                                : -1;
+        if (base < 0 || base + offset < 0 || base + offset > off_t(self->bytes.size())) return -1;
+        self->position = std::size_t(base + offset);
+        return off_t(self->position);
+    }
+};
 
 // Decodes the frame headers of an MP3 file to learn how long it plays.
 double measureMp3(const std::string& fullPath) {
@@ -26,7 +54,10 @@ double measureMp3(const std::string& fullPath) {
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_open(handle, fullPath.c_str()) == MPG123_OK &&
+    MemoryStream stream{FileUtils::readContentFile(fullPath)};
+    if (!stream.bytes.empty() &&
+        mpg123_replace_reader_handle(handle, &MemoryStream::read, &MemoryStream::seek, nullptr) == MPG123_OK &&
+        mpg123_open_handle(handle, &stream) == MPG123_OK &&
         mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
         mpg123_scan(handle) == MPG123_OK) {
         const off_t samples = mpg123_length(handle);

@@ -1,5 +1,6 @@
 #include "sdl/SdlMixerAudioBackend.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -89,7 +90,10 @@ void SdlMixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixerV
 
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& fullPath) {
     if (auto loaded = _chunks.find(fullPath); loaded != _chunks.end()) return loaded->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+    // Read whole, then decoded from memory: one read instead of the decoder's many small ones.
+    const std::vector<uint8_t> bytes = engine::FileUtils::readContentFile(fullPath);
+    SDL_RWops* stream = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
     if (!chunk) {
         engine::log("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
         return nullptr;

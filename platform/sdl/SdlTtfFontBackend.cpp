@@ -1,6 +1,7 @@
 #include "SdlTtfFontBackend.h"
 
 #include "SdlTtfFontFace.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <SDL_ttf.h>
@@ -22,13 +23,23 @@ SdlTtfFontBackend::~SdlTtfFontBackend() {
 std::unique_ptr<engine::backend::FontFace> SdlTtfFontBackend::openFace(const std::string& path, float pointSize) {
     if (!_initialised) return nullptr;
     const int size = std::max(1, static_cast<int>(std::lround(pointSize)));
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    std::shared_ptr<const std::vector<uint8_t>> file = fileBytes(path);
+    SDL_RWops* stream = file->empty() ? nullptr : SDL_RWFromConstMem(file->data(), int(file->size()));
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;
     if (!font) {
-        engine::log("font: cannot open %s: %s", path.c_str(), TTF_GetError());
+        engine::log("font: cannot open %s: %s", path.c_str(), stream ? TTF_GetError() : "unreadable");
         return nullptr;
     }
     TTF_SetFontKerning(font, 1);
-    return std::make_unique<SdlTtfFontFace>(font);
+    return std::make_unique<SdlTtfFontFace>(font, std::move(file));
+}
+
+std::shared_ptr<const std::vector<uint8_t>> SdlTtfFontBackend::fileBytes(const std::string& path) {
+    auto& file = _files[path];
+    // An unreadable file is read again next time: it may have appeared meanwhile.
+    if (!file || file->empty())
+        file = std::make_shared<const std::vector<uint8_t>>(engine::FileUtils::readContentFile(path));
+    return file;
 }
 
 }  // namespace platform

@@ -1,7 +1,14 @@
 #pragma once
-// Outline fonts through SDL2_ttf. Holds TTF_Init for as long as it lives.
+// Outline fonts through SDL2_ttf. Holds TTF_Init for as long as it lives. A font file is
+// read whole once and every face of it reads its glyphs from memory.
 
 #include "engine/backend/FontBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -16,7 +23,10 @@ public:
     std::unique_ptr<engine::backend::FontFace> openFace(const std::string& path, float pointSize) override;
 
 private:
+    std::shared_ptr<const std::vector<uint8_t>> fileBytes(const std::string& path);
+
     bool _initialised = false;
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<uint8_t>>> _files;
 };
 
 }  // namespace platform

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-SdlTtfFontFace::SdlTtfFontFace(TTF_Font* font) : _font(font) {}
+SdlTtfFontFace::SdlTtfFontFace(TTF_Font* font, std::shared_ptr<const std::vector<uint8_t>> file)
+    : _font(font), _file(std::move(file)) {}
 
 SdlTtfFontFace::~SdlTtfFontFace() { TTF_CloseFont(_font); }
 

@@ -3,13 +3,18 @@
 
 #include "engine/backend/FontBackend.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
 class SdlTtfFontFace : public engine::backend::FontFace {
 public:
-    explicit SdlTtfFontFace(TTF_Font* font);  // takes ownership
+    // Takes ownership of the font; `file` holds the bytes the font reads its glyphs from.
+    SdlTtfFontFace(TTF_Font* font, std::shared_ptr<const std::vector<uint8_t>> file);
     ~SdlTtfFontFace() override;
 
     SdlTtfFontFace(const SdlTtfFontFace&) = delete;
@@ -23,6 +28,7 @@ public:
 
 private:
     TTF_Font* _font;
+    std::shared_ptr<const std::vector<uint8_t>> _file;
 };
 
 }  // namespace platform

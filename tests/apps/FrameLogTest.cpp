@@ -28,6 +28,4 @@ TEST(FrameLog, WritesOneLinePerFrameInMillisecondsWithTheScreen) {
     EXPECT_EQ(body, "0 0.000 12.346 TitleScene\n1 0.017 0.400 stageScene\n2 0.033 250.000 -\n");
 }
 
-TEST(FrameLog, AFolderCannotBeTheLog) {
-    EXPECT_FALSE(FrameLog(std::filesystem::temp_directory_path().string()).ok());
-}
+TEST(FrameLog, AFolderCannotBeTheLog) { EXPECT_FALSE(FrameLog(std::filesystem::temp_directory_path().string()).ok()); }

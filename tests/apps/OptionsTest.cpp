@@ -27,6 +27,19 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_FALSE(Options::parse({"--headless"}).touchAreas) << "off unless asked for";
 }
 
+TEST(Options, ThePictureCacheTextureBudgetAndStatsAreReadOrLeftToDefaults) {
+    const Options given = Options::parse({"--picture-cache", "/c", "--texture-budget=0", "--stats", "s.json"});
+    EXPECT_EQ(given.pictureCacheDir, "/c");
+    EXPECT_FALSE(given.noPictureCache);
+    EXPECT_EQ(given.textureBudgetMiB, 0u);
+    EXPECT_EQ(given.statsFile, "s.json");
+    const Options off = Options::parse({"--no-picture-cache"});
+    EXPECT_TRUE(off.noPictureCache);
+    EXPECT_FALSE(off.pictureCacheDir);
+    EXPECT_FALSE(off.textureBudgetMiB);
+    EXPECT_FALSE(off.statsFile);
+}
+
 TEST(Options, FramesTakeAFolderAndAnOptionalStep) {
     struct Case {
         const char* value;
@@ -80,6 +93,13 @@ TEST(Options, RejectsBadCommandLines) {
         {"--record", ""},
         {"--data-dir", ""},
         {"--resources="},
+        {"--picture-cache", ""},
+        {"--picture-cache", "/c", "--no-picture-cache"},
+        {"--no-picture-cache=yes"},
+        {"--texture-budget", "-1"},
+        {"--texture-budget", "12.5"},
+        {"--texture-budget", "1048577"},
+        {"--stats"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.front());

@@ -84,6 +84,11 @@ TEST_F(AtlasTest, SpritesFromFramesTakeTheOriginalSize) {
 TEST_F(AtlasTest, LoadingAnAtlasTwiceDecodesItsTextureOnce) {
     cache->addSpriteFramesWithFile("sheet.plist");
     cache->addSpriteFramesWithFile("sheet.plist");
+    // Its pixels are decoded the first time they are needed, once.
+    const engine::SpriteFrame* frame = cache->getSpriteFrameByName("escape_return_ arrow.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->getTexture()->getBackendHandle(), nullptr);
+    EXPECT_NE(frame->getTexture()->getBackendHandle(), nullptr);
     EXPECT_EQ(backend.decodes, 1);
     EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("sheet.plist"));
 }
@@ -115,6 +120,7 @@ TEST_F(AtlasTest, SeveralAtlasesAtOnceAddWhatOneAtATimeAdds) {
             const engine::SpriteFrame* frame = cache->getSpriteFrameByName(name);
             testing::internal::GetCapturedStderr();
             if (!frame) continue;
+            frame->getTexture()->getBackendHandle();  // the pixels, decoded on need
             const Rect r = frame->getRect();
             outcome.frames.push_back(std::string(name) + " " + std::to_string(frame->getTexture()->getPixelsWide()) +
                                      " " + std::to_string(r.origin.x) + "," + std::to_string(r.origin.y));
@@ -166,7 +172,8 @@ TEST_F(AtlasTest, AnImageDeclaringTooManyPixelsIsRefusedBeforeDecoding) {
         if (together) {
             const auto loaded = textures->addImages({"huge.png", "spark.png"});
             EXPECT_EQ(loaded[0], nullptr);
-            EXPECT_NE(loaded[1], nullptr);
+            ASSERT_NE(loaded[1], nullptr);
+            loaded[1]->getBackendHandle();  // the pixels, decoded on need
         } else {
             EXPECT_EQ(textures->addImage("huge.png"), nullptr);
         }

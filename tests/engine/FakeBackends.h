@@ -2,8 +2,10 @@
 // Stand-ins for the platform backends, so engine tests see exactly what the engine asks
 // of them without a window, SDL or real image files.
 //
-// Images: a PNG decodes to a transparent image of the size its header declares, its pixel
-// data unread; anything else fails to decode.
+// Images: a PNG signature and header (fakePng) decodes to an image of the header's size
+// filled with the byte after it, unless the bytes go on with "BROKEN"; a file whose bytes
+// start with "IMG <width> <height>" (a backend asked directly; the engine lets only PNGs
+// through to a decoder) to a transparent image of that size; anything else fails.
 // Fonts: every glyph is a full 8 x 10 block advancing 10 (a space advances 5, "W" 20),
 // ascent 8, descent 2, natural line skip 12; the face has no glyph for U+2603 (snowman);
 // the pair "AV" kerns by -2.
@@ -13,7 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +26,17 @@
 namespace fake {
 
 using namespace engine::backend;
+
+// The PNG signature and header chunk of a picture of that size (no pixel data), then
+// `fill`, the byte the fake backend fills its pixels with, then `rest`.
+inline std::vector<uint8_t> fakePng(uint32_t width, uint32_t height, uint8_t fill, const std::string& rest = "") {
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(uint8_t(value >> shift));
+    bytes.insert(bytes.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0, fill});
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
+}
 
 class RenderBackend : public engine::backend::RenderBackend {
 public:
@@ -64,14 +79,21 @@ public:
 
     bool decodeImage(const std::vector<uint8_t>& encoded, Image& out) override {
         ++decodes;
-        static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        if (encoded.size() < 24 || !std::equal(signature, signature + 8, encoded.begin())) return false;
-        const auto side = [&](size_t at) {
-            return int(encoded[at]) << 24 | int(encoded[at + 1]) << 16 | int(encoded[at + 2]) << 8 |
-                   int(encoded[at + 3]);
-        };
-        const int w = side(16), h = side(20);
-        if (w <= 0 || h <= 0) return false;
+        if (encoded.size() >= 34 && encoded[0] == 0x89 && encoded[1] == 'P') {
+            const std::string rest(encoded.begin() + 34, encoded.end());
+            const auto side = [&](std::size_t at) {
+                return int(encoded[at]) << 24 | int(encoded[at + 1]) << 16 | int(encoded[at + 2]) << 8 |
+                       encoded[at + 3];
+            };
+            if (rest.starts_with("BROKEN")) return false;
+            if (side(16) <= 0 || side(20) <= 0) return false;
+            out = Image(side(16), side(20));
+            std::memset(out.pixels.data(), encoded[33], out.pixels.size());
+            return true;
+        }
+        const std::string text(encoded.begin(), encoded.end());
+        int w = 0, h = 0;
+        if (std::sscanf(text.c_str(), "IMG %d %d", &w, &h) != 2 || w <= 0 || h <= 0) return false;
         out = Image(w, h);
         return true;
     }

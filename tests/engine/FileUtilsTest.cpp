@@ -111,3 +111,46 @@ TEST_F(FileUtilsTest, MissingFilesReadAsEmptyAndWrittenFilesAreFoundLater) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resource root of its own, so files can be written into it.
+class FileUtilsIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = testing::TempDir() + std::to_string(getpid()) + "_fileutils_index";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root + "/a");
+        std::filesystem::create_directories(root + "/b");
+        files->writeStringToFile("outside\n", root + "/b/side.txt");
+        engine::FileUtils::destroyInstance();
+        files = engine::FileUtils::getInstance();
+        files->setDefaultResourceRootPath(root + "/a/");
+        files->setSearchPaths({"."});
+    }
+    void TearDown() override {
+        engine::FileUtils::destroyInstance();
+        std::filesystem::remove_all(root);
+    }
+    std::string root;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+};
+
+TEST_F(FileUtilsIndexTest, FilesTheEngineWritesUnderTheRootAreFoundAfterItWasListed) {
+    EXPECT_FALSE(files->isFileExist("new.txt"));
+    ASSERT_TRUE(files->writeStringToFile("fresh\n", root + "/a/new.txt"));
+    EXPECT_TRUE(files->isFileExist("new.txt"));
+    EXPECT_EQ(files->getStringFromFile("new.txt"), "fresh\n");
+}
+
+TEST_F(FileUtilsIndexTest, NamesThatLeaveTheRootAreStillLookedForOnDisk) {
+    // The search path "." spells a part the listing never holds; ".." leads out of the root.
+    EXPECT_EQ(files->getStringFromFile("../b/side.txt"), "outside\n");
+    EXPECT_FALSE(files->isFileExist("../b/none.txt"));
+    files->setSearchPaths({});
+    ASSERT_TRUE(files->writeStringToFile("root\n", root + "/a/r.txt"));
+    EXPECT_TRUE(files->isFileExist("r.txt"));
+    EXPECT_TRUE(files->isFileExist(root + "/b/side.txt"));
+}
+
+}  // namespace

@@ -129,7 +129,8 @@ TEST_F(ImageGateTest, AFileIsJudgedByItsBytesNotItsName) {
             const auto loaded = textures()->addImages({"gif_named_png.png", "two_headers.png", "spark.png"});
             EXPECT_EQ(loaded[0], nullptr);
             EXPECT_EQ(loaded[1], nullptr);
-            EXPECT_NE(loaded[2], nullptr);
+            ASSERT_NE(loaded[2], nullptr);
+            loaded[2]->getBackendHandle();  // the pixels, decoded on need
         } else {
             EXPECT_EQ(textures()->addImage("gif_named_png.png"), nullptr);
             EXPECT_EQ(textures()->addImage("two_headers.png"), nullptr);

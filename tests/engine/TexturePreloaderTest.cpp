@@ -18,14 +18,19 @@ namespace {
 using engine::TextureCache;
 using engine::TexturePreloader;
 
-// Pictures in a folder of their own: two the fake backend decodes, one it cannot.
+void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Pictures in a folder of their own: two PNGs and a file that is none.
 class TexturePreloaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("tavrel-preload-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "a.png") << "IMG 4 4";
-        std::ofstream(folder / "b.png") << "IMG 2 3";
+        writeFile(folder / "a.png", fake::fakePng(4, 4, 1));
+        writeFile(folder / "b.png", fake::fakePng(2, 3, 2));
         std::ofstream(folder / "broken.png") << "not a picture";
         engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(folder.string() + "/");
@@ -45,47 +50,36 @@ protected:
     fake::RenderBackend backend;
 };
 
-TEST_F(TexturePreloaderTest, StoresOneTextureAStepAndTheRestAtTheFinish) {
+TEST_F(TexturePreloaderTest, LoadsOnePictureAStepAndTheRestAtTheFinish) {
     TexturePreloader preloader({"a.png", "b.png"});
-    // Until the worker has decoded something a step stores nothing; then exactly one.
-    while (!cached("a.png")) preloader.step();
+    EXPECT_EQ(cached("a.png"), nullptr) << "nothing before the first step";
+    preloader.step();
+    ASSERT_NE(cached("a.png"), nullptr);
     EXPECT_EQ(cached("b.png"), nullptr);
     preloader.finish();
     ASSERT_NE(cached("b.png"), nullptr);
     EXPECT_EQ(cached("b.png")->getPixelsHigh(), 3);
-    // Loading them the usual way finds them: the same textures, under the same path.
+    // Loading them the usual way finds the same textures, under the same path.
     EXPECT_EQ(TextureCache::getInstance()->addImage("a.png"), cached("a.png"));
     EXPECT_EQ(cached("a.png")->getPath(), (folder / "a.png").string());
-    EXPECT_EQ(backend.decodes, 2);
 }
 
-TEST_F(TexturePreloaderTest, LeavesFilesThatCannotLoadToTheUsualLoadingAndItsMessage) {
+TEST_F(TexturePreloaderTest, AFileThatCannotLoadSaysSoOnceAndTheOthersStillLoad) {
     testing::internal::CaptureStderr();
-    {
-        TexturePreloader preloader({"missing.png", "broken.png", "", "a.png"});
-        preloader.finish();
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the preloader itself says nothing";
+    TexturePreloader({"missing.png", "broken.png", "", "a.png"}).finish();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("missing.png"), std::string::npos) << said;
+    EXPECT_NE(said.find("broken.png"), std::string::npos) << said;
     EXPECT_NE(cached("a.png"), nullptr);
-    EXPECT_EQ(cached("broken.png"), nullptr);
     testing::internal::CaptureStderr();
     EXPECT_EQ(TextureCache::getInstance()->addImage("broken.png"), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr(), "") << "the usual loading says what is wrong";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a name that failed once fails quietly";
 }
 
-TEST_F(TexturePreloaderTest, PicturesAlreadyCachedAreNotDecodedAgain) {
+TEST_F(TexturePreloaderTest, PicturesAlreadyCachedStayTheSame) {
     engine::Texture2D* before = TextureCache::getInstance()->addImage("a.png");
-    const int decodes = backend.decodes;
-    TexturePreloader preloader({"a.png"});
-    preloader.finish();
-    EXPECT_EQ(backend.decodes, decodes);
+    TexturePreloader({"a.png"}).finish();
     EXPECT_EQ(cached("a.png"), before);
-}
-
-TEST_F(TexturePreloaderTest, GoingAwayUnfinishedStoresNothingMore) {
-    { TexturePreloader preloader({"a.png", "b.png"}); }
-    EXPECT_EQ(cached("a.png"), nullptr);
-    EXPECT_EQ(cached("b.png"), nullptr);
 }
 
 }  // namespace

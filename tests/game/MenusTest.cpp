@@ -45,47 +45,6 @@ std::string imageOf(engine::Node* node) {
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) return sprite->getResourceName();
     return {};
 }
-
-// The platform's backend, counting the pictures it decodes.
-class DecodeCountingBackend : public engine::backend::RenderBackend {
-    using Handle = engine::backend::TextureHandle;
-    using Image = engine::backend::Image;
-
-public:
-    explicit DecodeCountingBackend(engine::backend::RenderBackend& real) : real_(real) {}
-    std::atomic<int> decodes = 0;
-
-    int outputWidth() const override { return real_.outputWidth(); }
-    int outputHeight() const override { return real_.outputHeight(); }
-    bool prefersCopies() const override { return real_.prefersCopies(); }
-    Handle createTexture(const Image& image) override { return real_.createTexture(image); }
-    Handle createRenderTarget(int w, int h) override { return real_.createRenderTarget(w, h); }
-    void destroyTexture(Handle texture) override { real_.destroyTexture(texture); }
-    bool decodeImage(const std::vector<uint8_t>& encoded, Image& out) override {
-        ++decodes;
-        return real_.decodeImage(encoded, out);
-    }
-    void prepareTexture(const Image& image) override { real_.prepareTexture(image); }
-    bool savePng(const Image& image, const std::string& path) override { return real_.savePng(image, path); }
-    void setRenderTarget(Handle target) override { real_.setRenderTarget(target); }
-    void clear(engine::backend::RGBA color) override { real_.clear(color); }
-    void copy(const engine::backend::CopyCommand& command) override { real_.copy(command); }
-    void fillRect(const engine::backend::PixelRect& rect, engine::backend::RGBA color,
-                  engine::backend::BlendMode blend) override {
-        real_.fillRect(rect, color, blend);
-    }
-    void drawTriangles(Handle texture, const engine::backend::Vertex* vertices, int vertexCount, const int* indices,
-                       int indexCount, engine::backend::BlendMode blend) override {
-        real_.drawTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
-    }
-    void setClipRect(const engine::backend::IntRect* rect) override { real_.setClipRect(rect); }
-    bool readPixels(const engine::backend::IntRect& rect, Image& out) override { return real_.readPixels(rect, out); }
-    void present() override { real_.present(); }
-
-private:
-    engine::backend::RenderBackend& real_;
-};
-
 }  // namespace
 
 class MenusTest : public StageFixture {
@@ -274,27 +233,33 @@ TEST_F(MenusTest, AfterTheStartPressTheLogAndReturnButtonsRestWithoutASound) {
     EXPECT_NE(running<logScene>(), nullptr);
 }
 
-TEST_F(MenusTest, TheFadeLoadsTheStagesPicturesSoBuildingTheStageDecodesNone) {
+TEST_F(MenusTest, TheFadeLoadsTheStagesPicturesSoBuildingTheStageLoadsNone) {
     auto* cache = engine::TextureCache::getInstance();
-    engine::backend::RenderBackend* real = cache->getBackend();
+    const std::vector<std::string> pictures = stageScene::picturesToPrepare();
+    const auto loaded = [&] {
+        return std::count_if(pictures.begin(), pictures.end(),
+                             [&](const std::string& name) { return cache->getTextureForKey(name) != nullptr; });
+    };
     // The first play opens on the tutorial, later ones on the start overlay.
     for (const bool tutorialDone : {false, true}) {
         SCOPED_TRACE(tutorialDone ? "a later play" : "the first play");
         engine::Director::reset();
-        DecodeCountingBackend counting(*real);
-        cache->setBackend(&counting);  // every picture is loaded afresh
+        cache->removeAllTextures();  // every picture is loaded afresh
         app()->setCheckedTutorial(tutorialDone);
         openStageSelect();
+        const auto before = loaded();
         tap(kStart);
+        for (int frame = 0; frame < 10; ++frame) step();
+        ASSERT_EQ(running<stageScene>(), nullptr) << "the fade is still on";
+        EXPECT_GT(loaded(), before) << "the fade loads the stage's pictures, one a frame";
         while (!running<stageScene>()) step();
-        const int decodedDuringTheFade = counting.decodes;
+        EXPECT_EQ(loaded(), std::ptrdiff_t(pictures.size()));
+        const std::size_t textures = cache->getTextureCount();
         stepSeconds(4.0f);  // the start overlay has shown every picture it has
-        EXPECT_GT(decodedDuringTheFade, 0);
-        EXPECT_EQ(counting.decodes, decodedDuringTheFade) << "building and starting the stage decoded pictures";
-        for (const std::string& name : stageScene::picturesToPrepare())
+        EXPECT_EQ(cache->getTextureCount(), textures) << "starting the stage loaded pictures the list lacks";
+        for (const std::string& name : pictures)
             EXPECT_NE(cache->addImage(name), nullptr) << name << " is no picture the content has";
         engine::Director::reset();
-        cache->setBackend(real);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace scenario;
@@ -152,4 +153,45 @@ TEST(DeterminismScenario, FramesSavesEveryNthFrameAsTheShotsShowThem) {
     EXPECT_FALSE(run.text("frames/frame-000010.png").empty());
     EXPECT_TRUE(run.text("frames/frame-000010.png") == run.text("s.png"));
     EXPECT_FALSE(std::filesystem::exists(run.dir() / "frames" / "frame-000011.png"));
+}
+
+// Decoded pictures kept on disk, damaged there, or let go and decoded again under a budget
+// with no room: the same pictures and the same dump as decoding every one from its PNG.
+TEST(DeterminismScenario, ThePictureCacheAndTheTextureBudgetChangeNoByte) {
+    const std::string script = touchesAndWaits() + "+0.1 dump end.json\n";
+    ScenarioRun reference;
+    ASSERT_EQ(reference.play(script, {"--no-picture-cache"}), 0) << reference.errors();
+    ScenarioRun cacheHolder;
+    const std::string cache = cacheHolder.path("pictures");
+    const auto damageEveryFile = [&cache] {
+        for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+            std::fstream file(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(-3, std::ios::end);
+            file.put('\x01');
+        }
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::function<void()> before;
+    } cases[] = {
+        {"a cold cache, no texture budget", {"--picture-cache", cache, "--texture-budget", "0"}, nullptr},
+        {"a warm cache", {"--picture-cache", cache, "--stats", "stats.json"}, nullptr},
+        {"every cached file damaged", {"--picture-cache", cache}, damageEveryFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.before) c.before();
+        ScenarioRun run;
+        ASSERT_EQ(run.play(script, c.arguments), 0) << run.errors();
+        EXPECT_TRUE(run.text("end.json") == reference.text("end.json")) << "the dumps differ";
+        for (const char* shot : {"c.png", "shots/a.png", "shots/b.png"})
+            EXPECT_TRUE(run.text(shot) == reference.text(shot)) << shot << " differs";
+        EXPECT_EQ(run.errors(), reference.errors());
+    }
+    ScenarioRun warm;
+    ASSERT_EQ(warm.play(script, {"--picture-cache", cache, "--stats", "stats.json"}), 0) << warm.errors();
+    const picojson::value stats = warm.json("stats.json");
+    EXPECT_GT(number(stats, "picture_cache_hits"), 0);
+    EXPECT_EQ(number(stats, "picture_cache_misses"), 0);
 }

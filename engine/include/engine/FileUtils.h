@@ -3,6 +3,7 @@
 #include "engine/Value.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -10,9 +11,14 @@
 
 namespace engine {
 
+class ResourceIndex;
+
 // Finds and reads content files. A bare name is looked up in every search path in order,
 // then in the resource root; the first existing file wins. Names are case-sensitive and
-// may contain folders and spaces ("ui_escape/escape/ui_escape.plist", "a b.png").
+// may contain folders and spaces ("ui_escape/escape/ui_escape.plist", "a b.png"). The files
+// under the resource root are listed once, when first looked for, and looked up in that
+// list; files written there through writeStringToFile join it, while files put there by
+// other means after the first lookup are seen once the root is set again.
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -57,9 +63,13 @@ public:
     // Writes a whole file (creating missing parent folders); false on failure.
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
 
+    ~FileUtils();
+
 private:
-    FileUtils() = default;
+    FileUtils();
     std::string searchFor(const std::string& filename) const;
+    // Whether a regular file is there, from the root's listing where it answers (the lock held).
+    bool fileExistsLocked(const std::string& path) const;
     template <typename Container>
     Container plistFileOfKind(const std::string& filename, Value::Type kind) const;
 
@@ -67,6 +77,7 @@ private:
     std::vector<std::string> _searchPaths;
     mutable std::mutex _cacheMutex;
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
+    mutable std::unique_ptr<ResourceIndex> _rootIndex;  // made on the first lookup
 };
 
 }  // namespace engine

@@ -1,0 +1,41 @@
+#include "RunStats.h"
+
+#include "JsonText.h"
+
+#include "engine/DecodedPictureCache.h"
+#include "engine/TextureCache.h"
+
+#include <fstream>
+
+namespace tavrel {
+
+namespace {
+
+picojson::value count(uint64_t value) { return picojson::value(static_cast<double>(value)); }
+
+}  // namespace
+
+std::string RunStats::collect() {
+    const engine::TextureCache* textures = engine::TextureCache::getInstance();
+    const engine::DecodedPictureCache::Counts cache = engine::DecodedPictureCache::getInstance()->getCounts();
+    picojson::object stats;
+    stats["resident_texture_bytes"] = count(textures->getResidentBytes());
+    stats["peak_resident_texture_bytes"] = count(textures->getPeakResidentBytes());
+    stats["texture_budget_bytes"] = count(textures->getResidentBudget());
+    stats["textures"] = count(textures->getTextureCount());
+    stats["textures_made"] = count(textures->getTexturesMade());
+    stats["picture_cache_hits"] = count(cache.hits);
+    stats["picture_cache_misses"] = count(cache.misses);
+    stats["picture_cache_discarded"] = count(cache.discarded);
+    stats["picture_cache_write_failures"] = count(cache.writeFailures);
+    return toJsonText(picojson::value(stats));
+}
+
+bool RunStats::write(const std::string& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << collect();
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace tavrel
