@@ -170,6 +170,7 @@ int Launcher::drive(Platform& platform, engine::Application& app, bool endAfterS
     }
     while (!platform.isFinished() && driver.beforeFrame()) {
         platform.step();
+        if (betweenFrames_) betweenFrames_();
     }
     return driver.finish();
 }

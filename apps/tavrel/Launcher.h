@@ -34,6 +34,8 @@ public:
     static constexpr int kExitUsage = 2;
 
     int run(const std::vector<std::string>& arguments);
+    // Runs after every frame; a browser page hands control back to the browser here.
+    void setBetweenFrames(std::function<void()> hook) { betweenFrames_ = std::move(hook); }
 
 private:
     // False (with a message) when the run cannot start.
@@ -51,6 +53,7 @@ private:
     std::optional<Script> script_;
     std::shared_ptr<java::DesktopJavaBridge> bridge_;
     MusicLoopTracker* music_ = nullptr;
+    std::function<void()> betweenFrames_;
 };
 
 }  // namespace tavrel

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace engine {
@@ -108,10 +109,43 @@ constexpr unsigned kMaxDecoders = 16;
 // Pictures whose texture is readied ahead of the engine thread making it.
 constexpr std::size_t kReadiedAhead = 3;
 
+// A build without threads (a browser page without shared memory) cannot start one.
+bool threadsAvailable() {
+    static const bool available = [] {
+        try {
+            std::thread([] {}).join();
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }();
+    return available;
+}
+
 }  // namespace
 
 void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::string>>& files) {
     backend::RenderBackend* backend = _link->backend;
+    auto keep = [&](const std::string& name, const std::string& fullPath, bool decoded, bool refused,
+                    const backend::Image& image) {
+        if (decoded) {
+            store(fullPath, makeTexture(image, fullPath));
+        } else {
+            if (!refused) log("texture: cannot decode \"%s\"", fullPath.c_str());
+            _failedFiles.insert(name);
+        }
+    };
+    if (!threadsAvailable()) {
+        for (const auto& [name, fullPath] : files) {
+            backend::Image image;
+            const std::vector<uint8_t> data = FileUtils::readContentFile(fullPath);
+            const bool refused = !imageSizeAllowed(data, fullPath);
+            const bool decoded = !refused && !data.empty() && backend->decodeImage(data, image);
+            if (decoded) backend->prepareTexture(image);
+            keep(name, fullPath, decoded, refused, image);
+        }
+        return;
+    }
     const unsigned decoders =
         std::clamp(std::thread::hardware_concurrency(), 1u, std::min<unsigned>(kMaxDecoders, unsigned(files.size())));
     // At most this many decoded pictures wait for their texture at any time.
@@ -163,13 +197,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
             std::unique_lock<std::mutex> lock(mutex);
             changed.wait(lock, [&] { return slot.decoded.has_value(); });
         }
-        const auto& [name, fullPath] = files[i];
-        if (*slot.decoded) {
-            store(fullPath, makeTexture(slot.image, fullPath));
-        } else {
-            if (!slot.refused) log("texture: cannot decode \"%s\"", fullPath.c_str());
-            _failedFiles.insert(name);
-        }
+        keep(files[i].first, files[i].second, *slot.decoded, slot.refused, slot.image);
         slot.image = backend::Image();  // its pixels live in the texture now
         {
             std::lock_guard<std::mutex> lock(mutex);

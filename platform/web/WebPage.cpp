@@ -1,0 +1,80 @@
+#include "WebPage.h"
+
+#include "engine/Director.h"
+#include "engine/EventKeyboard.h"
+#include "engine/InputQueue.h"
+
+#include <emscripten/emscripten.h>
+
+namespace platform {
+
+namespace {
+
+WebPage::Handlers& handlers() {
+    static WebPage::Handlers instance;
+    return instance;
+}
+
+engine::InputQueue* inputQueue() { return engine::Director::getInstance()->getInputQueue(); }
+
+}  // namespace
+
+void WebPage::setHandlers(Handlers newHandlers) { handlers() = std::move(newHandlers); }
+
+void WebPage::persistRecord() {
+    EM_ASM({
+        if (typeof tavrelPage !== 'undefined') tavrelPage.persistRecord();
+    });
+}
+
+void WebPage::yieldToBrowser(double afterMilliseconds) {
+    static double lastPause = emscripten_get_now();
+    if (emscripten_get_now() - lastPause < afterMilliseconds) return;
+    emscripten_sleep(0);
+    lastPause = emscripten_get_now();
+}
+
+void WebPage::sleepUntil(double milliseconds) {
+    const double wait = milliseconds - emscripten_get_now();
+    emscripten_sleep(wait > 0 ? static_cast<unsigned>(wait) : 0);
+}
+
+double WebPage::now() { return emscripten_get_now(); }
+
+bool WebPage::realSpeedAsked() {
+    return EM_ASM_INT({ return typeof tavrelPage !== 'undefined' && tavrelPage.realSpeed ? 1 : 0; }) != 0;
+}
+
+void WebPage::finished(const char* dumpFile, int exitCode) {
+    EM_ASM(
+        {
+            if (typeof tavrelPage !== 'undefined') tavrelPage.finished(UTF8ToString($0), $1);
+        },
+        dumpFile ? dumpFile : "", exitCode);
+}
+
+void WebPage::deviceMotion(double x, double y, double z) {
+    if (engine::InputQueue* queue = inputQueue()) queue->pushAcceleration({x, y, z, 0.0});
+}
+
+void WebPage::backButton() {
+    if (engine::InputQueue* queue = inputQueue()) {
+        queue->pushKey(engine::KeyCode::KEY_BACK, true);
+        queue->pushKey(engine::KeyCode::KEY_BACK, false);
+    }
+}
+
+void WebPage::visibilityChanged(bool hidden) {
+    if (handlers().visibility) handlers().visibility(hidden);
+}
+
+}  // namespace platform
+
+// The names the page's script calls.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tavrel_page_motion(double x, double y, double z) {
+    platform::WebPage::deviceMotion(x, y, z);
+}
+EMSCRIPTEN_KEEPALIVE void tavrel_page_back() { platform::WebPage::backButton(); }
+EMSCRIPTEN_KEEPALIVE void tavrel_page_visibility(int hidden) { platform::WebPage::visibilityChanged(hidden != 0); }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The game's side of the page it runs in: the page reports device motion, its visibility
+// and the browser's back button through the functions exported below; the game hands
+// control back to the browser between frames and asks the page to keep the record.
+
+#include <functional>
+
+namespace platform {
+
+class WebPage {
+public:
+    struct Handlers {
+        std::function<void(bool hidden)> visibility;
+    };
+
+    // Routes the page's visibility changes; motion and the back button go to the engine's
+    // input queue directly.
+    static void setHandlers(Handlers handlers);
+    // Copies the record's folder into IndexedDB (in the background), so a reload or a
+    // closed tab keeps every write completed before it.
+    static void persistRecord();
+    // Lets the browser draw, deliver events and answer requests when the last pause was
+    // longer ago than the given milliseconds.
+    static void yieldToBrowser(double afterMilliseconds);
+    // Pauses until the page's clock (milliseconds) reaches the given time.
+    static void sleepUntil(double milliseconds);
+    static double now();
+    // Whether the address asked a script to run in real time (&speed=real).
+    static bool realSpeedAsked();
+    // Tells the page the run ended: it publishes the dump file (if any) and its title.
+    static void finished(const char* dumpFile, int exitCode);
+
+    // Called by the page.
+    static void deviceMotion(double x, double y, double z);
+    static void backButton();
+    static void visibilityChanged(bool hidden);
+};
+
+}  // namespace platform

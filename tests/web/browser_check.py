@@ -1,0 +1,158 @@
+"""Plays a script in the web page inside Debian's headless Chromium and compares its dump
+with the native headless run's, on the keys both have.
+
+The page and the scripts are served from a loopback server this program starts; Chromium
+is driven over the DevTools protocol. Exit 77 (skipped) only when neither the page nor the
+tools to build it can be on this machine."""
+
+import argparse
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+SKIPPED = 77
+
+
+def serve(folders):
+    """A loopback server on a free port: /page/ is the built page, /scripts/ the scripts."""
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def translate_path(self, path):
+            path = path.split("?", 1)[0]
+            for prefix, folder in folders.items():
+                if path.startswith(prefix):
+                    inner = os.path.normpath(path[len(prefix):]).lstrip("/")
+                    if inner.startswith(".."):
+                        return "/nonexistent"
+                    return os.path.join(folder, inner)
+            return "/nonexistent"
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Browser:
+    """One headless Chromium with its own profile, and a DevTools session on one page."""
+
+    def __init__(self, chromium, profile):
+        import websocket  # Debian's python3-websocket
+
+        self.process = subprocess.Popen(
+            [chromium, "--headless=new", "--no-sandbox", "--no-first-run", "--disable-gpu-sandbox",
+             "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--remote-debugging-address=127.0.0.1",
+             "--remote-debugging-port=0", "--user-data-dir=" + profile, "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(profile, "DevToolsActivePort")
+        deadline = time.time() + 30
+        while not os.path.exists(port_file) or not open(port_file).read().strip():
+            if time.time() > deadline or self.process.poll() is not None:
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.1)
+        port = int(open(port_file).read().split()[0])
+        pages = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
+        page = next(p for p in pages if p["type"] == "page")
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60)
+        self.next_id = 0
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+        return result.get("result", {}).get("value")
+
+    def wait_for_title(self, wanted, seconds):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            title = self.evaluate("document.title")
+            if title in wanted:
+                return title
+            time.sleep(0.5)
+        raise RuntimeError("the page's title stayed %r" % self.evaluate("document.title"))
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=30)
+
+
+def native_dump(program, script, folder):
+    dump = os.path.join(folder, "native.json")
+    data = os.path.join(folder, "native-data")
+    subprocess.run([program, "--headless", "--data-dir", data, "--script", script, "--dump", dump],
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(dump) as f:
+        return json.load(f)
+
+
+def differences(native, web, path=""):
+    """Where the two dumps disagree, on the keys both have."""
+    if isinstance(native, dict) and isinstance(web, dict):
+        found = []
+        for key in sorted(native.keys() & web.keys()):
+            found += differences(native[key], web[key], path + "/" + key)
+        return found
+    return [] if native == web else [path]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
+    parser.add_argument("--native", required=True, help="the native program")
+    parser.add_argument("--script", required=True)
+    parser.add_argument("--ignore", action="append", default=[],
+                        help="a dump path that differs by nature between the two runs")
+    args = parser.parse_args()
+
+    chromium = shutil.which("chromium")
+    if not os.path.exists(os.path.join(args.page, "index.html")):
+        if chromium and shutil.which("emcc"):
+            print("no page in %s: build it with cmake --preset web" % args.page)
+            return 1
+        print("skipped: neither the web page nor emscripten and chromium are here")
+        return SKIPPED
+
+    with tempfile.TemporaryDirectory() as folder:
+        scripts = os.path.dirname(os.path.abspath(args.script))
+        server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts})
+        url = "http://127.0.0.1:%d/page/index.html?script=/scripts/%s&record=check" % (
+            server.server_address[1], os.path.basename(args.script))
+        browser = Browser(chromium, os.path.join(folder, "profile"))
+        try:
+            browser.call("Page.navigate", url=url)
+            title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 600)
+            web = browser.evaluate("JSON.stringify(window.tavrelDump || null)")
+        finally:
+            browser.close()
+            server.shutdown()
+        if title != "tavrel: done" or not web:
+            print("the page's run failed (title %r)" % title)
+            return 1
+        native = native_dump(args.native, args.script, folder)
+        web = json.loads(web)
+        found = [d for d in differences(native, web) if not any(d.startswith(i) for i in args.ignore)]
+        for path in found:
+            print("differs: %s" % path)
+        return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
