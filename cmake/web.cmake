@@ -36,3 +36,16 @@ add_custom_command(
   COMMENT "Drawing the game's content with a native build"
   VERBATIM)
 add_custom_target(content ALL DEPENDS ${TAVREL_WEB_CONTENT_STAMP})
+
+# picojson is one header, from Debian's picojson-dev; only it is taken from the build
+# machine's include folder, nothing else there is for WebAssembly.
+configure_file(/usr/include/picojson.h ${CMAKE_BINARY_DIR}/web-include/picojson.h COPYONLY)
+include_directories(SYSTEM ${CMAKE_BINARY_DIR}/web-include)
+
+# The game's errors are exceptions (a bad script line, a bad option): emscripten leaves
+# catching them out unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Clang warns where a class adds an overload of a virtual (init(args) beside Node's init()),
+# which is how the engine's classes are made; GCC, the desktop's compiler, does not.
+add_compile_options(-Wno-overloaded-virtual)

@@ -1,4 +1,5 @@
 #include "JsonText.h"
+#include "DecimalText.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,7 +14,7 @@ void appendNumber(std::string& out, double number) {
         number = 0;  // no "-0"
     }
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    const auto result = formatDecimal(buffer, buffer + sizeof buffer, number);
     out.append(buffer, result.ptr);
 }
 
@@ -101,9 +102,9 @@ picojson::value jsonNumber(float value) {
         return picojson::value();
     }
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = formatDecimal(buffer, buffer + sizeof buffer, value);
     double exact = 0;
-    std::from_chars(buffer, result.ptr, exact);
+    parseDecimal(buffer, result.ptr, exact);
     return picojson::value(exact);
 }
 

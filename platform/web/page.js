@@ -104,7 +104,7 @@ var tavrelPage = (function () {
       FS.writeFile(path, text);
       if (depth >= 8) return null;
       var folder = path.replace(/[^/]*$/, '');
-      var includes = text.split('\n').map(function (line) { return line.trim(); })
+      var includes = text.split('\n').map(function (line) { return line.replace(/#.*$/, '').trim(); })
         .filter(function (line) { return /^@include\s+\S/.test(line); })
         .map(function (line) { return line.replace(/^@include\s+/, ''); })
         .filter(function (name) { return name.charAt(0) !== '/'; });

@@ -103,6 +103,14 @@ def native_dump(program, script, folder):
         return json.load(f)
 
 
+def inside_content(value):
+    """A file URL into a content folder, as the part inside it: the folder itself is
+    wherever each program found its content."""
+    if isinstance(value, str) and value.startswith("file://") and "/Resources/" in value:
+        return "content:" + value.split("/Resources/", 1)[1]
+    return value
+
+
 def differences(native, web, path=""):
     """Where the two dumps disagree, on the keys both have."""
     if isinstance(native, dict) and isinstance(web, dict):
@@ -110,7 +118,12 @@ def differences(native, web, path=""):
         for key in sorted(native.keys() & web.keys()):
             found += differences(native[key], web[key], path + "/" + key)
         return found
-    return [] if native == web else [path]
+    if isinstance(native, list) and isinstance(web, list) and len(native) == len(web):
+        found = []
+        for index, (a, b) in enumerate(zip(native, web)):
+            found += differences(a, b, "%s/%d" % (path, index))
+        return found
+    return [] if inside_content(native) == inside_content(web) else [path]
 
 
 def main():
@@ -118,8 +131,6 @@ def main():
     parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the native program")
     parser.add_argument("--script", required=True)
-    parser.add_argument("--ignore", action="append", default=[],
-                        help="a dump path that differs by nature between the two runs")
     args = parser.parse_args()
 
     chromium = shutil.which("chromium")
@@ -148,7 +159,7 @@ def main():
             return 1
         native = native_dump(args.native, args.script, folder)
         web = json.loads(web)
-        found = [d for d in differences(native, web) if not any(d.startswith(i) for i in args.ignore)]
+        found = differences(native, web)
         for path in found:
             print("differs: %s" % path)
         return 1 if found else 0
