@@ -213,6 +213,8 @@ int Launcher::runWindow() {
     const auto app = startApplication();
     platform::WindowConfig config;
     config.sound = false;  // installed below, behind the loop tracker
+    config.width = windowWidth_;
+    config.height = windowHeight_;
     platform::SdlPlatform window(config);
     if (!window.isReady()) {
         complain("no window could be opened (is a display available?); --headless runs without one");

@@ -36,6 +36,11 @@ public:
     int run(const std::vector<std::string>& arguments);
     // Runs after every frame; a browser page hands control back to the browser here.
     void setBetweenFrames(std::function<void()> hook) { betweenFrames_ = std::move(hook); }
+    // The window's size in pixels; without one it is as large as fits the screen.
+    void setWindowSize(int width, int height) {
+        windowWidth_ = width;
+        windowHeight_ = height;
+    }
 
 private:
     // False (with a message) when the run cannot start.
@@ -54,6 +59,8 @@ private:
     std::shared_ptr<java::DesktopJavaBridge> bridge_;
     MusicLoopTracker* music_ = nullptr;
     std::function<void()> betweenFrames_;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
 };
 
 }  // namespace tavrel

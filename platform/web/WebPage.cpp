@@ -5,6 +5,7 @@
 #include "engine/InputQueue.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 namespace platform {
 
@@ -37,6 +38,14 @@ void WebPage::yieldToBrowser(double afterMilliseconds) {
 void WebPage::sleepUntil(double milliseconds) {
     const double wait = milliseconds - emscripten_get_now();
     emscripten_sleep(wait > 0 ? static_cast<unsigned>(wait) : 0);
+}
+
+void WebPage::canvasPixelSize(int& width, int& height) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    width = static_cast<int>(cssWidth * ratio + 0.5);
+    height = static_cast<int>(cssHeight * ratio + 0.5);
 }
 
 double WebPage::now() { return emscripten_get_now(); }

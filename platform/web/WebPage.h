@@ -22,6 +22,8 @@ public:
     // Lets the browser draw, deliver events and answer requests when the last pause was
     // longer ago than the given milliseconds.
     static void yieldToBrowser(double afterMilliseconds);
+    // The canvas's size on the screen in device pixels (its CSS size times the pixel ratio).
+    static void canvasPixelSize(int& width, int& height);
     // Pauses until the page's clock (milliseconds) reaches the given time.
     static void sleepUntil(double milliseconds);
     static double now();

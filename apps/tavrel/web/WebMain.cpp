@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     engine::UserDefault::setFileWrittenListener(platform::WebPage::persistRecord);
     platform::WebPage::setHandlers({pushWindowEvent});
     tavrel::Launcher launcher;
+    int width = 0, height = 0;
+    platform::WebPage::canvasPixelSize(width, height);
+    if (width > 0 && height > 0) launcher.setWindowSize(width, height);
     if (headless && platform::WebPage::realSpeedAsked()) {
         // Each fixed step of 1/60 s waits for its moment on the page's clock.
         launcher.setBetweenFrames([start = platform::WebPage::now(), frames = 0L]() mutable {
