@@ -6,11 +6,12 @@ is driven over the DevTools protocol. Exit 77 (skipped) only when neither the pa
 tools to build it can be on this machine."""
 
 import argparse
-import functools
+import base64
 import http.server
 import json
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -94,10 +95,10 @@ class Browser:
         self.process.wait(timeout=30)
 
 
-def native_dump(program, script, folder):
+def native_dump(program, script, folder, options=()):
     dump = os.path.join(folder, "native.json")
     data = os.path.join(folder, "native-data")
-    subprocess.run([program, "--headless", "--data-dir", data, "--script", script, "--dump", dump],
+    subprocess.run([program, "--headless", "--data-dir", data, "--script", script, "--dump", dump, *options],
                    check=True, stdout=subprocess.DEVNULL)
     with open(dump) as f:
         return json.load(f)
@@ -126,11 +127,93 @@ def differences(native, web, path=""):
     return [] if inside_content(native) == inside_content(web) else [path]
 
 
+def closed_port():
+    """A loopback port nothing listens on: a download from it fails at once."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def page_run(browser, url):
+    """Loads the page for a script run and returns its dump (None when the run failed)."""
+    browser.call("Page.navigate", url=url)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 600)
+    dump = browser.evaluate("JSON.stringify(window.tavrelDump || null)")
+    return json.loads(dump) if title == "tavrel: done" and dump else None
+
+
+def check_outcome(args, browser, base, folder):
+    """The script through ?script=, its dump against the native run's."""
+    query = "?script=/scripts/%s&record=check" % os.path.basename(args.script)
+    native_options = []
+    if args.config_fails:
+        host = "http://127.0.0.1:%d" % closed_port()
+        query += "&config=" + host
+        native_options = ["--config-host", host]
+    web = page_run(browser, base + query)
+    if web is None:
+        print("the page's run failed")
+        return 1
+    native = native_dump(args.native, args.script, folder, native_options)
+    found = differences(native, web)
+    for path in found:
+        print("differs: %s" % path)
+    return 1 if found else 0
+
+
+def tap(browser, x, y):
+    """A finger on the canvas at a design point (640 x 1136, origin bottom-left)."""
+    box = browser.evaluate("(function(){var r=document.getElementById('canvas').getBoundingClientRect();"
+                           "return [r.left, r.top, r.width, r.height];})()")
+    point = {"x": box[0] + box[2] * x / 640.0, "y": box[1] + box[3] * (1 - y / 1136.0), "id": 1}
+    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+    time.sleep(0.1)
+    browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def check_phone(args, browser, base, folder):
+    """On a phone's screen with touch only: the title and the stage select answer real
+    touches, the stage is shot, and the record they wrote is there on the next visit."""
+    browser.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+    browser.call("Emulation.setEmitTouchEventsForMouse", enabled=True, configuration="mobile")
+    browser.call("Page.navigate", url=base + "?record=phone")
+    deadline = time.time() + 60
+    while browser.evaluate("typeof Module !== 'undefined' && Module.calledRun === true") is not True:
+        if time.time() > deadline:
+            print("the page did not start")
+            return 1
+        time.sleep(0.2)
+    time.sleep(3)  # the title waits for its configuration
+    tap(browser, 320, 568)
+    time.sleep(2)
+    tap(browser, 320, 563)  # the normal mode's start button
+    time.sleep(3)
+    shot = browser.call("Page.captureScreenshot")["data"]
+    if args.shot:
+        with open(args.shot, "wb") as f:
+            f.write(base64.b64decode(shot))
+    kept = page_run(browser, base + "?script=/scripts/%s&record=phone" % os.path.basename(args.script))
+    fresh = page_run(browser, base + "?script=/scripts/%s&record=fresh" % os.path.basename(args.script))
+    if kept is None or fresh is None:
+        print("a script run failed")
+        return 1
+    plays = kept["store"].get("PLAYCOUNT_NORMAL_MODE"), fresh["store"].get("PLAYCOUNT_NORMAL_MODE")
+    if plays != (1, None):
+        print("normal plays recorded (touched record, fresh record): %r, %r" % plays)
+        return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the native program")
     parser.add_argument("--script", required=True)
+    parser.add_argument("--check", choices=["outcome", "phone"], default="outcome")
+    parser.add_argument("--config-fails", action="store_true",
+                        help="the configuration document comes from a host that does not answer")
+    parser.add_argument("--shot", help="where the phone check saves its picture of the stage")
     args = parser.parse_args()
 
     chromium = shutil.which("chromium")
@@ -144,25 +227,14 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         scripts = os.path.dirname(os.path.abspath(args.script))
         server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts})
-        url = "http://127.0.0.1:%d/page/index.html?script=/scripts/%s&record=check" % (
-            server.server_address[1], os.path.basename(args.script))
+        base = "http://127.0.0.1:%d/page/index.html" % server.server_address[1]
         browser = Browser(chromium, os.path.join(folder, "profile"))
         try:
-            browser.call("Page.navigate", url=url)
-            title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 600)
-            web = browser.evaluate("JSON.stringify(window.tavrelDump || null)")
+            check = check_outcome if args.check == "outcome" else check_phone
+            return check(args, browser, base, folder)
         finally:
             browser.close()
             server.shutdown()
-        if title != "tavrel: done" or not web:
-            print("the page's run failed (title %r)" % title)
-            return 1
-        native = native_dump(args.native, args.script, folder)
-        web = json.loads(web)
-        found = differences(native, web)
-        for path in found:
-            print("differs: %s" % path)
-        return 1 if found else 0
 
 
 if __name__ == "__main__":
