@@ -1,5 +1,5 @@
 // The page's side of the game: reads the address (?script=, &speed=real, &record=NAME,
-// ?config=URL), keeps the record's folder in IndexedDB, forwards device motion, the
+// ?config=URL, &until=SECONDS), keeps the record's folder in IndexedDB, forwards device motion, the
 // page's visibility and the back button, starts sound on the first touch, and publishes
 // the dump of a script run as window.tavrelDump with the title "tavrel: done".
 var tavrelPage = (function () {
@@ -20,6 +20,9 @@ var tavrelPage = (function () {
       list.unshift('--headless');
       list.push('--script', scriptFile, '--dump', '/tmp/dump.json');
       if (params.get('seed')) list.push('--seed', params.get('seed'));
+    } else if (params.get('until')) {
+      // A played game that ends at a time since launch and leaves its dump, as --until does.
+      list.push('--until', params.get('until'), '--dump', '/tmp/dump.json');
     }
     return list;
   }

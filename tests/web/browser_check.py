@@ -161,14 +161,43 @@ def check_outcome(args, browser, base, folder):
     return 1 if found else 0
 
 
-def tap(browser, x, y):
-    """A finger on the canvas at a design point (640 x 1136, origin bottom-left)."""
+def page_point(browser, x, y):
+    """Where a design point (640 x 1136, origin bottom-left) is on the page."""
     box = browser.evaluate("(function(){var r=document.getElementById('canvas').getBoundingClientRect();"
                            "return [r.left, r.top, r.width, r.height];})()")
-    point = {"x": box[0] + box[2] * x / 640.0, "y": box[1] + box[3] * (1 - y / 1136.0), "id": 1}
-    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[point])
+    return {"x": box[0] + box[2] * x / 640.0, "y": box[1] + box[3] * (1 - y / 1136.0), "id": 1}
+
+
+def tap(browser, x, y):
+    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[page_point(browser, x, y)])
     time.sleep(0.1)
     browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def drag(browser, x, y, to_x):
+    """A finger moved sideways in slow steps that end still, so the room does not coast on."""
+    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[page_point(browser, x, y)])
+    for step in range(1, 6):
+        time.sleep(0.05)
+        point = page_point(browser, x + (to_x - x) * min(step, 4) / 4.0, y)
+        browser.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=[point])
+    time.sleep(0.1)
+    browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def device_motion(browser, x, y, z):
+    """The page's devicemotion event for a reading in g (lying face up: z = -1); a phone
+    reports the reaction to gravity, in m/s2."""
+    browser.evaluate("window.dispatchEvent(new DeviceMotionEvent('devicemotion', "
+                     "{accelerationIncludingGravity: {x: %f, y: %f, z: %f}}))" % (-9.81 * x, -9.81 * y, -9.81 * z))
+
+
+def wait_for_start(browser):
+    deadline = time.time() + 60
+    while browser.evaluate("typeof Module !== 'undefined' && Module.calledRun === true") is not True:
+        if time.time() > deadline:
+            raise RuntimeError("the page did not start")
+        time.sleep(0.2)
 
 
 def check_phone(args, browser, base, folder):
@@ -178,12 +207,7 @@ def check_phone(args, browser, base, folder):
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
     browser.call("Emulation.setEmitTouchEventsForMouse", enabled=True, configuration="mobile")
     browser.call("Page.navigate", url=base + "?record=phone")
-    deadline = time.time() + 60
-    while browser.evaluate("typeof Module !== 'undefined' && Module.calledRun === true") is not True:
-        if time.time() > deadline:
-            print("the page did not start")
-            return 1
-        time.sleep(0.2)
+    wait_for_start(browser)
     time.sleep(3)  # the title waits for its configuration
     tap(browser, 320, 568)
     time.sleep(2)
@@ -205,12 +229,48 @@ def check_phone(args, browser, base, folder):
     return 0
 
 
+def check_drum(args, browser, base, folder):
+    """A returning player (the script, played first, leaves the record) opens the drum in
+    hard mode by touch, and a tilt of the device shakes the bread out into the room."""
+    if page_run(browser, base + "?script=/scripts/%s&record=drum" % os.path.basename(args.script)) is None:
+        print("the script run that makes a returning player failed")
+        return 1
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+    browser.call("Page.navigate", url=base + "?record=drum&until=40")
+    wait_for_start(browser)
+    time.sleep(3)
+    tap(browser, 320, 568)  # the title
+    time.sleep(1.5)
+    tap(browser, 590, 763)  # the stage select's hard page
+    time.sleep(1.5)
+    tap(browser, 320, 563)  # its start button
+    time.sleep(5)
+    drag(browser, 580, 800, 380)
+    time.sleep(0.5)
+    tap(browser, 200, 180)  # the drum
+    time.sleep(1)
+    device_motion(browser, 0, -0.5, -0.85)  # held still: the drum's rest
+    time.sleep(0.3)
+    device_motion(browser, 0, -0.3, -0.95)  # tilted
+    time.sleep(0.3)
+    device_motion(browser, 0, -0.3, -0.95)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 120)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump:
+        print("the played run left no dump")
+        return 1
+    if dump["scenes"][-1:] != ["stageScene"] or dump["room"].get("breadSteaming") is not True:
+        print("the drum did not let the bread out: scenes %r, room %r" % (dump["scenes"], dump["room"]))
+        return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the native program")
     parser.add_argument("--script", required=True)
-    parser.add_argument("--check", choices=["outcome", "phone"], default="outcome")
+    parser.add_argument("--check", choices=["outcome", "phone", "drum"], default="outcome")
     parser.add_argument("--config-fails", action="store_true",
                         help="the configuration document comes from a host that does not answer")
     parser.add_argument("--shot", help="where the phone check saves its picture of the stage")
@@ -230,8 +290,8 @@ def main():
         base = "http://127.0.0.1:%d/page/index.html" % server.server_address[1]
         browser = Browser(chromium, os.path.join(folder, "profile"))
         try:
-            check = check_outcome if args.check == "outcome" else check_phone
-            return check(args, browser, base, folder)
+            checks = {"outcome": check_outcome, "phone": check_phone, "drum": check_drum}
+            return checks[args.check](args, browser, base, folder)
         finally:
             browser.close()
             server.shutdown()
