@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "web/WebPage.h"
+#endif
+
 #include <string>
 #include <vector>
 
@@ -31,9 +35,16 @@ void showAlertInWindow(SDL_Window* window, java::DesktopJavaBridge& bridge,
     const SDL_MessageBoxData data{
         SDL_MESSAGEBOX_INFORMATION, window, alert.title.c_str(), alert.message.c_str(), count, buttons.data(), nullptr};
     int chosen = count - 1;
+#ifdef __EMSCRIPTEN__
+    // SDL has no message box in a browser: the page asks instead of the alert being
+    // dismissed unseen.
+    (void)data;
+    chosen = platform::WebPage::askInDialog(alert.title, alert.message, labels[0], labels[1], count);
+#else
     if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
         chosen = count - 1;
     }
+#endif
     bridge.answerAlert(chosen);
 }
 

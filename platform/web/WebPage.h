@@ -4,6 +4,7 @@
 // control back to the browser between frames and asks the page to keep the record.
 
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -29,6 +30,13 @@ public:
     static double now();
     // Whether the address asked a script to run in real time (&speed=real).
     static bool realSpeedAsked();
+    // Asks the player through the browser's own dialog (one button: a notice; two: OK for
+    // the first, Cancel for the second, both named in the text); returns the button's index.
+    static int askInDialog(const std::string& title, const std::string& message, const std::string& first,
+                           const std::string& second, int buttons);
+    // Tells the page a frame was drawn (the first one, and the pace of the rest, are what
+    // the page's performance is measured by).
+    static void frameDrawn();
     // Tells the page the run ended: it publishes the dump file (if any) and its title.
     static void finished(const char* dumpFile, int exitCode);
 

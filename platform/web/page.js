@@ -57,6 +57,16 @@ var tavrelPage = (function () {
     whenPersisted(function () { document.title = exitCode === 0 ? 'tavrel: done' : 'tavrel: failed'; });
   }
 
+  // When each played frame ended (the last ten thousand), and when the first did: what the
+  // page's performance is measured by.
+  var frames = { first: null, times: [] };
+  function frameDrawn() {
+    var now = performance.now();
+    if (frames.first === null) frames.first = now;
+    frames.times.push(now);
+    if (frames.times.length > 10000) frames.times.shift();
+  }
+
   function startSoundOnFirstTouch() {
     var start = function () {
       var audio = Module.SDL2 && Module.SDL2.audioContext;
@@ -141,5 +151,6 @@ var tavrelPage = (function () {
     Module.callMain(arguments_());
   };
 
-  return { persistRecord: persistRecord, finished: finished, realSpeed: realSpeed };
+  return { persistRecord: persistRecord, finished: finished, realSpeed: realSpeed, frameDrawn: frameDrawn,
+           frames: frames };
 })();

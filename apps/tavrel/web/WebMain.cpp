@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
     } else {
         // A played game pauses at each frame's slot anyway; a script run keeps the page
         // alive while it goes as fast as it can.
-        launcher.setBetweenFrames([headless] { platform::WebPage::yieldToBrowser(headless ? 50.0 : 20.0); });
+        launcher.setBetweenFrames([headless] {
+            if (!headless) platform::WebPage::frameDrawn();
+            platform::WebPage::yieldToBrowser(headless ? 50.0 : 20.0);
+        });
     }
     const int code = launcher.run(arguments);
     platform::WebPage::persistRecord();
