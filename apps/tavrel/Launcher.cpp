@@ -228,7 +228,15 @@ int Launcher::runWindow() {
     bridge_->setAlertPresenter([this, &window](const java::DesktopJavaBridge::Alert& alert) {
         showAlertInWindow(window.getWindow(), *bridge_, alert);
     });
+    if (shareSheet_) {
+        bridge_->setSharePresenter([this](const java::DesktopJavaBridge::Share& share) {
+            const std::string image =
+                share.image.empty() ? "" : engine::FileUtils::getInstance()->fullPathForFilename(share.image);
+            shareSheet_(share.text, share.url, image);
+        });
+    }
     const int code = drive(window, *app, false);
+    bridge_->setSharePresenter(nullptr);
     bridge_->setAlertPresenter(nullptr);
     removeMusic();
     return code;

@@ -65,6 +65,14 @@ int WebPage::askInDialog(const std::string& title, const std::string& message, c
     return EM_ASM_INT({ return window.confirm(UTF8ToString($0)) ? 0 : 1; }, text.c_str());
 }
 
+void WebPage::share(const std::string& text, const std::string& url, const std::string& imagePath) {
+    EM_ASM(
+        {
+            if (typeof tavrelPage !== 'undefined') tavrelPage.share(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2));
+        },
+        text.c_str(), url.c_str(), imagePath.c_str());
+}
+
 void WebPage::frameDrawn() {
     EM_ASM({
         if (typeof tavrelPage !== 'undefined') tavrelPage.frameDrawn();

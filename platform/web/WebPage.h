@@ -34,6 +34,9 @@ public:
     // the first, Cancel for the second, both named in the text); returns the button's index.
     static int askInDialog(const std::string& title, const std::string& message, const std::string& first,
                            const std::string& second, int buttons);
+    // The browser's share sheet (Web Share: the text, the link and the picture where the
+    // browser takes files); without one, the text and the link go to the clipboard.
+    static void share(const std::string& text, const std::string& url, const std::string& imagePath);
     // Tells the page a frame was drawn (the first one, and the pace of the rest, are what
     // the page's performance is measured by).
     static void frameDrawn();

@@ -67,6 +67,28 @@ var tavrelPage = (function () {
     if (frames.times.length > 10000) frames.times.shift();
   }
 
+  // The share sheet where the browser has one (with the picture when it takes files), else
+  // the text and the link copied to the clipboard. window.tavrelLastShare says which.
+  function share(text, url, imagePath) {
+    var data = { text: text };
+    if (url) data.url = url;
+    try {
+      if (imagePath && typeof File !== 'undefined') {
+        var file = new File([FS.readFile(imagePath)], imagePath.replace(/.*\//, ''), { type: 'image/png' });
+        if (navigator.canShare && navigator.canShare({ files: [file] })) data.files = [file];
+      }
+    } catch (unreadable) {}
+    var shown = { text: text, url: url, picture: !!data.files };
+    window.tavrelLastShare = shown;
+    if (navigator.share) {
+      shown.via = 'share';
+      navigator.share(data).catch(function () {});
+    } else if (navigator.clipboard && navigator.clipboard.writeText) {
+      shown.via = 'clipboard';
+      navigator.clipboard.writeText(url ? text + ' ' + url : text).catch(function () {});
+    }
+  }
+
   function startSoundOnFirstTouch() {
     var start = function () {
       var audio = Module.SDL2 && Module.SDL2.audioContext;
@@ -151,6 +173,6 @@ var tavrelPage = (function () {
     Module.callMain(arguments_());
   };
 
-  return { persistRecord: persistRecord, finished: finished, realSpeed: realSpeed, frameDrawn: frameDrawn,
+  return { persistRecord: persistRecord, finished: finished, realSpeed: realSpeed, frameDrawn: frameDrawn, share: share,
            frames: frames };
 })();

@@ -265,12 +265,33 @@ def check_drum(args, browser, base, folder):
     return 0
 
 
+def check_share(args, browser, base, folder):
+    """Where the browser has no share sheet (Chromium on Linux), a share copies its text and
+    link to the clipboard."""
+    browser.call("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    browser.call("Emulation.setFocusEmulationEnabled", enabled=True)
+    browser.call("Page.navigate", url=base + "?record=share")
+    wait_for_start(browser)
+    if browser.evaluate("typeof navigator.share") != "undefined":
+        print("skipped: this browser has a share sheet, which a check cannot answer")
+        return SKIPPED
+    browser.evaluate("tavrelPage.share('shared text', 'https://tavrel.example.com/', '')")
+    result = browser.call("Runtime.evaluate", expression="navigator.clipboard.readText()", awaitPromise=True,
+                          returnByValue=True)
+    copied = result.get("result", {}).get("value")
+    via = browser.evaluate("window.tavrelLastShare && window.tavrelLastShare.via")
+    if copied != "shared text https://tavrel.example.com/" or via != "clipboard":
+        print("the clipboard holds %r (via %r)" % (copied, via))
+        return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the native program")
     parser.add_argument("--script", required=True)
-    parser.add_argument("--check", choices=["outcome", "phone", "drum"], default="outcome")
+    parser.add_argument("--check", choices=["outcome", "phone", "drum", "share"], default="outcome")
     parser.add_argument("--config-fails", action="store_true",
                         help="the configuration document comes from a host that does not answer")
     parser.add_argument("--shot", help="where the phone check saves its picture of the stage")
@@ -290,7 +311,7 @@ def main():
         base = "http://127.0.0.1:%d/page/index.html" % server.server_address[1]
         browser = Browser(chromium, os.path.join(folder, "profile"))
         try:
-            checks = {"outcome": check_outcome, "phone": check_phone, "drum": check_drum}
+            checks = {"outcome": check_outcome, "phone": check_phone, "drum": check_drum, "share": check_share}
             return checks[args.check](args, browser, base, folder)
         finally:
             browser.close()

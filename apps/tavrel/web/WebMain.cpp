@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     engine::UserDefault::setFileWrittenListener(platform::WebPage::persistRecord);
     platform::WebPage::setHandlers({pushWindowEvent});
     tavrel::Launcher launcher;
+    launcher.setShareSheet(platform::WebPage::share);
     int width = 0, height = 0;
     platform::WebPage::canvasPixelSize(width, height);
     if (width > 0 && height > 0) launcher.setWindowSize(width, height);
