@@ -98,8 +98,9 @@ class Browser:
 def native_dump(program, script, folder, options=()):
     dump = os.path.join(folder, "native.json")
     data = os.path.join(folder, "native-data")
-    subprocess.run([program, "--headless", "--data-dir", data, "--script", script, "--dump", dump, *options],
-                   check=True, stdout=subprocess.DEVNULL)
+    # In the temporary folder: a script's own dump lines write where the run works.
+    subprocess.run([program, "--headless", "--data-dir", data, "--script", os.path.abspath(script), "--dump", dump,
+                    *options], check=True, stdout=subprocess.DEVNULL, cwd=folder)
     with open(dump) as f:
         return json.load(f)
 
