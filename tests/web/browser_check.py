@@ -99,7 +99,8 @@ def native_dump(program, script, folder, options=()):
     dump = os.path.join(folder, "native.json")
     data = os.path.join(folder, "native-data")
     # In the temporary folder: a script's own dump lines write where the run works.
-    subprocess.run([program, "--headless", "--data-dir", data, "--script", os.path.abspath(script), "--dump", dump,
+    subprocess.run([os.path.abspath(program), "--headless", "--data-dir", data, "--script", os.path.abspath(script),
+                    "--dump", dump,
                     *options], check=True, stdout=subprocess.DEVNULL, cwd=folder)
     with open(dump) as f:
         return json.load(f)
