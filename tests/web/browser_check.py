@@ -99,9 +99,9 @@ def native_dump(program, script, folder, options=()):
     dump = os.path.join(folder, "native.json")
     data = os.path.join(folder, "native-data")
     # In the temporary folder: a script's own dump lines write where the run works.
-    subprocess.run([os.path.abspath(program), "--headless", "--data-dir", data, "--script", os.path.abspath(script),
-                    "--dump", dump,
-                    *options], check=True, stdout=subprocess.DEVNULL, cwd=folder)
+    command = [os.path.abspath(program), "--headless", "--data-dir", data, "--script", os.path.abspath(script),
+               "--dump", dump, *options]
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, cwd=folder)
     with open(dump) as f:
         return json.load(f)
 
