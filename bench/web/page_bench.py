@@ -59,6 +59,8 @@ def pace(times, start, end):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", default="build/web")
+    parser.add_argument("--screen", default="390x844x3",
+                        help="the emulated screen, WIDTHxHEIGHTxSCALE in CSS points (default: a phone's)")
     args = parser.parse_args()
     chromium = shutil.which("chromium")
     if not chromium or not os.path.exists(os.path.join(args.page, "index.html")):
@@ -77,8 +79,9 @@ def main():
         base = "http://127.0.0.1:%d/page/index.html" % server.server_address[1]
         browser = page.Browser(chromium, os.path.join(folder, "profile"))
         try:
-            browser.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3,
-                         mobile=True)
+            width, height, scale = (float(part) for part in args.screen.split("x"))
+            browser.call("Emulation.setDeviceMetricsOverride", width=int(width), height=int(height),
+                         deviceScaleFactor=scale, mobile=True)
             browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
             print("title's first frame, cold cache: %.0f ms" % first_frame_ms(browser, base + "?record=cold"))
             print("title's first frame, warm cache: %.0f ms" % first_frame_ms(browser, base + "?record=warm"))

@@ -7,6 +7,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -30,7 +32,9 @@ void WebPage::persistRecord() {
 
 void WebPage::yieldToBrowser(double afterMilliseconds) {
     static double lastPause = emscripten_get_now();
-    if (emscripten_get_now() - lastPause < afterMilliseconds) return;
+    // The page notes each animation frame it gets: those come only while we are paused.
+    const double lastTurn = EM_ASM_DOUBLE({ return typeof tavrelPage !== 'undefined' ? tavrelPage.lastTurn() : 0; });
+    if (emscripten_get_now() - std::max(lastPause, lastTurn) < afterMilliseconds) return;
     emscripten_sleep(0);
     lastPause = emscripten_get_now();
 }

@@ -20,8 +20,9 @@ public:
     // Copies the record's folder into IndexedDB (in the background), so a reload or a
     // closed tab keeps every write completed before it.
     static void persistRecord();
-    // Lets the browser draw, deliver events and answer requests when the last pause was
-    // longer ago than the given milliseconds.
+    // Lets the browser draw, deliver events and answer requests when it last had its turn
+    // (a pause of ours, or any other, such as the frame's wait for its slot) longer ago
+    // than the given milliseconds.
     static void yieldToBrowser(double afterMilliseconds);
     // The canvas's size on the screen in device pixels (its CSS size times the pixel ratio).
     static void canvasPixelSize(int& width, int& height);

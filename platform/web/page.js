@@ -89,6 +89,15 @@ var tavrelPage = (function () {
     }
   }
 
+  // The browser's last animation frame: it runs only while the game is paused, so the game
+  // knows whether the browser had its turn lately without pausing again for nothing.
+  var lastTurn = 0;
+  function noteTurn() {
+    lastTurn = performance.now();
+    requestAnimationFrame(noteTurn);
+  }
+  requestAnimationFrame(noteTurn);
+
   function startSoundOnFirstTouch() {
     var start = function () {
       var audio = Module.SDL2 && Module.SDL2.audioContext;
@@ -174,5 +183,6 @@ var tavrelPage = (function () {
   };
 
   return { persistRecord: persistRecord, finished: finished, realSpeed: realSpeed, frameDrawn: frameDrawn, share: share,
+           lastTurn: function () { return lastTurn; },
            frames: frames };
 })();
