@@ -288,12 +288,45 @@ def check_share(args, browser, base, folder):
     return 0
 
 
+def set_hidden(browser, hidden):
+    """The page as the browser reports it when its tab is switched away from (or back)."""
+    browser.evaluate("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
+                     "document.dispatchEvent(new Event('visibilitychange'))" % ("true" if hidden else "false"))
+
+
+def check_lifecycle(args, browser, base, folder):
+    """The browser's back button leaves the page where it is, and a hidden page is in the
+    background: a touch on the title then starts nothing, as on a phone."""
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+    page_url = base + "?record=lifecycle&until=9"
+    browser.call("Page.navigate", url=page_url)
+    wait_for_start(browser)
+    time.sleep(3)
+    browser.evaluate("history.back()")
+    time.sleep(0.5)
+    if browser.evaluate("location.href") != page_url or browser.evaluate("typeof Module") != "object":
+        print("the back button left the page: %s" % browser.evaluate("location.href"))
+        return 1
+    set_hidden(browser, True)
+    time.sleep(0.5)
+    tap(browser, 320, 568)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump:
+        print("the played run left no dump")
+        return 1
+    if dump["scenes"] != ["initScene"]:
+        print("a touch in the background started the game: scenes %r" % dump["scenes"])
+        return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the native program")
     parser.add_argument("--script", required=True)
-    parser.add_argument("--check", choices=["outcome", "phone", "drum", "share"], default="outcome")
+    parser.add_argument("--check", choices=["outcome", "phone", "drum", "share", "lifecycle"], default="outcome")
     parser.add_argument("--config-fails", action="store_true",
                         help="the configuration document comes from a host that does not answer")
     parser.add_argument("--shot", help="where the phone check saves its picture of the stage")
@@ -313,7 +346,8 @@ def main():
         base = "http://127.0.0.1:%d/page/index.html" % server.server_address[1]
         browser = Browser(chromium, os.path.join(folder, "profile"))
         try:
-            checks = {"outcome": check_outcome, "phone": check_phone, "drum": check_drum, "share": check_share}
+            checks = {"outcome": check_outcome, "phone": check_phone, "drum": check_drum, "share": check_share,
+                      "lifecycle": check_lifecycle}
             return checks[args.check](args, browser, base, folder)
         finally:
             browser.close()
