@@ -1,4 +1,5 @@
 #include "DumpSections.h"
+#include "DecimalText.h"
 
 #include "ClassName.h"
 #include "JsonText.h"
@@ -27,7 +28,7 @@ picojson::value storedValue(const engine::UserDefault::Entry& entry) {
     if (entry.type == "integer" || entry.type == "float" || entry.type == "double") {
         double number = 0;
         const char* end = entry.value.data() + entry.value.size();
-        const auto [ptr, error] = std::from_chars(entry.value.data(), end, number);
+        const auto [ptr, error] = parseDecimal(entry.value.data(), end, number);
         // A number JSON cannot hold is shown as the text the store holds.
         if (error == std::errc() && ptr == end && std::isfinite(number)) {
             return picojson::value(number);

@@ -1,4 +1,5 @@
 #include "JsonText.h"
+#include "DecimalText.h"
 
 #include "engine/Utf8.h"
 
@@ -19,8 +20,12 @@ void appendNumber(std::string& out, double number) {
     // mostly noise, so those keep the shortest form.
     const bool whole = std::trunc(number) == number && std::abs(number) < 1e21;
     char buffer[32];
-    const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed)
-                              : std::to_chars(buffer, buffer + sizeof buffer, number);
+    if (whole) {
+        // Exact for every whole double below 1e21 (printf is, where to_chars has no fixed form).
+        out.append(buffer, std::size_t(std::snprintf(buffer, sizeof buffer, "%.0f", number)));
+        return;
+    }
+    const auto result = formatDecimal(buffer, buffer + sizeof buffer, number);
     out.append(buffer, result.ptr);
 }
 
@@ -109,9 +114,9 @@ picojson::value jsonNumber(float value) {
         return picojson::value();
     }
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = formatDecimal(buffer, buffer + sizeof buffer, value);
     double exact = 0;
-    std::from_chars(buffer, result.ptr, exact);
+    parseDecimal(buffer, result.ptr, exact);
     return picojson::value(exact);
 }
 

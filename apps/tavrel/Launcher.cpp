@@ -186,6 +186,7 @@ int Launcher::drive(platform::Platform& platform, engine::Application& app, bool
     }
     while (!platform.isFinished() && driver.beforeFrame()) {
         platform.step();
+        if (betweenFrames_) betweenFrames_();
     }
     const int code = driver.finish();
     if (options_.statsFile && !RunStats::write(*options_.statsFile)) {
@@ -242,6 +243,8 @@ int Launcher::runWindow() {
     config.sound = false;  // installed below, behind the loop tracker
     // The window's idle cores decode pictures before the screens need them.
     engine::TextureCache::getInstance()->setDecodeAhead(true);
+    config.width = windowWidth_;
+    config.height = windowHeight_;
     platform::SdlPlatform window(config);
     if (!window.isReady()) {
         complain("no window could be opened (is a display available?); --headless runs without one");
@@ -261,7 +264,15 @@ int Launcher::runWindow() {
     bridge_->setAlertPresenter([this, &window](const java::DesktopJavaBridge::Alert& alert) {
         showAlertInWindow(window.getWindow(), *bridge_, alert);
     });
+    if (shareSheet_) {
+        bridge_->setSharePresenter([this](const java::DesktopJavaBridge::Share& share) {
+            const std::string image =
+                share.image.empty() ? "" : engine::FileUtils::getInstance()->fullPathForFilename(share.image);
+            shareSheet_(share.text, share.url, image);
+        });
+    }
     const int code = drive(window, *app, false);
+    bridge_->setSharePresenter(nullptr);
     bridge_->setAlertPresenter(nullptr);
     removeMusic();
     return code;

@@ -38,6 +38,16 @@ public:
     static constexpr int kExitUsage = 2;
 
     int run(const std::vector<std::string>& arguments);
+    // Runs after every frame; a browser page hands control back to the browser here.
+    void setBetweenFrames(std::function<void()> hook) { betweenFrames_ = std::move(hook); }
+    // Shows the game's share sheets in the window (text, link, the picture's content path).
+    using ShareSheet = std::function<void(const std::string& text, const std::string& url, const std::string& image)>;
+    void setShareSheet(ShareSheet sheet) { shareSheet_ = std::move(sheet); }
+    // The window's size in pixels; without one it is as large as fits the screen.
+    void setWindowSize(int width, int height) {
+        windowWidth_ = width;
+        windowHeight_ = height;
+    }
 
 private:
     // False (with a message) when the run cannot start.
@@ -54,6 +64,10 @@ private:
     std::optional<Script> script_;
     std::shared_ptr<java::DesktopJavaBridge> bridge_;
     MusicLoopTracker* music_ = nullptr;
+    std::function<void()> betweenFrames_;
+    ShareSheet shareSheet_;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
 };
 
 }  // namespace tavrel

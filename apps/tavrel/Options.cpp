@@ -1,4 +1,5 @@
 #include "Options.h"
+#include "DecimalText.h"
 
 #include "Script.h"
 
@@ -12,7 +13,7 @@ namespace {
 double parseSeconds(const std::string& option, const std::string& text) {
     double value = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    const auto [ptr, error] = parseDecimal(text.data(), end, value);
     if (error != std::errc() || ptr != end || !std::isfinite(value) || value < 0) {
         throw UsageError(option + ": '" + text + "' is not a time in seconds");
     }

@@ -1,4 +1,5 @@
 #include "Script.h"
+#include "DecimalText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -79,7 +80,7 @@ std::string trimmed(const std::string& text) {
 
 bool parseNumber(const std::string& token, double& value) {
     const char* end = token.data() + token.size();
-    const auto [ptr, error] = std::from_chars(token.data(), end, value);
+    const auto [ptr, error] = parseDecimal(token.data(), end, value);
     return error == std::errc() && ptr == end && std::isfinite(value);
 }
 

@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include "web/WebPage.h"
+#endif
+
 #include <string>
 #include <vector>
 
@@ -33,6 +37,13 @@ void showAlertInWindow(SDL_Window* window, java::DesktopJavaBridge& bridge,
     const SDL_MessageBoxData data{
         SDL_MESSAGEBOX_INFORMATION, window, alert.title.c_str(), alert.message.c_str(), count, buttons.data(), nullptr};
     int chosen = count - 1;
+#ifdef __EMSCRIPTEN__
+    // SDL has no message box in a browser: the page asks instead of the alert being
+    // dismissed unseen.
+    (void)data;
+    chosen = platform::WebPage::askInDialog(alert.title, alert.message, labels[0], labels[1], count);
+    bridge.answerAlert(chosen);
+#else
     if (SDL_ShowMessageBox(&data, &chosen) == 0) {
         bridge.answerAlert(chosen < 0 ? count - 1 : chosen);
         return;
@@ -43,6 +54,7 @@ void showAlertInWindow(SDL_Window* window, java::DesktopJavaBridge& bridge,
     labels.resize(static_cast<size_t>(count));
     engine::MessageBoxDialog::show(alert.message, alert.title, labels,
                                    [&bridge](int button) { bridge.answerAlert(button); });
+#endif
 }
 
 }  // namespace tavrel

@@ -27,7 +27,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Entry* entry = find(target);
     if (!entry) {
-        entry = &_entries.emplace_back(Entry{target, std::pmr::vector<Action*>(&_pool), paused});
+        entry = &_entries.emplace_back(Entry{target, pool::Vector<Action*>(&_pool), paused});
         target->retain();
         _index[target] = std::prev(_entries.end());
     }

@@ -5,6 +5,8 @@
 #include "engine/FileUtils.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -77,8 +79,20 @@ bool PictureQueue::decode(backend::RenderBackend& renderBackend, const std::vect
     return true;
 }
 
+bool PictureQueue::threadsAvailable() {
+    static const bool available = [] {
+        try {
+            std::thread([] {}).join();
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }();
+    return available;
+}
+
 void PictureQueue::startWorkers() {
-    if (!_workers.empty()) return;
+    if (!_workers.empty() || !threadsAvailable()) return;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned count = std::clamp(cores - 1, 1u, kMaxWorkers);
     for (unsigned i = 0; i < count; ++i) _workers.emplace_back([this] { work(); });

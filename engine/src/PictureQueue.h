@@ -41,6 +41,9 @@ public:
 
     // A picture file's bytes decoded, through the disk cache; any thread. `kept` (if given)
     // tells whether the disk cache holds the pixels now.
+    // False in a build without threads (a browser page without shared memory), which cannot
+    // start one: pictures are then decoded when needed, on the asking thread.
+    static bool threadsAvailable();
     static bool decode(backend::RenderBackend& backend, const std::vector<uint8_t>& encoded, backend::Image& out,
                        bool* kept = nullptr);
 

@@ -216,6 +216,28 @@ constexpr std::size_t kReadiedAhead = 3;
 
 void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::string>>& files) {
     backend::RenderBackend* backend = _link->backend;
+    auto keep = [&](const std::string& name, const std::string& fullPath, bool decoded, bool refused,
+                    const backend::Image& image, uint64_t charge) {
+        if (decoded) {
+            store(fullPath, makeTexture(image, fullPath, charge));
+        } else {
+            if (!refused) log("texture: cannot decode \"%s\"", fullPath.c_str());
+            _failedFiles.insert(name);
+        }
+    };
+    if (!PictureQueue::threadsAvailable()) {
+        for (const auto& [name, fullPath] : files) {
+            backend::Image image;
+            const std::vector<uint8_t> data = FileUtils::readContentFile(fullPath);
+            uint64_t charge = 0;
+            const bool refused = !admitImage(data, fullPath, *_budget, charge);
+            const bool decoded = !refused && PictureQueue::decode(*backend, data, image);
+            if (!decoded) _budget->release(charge);
+            if (decoded) backend->prepareTexture(image);
+            keep(name, fullPath, decoded, refused, image, decoded ? charge : 0);
+        }
+        return;
+    }
     const unsigned decoders =
         std::clamp(std::thread::hardware_concurrency(), 1u, std::min<unsigned>(kMaxDecoders, unsigned(files.size())));
     // At most this many decoded pictures wait for their texture at any time.
@@ -271,13 +293,7 @@ void TextureCache::decodeAndStore(const std::vector<std::pair<std::string, std::
             std::unique_lock<std::mutex> lock(mutex);
             changed.wait(lock, [&] { return slot.decoded.has_value(); });
         }
-        const auto& [name, fullPath] = files[i];
-        if (*slot.decoded) {
-            store(fullPath, makeTexture(slot.image, fullPath, slot.charge));
-        } else {
-            if (!slot.refused) log("texture: cannot decode \"%s\"", fullPath.c_str());
-            _failedFiles.insert(name);
-        }
+        keep(files[i].first, files[i].second, *slot.decoded, slot.refused, slot.image, slot.charge);
         slot.image = backend::Image();  // its pixels live in the texture now
         {
             std::lock_guard<std::mutex> lock(mutex);

@@ -26,6 +26,11 @@ constexpr int kDefaultBusyTimeoutMs = 5000;
 // Retries happen during play, on the next change: they must not stall a frame for long.
 constexpr int kRetryBusyTimeoutMs = 50;
 
+std::function<void()>& fileWrittenListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
 std::string& storagePath() {
     static std::string path;
     return path;
@@ -272,6 +277,10 @@ void UserDefault::setStoragePath(const std::string& filePath) {
 }
 
 const std::string& UserDefault::getStoragePath() { return storagePath(); }
+
+void UserDefault::setFileWrittenListener(std::function<void()> listener) {
+    fileWrittenListener() = std::move(listener);
+}
 
 void UserDefault::setBusyTimeout(int milliseconds) { busyTimeoutMs() = std::max(0, milliseconds); }
 
@@ -570,6 +579,7 @@ void UserDefault::change(const char* key, const std::function<bool(std::string&)
             _pendingKeys.insert(key);
             writeBackPending();
         }
+        if (!_onCopy && !_path.empty() && fileWrittenListener()) fileWrittenListener()();
         return;
     }
     if (_onCopy || !detachAfterFailedWrite(key, error)) {

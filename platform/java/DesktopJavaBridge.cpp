@@ -95,6 +95,7 @@ JavaResult DesktopJavaBridge::showShareList(const JavaCall& call) {
     constexpr int kHintShare = 1;
     lastShare_ = Share{argAt<std::string>(call, 0, ""), argAt<std::string>(call, 1, ""),
                        argAt<std::string>(call, 2, ""), argAt(call, 3, 0)};
+    if (sharePresenter_) sharePresenter_(*lastShare_);
     if (lastShare_->kind == kHintShare) {
         Java_com_velko_qid_AppActivity_displaHintText(nullptr, nullptr);
     }

@@ -47,6 +47,9 @@ public:
     };
     // The share sheet last asked for.
     const std::optional<Share>& lastShare() const { return lastShare_; }
+    // Shows each share sheet where the platform has one (a browser's), after it is kept.
+    using SharePresenter = std::function<void(const Share&)>;
+    void setSharePresenter(SharePresenter presenter) { sharePresenter_ = std::move(presenter); }
 
     void setVideoAdsAvailable(bool available) { videoAdsAvailable_ = available; }
     bool videoAdsAvailable() const { return videoAdsAvailable_; }
@@ -79,6 +82,7 @@ private:
     std::optional<Share> lastShare_;
     bool videoAdsAvailable_ = false;
     AlertPresenter presenter_;
+    SharePresenter sharePresenter_;
 };
 
 }  // namespace java

@@ -2,6 +2,8 @@
 
 #include "PngEncoder.h"
 
+#include <system_error>
+
 namespace platform {
 
 PngFileWriter::PngFileWriter(std::size_t maxWaiting) : _maxWaiting(maxWaiting > 0 ? maxWaiting : 1) {}
@@ -17,7 +19,17 @@ PngFileWriter::~PngFileWriter() {
 
 void PngFileWriter::write(engine::backend::Image image, std::string path) {
     std::unique_lock<std::mutex> lock(_mutex);
-    if (!_worker.joinable()) _worker = std::thread([this] { work(); });
+    if (!_worker.joinable() && !_inline) {
+        try {
+            _worker = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+            _inline = true;  // a build without threads (a browser page): written here and now
+        }
+    }
+    if (_inline) {
+        if (!PngEncoder::write(image, path)) _failed.push_back(path);
+        return;
+    }
     _changed.wait(lock, [this] { return _waiting.size() < _maxWaiting; });
     _waiting.emplace_back(std::move(image), std::move(path));
     lock.unlock();

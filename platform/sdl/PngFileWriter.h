@@ -41,6 +41,7 @@ private:
     std::vector<std::string> _failed;
     bool _busy = false;  // the worker holds a file it has not finished
     bool _stopping = false;
+    bool _inline = false;  // no worker could be started: each file is written as it comes
     std::thread _worker;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -16,10 +17,19 @@ constexpr int kShakeFrames = 30;
 constexpr float kTwinGap = 150.0f;
 }  // namespace
 
-SdlInputMapper::SdlInputMapper(Sink sink, ToDesign toDesign) : _sink(std::move(sink)), _toDesign(std::move(toDesign)) {}
+SdlInputMapper::SdlInputMapper(Sink sink, ToDesign toDesign, FingerToDesign fingerToDesign)
+    : _sink(std::move(sink)), _toDesign(std::move(toDesign)), _fingerToDesign(std::move(fingerToDesign)) {}
 
 void SdlInputMapper::handle(const SDL_Event& event) {
+    // A touch also arrives as made-up mouse events; the fingers themselves are the touch.
+    const bool mouseFromTouch = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+                                    ? event.button.which == SDL_TOUCH_MOUSEID
+                                    : event.type == SDL_MOUSEMOTION && event.motion.which == SDL_TOUCH_MOUSEID;
+    if (mouseFromTouch && _fingerToDesign) return;
     switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: screenFinger(event); break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT) break;
         if (SDL_GetModState() & KMOD_CTRL) {
@@ -117,7 +127,36 @@ std::vector<engine::TouchPoint> SdlInputMapper::mouseFingers() const {
     return fingers;
 }
 
+void SdlInputMapper::screenFinger(const SDL_Event& event) {
+    if (!_fingerToDesign) return;
+    const long long sdlId = event.tfinger.fingerId;
+    auto known = std::find_if(_screenFingers.begin(), _screenFingers.end(),
+                              [sdlId](const ScreenFinger& finger) { return finger.sdlId == sdlId; });
+    const engine::Vec2 point = _fingerToDesign(event.tfinger.x, event.tfinger.y);
+    if (event.type == SDL_FINGERDOWN) {
+        if (known != _screenFingers.end() || _screenFingers.size() >= std::size_t(kMaxFingers)) return;
+        int id = 0;
+        while (std::any_of(_screenFingers.begin(), _screenFingers.end(),
+                           [id](const ScreenFinger& finger) { return finger.id == id; }))
+            ++id;
+        _screenFingers.push_back({sdlId, id, point});
+        touch(TouchPhase::BEGAN, {{id, point}});
+        return;
+    }
+    if (known == _screenFingers.end()) return;  // a finger that never got an id
+    const int id = known->id;
+    known->point = point;
+    if (event.type == SDL_FINGERUP) _screenFingers.erase(known);
+    touch(event.type == SDL_FINGERUP ? TouchPhase::ENDED : TouchPhase::MOVED, {{id, point}});
+}
+
 void SdlInputMapper::cancelAll() {
+    if (!_screenFingers.empty()) {
+        std::vector<engine::TouchPoint> fingers;
+        for (const ScreenFinger& finger : _screenFingers) fingers.push_back({finger.id, finger.point});
+        _screenFingers.clear();
+        touch(TouchPhase::CANCELLED, std::move(fingers));
+    }
     if (_mouseDown) {
         touch(TouchPhase::CANCELLED, mouseFingers());
         _mouseDown = false;

@@ -8,7 +8,10 @@
 // - arrow keys tilt the device half a g that way while held, S shakes it for half a second
 //   on both flat axes (the accelerometer reads (0, 0, -1) g at rest); when the game turns
 //   the sensor on, the current reading comes at once, as a phone's first sample does;
-// - Escape and Backspace are the back key.
+// - Escape and Backspace are the back key;
+// - a touch screen's fingers (a phone's browser) are fingers 0 to 9 in the order they land,
+//   each keeping its id until it lifts; an eleventh is left out until it lifts. The mouse events
+//   SDL makes up from a touch are left out.
 // Losing the window's focus cancels every finger.
 
 #include "WindowInput.h"
@@ -27,8 +30,11 @@ public:
     using Sink = std::function<void(WindowInput&)>;
     // Window coordinates to design points.
     using ToDesign = std::function<engine::Vec2(int x, int y)>;
+    // A touch screen's point (0 to 1 across and down the window) to design points.
+    using FingerToDesign = std::function<engine::Vec2(float x, float y)>;
+    static constexpr int kMaxFingers = 10;
 
-    SdlInputMapper(Sink sink, ToDesign toDesign);
+    SdlInputMapper(Sink sink, ToDesign toDesign, FingerToDesign fingerToDesign = {});
 
     void handle(const SDL_Event& event);
     // Called once per frame: advances a shake.
@@ -38,7 +44,9 @@ public:
     static constexpr int kTwinFingerId = 100;
     // Ends every finger with "cancelled" (focus lost, app hidden).
     void cancelAll();
-    std::size_t activeFingers() const { return (_mouseDown ? 1 : 0) + (_twinDown ? 1 : 0) + _pinned.size(); }
+    std::size_t activeFingers() const {
+        return (_mouseDown ? 1 : 0) + (_twinDown ? 1 : 0) + _pinned.size() + _screenFingers.size();
+    }
 
 private:
     void touch(engine::TouchPhase phase, std::vector<engine::TouchPoint> points);
@@ -46,11 +54,20 @@ private:
     std::vector<engine::TouchPoint> mouseFingers() const;
     void key(engine::KeyCode code, bool pressed);
     void releasePinned(engine::TouchPhase phase);
+    void screenFinger(const SDL_Event& event);
     void updateTilt();
     void pushAcceleration(const engine::Acceleration& reading);
 
+    struct ScreenFinger {
+        long long sdlId;
+        int id;
+        engine::Vec2 point;
+    };
+
     Sink _sink;
     ToDesign _toDesign;
+    FingerToDesign _fingerToDesign;
+    std::vector<ScreenFinger> _screenFingers;
     bool _mouseDown = false;
     bool _twinDown = false;
     engine::Vec2 _mousePoint;

@@ -136,7 +136,12 @@ SdlPlatform::SdlPlatform(const WindowConfig& config) {
     _fonts = std::make_unique<SdlTtfFontBackend>();
     _binding = std::make_unique<EngineBinding>(*_backend, *_fonts);
     _input = std::make_unique<SdlInputMapper>([this](WindowInput& input) { deliver(input); },
-                                              [this](int x, int y) { return toDesign(x, y); });
+                                              [this](int x, int y) { return toDesign(x, y); },
+                                              [this](float x, float y) {
+                                                  int width = 0, height = 0;
+                                                  SDL_GetWindowSize(_window, &width, &height);
+                                                  return toDesign(int(x * width), int(y * height));
+                                              });
     if (config.sound) {
         if (auto mixer = SdlMixerAudioBackend::create()) {
             engine::AudioEngine::getInstance()->setBackend(std::move(mixer));

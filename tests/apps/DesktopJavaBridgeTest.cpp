@@ -193,3 +193,16 @@ TEST_F(DesktopJavaBridgeTest, OnlyAHintShareEndsAtOnce) {
                           {std::string("t"), std::string("u"), std::string(""), 1});
     EXPECT_EQ(hintShares, 1);
 }
+
+TEST_F(DesktopJavaBridgeTest, APresenterSeesEveryShareSheetAsKept) {
+    DesktopJavaBridge bridge;
+    std::vector<std::string> shown;
+    bridge.setSharePresenter([&](const DesktopJavaBridge::Share& share) {
+        shown.push_back(share.text + "|" + share.url + "|" + share.image + "|" + std::to_string(share.kind));
+    });
+    const char* signature = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V";
+    bridge.callStaticVoid(kActivity, "showShareAppList", signature,
+                          {std::string("t"), std::string("u"), std::string("failure_share_3.png"), 0});
+    bridge.callStaticVoid(kActivity, "showShareAppList", signature, {std::string("only text")});
+    EXPECT_EQ(shown, (std::vector<std::string>{"t|u|failure_share_3.png|0", "only text|||0"}));
+}

@@ -552,6 +552,38 @@ TEST_F(UserDefaultTest, AStoreRemovedOrReplacedWhileRunningGetsTheValuesAtTheNex
     fs::remove(other);
 }
 
+TEST_F(UserDefaultTest, TheWrittenListenerHearsEveryChangeThatReachedTheFileAndNoOther) {
+    int heard = 0;
+    UserDefault::setFileWrittenListener([&heard] { ++heard; });
+    store = UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), 0);  // reads are no writes
+    store->setIntegerForKey("PLAYCOUNT", 1);
+    store->setStringForKey("name", "x");
+    store->deleteValueForKey("name");
+    EXPECT_EQ(heard, 3);
+
+    // While another writer holds the file the change waits in memory: not written yet.
+    UserDefault::setBusyTimeout(200);
+    testing::internal::CaptureStderr();
+    {
+        LockHolder holder(path, "BEGIN IMMEDIATE; INSERT INTO entries VALUES('x', 'bool', 1);");
+        ASSERT_TRUE(holder.holding());
+        store->setIntegerForKey("PLAYCOUNT", 2);
+        EXPECT_EQ(heard, 3);
+        holder.release();
+    }
+    testing::internal::GetCapturedStderr();
+    store->setIntegerForKey("after", 1);  // takes the waiting change along to the file
+    EXPECT_EQ(heard, 4);
+    UserDefault::setBusyTimeout(5000);
+
+    UserDefault::destroyInstance();
+    UserDefault::setStoragePath("");
+    UserDefault::getInstance()->setIntegerForKey("memory", 1);  // no file at all
+    EXPECT_EQ(heard, 4);
+    UserDefault::setFileWrittenListener(nullptr);
+}
+
 TEST(UserDefaultMemoryTest, WithoutAPathTheStoreStillWorksInMemory) {
     UserDefault::setStoragePath("");
     UserDefault::destroyInstance();

@@ -33,6 +33,25 @@ SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
     return e;
 }
 
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event mouseFromTouch(Uint32 type, int x, int y) {
+    SDL_Event e = mouse(type, x, y);
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.which = SDL_TOUCH_MOUSEID;
+    } else {
+        e.button.which = SDL_TOUCH_MOUSEID;
+    }
+    return e;
+}
+
 class SdlInputMapperTest : public ::testing::Test {
 protected:
     void TearDown() override { SDL_SetModState(KMOD_NONE); }
@@ -40,8 +59,55 @@ protected:
     std::vector<WindowInput> seen;
     // Window pixels are design points here, y turned over.
     platform::SdlInputMapper mapper{[this](WindowInput& input) { seen.push_back(input); },
-                                    [](int x, int y) { return Vec2(float(x), float(1136 - y)); }};
+                                    [](int x, int y) { return Vec2(float(x), float(1136 - y)); },
+                                    // The touch screen's 0..1 across the 640 x 1136 window.
+                                    [](float x, float y) { return Vec2(x * 640.0f, (1.0f - y) * 1136.0f); }};
+
+    std::vector<std::pair<TouchPhase, int>> phasesAndIds() const {
+        std::vector<std::pair<TouchPhase, int>> result;
+        for (const WindowInput& input : seen)
+            for (const auto& touch : input.touches) result.emplace_back(input.phase, touch.id);
+        return result;
+    }
 };
+
+TEST_F(SdlInputMapperTest, ScreenFingersAreNumberedInTheOrderTheyLandAndKeepTheirIds) {
+    mapper.handle(finger(SDL_FINGERDOWN, 7001, 0.25f, 0.5f));
+    mapper.handle(mouseFromTouch(SDL_MOUSEBUTTONDOWN, 160, 568));  // SDL's copy of the first finger
+    mapper.handle(finger(SDL_FINGERDOWN, 42, 0.75f, 0.25f));
+    mapper.handle(finger(SDL_FINGERMOTION, 7001, 0.5f, 0.5f));
+    mapper.handle(mouseFromTouch(SDL_MOUSEMOTION, 320, 568));
+    mapper.handle(finger(SDL_FINGERUP, 7001, 0.5f, 0.5f));
+    mapper.handle(finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f));      // the freed id 0 is taken again
+    mapper.handle(finger(SDL_FINGERMOTION, 123, 0.1f, 0.1f));  // never landed: nothing
+    const std::vector<std::pair<TouchPhase, int>> expected = {{TouchPhase::BEGAN, 0},
+                                                              {TouchPhase::BEGAN, 1},
+                                                              {TouchPhase::MOVED, 0},
+                                                              {TouchPhase::ENDED, 0},
+                                                              {TouchPhase::BEGAN, 0}};
+    EXPECT_EQ(phasesAndIds(), expected);
+    EXPECT_EQ(seen[0].touches[0].location, Vec2(160, 568));
+    EXPECT_EQ(seen[1].touches[0].location, Vec2(480, 852));
+    EXPECT_EQ(seen[2].touches[0].location, Vec2(320, 568));
+    EXPECT_EQ(mapper.activeFingers(), 2u);
+    SDL_Event focusLost{};
+    focusLost.type = SDL_WINDOWEVENT;
+    focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    mapper.handle(focusLost);
+    EXPECT_EQ(mapper.activeFingers(), 0u);
+    EXPECT_EQ(seen.back().phase, TouchPhase::CANCELLED);
+    EXPECT_EQ(seen.back().touches.size(), 2u);
+}
+
+TEST_F(SdlInputMapperTest, AnEleventhFingerIsLeftOutUntilItLifts) {
+    for (int i = 0; i < platform::SdlInputMapper::kMaxFingers + 1; ++i)
+        mapper.handle(finger(SDL_FINGERDOWN, 100 + i, 0.5f, 0.5f));
+    mapper.handle(finger(SDL_FINGERMOTION, 110, 0.6f, 0.6f));
+    mapper.handle(finger(SDL_FINGERUP, 110, 0.6f, 0.6f));
+    EXPECT_EQ(seen.size(), std::size_t(platform::SdlInputMapper::kMaxFingers));
+    EXPECT_EQ(seen.back().touches[0].id, platform::SdlInputMapper::kMaxFingers - 1);
+    EXPECT_EQ(mapper.activeFingers(), std::size_t(platform::SdlInputMapper::kMaxFingers));
+}
 
 TEST_F(SdlInputMapperTest, TheMouseIsFingerZero) {
     mapper.handle(mouse(SDL_MOUSEMOTION, 5, 5));  // not pressed: nothing

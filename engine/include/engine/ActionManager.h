@@ -3,11 +3,11 @@
 // action was added, and a node's actions in the order they were started, so when two
 // actions drive the same property the later-started one wins.
 
+#include "engine/PoolContainers.h"
 #include "engine/Ref.h"
 
 #include <cstddef>
 #include <list>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -40,7 +40,7 @@ public:
 private:
     struct Entry {
         Node* target = nullptr;
-        std::pmr::vector<Action*> actions;  // null marks an action removed during the update
+        pool::Vector<Action*> actions;  // null marks an action removed during the update
         bool paused = false;
     };
     Entry* find(const Node* target);
@@ -53,10 +53,10 @@ private:
     // A list keeps the order and lets one target go without moving the others. Its nodes,
     // the index's and the action lists come from a pool of the manager's own, reused as
     // targets come and go rather than asked of malloc each time.
-    using EntryList = std::pmr::list<Entry>;
-    std::pmr::unsynchronized_pool_resource _pool;  // first, so it outlives what draws on it
-    EntryList _entries{&_pool};                    // in the order targets got their first action
-    std::pmr::unordered_map<const Node*, EntryList::iterator> _index{&_pool};
+    using EntryList = pool::List<Entry>;
+    pool::Resource _pool;        // first, so it outlives what draws on it
+    EntryList _entries{&_pool};  // in the order targets got their first action
+    pool::UnorderedMap<const Node*, EntryList::iterator> _index{&_pool};
     bool _updating = false;
 };
 

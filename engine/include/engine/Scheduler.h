@@ -9,13 +9,13 @@
 // during a frame start with the next one. A target passed as `keepAlive` (nodes pass
 // themselves) stays alive while it has timers or an update.
 
+#include "engine/PoolContainers.h"
 #include "engine/Ref.h"
 
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
-#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -91,10 +91,10 @@ private:
     // node and short list comes from the scheduler's own pool, so screens that schedule and
     // stop thousands of timers reuse the same few blocks instead of going to malloc each
     // time (whose cost grows with the number of blocks it has seen freed).
-    using TimerList = std::pmr::list<Timer>;
-    using UpdateList = std::pmr::list<Update>;
+    using TimerList = pool::List<Timer>;
+    using UpdateList = pool::List<Update>;
     // A target has a handful of timers: a short list of them is found faster than a hash.
-    using TargetTimers = std::pmr::vector<TimerList::iterator>;
+    using TargetTimers = pool::Vector<TimerList::iterator>;
 
     Timer* findTimer(const std::string& key, const void* target) const;
     void removeTimer(TimerList::iterator timer);
@@ -107,12 +107,12 @@ private:
     void compact();
 
     // First, so it outlives every container drawing on it.
-    std::pmr::unsynchronized_pool_resource _pool;
-    TimerList _timers{&_pool};                                                   // scheduling order
-    std::pmr::unordered_map<const void*, TargetTimers> _timersByTarget{&_pool};  // live timers only
-    std::pmr::map<int, UpdateList> _updates{&_pool};  // by priority, each in scheduling order
-    std::pmr::unordered_map<const void*, UpdateList::iterator> _updateByTarget{&_pool};  // live updates only
-    std::pmr::unordered_set<const void*> _pausedTargets{&_pool};
+    pool::Resource _pool;
+    TimerList _timers{&_pool};                                              // scheduling order
+    pool::UnorderedMap<const void*, TargetTimers> _timersByTarget{&_pool};  // live timers only
+    pool::Map<int, UpdateList> _updates{&_pool};                            // by priority, each in scheduling order
+    pool::UnorderedMap<const void*, UpdateList::iterator> _updateByTarget{&_pool};  // live updates only
+    pool::UnorderedSet<const void*> _pausedTargets{&_pool};
     float _timeScale = 1.0f;
     int _updating = 0;
     uint64_t _updateCount = 0;  // updates begun so far

@@ -56,6 +56,9 @@ public:
 
     // How long a write waits for another process holding the file (milliseconds).
     static void setBusyTimeout(int milliseconds);
+    // Runs after every change that reached the file, for a platform whose files live in
+    // memory until it copies them onward (a browser's database).
+    static void setFileWrittenListener(std::function<void()> listener);
 
     static UserDefault* getInstance();
     static void destroyInstance();
