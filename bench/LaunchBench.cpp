@@ -2,15 +2,15 @@
 // decoding the pictures it registers one after another and in parallel (decode and texture),
 // from their PNGs and from the decoded-picture cache.
 
-#include "AppDelegate.h"
+#include "shell/AppDelegate.h"
 
-#include "engine/DecodedPictureCache.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
-#include "engine/UserDefault.h"
+#include "engine/core/Director.h"
+#include "engine/render/DecodedPictureCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 #include "headless/HeadlessPlatform.h"
 #include "sdl/SdlRenderBackend.h"
 

@@ -7,17 +7,17 @@
 #include "sdl/AffineCopy.h"
 #include "sdl/SdlRenderBackend.h"
 
-#include "engine/Action.h"
-#include "engine/ActionManager.h"
-#include "engine/ActionsInterval.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Label.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/Label.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

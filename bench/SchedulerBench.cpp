@@ -2,10 +2,10 @@
 // again, per node, from 100 to 12,800 nodes. A per-target table keeps the cost per node
 // flat; a scan of every timer grows with the number of nodes.
 
-#include "engine/ActionsInterval.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // A screenshot of a stage frame: the backend's PNG writer against SDL2_image's
 // IMG_SavePNG on the same pixels, and the size of what each writes.
 
-#include "AppDelegate.h"
+#include "shell/AppDelegate.h"
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/UserDefault.h"
+#include "engine/core/Director.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 #include "headless/HeadlessPlatform.h"
 #include "sdl/PngEncoder.h"
 

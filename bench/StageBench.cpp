@@ -2,15 +2,15 @@
 // stage, and one frame of its countdown (timer step, label text, gauge and clock hands,
 // with and without drawing).
 
-#include "AppCommon.h"
-#include "AppDelegate.h"
-#include "stageScene.h"
+#include "app/AppCommon.h"
+#include "shell/AppDelegate.h"
+#include "stage/stageScene.h"
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/UserDefault.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 #include "headless/HeadlessPlatform.h"
 
 #include <benchmark/benchmark.h>

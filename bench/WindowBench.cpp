@@ -5,15 +5,15 @@
 // BM_WindowPlay plays whole outcome scripts in the window and reads the frame times from
 // the program's --frame-log.
 
-#include "AppCommon.h"
-#include "AppDelegate.h"
-#include "stageScene.h"
+#include "app/AppCommon.h"
+#include "shell/AppDelegate.h"
+#include "stage/stageScene.h"
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/UserDefault.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 #include "sdl/SdlPlatform.h"
 
 #include <SDL.h>

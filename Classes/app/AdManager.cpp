@@ -1,9 +1,9 @@
-#include "AdManager.h"
+#include "app/AdManager.h"
 
-#include "AdUtils.h"
+#include "app/AdUtils.h"
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/core/Log.h"
+#include "engine/services/Random.h"
 
 #include <algorithm>
 #include <climits>

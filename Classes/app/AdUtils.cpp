@@ -1,11 +1,11 @@
-#include "AdUtils.h"
+#include "app/AdUtils.h"
 
-#include "AppCommon.h"
+#include "app/AppCommon.h"
 
 #include "AdSdkBridge.h"
 #include "JavaBridge.h"
 #include "NendInterstitialModule.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cctype>

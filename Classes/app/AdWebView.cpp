@@ -1,8 +1,8 @@
-#include "AdWebView.h"
+#include "app/AdWebView.h"
 
-#include "AppCommon.h"
+#include "app/AppCommon.h"
 
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AlertView.h"
+#include "app/AlertView.h"
 
 #include "JavaBridge.h"
 

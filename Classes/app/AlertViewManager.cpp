@@ -1,6 +1,6 @@
-#include "AlertViewManager.h"
+#include "app/AlertViewManager.h"
 
-#include "AlertView.h"
+#include "app/AlertView.h"
 
 #include <limits>
 

@@ -1,13 +1,13 @@
-#include "NativeCodeLauncher.h"
+#include "app/NativeCodeLauncher.h"
 
-#include "AlertViewManager.h"
 #include "JavaBridge.h"
 #include "NativeEntryPoints.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/MessageBox.h"
-#include "engine/Scheduler.h"
+#include "app/AlertViewManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/services/MessageBox.h"
 
 #include <string>
 

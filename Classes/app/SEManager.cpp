@@ -1,6 +1,6 @@
-#include "SEManager.h"
+#include "app/SEManager.h"
 
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 namespace {
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }

@@ -1,10 +1,10 @@
-#include "buildingKit.h"
+#include "app/buildingKit.h"
 
-#include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
-#include "engine/Director.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/actions/Animation.h"
+#include "engine/core/Director.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "customButton.h"
+#include "app/customButton.h"
 
-#include "SEManager.h"
+#include "app/SEManager.h"
 
 customButton* customButton::create(customButtonType type, const std::string& normalImage,
                                    const std::string& pressedImage) {

@@ -1,6 +1,6 @@
-#include "customEventLayer.h"
+#include "app/customEventLayer.h"
 
-#include "engine/TouchListenerBinding.h"
+#include "engine/events/TouchListenerBinding.h"
 
 bool customEventLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
 void customEventLayer::onTouchMoved(engine::Touch*, engine::Event*) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/core/Layer.h"
 
 // Base of the stage's full-screen overlays: it claims every touch it sees and does
 // nothing with it. Subclasses register their own listener and chain to these handlers.

@@ -1,6 +1,6 @@
-#include "failureRecord.h"
+#include "app/failureRecord.h"
 
-#include "AppCommon.h"
+#include "app/AppCommon.h"
 
 #include <algorithm>
 

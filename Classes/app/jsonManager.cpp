@@ -1,10 +1,10 @@
-#include "jsonManager.h"
+#include "app/jsonManager.h"
 
-#include "AdManager.h"
+#include "app/AdManager.h"
 
-#include "engine/FileUtils.h"
-#include "engine/JsonLimits.h"
-#include "engine/UserDefault.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/JsonLimits.h"
+#include "engine/services/UserDefault.h"
 
 #include <picojson.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Layer.h"
-#include "engine/Scene.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
 
 #include <memory>
 

@@ -1,18 +1,18 @@
-#include "logDetailScene.h"
+#include "menus/logDetailScene.h"
 
-#include "AdWebView.h"
-#include "AppCommon.h"
-#include "NativeCodeLauncher.h"
-#include "buildingKit.h"
-#include "customButton.h"
-#include "failureRecord.h"
-#include "jsonManager.h"
-#include "screenDoor.h"
-#include "stageGeometry.h"
+#include "app/AdWebView.h"
+#include "app/AppCommon.h"
+#include "app/NativeCodeLauncher.h"
+#include "app/buildingKit.h"
+#include "app/customButton.h"
+#include "app/failureRecord.h"
+#include "app/jsonManager.h"
+#include "app/screenDoor.h"
+#include "items/stageGeometry.h"
 
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 
 namespace {
 

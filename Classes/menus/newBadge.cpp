@@ -1,9 +1,9 @@
-#include "newBadge.h"
+#include "menus/newBadge.h"
 
-#include "buildingKit.h"
+#include "app/buildingKit.h"
 
-#include "engine/ActionsInterval.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "stageScrollLayer.h"
+#include "menus/stageScrollLayer.h"
 
-#include "stageGeometry.h"
+#include "items/stageGeometry.h"
 
-#include "engine/ActionsInterval.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/ScrollView.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/core/Layer.h"
 #include "engine/ui/ScrollViewDelegate.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
-#include "stageSelectPageView.h"
+#include "menus/stageSelectPageView.h"
 
-#include "stageGeometry.h"
+#include "items/stageGeometry.h"
 
 #include "engine/ui/ImageView.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "escapeHintLayerDelegate.h"
-#include "tutorialLayerDelegate.h"
+#include "app/tutorialLayerDelegate.h"
+#include "rescue/escapeHintLayerDelegate.h"
 
-#include "engine/Layer.h"
+#include "engine/core/Layer.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "ReliefBeamLayer.h"
+#include "rescue/ReliefBeamLayer.h"
 
-#include "ReliefBeamLayerDelegate.h"
-#include "stageGeometry.h"
+#include "items/stageGeometry.h"
+#include "rescue/ReliefBeamLayerDelegate.h"
 
-#include "engine/ActionsInstant.h"
-#include "engine/ActionsInterval.h"
-#include "engine/DrawNode.h"
-#include "engine/ParticleSystemQuad.h"
+#include "engine/actions/ActionsInstant.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/DrawNode.h"
 
 namespace {
 

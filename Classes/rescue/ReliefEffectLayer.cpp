@@ -1,6 +1,6 @@
-#include "ReliefEffectLayer.h"
+#include "rescue/ReliefEffectLayer.h"
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 

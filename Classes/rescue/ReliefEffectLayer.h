@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/core/Layer.h"
 
 // The orange tint over the side view of the flight once the castle is seen burning: it
 // fades in by steps of 20 every 0.1 s and stays at 200.

@@ -1,22 +1,22 @@
 #pragma once
 
-#include "FailureLayerDelegate.h"
-#include "ReliefBeamLayerDelegate.h"
-#include "cutInFactory.h"
-#include "cutInLayer0Delegate.h"
-#include "cutInLayer1Delegate.h"
-#include "cutInLayer2Delegate.h"
-#include "cutInLayer2_1Delegate.h"
-#include "cutInLayer3Delegate.h"
-#include "cutInLayer4Delegate.h"
-#include "cutInLayer5Delegate.h"
-#include "cutInLayer6Delegate.h"
-#include "cutInLayer7Delegate.h"
-#include "cutInLayer8Delegate.h"
-#include "rescueRoute.h"
+#include "rescue/FailureLayerDelegate.h"
+#include "rescue/ReliefBeamLayerDelegate.h"
+#include "rescue/cutInFactory.h"
+#include "rescue/cutInLayer0Delegate.h"
+#include "rescue/cutInLayer1Delegate.h"
+#include "rescue/cutInLayer2Delegate.h"
+#include "rescue/cutInLayer2_1Delegate.h"
+#include "rescue/cutInLayer3Delegate.h"
+#include "rescue/cutInLayer4Delegate.h"
+#include "rescue/cutInLayer5Delegate.h"
+#include "rescue/cutInLayer6Delegate.h"
+#include "rescue/cutInLayer7Delegate.h"
+#include "rescue/cutInLayer8Delegate.h"
+#include "rescue/rescueRoute.h"
 
-#include "engine/Layer.h"
-#include "engine/Vector.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Vector.h"
 
 #include <optional>
 #include <string>

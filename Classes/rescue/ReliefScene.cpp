@@ -1,8 +1,8 @@
-#include "ReliefScene.h"
+#include "rescue/ReliefScene.h"
 
-#include "ReliefLayer.h"
-#include "buildingKit.h"
-#include "stageGeometry.h"
+#include "app/buildingKit.h"
+#include "items/stageGeometry.h"
+#include "rescue/ReliefLayer.h"
 
 engine::Scene* ReliefScene::createScene() {
     auto* scene = engine::Scene::create();

@@ -1,16 +1,16 @@
-#include "cutInFactory.h"
+#include "rescue/cutInFactory.h"
 
-#include "ReliefLayer.h"
-#include "cutInLayer0.h"
-#include "cutInLayer1.h"
-#include "cutInLayer2.h"
-#include "cutInLayer2_1.h"
-#include "cutInLayer3.h"
-#include "cutInLayer4.h"
-#include "cutInLayer5.h"
-#include "cutInLayer6.h"
-#include "cutInLayer7.h"
-#include "cutInLayer8.h"
+#include "rescue/ReliefLayer.h"
+#include "rescue/cutInLayer0.h"
+#include "rescue/cutInLayer1.h"
+#include "rescue/cutInLayer2.h"
+#include "rescue/cutInLayer2_1.h"
+#include "rescue/cutInLayer3.h"
+#include "rescue/cutInLayer4.h"
+#include "rescue/cutInLayer5.h"
+#include "rescue/cutInLayer6.h"
+#include "rescue/cutInLayer7.h"
+#include "rescue/cutInLayer8.h"
 
 namespace {
 

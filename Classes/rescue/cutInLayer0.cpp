@@ -1,14 +1,14 @@
-#include "cutInLayer0.h"
+#include "rescue/cutInLayer0.h"
 
-#include "buildingKit.h"
-#include "cutInLayer0Delegate.h"
-#include "cutInParts.h"
-#include "stageGeometry.h"
+#include "app/buildingKit.h"
+#include "items/stageGeometry.h"
+#include "rescue/cutInLayer0Delegate.h"
+#include "rescue/cutInParts.h"
 
-#include "engine/ActionsEase.h"
-#include "engine/ActionsInstant.h"
-#include "engine/ActionsInterval.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsEase.h"
+#include "engine/actions/ActionsInstant.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/render/Sprite.h"
 
 using Source = buildingKit::Source;
 

@@ -1,12 +1,12 @@
-#include "cutInLayer1.h"
+#include "rescue/cutInLayer1.h"
 
-#include "buildingKit.h"
-#include "cutInLayer1Delegate.h"
-#include "cutInParts.h"
+#include "app/buildingKit.h"
+#include "rescue/cutInLayer1Delegate.h"
+#include "rescue/cutInParts.h"
 
-#include "engine/ActionsInstant.h"
-#include "engine/ActionsInterval.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInstant.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/render/Sprite.h"
 
 using Source = buildingKit::Source;
 

@@ -1,13 +1,13 @@
-#include "cutInLayer2.h"
+#include "rescue/cutInLayer2.h"
 
-#include "buildingKit.h"
-#include "cutInLayer2Delegate.h"
-#include "cutInParts.h"
-#include "stageGeometry.h"
+#include "app/buildingKit.h"
+#include "items/stageGeometry.h"
+#include "rescue/cutInLayer2Delegate.h"
+#include "rescue/cutInParts.h"
 
-#include "engine/ActionsInterval.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Sprite.h"
 
 using Source = buildingKit::Source;
 

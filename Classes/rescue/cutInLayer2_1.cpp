@@ -1,12 +1,12 @@
-#include "cutInLayer2_1.h"
+#include "rescue/cutInLayer2_1.h"
 
-#include "buildingKit.h"
-#include "cutInLayer2_1Delegate.h"
-#include "cutInParts.h"
-#include "rescueRoute.h"
+#include "app/buildingKit.h"
+#include "rescue/cutInLayer2_1Delegate.h"
+#include "rescue/cutInParts.h"
+#include "rescue/rescueRoute.h"
 
-#include "engine/ActionsInterval.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/render/Sprite.h"
 
 using Source = buildingKit::Source;
 

@@ -1,16 +1,16 @@
-#include "cutInLayer3.h"
+#include "rescue/cutInLayer3.h"
 
-#include "buildingKit.h"
-#include "cutInLayer3Delegate.h"
-#include "cutInParts.h"
-#include "rescueRoute.h"
-#include "stageGeometry.h"
+#include "app/buildingKit.h"
+#include "items/stageGeometry.h"
+#include "rescue/cutInLayer3Delegate.h"
+#include "rescue/cutInParts.h"
+#include "rescue/rescueRoute.h"
 
-#include "engine/ActionsInstant.h"
-#include "engine/ActionsInterval.h"
-#include "engine/ActionsSpline.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInstant.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/actions/ActionsSpline.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Sprite.h"
 
 #include <initializer_list>
 

@@ -1,11 +1,11 @@
-#include "cutInLayer4.h"
+#include "rescue/cutInLayer4.h"
 
-#include "buildingKit.h"
-#include "cutInLayer4Delegate.h"
-#include "cutInParts.h"
+#include "app/buildingKit.h"
+#include "rescue/cutInLayer4Delegate.h"
+#include "rescue/cutInParts.h"
 
-#include "engine/ActionsInterval.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/render/Sprite.h"
 
 using Source = buildingKit::Source;
 

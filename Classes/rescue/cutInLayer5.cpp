@@ -1,15 +1,15 @@
-#include "cutInLayer5.h"
+#include "rescue/cutInLayer5.h"
 
-#include "buildingKit.h"
-#include "cutInLayer5Delegate.h"
-#include "cutInParts.h"
-#include "stageGeometry.h"
+#include "app/buildingKit.h"
+#include "items/stageGeometry.h"
+#include "rescue/cutInLayer5Delegate.h"
+#include "rescue/cutInParts.h"
 
-#include "engine/ActionsInstant.h"
-#include "engine/ActionsInterval.h"
-#include "engine/ActionsSpline.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInstant.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/actions/ActionsSpline.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Sprite.h"
 
 using Source = buildingKit::Source;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Layer.h"
-#include "engine/Vector.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 class Sprite;

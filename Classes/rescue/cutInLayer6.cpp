@@ -1,13 +1,13 @@
-#include "cutInLayer6.h"
+#include "rescue/cutInLayer6.h"
 
-#include "buildingKit.h"
-#include "cutInLayer6Delegate.h"
-#include "cutInParts.h"
-#include "stageGeometry.h"
+#include "app/buildingKit.h"
+#include "items/stageGeometry.h"
+#include "rescue/cutInLayer6Delegate.h"
+#include "rescue/cutInParts.h"
 
-#include "engine/ActionsInstant.h"
-#include "engine/ActionsInterval.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInstant.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/render/Sprite.h"
 
 using Source = buildingKit::Source;
 

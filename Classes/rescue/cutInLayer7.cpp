@@ -1,15 +1,15 @@
-#include "cutInLayer7.h"
+#include "rescue/cutInLayer7.h"
 
-#include "buildingKit.h"
-#include "cutInLayer7Delegate.h"
-#include "cutInParts.h"
-#include "rescueRoute.h"
-#include "stageGeometry.h"
+#include "app/buildingKit.h"
+#include "items/stageGeometry.h"
+#include "rescue/cutInLayer7Delegate.h"
+#include "rescue/cutInParts.h"
+#include "rescue/rescueRoute.h"
 
-#include "engine/ActionsInstant.h"
-#include "engine/ActionsInterval.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInstant.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Sprite.h"
 
 using Source = buildingKit::Source;
 

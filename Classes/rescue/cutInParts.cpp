@@ -1,13 +1,13 @@
-#include "cutInParts.h"
+#include "rescue/cutInParts.h"
 
-#include "buildingKit.h"
+#include "app/buildingKit.h"
 
-#include "stageGeometry.h"
+#include "items/stageGeometry.h"
 
-#include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/actions/Animation.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 

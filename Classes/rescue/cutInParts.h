@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 
 #include <cstdint>
 

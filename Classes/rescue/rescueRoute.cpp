@@ -1,6 +1,6 @@
-#include "rescueRoute.h"
+#include "rescue/rescueRoute.h"
 
-#include "AppCommon.h"
+#include "app/AppCommon.h"
 
 #include <array>
 

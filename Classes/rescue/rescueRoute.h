@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cutInFactory.h"
+#include "rescue/cutInFactory.h"
 
 // Where each outcome of a run takes the rescue flight: the point at which the flight stops,
 // the cut-in it shows last, and how the game-over screen that follows looks. One row per

@@ -1,15 +1,15 @@
-#include "escapeFinishLayer.h"
+#include "stage/escapeFinishLayer.h"
 
-#include "SEManager.h"
-#include "buildingKit.h"
-#include "moziAnimation.h"
-#include "stageGeometry.h"
+#include "app/SEManager.h"
+#include "app/buildingKit.h"
+#include "app/moziAnimation.h"
+#include "items/stageGeometry.h"
 
-#include "engine/ActionsInstant.h"
-#include "engine/ActionsInterval.h"
-#include "engine/Animation.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInstant.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/actions/Animation.h"
+#include "engine/core/LayerColor.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 

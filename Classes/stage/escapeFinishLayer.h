@@ -1,6 +1,6 @@
 #pragma once
 
-#include "customEventLayer.h"
+#include "app/customEventLayer.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
-#include "escapeParticleLayer.h"
+#include "stage/escapeParticleLayer.h"
 
-#include "buildingKit.h"
+#include "app/buildingKit.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/Touch.h"
-#include "engine/TouchListenerBinding.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/events/Touch.h"
+#include "engine/events/TouchListenerBinding.h"
 
 escapeParticleLayer* escapeParticleLayer::create() { return engine::createAutoreleased<escapeParticleLayer>(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/core/Layer.h"
 
 // A transparent layer above the whole stage: a burst where a touch begins and a trail
 // where it moves. It never swallows, so the touch still reaches whatever lies below.

@@ -1,15 +1,15 @@
-#include "escapeStartLayer.h"
+#include "stage/escapeStartLayer.h"
 
-#include "SEManager.h"
-#include "buildingKit.h"
-#include "escapeStartLayerDelegate.h"
-#include "moziAnimation.h"
-#include "stageGeometry.h"
+#include "app/SEManager.h"
+#include "app/buildingKit.h"
+#include "app/moziAnimation.h"
+#include "items/stageGeometry.h"
+#include "stage/escapeStartLayerDelegate.h"
 
-#include "engine/ActionsInstant.h"
-#include "engine/ActionsInterval.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInstant.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/core/LayerColor.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 

@@ -1,17 +1,17 @@
-#include "pauseLayer.h"
+#include "stage/pauseLayer.h"
 
-#include "buildingKit.h"
-#include "customButton.h"
-#include "pauseLayerDelegate.h"
-#include "stageGeometry.h"
+#include "app/buildingKit.h"
+#include "app/customButton.h"
+#include "items/stageGeometry.h"
+#include "stage/pauseLayerDelegate.h"
 
-#include "engine/ActionsInterval.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
-#include "engine/TouchListenerBinding.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/LayerColor.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/events/TouchListenerBinding.h"
+#include "engine/render/Sprite.h"
 
 pauseLayer* pauseLayer::create() { return engine::createAutoreleased<pauseLayer>(); }
 

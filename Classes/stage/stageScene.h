@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/Layer.h"
-#include "engine/Scene.h"
+#include "app/tutorialLayerDelegate.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/ScrollView.h"
-#include "escapeStartLayerDelegate.h"
-#include "itemMapLayerDelegate.h"
-#include "pauseLayerDelegate.h"
-#include "tutorialLayerDelegate.h"
+#include "room/itemMapLayerDelegate.h"
+#include "stage/escapeStartLayerDelegate.h"
+#include "stage/pauseLayerDelegate.h"
 
 #include <string>
 #include <vector>

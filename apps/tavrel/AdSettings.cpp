@@ -1,6 +1,6 @@
 #include "AdSettings.h"
 
-#include "engine/JsonLimits.h"
+#include "engine/services/JsonLimits.h"
 
 #include <picojson.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AdUtils.h"
+#include "app/AdUtils.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,11 +3,11 @@
 #include "ClassName.h"
 
 #include "DesktopJavaBridge.h"
-#include "itemPickup.h"
+#include "items/itemPickup.h"
 
-#include "engine/Director.h"
-#include "engine/InputQueue.h"
-#include "engine/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/InputQueue.h"
 
 #include <algorithm>
 #include <cstdio>

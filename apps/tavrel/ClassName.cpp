@@ -1,8 +1,8 @@
 #include "ClassName.h"
 
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/Transition.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transition.h"
 
 #include <cxxabi.h>
 

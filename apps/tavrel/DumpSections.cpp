@@ -9,12 +9,12 @@
 #include "DesktopJavaBridge.h"
 #include "JavaCallJson.h"
 
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/MessageBoxDialog.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/services/UserDefault.h"
+#include "engine/ui/MessageBoxDialog.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,25 +2,25 @@
 
 #include "JsonText.h"
 
-#include "AdManager.h"
-#include "AdWebView.h"
-#include "AppCommon.h"
-#include "ReliefLayer.h"
-#include "ReliefScene.h"
-#include "escapeHintLayer.h"
-#include "event4Layer.h"
-#include "event7Layer.h"
-#include "itemListLayer.h"
-#include "itemManager.h"
-#include "itemMapLayer.h"
-#include "jsonManager.h"
-#include "tutorialLayer.h"
+#include "app/AdManager.h"
+#include "app/AdWebView.h"
+#include "app/AppCommon.h"
+#include "app/jsonManager.h"
+#include "app/tutorialLayer.h"
+#include "items/itemListLayer.h"
+#include "items/itemManager.h"
+#include "rescue/ReliefLayer.h"
+#include "rescue/ReliefScene.h"
+#include "rescue/escapeHintLayer.h"
+#include "room/event4Layer.h"
+#include "room/event7Layer.h"
+#include "room/itemMapLayer.h"
 
 #include "DesktopAdSdkBridge.h"
 
-#include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/Transition.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transition.h"
 
 #include <algorithm>
 #include <string>

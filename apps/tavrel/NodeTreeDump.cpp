@@ -3,10 +3,10 @@
 #include "ClassName.h"
 #include "JsonText.h"
 
-#include "engine/Label.h"
-#include "engine/Node.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Sprite.h"
+#include "engine/core/Node.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 

@@ -2,8 +2,8 @@
 
 #include "JsonText.h"
 
-#include "engine/DecodedPictureCache.h"
-#include "engine/TextureCache.h"
+#include "engine/render/DecodedPictureCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <fstream>
 

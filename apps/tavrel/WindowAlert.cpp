@@ -1,6 +1,6 @@
 #include "WindowAlert.h"
 
-#include "engine/MessageBoxDialog.h"
+#include "engine/ui/MessageBoxDialog.h"
 
 #include <SDL.h>
 

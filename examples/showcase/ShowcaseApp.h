@@ -3,7 +3,7 @@
 // additive glow, a stencil-clipped picture, Japanese outline text (wrapped in a box, with
 // line height and kerning), a particle fountain and a button that counts its clicks.
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 #include <string>
 

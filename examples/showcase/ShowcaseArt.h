@@ -1,8 +1,8 @@
 #pragma once
 // Pictures the showcase draws itself, so it needs no content files.
 
-#include "engine/Types.h"
-#include "engine/backend/RenderBackend.h"
+#include "engine/core/Types.h"
+#include "engine/render/RenderBackend.h"
 
 namespace showcase {
 

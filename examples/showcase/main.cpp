@@ -8,7 +8,7 @@
 #include "headless/HeadlessPlatform.h"
 #include "sdl/SdlPlatform.h"
 
-#include "engine/InputQueue.h"
+#include "engine/events/InputQueue.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -14,9 +14,9 @@
 // are the very bytes drawing every frame gives.
 
 #include "Platform.h"
-#include "engine/BatchRenderer.h"
-#include "engine/VirtualClock.h"
-#include "engine/backend/RenderBackend.h"
+#include "engine/core/VirtualClock.h"
+#include "engine/render/BatchRenderer.h"
+#include "engine/render/RenderBackend.h"
 #include "sdl/PngFileWriter.h"
 
 #include <cstdint>

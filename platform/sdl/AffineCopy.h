@@ -5,7 +5,7 @@
 // (scaled, then turned, then blended), several times the cost; this pass touches only the
 // pixels the copy covers.
 
-#include "engine/backend/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include "EngineBinding.h"
 
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/FontCache.h"
-#include "engine/GLView.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/FontCache.h"
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 // through it. Destroying it tears the scenes down and unhooks everything, in an order
 // that leaves no texture pointing into a dead backend.
 
-#include "engine/BatchRenderer.h"
-#include "engine/backend/FontBackend.h"
-#include "engine/backend/RenderBackend.h"
+#include "engine/render/BatchRenderer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/text/FontBackend.h"
 
 namespace engine {
 class Application;

@@ -1,6 +1,6 @@
 #include "PngDecoder.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <libdeflate.h>
 #include <png.h>

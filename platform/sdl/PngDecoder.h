@@ -4,7 +4,7 @@
 // no gamma applied), straight into the image's rows without clearing them first. It
 // touches no shared state, so several threads may decode at once.
 
-#include "engine/backend/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 #include <cstdint>
 #include <vector>

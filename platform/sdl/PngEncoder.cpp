@@ -1,6 +1,6 @@
 #include "PngEncoder.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <libdeflate.h>
 

@@ -4,7 +4,7 @@
 // opens the file and decodes exactly the pixels given; it is several times faster to make
 // than zlib's default level with adaptive filters, for files a little larger.
 
-#include "engine/backend/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 // whole screen of pixels); handing over one more then waits for room. The thread starts
 // with the first file.
 
-#include "engine/backend/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -16,7 +16,7 @@
 
 #include "WindowInput.h"
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "sdl/SdlMixerAudioBackend.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/services/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -2,7 +2,7 @@
 // Sound through SDL2_mixer for the desktop window: the music channel streams one track,
 // effects are decoded once into chunks and mixed on free channels.
 
-#include "engine/backend/AudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 
 #include <memory>
 #include <string>

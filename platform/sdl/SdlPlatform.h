@@ -10,7 +10,7 @@
 #include "PngFileWriter.h"
 #include "WindowInput.h"
 
-#include "engine/BatchRenderer.h"
+#include "engine/render/BatchRenderer.h"
 
 #include <cstdint>
 #include <functional>

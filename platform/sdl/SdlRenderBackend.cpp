@@ -4,7 +4,7 @@
 #include "PngDecoder.h"
 #include "PngEncoder.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -4,7 +4,7 @@
 
 #include "TextureMemory.h"
 
-#include "engine/backend/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 #include <memory>
 #include <mutex>

@@ -1,8 +1,8 @@
 #include "SdlTtfFontBackend.h"
 
 #include "SdlTtfFontFace.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/services/FileUtils.h"
 
 #include <SDL_ttf.h>
 

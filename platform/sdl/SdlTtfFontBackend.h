@@ -2,7 +2,7 @@
 // Outline fonts through SDL2_ttf. Holds TTF_Init for as long as it lives. A font file is
 // read whole once and every face of it reads its glyphs from memory.
 
-#include "engine/backend/FontBackend.h"
+#include "engine/text/FontBackend.h"
 
 #include <cstdint>
 #include <memory>

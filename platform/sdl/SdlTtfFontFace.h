@@ -1,7 +1,7 @@
 #pragma once
 // One SDL2_ttf font at one size.
 
-#include "engine/backend/FontBackend.h"
+#include "engine/text/FontBackend.h"
 
 #include <cstdint>
 #include <memory>

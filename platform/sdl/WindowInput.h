@@ -1,9 +1,9 @@
 #pragma once
 // One input the window platform hands to the engine, as the recording hook sees it.
 
-#include "engine/EventAcceleration.h"
-#include "engine/EventKeyboard.h"
-#include "engine/InputQueue.h"
+#include "engine/events/EventAcceleration.h"
+#include "engine/events/EventKeyboard.h"
+#include "engine/events/InputQueue.h"
 
 #include <vector>
 

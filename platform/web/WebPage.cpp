@@ -1,8 +1,8 @@
 #include "WebPage.h"
 
-#include "engine/Director.h"
-#include "engine/EventKeyboard.h"
-#include "engine/InputQueue.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventKeyboard.h"
+#include "engine/events/InputQueue.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>

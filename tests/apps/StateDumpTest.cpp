@@ -3,12 +3,12 @@
 #include "NodeTreeDump.h"
 #include "StateDump.h"
 
-#include "engine/AutoreleasePool.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Utf8.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/text/Utf8.h"
 
 #include <gtest/gtest.h>
 

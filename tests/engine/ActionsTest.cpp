@@ -1,16 +1,16 @@
 #include "CoreTestSupport.h"
 
-#include "engine/ActionManager.h"
-#include "engine/ActionsCamera.h"
-#include "engine/ActionsEase.h"
-#include "engine/ActionsInstant.h"
-#include "engine/ActionsInterval.h"
-#include "engine/ActionsSpline.h"
-#include "engine/Animation.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/Texture2D.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/ActionsCamera.h"
+#include "engine/actions/ActionsEase.h"
+#include "engine/actions/ActionsInstant.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/actions/ActionsSpline.h"
+#include "engine/actions/Animation.h"
+#include "engine/core/Node.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/VirtualAudioBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/VirtualAudioBackend.h"
+#include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/BMFont.h"
+#include "engine/text/BMFont.h"
 
 #include <gtest/gtest.h>
 

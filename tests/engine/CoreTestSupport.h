@@ -2,9 +2,9 @@
 // Shared pieces of the engine-core tests: a fixture that starts every test from a fresh
 // Director, frame stepping, and a renderer that records what the scene graph submits.
 
-#include "engine/Director.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
 

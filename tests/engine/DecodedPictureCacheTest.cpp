@@ -2,7 +2,7 @@
 // its folder, a load gives the stored picture or nothing, never other pixels.
 #include "FakeBackends.h"
 
-#include "engine/DecodedPictureCache.h"
+#include "engine/render/DecodedPictureCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #include "CoreTestSupport.h"
 
-#include "engine/EventCustom.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerCustom.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/GLView.h"
-#include "engine/InputQueue.h"
-#include "engine/InputTimeline.h"
-#include "engine/Layer.h"
-#include "engine/Scheduler.h"
-#include "engine/Transition.h"
-#include "engine/VirtualClock.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Transition.h"
+#include "engine/core/VirtualClock.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/events/InputQueue.h"
+#include "engine/events/InputTimeline.h"
 
 #include <string>
 #include <vector>

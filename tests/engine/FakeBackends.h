@@ -10,8 +10,8 @@
 // ascent 8, descent 2, natural line skip 12; the face has no glyph for U+2603 (snowman);
 // the pair "AV" kerns by -2.
 
-#include "engine/backend/FontBackend.h"
-#include "engine/backend/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/text/FontBackend.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
-#include "engine/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/services/HttpClient.h"
 
 #include "../support/LoopbackHttpServer.h"
 

@@ -2,10 +2,10 @@
 // opens it, within the image limits and within the budget of all decoded pictures.
 #include "FakeBackends.h"
 
-#include "engine/AutoreleasePool.h"
-#include "engine/FileUtils.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What a JSON text from outside must keep to before the reader sees it.
-#include "engine/JsonLimits.h"
+#include "engine/services/JsonLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "FakeBackends.h"
 
-#include "engine/AutoreleasePool.h"
-#include "engine/FileUtils.h"
-#include "engine/FontCache.h"
-#include "engine/Label.h"
-#include "engine/Renderer.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/text/FontCache.h"
+#include "engine/text/Label.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // to keep the textures in memory within their budget.
 #include "FakeBackends.h"
 
-#include "engine/AutoreleasePool.h"
-#include "engine/DecodedPictureCache.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/render/DecodedPictureCache.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "UiTestFixture.h"
 
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/Layer.h"
-#include "engine/MessageBox.h"
-#include "engine/MessageBoxDialog.h"
+#include "engine/core/Layer.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/services/MessageBox.h"
+#include "engine/ui/MessageBoxDialog.h"
 
 namespace {
 

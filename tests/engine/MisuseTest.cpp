@@ -2,12 +2,12 @@
 // the call ignored, the objects as they were.
 #include "CoreTestSupport.h"
 
-#include "engine/Action.h"
-#include "engine/ActionsInterval.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/Node.h"
-#include "engine/Scheduler.h"
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "CoreTestSupport.h"
 
-#include "engine/AutoreleasePool.h"
-#include "engine/ClippingNode.h"
-#include "engine/DrawNode.h"
-#include "engine/Layer.h"
-#include "engine/LayerColor.h"
-#include "engine/Node.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/Texture2D.h"
-#include "engine/Vector.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Layer.h"
+#include "engine/core/LayerColor.h"
+#include "engine/core/Node.h"
+#include "engine/core/Vector.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "UiTestFixture.h"
 
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Random.h"
-#include "engine/Renderer.h"
-#include "engine/Texture2D.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/services/Random.h"
 
 #include <algorithm>
 #include <string>

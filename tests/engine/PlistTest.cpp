@@ -1,5 +1,5 @@
-#include "engine/FileUtils.h"
-#include "engine/Value.h"
+#include "engine/core/Value.h"
+#include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/QuadPlan.h"
+#include "engine/render/QuadPlan.h"
 
-#include "engine/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
 

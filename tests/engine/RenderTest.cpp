@@ -1,8 +1,8 @@
 #include "FakeBackends.h"
 
-#include "engine/AutoreleasePool.h"
-#include "engine/BatchRenderer.h"
-#include "engine/Texture2D.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/render/BatchRenderer.h"
+#include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
 

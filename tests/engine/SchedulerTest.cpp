@@ -1,8 +1,8 @@
 #include "CoreTestSupport.h"
 
-#include "engine/ActionsInterval.h"
-#include "engine/Node.h"
-#include "engine/Scheduler.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scheduler.h"
 
 #include <functional>
 #include <string>

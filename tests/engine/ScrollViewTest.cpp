@@ -1,7 +1,7 @@
 #include "UiTestFixture.h"
 
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 

@@ -1,10 +1,10 @@
 #include "FakeBackends.h"
 
-#include "engine/AutoreleasePool.h"
-#include "engine/FileUtils.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
-#include "engine/TexturePreloader.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TexturePreloader.h"
+#include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "CoreTestSupport.h"
 #include "UiTestFixture.h"
 
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
-#include "engine/TouchAreaOverlay.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/TouchAreaOverlay.h"
 
 #include <string>
 #include <vector>

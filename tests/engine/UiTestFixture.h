@@ -5,13 +5,13 @@
 
 #include "FakeBackends.h"
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/InputQueue.h"
-#include "engine/Scene.h"
-#include "engine/Scheduler.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/events/InputQueue.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/UserDefault.h"
+#include "engine/services/UserDefault.h"
 
 #include "../support/FileSizeLimit.h"
 #include "FaultInjectingVfs.h"

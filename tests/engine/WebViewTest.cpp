@@ -1,6 +1,6 @@
 #include "UiTestFixture.h"
 
-#include "engine/GLView.h"
+#include "engine/core/GLView.h"
 #include "engine/ui/WebView.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The configuration document check: any text is a complete document or refused as a whole.
 #include "FuzzTarget.h"
 
-#include "jsonManager.h"
+#include "app/jsonManager.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // base64 of a gzip or zlib stream, as images are embedded in content files.
 #include "FuzzTarget.h"
 
-#include "EmbeddedImage.h"
+#include "render/EmbeddedImage.h"
 
 #include <string>
 

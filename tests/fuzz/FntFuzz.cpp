@@ -1,7 +1,7 @@
 // The bitmap font reader: any text gives a font whose glyphs fit the stated page, or a reason.
 #include "FuzzTarget.h"
 
-#include "engine/BMFont.h"
+#include "engine/text/BMFont.h"
 
 #include <string>
 

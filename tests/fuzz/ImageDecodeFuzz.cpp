@@ -7,7 +7,7 @@
 // past the checksum would hardly be reached.
 #include "FuzzTarget.h"
 
-#include "ImageLimits.h"
+#include "render/ImageLimits.h"
 #include "sdl/PngDecoder.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 // empty one (with a log line), and any dictionary an atlas or a reason.
 #include "FuzzTarget.h"
 
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data);

@@ -1,12 +1,12 @@
-#include "AdManager.h"
-#include "AdUtils.h"
-#include "AdWebView.h"
+#include "app/AdManager.h"
+#include "app/AdUtils.h"
+#include "app/AdWebView.h"
 
 #include "RescueFixture.h"
 
 #include "AdSdkBridge.h"
 #include "DesktopAdSdkBridge.h"
-#include "engine/Random.h"
+#include "engine/services/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "AppCommon.h"
+#include "app/AppCommon.h"
 
-#include "engine/UserDefault.h"
+#include "engine/services/UserDefault.h"
 
 #include <gtest/gtest.h>
 

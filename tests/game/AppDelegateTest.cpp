@@ -1,11 +1,11 @@
 #include "StageFixture.h"
 
-#include "initScene.h"
+#include "menus/initScene.h"
 
 #include "DesktopJavaBridge.h"
 #include "JavaBridge.h"
-#include "engine/GLView.h"
-#include "engine/HttpClient.h"
+#include "engine/core/GLView.h"
+#include "engine/services/HttpClient.h"
 
 #include <memory>
 #include <vector>

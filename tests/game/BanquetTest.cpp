@@ -1,8 +1,8 @@
 #include "CloseUpFixture.h"
 
-#include "event6Layer.h"
+#include "room/event6Layer.h"
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 

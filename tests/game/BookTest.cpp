@@ -1,6 +1,6 @@
 #include "RoomFixture.h"
 
-#include "event3Layer.h"
+#include "room/event3Layer.h"
 
 #include "engine/ui/Button.h"
 

@@ -1,11 +1,11 @@
-#include "buildingKit.h"
+#include "app/buildingKit.h"
 
 #include "StageFixture.h"
 
-#include "engine/ActionsInterval.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ActionsInterval.h"
+#include "engine/core/Scene.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 
 #include "StageFixture.h"
 
-#include "Event5_status.h"
-#include "event4LayerDelegate.h"
-#include "event5LayerDelegate.h"
-#include "event7LayerDelegate.h"
-#include "event8LayerDelegate.h"
-#include "itemManager.h"
+#include "items/itemManager.h"
+#include "room/Event5_status.h"
+#include "room/event4LayerDelegate.h"
+#include "room/event5LayerDelegate.h"
+#include "room/event7LayerDelegate.h"
+#include "room/event8LayerDelegate.h"
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/InputQueue.h"
-#include "engine/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/InputQueue.h"
 #include "engine/ui/Button.h"
 
 #include <deque>

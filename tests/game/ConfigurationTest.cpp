@@ -3,15 +3,15 @@
 #include "../support/LoopbackHttpServer.h"
 #include "StageFixture.h"
 
-#include "AlertViewManager.h"
-#include "NativeCodeLauncher.h"
-#include "StageSelectScene.h"
-#include "initScene.h"
-#include "jsonManager.h"
+#include "app/AlertViewManager.h"
+#include "app/NativeCodeLauncher.h"
+#include "app/jsonManager.h"
+#include "menus/StageSelectScene.h"
+#include "menus/initScene.h"
 
 #include "DesktopJavaBridge.h"
 #include "JavaBridge.h"
-#include "engine/HttpClient.h"
+#include "engine/services/HttpClient.h"
 
 #include <picojson.h>
 

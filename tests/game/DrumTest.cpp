@@ -1,9 +1,9 @@
 #include "CloseUpFixture.h"
 
-#include "event8Layer.h"
-#include "eventDrumLayer.h"
+#include "room/event8Layer.h"
+#include "room/eventDrumLayer.h"
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "FailureLayer.h"
-#include "FailureLayerDelegate.h"
-#include "failureRecord.h"
+#include "app/failureRecord.h"
+#include "rescue/FailureLayer.h"
+#include "rescue/FailureLayerDelegate.h"
 
 #include "RescueFixture.h"
-#include "rescueRoute.h"
+#include "rescue/rescueRoute.h"
 
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>

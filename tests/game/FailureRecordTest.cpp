@@ -1,7 +1,7 @@
-#include "AppCommon.h"
-#include "failureRecord.h"
+#include "app/AppCommon.h"
+#include "app/failureRecord.h"
 
-#include "engine/UserDefault.h"
+#include "engine/services/UserDefault.h"
 
 #include <gtest/gtest.h>
 

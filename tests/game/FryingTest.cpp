@@ -1,12 +1,12 @@
 #include "CloseUpFixture.h"
 
-#include "event4Layer.h"
-#include "eventDrumLayer.h"
+#include "room/event4Layer.h"
+#include "room/eventDrumLayer.h"
 
-#include "engine/EventListenerTouch.h"
-#include "engine/Label.h"
-#include "engine/Scheduler.h"
-#include "engine/Sprite.h"
+#include "engine/core/Scheduler.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
-#include "FailureLayer.h"
-#include "NativeCodeLauncher.h"
 #include "NativeEntryPoints.h"
-#include "escapeHintLayer.h"
-#include "escapeHintLayerDelegate.h"
-#include "tutorialLayer.h"
-#include "tutorialLayerDelegate.h"
+#include "app/NativeCodeLauncher.h"
+#include "app/tutorialLayer.h"
+#include "app/tutorialLayerDelegate.h"
+#include "rescue/FailureLayer.h"
+#include "rescue/escapeHintLayer.h"
+#include "rescue/escapeHintLayerDelegate.h"
 
 #include "RescueFixture.h"
 
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/Label.h"
-#include "engine/MessageBoxDialog.h"
-#include "engine/Sprite.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MessageBoxDialog.h"
 
 #include <gtest/gtest.h>
 

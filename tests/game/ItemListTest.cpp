@@ -1,14 +1,14 @@
-#include "AppCommon.h"
-#include "detailItem.h"
-#include "itemListLayer.h"
-#include "itemManager.h"
+#include "app/AppCommon.h"
+#include "items/detailItem.h"
+#include "items/itemListLayer.h"
+#include "items/itemManager.h"
 
 #include "StageFixture.h"
 
 #include "DesktopJavaBridge.h"
 #include "JavaBridge.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "AppCommon.h"
-#include "eventItemSprite.h"
-#include "itemArea.h"
-#include "itemManager.h"
-#include "itemSprite.h"
+#include "app/AppCommon.h"
+#include "items/itemManager.h"
+#include "room/eventItemSprite.h"
+#include "room/itemArea.h"
+#include "room/itemSprite.h"
 
-#include "AppDelegate.h"
+#include "shell/AppDelegate.h"
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Sprite.h"
+#include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>

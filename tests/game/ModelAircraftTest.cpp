@@ -1,9 +1,9 @@
 #include "RoomFixture.h"
 
-#include "event2Layer.h"
+#include "room/event2Layer.h"
 
-#include "engine/MenuItemToggle.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/MenuItemToggle.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "mouseMoveLayer.h"
+#include "room/mouseMoveLayer.h"
 
 #include "StageFixture.h"
 
-#include "engine/Label.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/Random.h"
+#include "engine/text/Label.h"
 #include "engine/ui/ScrollView.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
-#include "AlertViewManager.h"
-#include "NativeCodeLauncher.h"
+#include "app/AlertViewManager.h"
+#include "app/NativeCodeLauncher.h"
 
 #include "DesktopJavaBridge.h"
 #include "JavaBridge.h"
 #include "NativeEntryPoints.h"
-#include "engine/Director.h"
-#include "engine/EventCustom.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerCustom.h"
-#include "engine/MessageBoxDialog.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerCustom.h"
+#include "engine/ui/MessageBoxDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "outcomeRules.h"
+#include "items/outcomeRules.h"
 
 #include <gtest/gtest.h>
 

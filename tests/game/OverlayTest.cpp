@@ -1,14 +1,14 @@
 #include "StageFixture.h"
 
-#include "customButton.h"
-#include "escapeFinishLayer.h"
-#include "escapeParticleLayer.h"
-#include "pauseLayer.h"
+#include "app/customButton.h"
+#include "stage/escapeFinishLayer.h"
+#include "stage/escapeParticleLayer.h"
+#include "stage/pauseLayer.h"
 
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/Layer.h"
-#include "engine/Sprite.h"
+#include "engine/core/Layer.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/render/Sprite.h"
 
 #include <vector>
 

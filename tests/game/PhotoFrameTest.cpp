@@ -1,12 +1,12 @@
 #include "RoomFixture.h"
 
-#include "answerList.h"
-#include "event1Layer.h"
-#include "event2Layer.h"
+#include "room/answerList.h"
+#include "room/event1Layer.h"
+#include "room/event2Layer.h"
 
-#include "engine/FileUtils.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Random.h"
 #include "engine/ui/Button.h"
 
 #include <fstream>

@@ -1,12 +1,12 @@
-#include "ReliefBeamLayer.h"
-#include "ReliefBeamLayerDelegate.h"
-#include "ReliefEffectLayer.h"
+#include "rescue/ReliefBeamLayer.h"
+#include "rescue/ReliefBeamLayerDelegate.h"
+#include "rescue/ReliefEffectLayer.h"
 
 #include "RescueFixture.h"
 
-#include "engine/DrawNode.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Sprite.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "FailureLayer.h"
-#include "ReliefLayer.h"
-#include "customButton.h"
-#include "stageScene.h"
+#include "app/customButton.h"
+#include "rescue/FailureLayer.h"
+#include "rescue/ReliefLayer.h"
+#include "stage/stageScene.h"
 
 #include "RescueFixture.h"
 
-#include "engine/EventDispatcher.h"
-#include "engine/Sprite.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "AdManager.h"
-#include "AppCommon.h"
-#include "ReliefLayer.h"
-#include "ReliefScene.h"
-#include "detailItem.h"
-#include "itemListLayer.h"
-#include "itemManager.h"
-#include "jsonManager.h"
+#include "app/AdManager.h"
+#include "app/AppCommon.h"
+#include "app/jsonManager.h"
+#include "items/detailItem.h"
+#include "items/itemListLayer.h"
+#include "items/itemManager.h"
+#include "rescue/ReliefLayer.h"
+#include "rescue/ReliefScene.h"
 
 #include "StageFixture.h"
 
 #include "DesktopJavaBridge.h"
 #include "JavaBridge.h"
-#include "engine/Scheduler.h"
+#include "engine/core/Scheduler.h"
 
 #include <picojson.h>
 

@@ -1,5 +1,5 @@
-#include "AppCommon.h"
-#include "rescueRoute.h"
+#include "app/AppCommon.h"
+#include "rescue/rescueRoute.h"
 
 #include <gtest/gtest.h>
 

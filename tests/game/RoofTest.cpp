@@ -1,11 +1,11 @@
 #include "CloseUpFixture.h"
 
-#include "customButton.h"
-#include "event7Layer.h"
-#include "event7SubLayer.h"
+#include "app/customButton.h"
+#include "room/event7Layer.h"
+#include "room/event7SubLayer.h"
 
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 #include "RoomFixture.h"
 
-#include "customButton.h"
-#include "event1Layer.h"
-#include "event2Layer.h"
-#include "event3Layer.h"
-#include "event4Layer.h"
-#include "event5Layer.h"
-#include "event6Layer.h"
-#include "event7Layer.h"
-#include "event8Layer.h"
-#include "eventDrumLayer.h"
-#include "eventItemSprite.h"
+#include "app/customButton.h"
+#include "room/event1Layer.h"
+#include "room/event2Layer.h"
+#include "room/event3Layer.h"
+#include "room/event4Layer.h"
+#include "room/event5Layer.h"
+#include "room/event6Layer.h"
+#include "room/event7Layer.h"
+#include "room/event8Layer.h"
+#include "room/eventDrumLayer.h"
+#include "room/eventItemSprite.h"
 
-#include "engine/InputQueue.h"
-#include "engine/Sprite.h"
+#include "engine/events/InputQueue.h"
+#include "engine/render/Sprite.h"
 
 #include <gtest/gtest.h>
 

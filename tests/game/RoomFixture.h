@@ -2,9 +2,9 @@
 
 #include "StageFixture.h"
 
-#include "itemManager.h"
-#include "itemMapLayer.h"
-#include "stageGeometry.h"
+#include "items/itemManager.h"
+#include "items/stageGeometry.h"
+#include "room/itemMapLayer.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"

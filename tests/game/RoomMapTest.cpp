@@ -1,8 +1,8 @@
 #include "RoomFixture.h"
 
-#include "eventItemSprite.h"
+#include "room/eventItemSprite.h"
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 
 #include <vector>

@@ -1,10 +1,10 @@
 #include "CloseUpFixture.h"
 
-#include "customButton.h"
-#include "event5Layer.h"
+#include "app/customButton.h"
+#include "room/event5Layer.h"
 
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/Label.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "AppCommon.h"
-#include "AppDelegate.h"
-#include "stageScene.h"
+#include "app/AppCommon.h"
+#include "shell/AppDelegate.h"
+#include "stage/stageScene.h"
 
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/InputQueue.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/InputQueue.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/UserDefault.h"
 #include "headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>

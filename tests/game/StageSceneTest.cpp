@@ -1,12 +1,12 @@
 #include "StageFixture.h"
 
-#include "escapeFinishLayer.h"
-#include "itemMapLayer.h"
-#include "pauseLayer.h"
+#include "room/itemMapLayer.h"
+#include "stage/escapeFinishLayer.h"
+#include "stage/pauseLayer.h"
 
-#include "engine/EventCustom.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Label.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 
 #include <vector>

@@ -1,20 +1,20 @@
 // The game's own Java calls and callbacks against a real JVM running small stand-ins of
 // the app's classes, which record every call with its signature and arguments and call the
 // native entry points back from Java threads.
-#include "AdUtils.h"
-#include "AlertViewManager.h"
-#include "AppCommon.h"
-#include "AppDelegate.h"
-#include "NativeCodeLauncher.h"
+#include "app/AdUtils.h"
+#include "app/AlertViewManager.h"
+#include "app/AppCommon.h"
+#include "app/NativeCodeLauncher.h"
+#include "shell/AppDelegate.h"
 
 #include "JniJavaBridge.h"
 #include "NativeEntryPoints.h"
 #include "TestJvm.h"
 
-#include "engine/Director.h"
-#include "engine/EventCustom.h"
-#include "engine/EventDispatcher.h"
-#include "engine/MessageBoxDialog.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventCustom.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/ui/MessageBoxDialog.h"
 
 #include <gtest/gtest.h>
 

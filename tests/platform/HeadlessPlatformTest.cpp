@@ -2,11 +2,11 @@
 
 #include "headless/HeadlessPlatform.h"
 
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/InputQueue.h"
-#include "engine/VirtualAudioBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/VirtualAudioBackend.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/events/InputQueue.h"
 
 #include <gtest/gtest.h>
 

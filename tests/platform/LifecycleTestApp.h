@@ -3,13 +3,13 @@
 // keeps every touch it hears (with the frame it landed in), and its background and
 // foreground hooks stop and start the frame loop as the game's do, counting the calls.
 
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/GLView.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouch.h"
+#include "engine/events/Touch.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,17 +3,17 @@
 #include "headless/HeadlessPlatform.h"
 #include "sdl/SdlRenderBackend.h"
 
-#include "engine/ClippingNode.h"
-#include "engine/Director.h"
-#include "engine/DrawNode.h"
-#include "engine/GLView.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
-#include "engine/Transition.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/LayerColor.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transition.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/text/Label.h"
 
 #include <gtest/gtest.h>
 

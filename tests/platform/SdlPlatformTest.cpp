@@ -4,7 +4,7 @@
 
 #include "sdl/SdlPlatform.h"
 
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

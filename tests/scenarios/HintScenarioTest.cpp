@@ -2,7 +2,7 @@
 // and the hint popup unlocked by a video ad.
 #include "ScenarioRun.h"
 
-#include "AppCommon.h"
+#include "app/AppCommon.h"
 
 #include <gtest/gtest.h>
 

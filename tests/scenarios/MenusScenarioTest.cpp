@@ -2,9 +2,9 @@
 // starts the game.
 #include "ScenarioRun.h"
 
-#include "jsonManager.h"
+#include "app/jsonManager.h"
 
-#include "engine/UserDefault.h"
+#include "engine/services/UserDefault.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // buttons, the game-over screen after a skip and the way back to the stage select.
 #include "ScenarioRun.h"
 
-#include "AppCommon.h"
+#include "app/AppCommon.h"
 
 #include <gtest/gtest.h>
 

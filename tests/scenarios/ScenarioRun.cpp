@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "AppCommon.h"
+#include "app/AppCommon.h"
 
-#include "engine/UserDefault.h"
+#include "engine/services/UserDefault.h"
 
 #include <cstdlib>
 #include <fstream>

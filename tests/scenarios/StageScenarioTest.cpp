@@ -1,7 +1,7 @@
 // Launch, and a whole first stage on a fresh installation sampled every 0.1 s.
 #include "ScenarioRun.h"
 
-#include "AppCommon.h"
+#include "app/AppCommon.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ScenarioRun.h"
 
 #include "app/AppCommon.h"
-#include "engine/UserDefault.h"
+#include "engine/services/UserDefault.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -6,7 +6,7 @@
 
 #include "web/WebPage.h"
 
-#include "engine/UserDefault.h"
+#include "engine/services/UserDefault.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "engine/ui/ImageView.h"
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace engine::ui {
 

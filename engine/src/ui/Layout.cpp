@@ -1,6 +1,6 @@
 #include "engine/ui/Layout.h"
 
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace engine::ui {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/PageView.h"
 
-#include "../NodeHitTest.h"
-#include "engine/Touch.h"
+#include "engine/events/Touch.h"
+#include "events/NodeHitTest.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "engine/ui/ScrollView.h"
 
-#include "../NodeHitTest.h"
-#include "../TouchListenerBinding.h"
-#include "engine/Director.h"
-#include "engine/Renderer.h"
-#include "engine/Touch.h"
+#include "engine/core/Director.h"
+#include "engine/events/Touch.h"
+#include "engine/render/Renderer.h"
+#include "events/NodeHitTest.h"
+#include "events/TouchListenerBinding.h"
 
 #include <algorithm>
 #include <cmath>

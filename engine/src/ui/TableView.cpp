@@ -1,6 +1,6 @@
 #include "engine/ui/TableView.h"
 
-#include "engine/Touch.h"
+#include "engine/events/Touch.h"
 
 #include <algorithm>
 

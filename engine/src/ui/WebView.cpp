@@ -1,7 +1,7 @@
 #include "engine/ui/WebView.h"
 
-#include "engine/Director.h"
-#include "engine/GLView.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 
 namespace engine::ui {
 

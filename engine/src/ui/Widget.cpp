@@ -1,11 +1,11 @@
 #include "engine/ui/Widget.h"
 
-#include "../NodeHitTest.h"
-#include "../TouchListenerBinding.h"
-#include "engine/Sprite.h"
-#include "engine/Touch.h"
+#include "engine/events/Touch.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
+#include "events/NodeHitTest.h"
+#include "events/TouchListenerBinding.h"
 
 namespace engine::ui {
 

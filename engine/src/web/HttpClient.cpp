@@ -2,10 +2,10 @@
 // thread and answered from the browser's event loop; the response still reaches the game
 // through the main-thread queue at the start of a frame, as on the desktop. file:// URLs
 // read the page's own file system (the bundled content).
-#include "engine/HttpClient.h"
+#include "engine/services/HttpClient.h"
 
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>

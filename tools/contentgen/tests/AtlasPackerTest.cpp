@@ -1,7 +1,7 @@
 #include "AtlasPacker.h"
 
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 // Its touch listener never swallows, so touches go on to whatever lies below (a room map
 // under the view still hears its taps); buttons in the container get their taps first.
 
-#include "engine/Layer.h"
+#include "engine/core/Layer.h"
 #include "engine/ui/ScrollViewDelegate.h"
 
 #include <cstdint>

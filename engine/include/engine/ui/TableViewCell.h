@@ -1,7 +1,7 @@
 #pragma once
 // A row (or column) of a table view: a plain node that knows its index.
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 
 #include <cstddef>
 

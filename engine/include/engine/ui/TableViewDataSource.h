@@ -1,7 +1,7 @@
 #pragma once
 // Where a table view gets its cells from.
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 #include <cstddef>
 

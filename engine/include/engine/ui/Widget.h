@@ -9,7 +9,7 @@
 // interrupted by the system. A click follows every ENDED. The widget stays alive until
 // both callbacks have run, even if one of them removes it.
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 
 #include <functional>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include "BitmapFontBuilder.h"
 #include "Utf8.h"
-#include "engine/BMFont.h"
+#include "engine/text/BMFont.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <iterator>
 
-#include "engine/FileUtils.h"
-#include "engine/ParticleConfig.h"
+#include "engine/particles/ParticleConfig.h"
+#include "engine/services/FileUtils.h"
 
 namespace {
 

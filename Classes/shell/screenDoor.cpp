@@ -1,0 +1,43 @@
+#include "app/screenDoor.h"
+
+#include "menus/StageSelectScene.h"
+#include "menus/logDetailScene.h"
+#include "menus/logScene.h"
+#include "rescue/ReliefScene.h"
+#include "stage/stageScene.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Transition.h"
+
+namespace {
+
+engine::Director* director() { return engine::Director::getInstance(); }
+
+}  // namespace
+
+void screenDoor::openStageSelect() { director()->pushScene(StageSelectScene::createScene()); }
+
+std::vector<std::string> screenDoor::stagePictures() { return stageScene::picturesToPrepare(); }
+
+void screenDoor::openStage() { director()->pushScene(stageScene::createScene()); }
+
+void screenDoor::openRescue() {
+    director()->replaceScene(
+        engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, ReliefScene::createScene()));
+}
+
+void screenDoor::leaveRescue() {
+    if (director()->getSceneStack().size() > 1) {
+        director()->popScene();
+        return;
+    }
+    director()->replaceScene(stageScene::createScene());
+}
+
+void screenDoor::openLog() { director()->pushScene(logScene::createScene()); }
+
+void screenDoor::openLogDetail(int patternNo) {
+    director()->pushScene(logDetailScene::createSceneWithFailNumber(patternNo));
+}
+
+void screenDoor::back() { director()->popScene(); }

@@ -1,7 +1,0 @@
-#include "engine/EventListenerKeyboard.h"
-
-namespace engine {
-
-EventListenerKeyboard* EventListenerKeyboard::create() { return createAutoreleased<EventListenerKeyboard>(); }
-
-}  // namespace engine

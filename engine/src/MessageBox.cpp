@@ -1,9 +1,0 @@
-#include "engine/MessageBox.h"
-
-#include "engine/MessageBoxDialog.h"
-
-namespace engine {
-
-void MessageBox(const std::string& message, const std::string& title) { MessageBoxDialog::show(message, title); }
-
-}  // namespace engine

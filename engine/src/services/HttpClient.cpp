@@ -1,0 +1,306 @@
+#include "engine/services/HttpClient.h"
+
+#include "engine/core/Log.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+
+#include <curl/curl.h>
+
+#include <strings.h>
+#include <atomic>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+HttpClient*& instanceSlot() {
+    static HttpClient* instance = nullptr;
+    return instance;
+}
+
+// Set while the client shuts down, so that a running transfer gives up at once.
+std::atomic<bool>& abortTransfers() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+// The one place that knows how work reaches the main thread.
+void postThroughScheduler(std::function<void()> work) {
+    Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(work));
+}
+
+struct BodySink {
+    std::vector<char> data;
+    size_t limit = 0;
+    bool overLimit = false;
+};
+
+size_t appendBody(char* bytes, size_t size, size_t count, void* userData) {
+    auto* sink = static_cast<BodySink*>(userData);
+    const size_t length = size * count;
+    if (sink->data.size() + length > sink->limit) {
+        sink->overLimit = true;
+        return 0;  // makes curl stop with a write error
+    }
+    sink->data.insert(sink->data.end(), bytes, bytes + length);
+    return length;
+}
+
+int abortOnShutdown(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return abortTransfers().load() ? 1 : 0; }
+
+// Sets transfer options and remembers the first one curl refused, so a request never goes
+// out with a limit or a protection silently missing.
+class TransferSetup {
+public:
+    explicit TransferSetup(CURL* curl) : _curl(curl) {}
+
+    template <typename T>
+    void set(CURLoption option, T value, const char* what) {
+        if (_failure != CURLE_OK) return;
+        const CURLcode result = curl_easy_setopt(_curl, option, value);
+        if (result != CURLE_OK) {
+            _failure = result;
+            _what = what;
+        }
+    }
+    bool ok() const { return _failure == CURLE_OK; }
+    std::string reason() const { return std::string("cannot set the ") + _what + ": " + curl_easy_strerror(_failure); }
+
+private:
+    CURL* _curl;
+    CURLcode _failure = CURLE_OK;
+    const char* _what = "";
+};
+
+void applyMethod(TransferSetup& setup, const HttpRequest& request) {
+    const std::vector<char>& body = request.getRequestData();
+    switch (request.getRequestType()) {
+    case HttpRequest::Type::GET: setup.set(CURLOPT_HTTPGET, 1L, "method"); return;
+    case HttpRequest::Type::POST: setup.set(CURLOPT_POST, 1L, "method"); break;
+    case HttpRequest::Type::PUT: setup.set(CURLOPT_CUSTOMREQUEST, "PUT", "method"); break;
+    case HttpRequest::Type::DELETE: setup.set(CURLOPT_CUSTOMREQUEST, "DELETE", "method"); break;
+    }
+    setup.set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()), "body size");
+    setup.set(CURLOPT_COPYPOSTFIELDS, body.empty() ? "" : body.data(), "body");
+}
+
+void applyLimits(TransferSetup& setup, const HttpClientOptions& options) {
+    setup.set(CURLOPT_NOSIGNAL, 1L, "no-signal mode");
+    setup.set(CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds, "connect time-out");
+    setup.set(CURLOPT_TIMEOUT, options.totalTimeoutSeconds, "time-out");
+    setup.set(CURLOPT_FOLLOWLOCATION, 1L, "redirect following");
+    setup.set(CURLOPT_MAXREDIRS, options.maxRedirects, "redirect limit");
+    setup.set(CURLOPT_SSL_VERIFYPEER, options.verifyTls ? 1L : 0L, "TLS peer check");
+    setup.set(CURLOPT_SSL_VERIFYHOST, options.verifyTls ? 2L : 0L, "TLS host check");
+    setup.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes), "body limit");
+    // A server must not be able to redirect us into local files.
+    setup.set(CURLOPT_PROTOCOLS_STR, "http,https,file", "allowed schemes");
+    setup.set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https", "allowed redirect schemes");
+    setup.set(CURLOPT_NOPROGRESS, 0L, "progress calls");
+    setup.set(CURLOPT_XFERINFOFUNCTION, abortOnShutdown, "shutdown check");
+}
+
+// Why a file:// URL may not be read ("" when it may, or the URL is not a file URL): only
+// regular files. A FIFO would block the transfer past any time-out, a directory reads
+// as an empty document, a device may never end.
+std::string localFileProblem(const std::string& url) {
+    CURLU* parsed = curl_url();
+    std::string problem;
+    char* scheme = nullptr;
+    char* path = nullptr;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && strcasecmp(scheme, "file") == 0) {
+        std::error_code error;
+        if (curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK)
+            problem = "a file URL without a path";
+        else if (!std::filesystem::exists(path, error))
+            problem = std::string("no file ") + path;
+        else if (!std::filesystem::is_regular_file(path, error))
+            problem = std::string(path) + " is not a regular file";
+    }
+    curl_free(scheme);
+    curl_free(path);
+    curl_url_cleanup(parsed);
+    return problem;
+}
+
+bool isFileTransfer(CURL* curl) {
+    const char* scheme = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_SCHEME, &scheme);
+    return scheme && strcasecmp(scheme, "file") == 0;
+}
+
+void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOptions& options, HttpResponse& response) {
+    if (const std::string problem = localFileProblem(request.getUrl()); !problem.empty()) {
+        response.setSucceed(false);
+        response.setResponseCode(-1);
+        response.setErrorBuffer(problem);
+        return;
+    }
+    BodySink sink;
+    sink.limit = options.maxBodyBytes;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    for (const std::string& header : request.getHeaders()) headers = curl_slist_append(headers, header.c_str());
+
+    TransferSetup setup(curl);
+    setup.set(CURLOPT_URL, request.getUrl().c_str(), "URL");
+    setup.set(CURLOPT_HTTPHEADER, headers, "headers");
+    setup.set(CURLOPT_ERRORBUFFER, errorBuffer, "error buffer");
+    setup.set(CURLOPT_WRITEFUNCTION, appendBody, "body sink");
+    setup.set(CURLOPT_WRITEDATA, &sink, "body sink");
+    applyLimits(setup, options);
+    applyMethod(setup, request);
+    if (!setup.ok()) {
+        curl_slist_free_all(headers);
+        response.setSucceed(false);
+        response.setResponseCode(-1);
+        response.setErrorBuffer(setup.reason());
+        return;
+    }
+
+    const CURLcode result = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+
+    if (result == CURLE_OK) {
+        long code = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        // curl reports no status for a local file; having read it is the file's success.
+        if (isFileTransfer(curl)) code = 200;
+        response.setSucceed(true);
+        response.setResponseCode(code);
+        response.setResponseData(std::move(sink.data));
+        return;
+    }
+    std::string reason = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+    if (sink.overLimit || result == CURLE_FILESIZE_EXCEEDED)
+        reason = "response body larger than " + std::to_string(options.maxBodyBytes) + " bytes";
+    response.setSucceed(false);
+    response.setResponseCode(-1);
+    response.setErrorBuffer(reason);
+}
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    HttpClient*& instance = instanceSlot();
+    if (!instance) instance = new HttpClient();
+    return instance;
+}
+
+void HttpClient::destroyInstance() {
+    HttpClient*& instance = instanceSlot();
+    delete instance;
+    instance = nullptr;
+}
+
+HttpClient::HttpClient() : _poster(postThroughScheduler) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    abortTransfers() = false;
+    _worker = std::thread([this] { workerLoop(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+        _queue.clear();
+    }
+    abortTransfers() = true;
+    _wake.notify_all();
+    _worker.join();
+    abortTransfers() = false;
+}
+
+void HttpClient::send(const HttpRequest& request) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_stopping) return;
+        _queue.push_back({request, _options});
+        ++_inFlight;
+    }
+    _wake.notify_one();
+}
+
+void HttpClient::setOptions(const HttpClientOptions& options) {
+    std::lock_guard lock(_mutex);
+    _options = options;
+}
+
+HttpClientOptions HttpClient::getOptions() const {
+    std::lock_guard lock(_mutex);
+    return _options;
+}
+
+void HttpClient::setTimeoutForConnect(long seconds) {
+    std::lock_guard lock(_mutex);
+    _options.connectTimeoutSeconds = seconds;
+}
+
+void HttpClient::setTimeoutForRead(long seconds) {
+    std::lock_guard lock(_mutex);
+    _options.totalTimeoutSeconds = seconds;
+}
+
+void HttpClient::setMainThreadPoster(MainThreadPoster poster) {
+    std::lock_guard lock(_mutex);
+    _poster = poster ? std::move(poster) : MainThreadPoster(postThroughScheduler);
+}
+
+size_t HttpClient::getInFlightCount() const {
+    std::lock_guard lock(_mutex);
+    return _inFlight;
+}
+
+void HttpClient::waitForInFlight() {
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _inFlight == 0 || _stopping; });
+}
+
+void HttpClient::workerLoop() {
+    CURL* curl = curl_easy_init();
+    for (;;) {
+        std::unique_lock lock(_mutex);
+        _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+        if (_stopping) break;
+        Job job = std::move(_queue.front());
+        _queue.pop_front();
+        lock.unlock();
+
+        // Moved, never copied: the request carries the game's callback, whose captures may
+        // only be copied or destroyed on the main thread, where the response ends.
+        auto response = std::make_unique<HttpResponse>(std::move(job.request));
+        if (curl) {
+            curl_easy_reset(curl);
+            performTransfer(curl, *response->getHttpRequest(), job.options, *response);
+        } else {
+            response->setErrorBuffer("could not start a transfer");
+        }
+        deliver(std::move(response));
+    }
+    if (curl) curl_easy_cleanup(curl);
+}
+
+void HttpClient::deliver(std::unique_ptr<HttpResponse> response) {
+    std::unique_lock lock(_mutex);
+    if (_stopping) return;
+    MainThreadPoster poster = _poster;
+    lock.unlock();
+    // The callback may outlive neither the response nor the client: it owns the first and
+    // finds the second again when it runs. The response is moved into the queued work, so
+    // no reference to it stays behind here and it is freed on the main thread.
+    poster([owned = std::shared_ptr<HttpResponse>(std::move(response))] {
+        HttpClient* client = instanceSlot();
+        const HttpRequest::Callback& callback = owned->getHttpRequest()->getResponseCallback();
+        if (client && callback) callback(client, owned.get());
+    });
+    lock.lock();
+    --_inFlight;
+    lock.unlock();
+    _idle.notify_all();
+}
+
+}  // namespace engine
