@@ -9,6 +9,9 @@
 
 #include <algorithm>
 
+// The page's JavaScript inside EM_ASM is laid out by hand: clang-format would split its
+// operators ("!==").
+// clang-format off
 namespace platform {
 
 namespace {
@@ -26,14 +29,14 @@ void WebPage::setHandlers(Handlers newHandlers) { handlers() = std::move(newHand
 
 void WebPage::persistRecord() {
     EM_ASM({
-        if (typeof tavrelPage != = 'undefined') tavrelPage.persistRecord();
+        if (typeof tavrelPage !== 'undefined') tavrelPage.persistRecord();
     });
 }
 
 void WebPage::yieldToBrowser(double afterMilliseconds) {
     static double lastPause = emscripten_get_now();
     // The page notes each animation frame it gets: those come only while we are paused.
-    const double lastTurn = EM_ASM_DOUBLE({ return typeof tavrelPage != = 'undefined' ? tavrelPage.lastTurn() : 0; });
+    const double lastTurn = EM_ASM_DOUBLE({ return typeof tavrelPage !== 'undefined' ? tavrelPage.lastTurn() : 0; });
     if (emscripten_get_now() - std::max(lastPause, lastTurn) < afterMilliseconds) return;
     emscripten_sleep(0);
     lastPause = emscripten_get_now();
@@ -55,7 +58,7 @@ void WebPage::canvasPixelSize(int& width, int& height) {
 double WebPage::now() { return emscripten_get_now(); }
 
 bool WebPage::realSpeedAsked() {
-    return EM_ASM_INT({ return typeof tavrelPage != = 'undefined' && tavrelPage.realSpeed ? 1 : 0; }) != 0;
+    return EM_ASM_INT({ return typeof tavrelPage !== 'undefined' && tavrelPage.realSpeed ? 1 : 0; }) != 0;
 }
 
 int WebPage::askInDialog(const std::string& title, const std::string& message, const std::string& first,
@@ -72,22 +75,21 @@ int WebPage::askInDialog(const std::string& title, const std::string& message, c
 void WebPage::share(const std::string& text, const std::string& url, const std::string& imagePath) {
     EM_ASM(
         {
-            if (typeof tavrelPage != = 'undefined')
-                tavrelPage.share(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2));
+            if (typeof tavrelPage !== 'undefined') tavrelPage.share(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2));
         },
         text.c_str(), url.c_str(), imagePath.c_str());
 }
 
 void WebPage::frameDrawn() {
     EM_ASM({
-        if (typeof tavrelPage != = 'undefined') tavrelPage.frameDrawn();
+        if (typeof tavrelPage !== 'undefined') tavrelPage.frameDrawn();
     });
 }
 
 void WebPage::finished(const char* dumpFile, int exitCode) {
     EM_ASM(
         {
-            if (typeof tavrelPage != = 'undefined') tavrelPage.finished(UTF8ToString($0), $1);
+            if (typeof tavrelPage !== 'undefined') tavrelPage.finished(UTF8ToString($0), $1);
         },
         dumpFile ? dumpFile : "", exitCode);
 }
@@ -111,7 +113,10 @@ void WebPage::visibilityChanged(bool hidden) {
 
 // The names the page's script calls.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void tavrel_page_motion(double x, double y, double z) { platform::WebPage::deviceMotion(x, y, z); }
+EMSCRIPTEN_KEEPALIVE void tavrel_page_motion(double x, double y, double z) {
+    platform::WebPage::deviceMotion(x, y, z);
+}
 EMSCRIPTEN_KEEPALIVE void tavrel_page_back() { platform::WebPage::backButton(); }
 EMSCRIPTEN_KEEPALIVE void tavrel_page_visibility(int hidden) { platform::WebPage::visibilityChanged(hidden != 0); }
 }
+// clang-format on
