@@ -180,6 +180,31 @@ void runUpright(const Job& job, int offsetX, int offsetY, bool flipX, bool flipY
     }
 }
 
+// Where one row of the copy lies: the pixel offsets [first, last) that may take texels, the
+// texel coordinates at `first` and their steps (fixed point), and the row's first pixel.
+struct RowSpan {
+    int first = 0, last = 0;
+    int64_t uf = 0, vf = 0, du = 0, dv = 0;
+    uint8_t* row = nullptr;
+};
+
+bool rowSpan(const Job& job, int y, RowSpan& span) {
+    const double py = y + 0.5, px = job.x0 + 0.5;
+    const Walk u{job.u0 + px * job.ux + py * job.uy, job.ux};
+    const Walk v{job.v0 + px * job.vx + py * job.vy, job.vx};
+    span.first = 0;
+    span.last = job.x1 - job.x0;
+    narrow(u, job.source.w, span.first, span.last);
+    narrow(v, job.source.h, span.first, span.last);
+    if (span.first >= span.last) return false;
+    span.uf = int64_t(std::floor((u.start + span.first * u.step) * kOne));
+    span.vf = int64_t(std::floor((v.start + span.first * v.step) * kOne));
+    span.du = int64_t(std::llround(u.step * kOne));
+    span.dv = int64_t(std::llround(v.step * kOne));
+    span.row = job.target->pixels + int64_t(y) * job.target->pitch + int64_t(job.x0) * 4;
+    return true;
+}
+
 // Any other copy: the texels under a row's pixels are gathered, a chunk at a time, then
 // blended as one run.
 template <BlendMode Blend>
@@ -188,17 +213,12 @@ void runGathered(const Job& job) {
     uint32_t gathered[kChunk];
     const int w = job.source.w, h = job.source.h;
     for (int y = job.y0; y < job.y1; ++y) {
-        const double py = y + 0.5, px = job.x0 + 0.5;
-        const Walk u{job.u0 + px * job.ux + py * job.uy, job.ux};
-        const Walk v{job.v0 + px * job.vx + py * job.vy, job.vx};
-        int first = 0, last = job.x1 - job.x0;
-        narrow(u, w, first, last);
-        narrow(v, h, first, last);
-        if (first >= last) continue;
-        int64_t uf = int64_t(std::floor((u.start + first * u.step) * kOne));
-        int64_t vf = int64_t(std::floor((v.start + first * v.step) * kOne));
-        const int64_t du = int64_t(std::llround(u.step * kOne)), dv = int64_t(std::llround(v.step * kOne));
-        uint8_t* row = job.target->pixels + int64_t(y) * job.target->pitch + int64_t(job.x0) * 4;
+        RowSpan span;
+        if (!rowSpan(job, y, span)) continue;
+        int64_t uf = span.uf, vf = span.vf;
+        const int64_t du = span.du, dv = span.dv;
+        const int first = span.first, last = span.last;
+        uint8_t* row = span.row;
         for (int start = first; start < last; start += kChunk) {
             const int count = std::min(kChunk, last - start);
             for (int i = 0; i < count; ++i, uf += du, vf += dv) {
@@ -219,17 +239,12 @@ void runGathered(const Job& job) {
 void runReplace(const Job& job) {
     const int w = job.source.w, h = job.source.h;
     for (int y = job.y0; y < job.y1; ++y) {
-        const double py = y + 0.5, px = job.x0 + 0.5;
-        const Walk u{job.u0 + px * job.ux + py * job.uy, job.ux};
-        const Walk v{job.v0 + px * job.vx + py * job.vy, job.vx};
-        int first = 0, last = job.x1 - job.x0;
-        narrow(u, w, first, last);
-        narrow(v, h, first, last);
-        if (first >= last) continue;
-        int64_t uf = int64_t(std::floor((u.start + first * u.step) * kOne));
-        int64_t vf = int64_t(std::floor((v.start + first * v.step) * kOne));
-        const int64_t du = int64_t(std::llround(u.step * kOne)), dv = int64_t(std::llround(v.step * kOne));
-        uint8_t* row = job.target->pixels + int64_t(y) * job.target->pitch + int64_t(job.x0) * 4;
+        RowSpan span;
+        if (!rowSpan(job, y, span)) continue;
+        int64_t uf = span.uf, vf = span.vf;
+        const int64_t du = span.du, dv = span.dv;
+        const int first = span.first, last = span.last;
+        uint8_t* row = span.row;
         for (int i = first; i < last; ++i, uf += du, vf += dv) {
             const int64_t tu = uf >> kFractionBits, tv = vf >> kFractionBits;
             if (tu < 0 || tu >= w || tv < 0 || tv >= h) continue;
