@@ -97,6 +97,8 @@ picojson::value alert(const java::DesktopJavaBridge::Alert& open) {
     object["message"] = picojson::value(open.message);
     object["buttons"] = picojson::value(std::move(buttons));
     object["id"] = picojson::value(static_cast<double>(open.id));
+    // In a window without a system dialog (Xvfb, a browser) the engine's own dialog asks.
+    if (engine::MessageBoxDialog::getCurrent()) object["inGameDialog"] = picojson::value(true);
     return picojson::value(std::move(object));
 }
 

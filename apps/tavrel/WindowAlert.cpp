@@ -4,10 +4,6 @@
 
 #include <SDL.h>
 
-#ifdef __EMSCRIPTEN__
-#include "web/WebPage.h"
-#endif
-
 #include <string>
 #include <vector>
 
@@ -37,24 +33,16 @@ void showAlertInWindow(SDL_Window* window, java::DesktopJavaBridge& bridge,
     const SDL_MessageBoxData data{
         SDL_MESSAGEBOX_INFORMATION, window, alert.title.c_str(), alert.message.c_str(), count, buttons.data(), nullptr};
     int chosen = count - 1;
-#ifdef __EMSCRIPTEN__
-    // SDL has no message box in a browser: the page asks instead of the alert being
-    // dismissed unseen.
-    (void)data;
-    chosen = platform::WebPage::askInDialog(alert.title, alert.message, labels[0], labels[1], count);
-    bridge.answerAlert(chosen);
-#else
     if (SDL_ShowMessageBox(&data, &chosen) == 0) {
         bridge.answerAlert(chosen < 0 ? count - 1 : chosen);
         return;
     }
-    // No system dialog here (no message-box service, as under Xvfb): the engine's own
+    // No system dialog here (no message-box service, as under Xvfb or in a browser): the engine's own
     // dialog asks instead. Taking the failure for the last button would make the choice
     // for the player, and on a failed first download quit the game unasked.
     labels.resize(static_cast<size_t>(count));
     engine::MessageBoxDialog::show(alert.message, alert.title, labels,
                                    [&bridge](int button) { bridge.answerAlert(button); });
-#endif
 }
 
 }  // namespace tavrel

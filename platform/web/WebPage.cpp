@@ -61,17 +61,6 @@ bool WebPage::realSpeedAsked() {
     return EM_ASM_INT({ return typeof tavrelPage !== 'undefined' && tavrelPage.realSpeed ? 1 : 0; }) != 0;
 }
 
-int WebPage::askInDialog(const std::string& title, const std::string& message, const std::string& first,
-                         const std::string& second, int buttons) {
-    std::string text = title.empty() ? message : title + "\n\n" + message;
-    if (buttons < 2) {
-        EM_ASM({ window.alert(UTF8ToString($0)); }, text.c_str());
-        return 0;
-    }
-    text += "\n\nOK: " + first + " / Cancel: " + second;
-    return EM_ASM_INT({ return window.confirm(UTF8ToString($0)) ? 0 : 1; }, text.c_str());
-}
-
 void WebPage::share(const std::string& text, const std::string& url, const std::string& imagePath) {
     EM_ASM(
         {

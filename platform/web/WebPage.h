@@ -31,10 +31,6 @@ public:
     static double now();
     // Whether the address asked a script to run in real time (&speed=real).
     static bool realSpeedAsked();
-    // Asks the player through the browser's own dialog (one button: a notice; two: OK for
-    // the first, Cancel for the second, both named in the text); returns the button's index.
-    static int askInDialog(const std::string& title, const std::string& message, const std::string& first,
-                           const std::string& second, int buttons);
     // The browser's share sheet (Web Share: the text, the link and the picture where the
     // browser takes files); without one, the text and the link go to the clipboard.
     static void share(const std::string& text, const std::string& url, const std::string& imagePath);

@@ -321,12 +321,31 @@ def check_lifecycle(args, browser, base, folder):
     return 0
 
 
+def check_alert(args, browser, base, folder):
+    """A played page whose configuration host does not answer asks, as the phone's app does,
+    with the alert offering a retry: the engine's own dialog, since a browser has no system
+    one, open over the title until the player answers."""
+    page_url = base + "?record=alert&until=8&config=http://127.0.0.1:%d" % closed_port()
+    browser.call("Page.navigate", url=page_url)
+    wait_for_start(browser)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump:
+        print("the played run left no dump")
+        return 1
+    modal = dump.get("modal") or {}
+    if modal.get("kind") != "alert" or modal.get("inGameDialog") is not True or len(modal.get("buttons", [])) != 2:
+        print("no in-game alert open over the title: modal %r" % modal)
+        return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the native program")
     parser.add_argument("--script", required=True)
-    parser.add_argument("--check", choices=["outcome", "phone", "drum", "share", "lifecycle"], default="outcome")
+    parser.add_argument("--check", choices=["outcome", "phone", "drum", "share", "lifecycle", "alert"], default="outcome")
     parser.add_argument("--config-fails", action="store_true",
                         help="the configuration document comes from a host that does not answer")
     parser.add_argument("--shot", help="where the phone check saves its picture of the stage")
@@ -347,7 +366,7 @@ def main():
         browser = Browser(chromium, os.path.join(folder, "profile"))
         try:
             checks = {"outcome": check_outcome, "phone": check_phone, "drum": check_drum, "share": check_share,
-                      "lifecycle": check_lifecycle}
+                      "lifecycle": check_lifecycle, "alert": check_alert}
             return checks[args.check](args, browser, base, folder)
         finally:
             browser.close()
