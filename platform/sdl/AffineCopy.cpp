@@ -205,31 +205,30 @@ bool rowSpan(const Job& job, int y, RowSpan& span) {
     return true;
 }
 
+// The texel under the span's current point, or nullptr outside the copy.
+const uint8_t* texelAt(const Job& job, const RowSpan& span) {
+    const int64_t tu = span.uf >> kFractionBits, tv = span.vf >> kFractionBits;
+    if (tu < 0 || tu >= job.source.w || tv < 0 || tv >= job.source.h) return nullptr;
+    return job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4;
+}
+
 // Any other copy: the texels under a row's pixels are gathered, a chunk at a time, then
 // blended as one run.
 template <BlendMode Blend>
 void runGathered(const Job& job) {
     constexpr int kChunk = 256;
     uint32_t gathered[kChunk];
-    const int w = job.source.w, h = job.source.h;
     for (int y = job.y0; y < job.y1; ++y) {
         RowSpan span;
         if (!rowSpan(job, y, span)) continue;
-        int64_t uf = span.uf, vf = span.vf;
-        const int64_t du = span.du, dv = span.dv;
-        const int first = span.first, last = span.last;
-        uint8_t* row = span.row;
-        for (int start = first; start < last; start += kChunk) {
-            const int count = std::min(kChunk, last - start);
-            for (int i = 0; i < count; ++i, uf += du, vf += dv) {
-                const int64_t tu = uf >> kFractionBits, tv = vf >> kFractionBits;
+        for (int start = span.first; start < span.last; start += kChunk) {
+            const int count = std::min(kChunk, span.last - start);
+            for (int i = 0; i < count; ++i, span.uf += span.du, span.vf += span.dv) {
+                const uint8_t* texel = texelAt(job, span);
                 gathered[i] = 0;  // outside the copy: see-through
-                if (tu < 0 || tu >= w || tv < 0 || tv >= h) continue;
-                std::memcpy(&gathered[i],
-                            job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4,
-                            sizeof gathered[i]);
+                if (texel) std::memcpy(&gathered[i], texel, sizeof gathered[i]);
             }
-            blendSpan<Blend>(row + start * 4, gathered, count, job.modulation);
+            blendSpan<Blend>(span.row + start * 4, gathered, count, job.modulation);
         }
     }
 }
@@ -237,20 +236,12 @@ void runGathered(const Job& job) {
 // Replacing writes every pixel it covers, see-through or not: pixel by pixel, and only
 // inside the copy.
 void runReplace(const Job& job) {
-    const int w = job.source.w, h = job.source.h;
     for (int y = job.y0; y < job.y1; ++y) {
         RowSpan span;
         if (!rowSpan(job, y, span)) continue;
-        int64_t uf = span.uf, vf = span.vf;
-        const int64_t du = span.du, dv = span.dv;
-        const int first = span.first, last = span.last;
-        uint8_t* row = span.row;
-        for (int i = first; i < last; ++i, uf += du, vf += dv) {
-            const int64_t tu = uf >> kFractionBits, tv = vf >> kFractionBits;
-            if (tu < 0 || tu >= w || tv < 0 || tv >= h) continue;
-            const uint8_t* texel =
-                job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4;
-            put<BlendMode::Replace>(row + i * 4, texel, job.modulation);
+        for (int i = span.first; i < span.last; ++i, span.uf += span.du, span.vf += span.dv) {
+            if (const uint8_t* texel = texelAt(job, span))
+                put<BlendMode::Replace>(span.row + i * 4, texel, job.modulation);
         }
     }
 }

@@ -1,9 +1,8 @@
 #include "engine/services/HttpClient.h"
 
-#include "engine/core/Log.h"
+#include "services/HttpClientInstance.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
+#include "engine/core/Log.h"
 
 #include <curl/curl.h>
 
@@ -15,20 +14,10 @@ namespace engine {
 
 namespace {
 
-HttpClient*& instanceSlot() {
-    static HttpClient* instance = nullptr;
-    return instance;
-}
-
 // Set while the client shuts down, so that a running transfer gives up at once.
 std::atomic<bool>& abortTransfers() {
     static std::atomic<bool> flag{false};
     return flag;
-}
-
-// The one place that knows how work reaches the main thread.
-void postThroughScheduler(std::function<void()> work) {
-    Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(work));
 }
 
 struct BodySink {
@@ -184,18 +173,6 @@ void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOpt
 
 }  // namespace
 
-HttpClient* HttpClient::getInstance() {
-    HttpClient*& instance = instanceSlot();
-    if (!instance) instance = new HttpClient();
-    return instance;
-}
-
-void HttpClient::destroyInstance() {
-    HttpClient*& instance = instanceSlot();
-    delete instance;
-    instance = nullptr;
-}
-
 HttpClient::HttpClient() : _poster(postThroughScheduler) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -290,13 +267,8 @@ void HttpClient::deliver(std::unique_ptr<HttpResponse> response) {
     MainThreadPoster poster = _poster;
     lock.unlock();
     // The callback may outlive neither the response nor the client: it owns the first and
-    // finds the second again when it runs. The response is moved into the queued work, so
-    // no reference to it stays behind here and it is freed on the main thread.
-    poster([owned = std::shared_ptr<HttpResponse>(std::move(response))] {
-        HttpClient* client = instanceSlot();
-        const HttpRequest::Callback& callback = owned->getHttpRequest()->getResponseCallback();
-        if (client && callback) callback(client, owned.get());
-    });
+    // finds the second again when it runs.
+    poster(responseDelivery(std::move(response)));
     lock.lock();
     --_inFlight;
     lock.unlock();

@@ -4,8 +4,7 @@
 // read the page's own file system (the bundled content).
 #include "engine/services/HttpClient.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
+#include "services/HttpClientInstance.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
@@ -18,15 +17,6 @@
 namespace engine {
 
 namespace {
-
-HttpClient*& instanceSlot() {
-    static HttpClient* instance = nullptr;
-    return instance;
-}
-
-void postThroughScheduler(std::function<void()> work) {
-    Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(work));
-}
 
 const char* methodName(HttpRequest::Type type) {
     switch (type) {
@@ -89,7 +79,7 @@ void finishTransfer(emscripten_fetch_t* fetch) {
     emscripten_fetch_close(fetch);
     std::unique_ptr<Transfer> owned(transfer);
     // The client was shut down while the browser was busy: nobody waits for the answer.
-    if (instanceSlot() != owned->client) return;
+    if (httpClientSlot() != owned->client) return;
     owned->done(std::move(owned->response));
 }
 
@@ -107,18 +97,6 @@ void splitHeaders(const std::vector<std::string>& headers, Transfer& transfer) {
 }
 
 }  // namespace
-
-HttpClient* HttpClient::getInstance() {
-    HttpClient*& instance = instanceSlot();
-    if (!instance) instance = new HttpClient();
-    return instance;
-}
-
-void HttpClient::destroyInstance() {
-    HttpClient*& instance = instanceSlot();
-    delete instance;
-    instance = nullptr;
-}
 
 HttpClient::HttpClient() : _poster(postThroughScheduler) {}
 
@@ -186,11 +164,7 @@ void HttpClient::workerLoop() {}
 
 void HttpClient::deliver(std::unique_ptr<HttpResponse> response) {
     if (_stopping) return;
-    _poster([owned = std::shared_ptr<HttpResponse>(std::move(response))] {
-        HttpClient* client = instanceSlot();
-        const HttpRequest::Callback& callback = owned->getHttpRequest()->getResponseCallback();
-        if (client && callback) callback(client, owned.get());
-    });
+    _poster(responseDelivery(std::move(response)));
     --_inFlight;
 }
 
