@@ -164,7 +164,8 @@ TEST(DeterminismScenario, ThePictureCacheAndTheTextureBudgetChangeNoByte) {
     ScenarioRun cacheHolder;
     const std::string cache = cacheHolder.path("pictures");
     const auto damageEveryFile = [&cache] {
-        for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(cache)) {
+            if (entry.path().extension() != ".pic") continue;
             std::fstream file(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
             file.seekp(-3, std::ios::end);
             file.put('\x01');
