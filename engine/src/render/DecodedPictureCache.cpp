@@ -216,12 +216,10 @@ void DecodedPictureCache::removeFolderInPlace(const std::string& path) {
 }
 
 void DecodedPictureCache::prune(bool atLaunch) {
-    // One pass at a time is enough: a write that finds one under way leaves the work to it.
-    std::unique_lock<std::mutex> pruning(_pruning, std::defer_lock);
-    if (atLaunch)
-        pruning.lock();
-    else if (!pruning.try_lock())
-        return;
+    const std::lock_guard<std::mutex> pruning(_pruning);
+    const uint64_t bound = _sizeLimit;
+    // A write that waited for another's pass finds the room made already.
+    if (!atLaunch && (bound == 0 || _bytes <= int64_t(bound))) return;
     std::string folder, version;
     {
         const std::lock_guard<std::mutex> lock(_mutex);
@@ -229,9 +227,11 @@ void DecodedPictureCache::prune(bool atLaunch) {
         version = _version;
     }
     if (folder.empty()) return;
-    const uint64_t bound = _sizeLimit;
+    // The scan stands for what was counted before it; what other threads write or throw away
+    // meanwhile stays counted (twice, if the scan saw it too: too much, never too little).
+    const int64_t counted = _bytes;
     const PictureCacheFolder::Tidied tidied = PictureCacheFolder::tidy(folder, version, bound, bound / 4 * 3, atLaunch);
-    _bytes = int64_t(tidied.bytes);
+    _bytes += int64_t(tidied.bytes) - counted;
     _pruned += tidied.pruned;
     _expired += tidied.expired;
 }
@@ -322,8 +322,7 @@ bool DecodedPictureCache::store(const std::vector<uint8_t>& png, const backend::
     }
     if (written && std::rename(aside.c_str(), path.c_str()) == 0) {
         refreshLaunchMarkHourly();
-        if (const uint64_t bound = _sizeLimit; (_bytes += int64_t(file.size())) > int64_t(bound) && bound > 0)
-            prune(false);
+        if ((_bytes += int64_t(file.size())) > int64_t(_sizeLimit.load()) && _sizeLimit > 0) prune(false);
         return true;
     }
     const bool folderInPlace = written && (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST);
