@@ -332,9 +332,13 @@ TEST_F(DecodedPictureCacheTest, TwentyContentVersionsStayUnderTheBoundAndOldOnes
     EXPECT_EQ(distinct.size(), 20u);
 
     // A day later version 19 is launched again, while another game launched version 18 an
-    // hour ago; a folder of version 0 also holds something the cache did not write.
+    // hour ago; a folder of version 0 also holds something the cache did not write, and a
+    // picture of an older build lies loose in the folder, as that build kept them.
     std::ofstream(versionFolders[0] / "notes.txt") << "not the cache's";
+    const fs::path loose = root / (std::string(32, 'a') + ".pic");
+    fs::copy_file(cache->fileFor(pngOf(19, 0)), loose);
     const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(loose, now - std::chrono::hours(25));
     for (int version = 0; version < 20; ++version)
         fs::last_write_time(versionFolders[version] / "last-launch",
                             now - (version == 18 ? std::chrono::hours(1) : std::chrono::hours(25)));
@@ -344,7 +348,8 @@ TEST_F(DecodedPictureCacheTest, TwentyContentVersionsStayUnderTheBoundAndOldOnes
     EXPECT_TRUE(fs::exists(versionFolders[18] / "last-launch"));
     EXPECT_TRUE(fs::exists(versionFolders[19] / "last-launch"));
     for (int n = 0; n < 4; ++n) EXPECT_TRUE(fs::exists(cache->fileFor(pngOf(19, n))));
-    EXPECT_EQ(cache->getCounts().expired, expired + 4) << "version 17's pictures";
+    EXPECT_FALSE(fs::exists(loose));
+    EXPECT_EQ(cache->getCounts().expired, expired + 5) << "version 17's pictures and the loose one";
     EXPECT_EQ(filesIn(versionFolders[0]), 1u) << "only the file that is not the cache's is left";
     EXPECT_TRUE(fs::exists(root / "notes.txt"));
     cache->setSizeLimit(DecodedPictureCache::kDefaultSizeLimit);
