@@ -12,8 +12,8 @@
 // says so once a launch.
 //
 // The folder holds a subfolder a content version, named after a hash of the text the
-// launcher gives for the version, whose launch mark is touched at each launch and each hour
-// a game runs. Every version's pictures together are kept under a size: a read refreshes a
+// launcher gives for the version, whose launch mark is touched at each launch and, while a
+// game reads or writes pictures, once an hour. Every version's pictures together are kept under a size: a read refreshes a
 // file's time, so the least recently used, across launches and versions, go first, down to
 // three quarters of the size, at launch and whenever this run's writes take its count past
 // the size (a count kept as files come and go, so a write needs no scan). At launch, a version
