@@ -2,6 +2,7 @@
 
 #include "AutomationDriver.h"
 #include "ClassName.h"
+#include "ContentVersion.h"
 #include "DataPaths.h"
 #include "DumpSections.h"
 #include "FrameLog.h"
@@ -154,8 +155,7 @@ bool Launcher::prepare() {
     if (options_.textureBudgetMiB) {
         engine::TextureCache::getInstance()->setResidentBudget(std::size_t(*options_.textureBudgetMiB) << 20);
     }
-    engine::DecodedPictureCache::getInstance()->setFolder(
-        options_.noPictureCache ? "" : options_.pictureCacheDir.value_or(engine::DecodedPictureCache::defaultFolder()));
+    preparePictureCache(*resources);
     // Without a host the title reads the bundled document from the content folder.
     if (options_.configHost) jsonManager::shareJsonManager()->setConfigurationHost(*options_.configHost);
     // A played game differs from one start to the next; a headless run is repeatable.
@@ -164,6 +164,18 @@ bool Launcher::prepare() {
                                               : std::random_device{}();
     engine::Random::getInstance().seed(seed);
     return true;
+}
+
+void Launcher::preparePictureCache(const std::filesystem::path& resources) {
+    engine::DecodedPictureCache* cache = engine::DecodedPictureCache::getInstance();
+    if (options_.noPictureCache) {
+        cache->setFolder("");
+        return;
+    }
+    cache->setSizeLimit(options_.pictureCacheMiB ? *options_.pictureCacheMiB << 20
+                                                 : engine::DecodedPictureCache::kDefaultSizeLimit);
+    cache->setFolder(options_.pictureCacheDir.value_or(engine::DecodedPictureCache::defaultFolder()),
+                     ContentVersion::of(resources));
 }
 
 void Launcher::buildDump(StateDump& dump, std::function<long()> frame, std::function<double()> time) {

@@ -3,6 +3,7 @@
 #include "Options.h"
 #include "Script.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ public:
 private:
     // False (with a message) when the run cannot start.
     bool prepare();
+    // Points the picture cache at its folder, bound and the content's version, and tidies it.
+    void preparePictureCache(const std::filesystem::path& resources);
     int runHeadless();
     int runWindow();
     // Launches the game on the platform and runs it under the automation driver.

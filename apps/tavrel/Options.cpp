@@ -204,6 +204,11 @@ Options Options::parse(const std::vector<std::string>& arguments) {
         } else if (name == "--no-picture-cache") {
             reader.noValue();
             options.noPictureCache = true;
+        } else if (name == "--picture-cache-size") {
+            options.pictureCacheMiB = parseMebibytes(name, reader.value());
+            // A cache that may keep nothing is --no-picture-cache.
+            if (*options.pictureCacheMiB == 0)
+                throw UsageError("--picture-cache-size: 0 MiB keeps nothing; use --no-picture-cache");
         } else if (name == "--texture-budget") {
             options.textureBudgetMiB = parseMebibytes(name, reader.value());
         } else if (name == "--stats") {
@@ -220,6 +225,9 @@ Options Options::parse(const std::vector<std::string>& arguments) {
     }
     if (options.pictureCacheDir && options.noPictureCache) {
         throw UsageError("--picture-cache and --no-picture-cache contradict each other");
+    }
+    if (options.pictureCacheMiB && options.noPictureCache) {
+        throw UsageError("--picture-cache-size and --no-picture-cache contradict each other");
     }
     return options;
 }
@@ -258,6 +266,10 @@ Without options tavrel opens the game in a window, with sound.
   --picture-cache DIR keep decoded pictures in DIR, so later launches skip decoding
                       (default $XDG_CACHE_HOME/tavrel, or ~/.cache/tavrel)
   --no-picture-cache  decode every picture, keep none on disk
+  --picture-cache-size MIB
+                      the most the picture cache keeps on disk, every content version
+                      together; past it the least recently used pictures go (1 to
+                      1048576, default 48)
   --texture-budget MIB
                       texture memory past which pictures not being drawn are let go
                       and decoded again when next drawn (default 64)

@@ -51,6 +51,8 @@ struct Options {
     // The folder of decoded pictures (default $XDG_CACHE_HOME/tavrel); none when turned off.
     std::optional<std::string> pictureCacheDir;
     bool noPictureCache = false;
+    // The most the picture cache keeps on disk (MiB); the engine's default when not given.
+    std::optional<uint64_t> pictureCacheMiB;
     // Texture memory (MiB) past which textures the frame does not draw are let go.
     std::optional<uint64_t> textureBudgetMiB;
     // Where the run's resource figures go as JSON when it ends.

@@ -28,6 +28,9 @@ std::string RunStats::collect() {
     stats["picture_cache_misses"] = count(cache.misses);
     stats["picture_cache_discarded"] = count(cache.discarded);
     stats["picture_cache_write_failures"] = count(cache.writeFailures);
+    stats["picture_cache_pruned"] = count(cache.pruned);
+    stats["picture_cache_expired"] = count(cache.expired);
+    stats["picture_cache_bytes"] = count(cache.bytes);
     return toJsonText(picojson::value(stats));
 }
 

@@ -28,8 +28,10 @@ TEST(Options, ReadsEveryOption) {
 }
 
 TEST(Options, ThePictureCacheTextureBudgetAndStatsAreReadOrLeftToDefaults) {
-    const Options given = Options::parse({"--picture-cache", "/c", "--texture-budget=0", "--stats", "s.json"});
+    const Options given = Options::parse(
+        {"--picture-cache", "/c", "--picture-cache-size", "100", "--texture-budget=0", "--stats", "s.json"});
     EXPECT_EQ(given.pictureCacheDir, "/c");
+    EXPECT_EQ(given.pictureCacheMiB, 100u);
     EXPECT_FALSE(given.noPictureCache);
     EXPECT_EQ(given.textureBudgetMiB, 0u);
     EXPECT_EQ(given.statsFile, "s.json");
@@ -37,6 +39,7 @@ TEST(Options, ThePictureCacheTextureBudgetAndStatsAreReadOrLeftToDefaults) {
     EXPECT_TRUE(off.noPictureCache);
     EXPECT_FALSE(off.pictureCacheDir);
     EXPECT_FALSE(off.textureBudgetMiB);
+    EXPECT_FALSE(off.pictureCacheMiB);
     EXPECT_FALSE(off.statsFile);
 }
 
@@ -96,6 +99,9 @@ TEST(Options, RejectsBadCommandLines) {
         {"--picture-cache", ""},
         {"--picture-cache", "/c", "--no-picture-cache"},
         {"--no-picture-cache=yes"},
+        {"--picture-cache-size", "0"},
+        {"--picture-cache-size", "1048577"},
+        {"--picture-cache-size", "64", "--no-picture-cache"},
         {"--texture-budget", "-1"},
         {"--texture-budget", "12.5"},
         {"--texture-budget", "1048577"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -164,10 +165,19 @@ TEST(DeterminismScenario, ThePictureCacheAndTheTextureBudgetChangeNoByte) {
     ScenarioRun cacheHolder;
     const std::string cache = cacheHolder.path("pictures");
     const auto damageEveryFile = [&cache] {
-        for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(cache)) {
+            if (entry.path().extension() != ".pic") continue;
             std::fstream file(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
             file.seekp(-3, std::ios::end);
             file.put('\x01');
+        }
+    };
+    // No writer ever opens these: a read that waited for one would never end.
+    const auto fifoForEveryFile = [&cache] {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(cache)) {
+            if (entry.path().extension() != ".pic") continue;
+            std::filesystem::remove(entry.path());
+            ASSERT_EQ(::mkfifo(entry.path().c_str(), 0600), 0);
         }
     };
     const struct {
@@ -178,6 +188,7 @@ TEST(DeterminismScenario, ThePictureCacheAndTheTextureBudgetChangeNoByte) {
         {"a cold cache, no texture budget", {"--picture-cache", cache, "--texture-budget", "0"}, nullptr},
         {"a warm cache", {"--picture-cache", cache, "--stats", "stats.json"}, nullptr},
         {"every cached file damaged", {"--picture-cache", cache}, damageEveryFile},
+        {"a FIFO in every cached file's place", {"--picture-cache", cache}, fifoForEveryFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
