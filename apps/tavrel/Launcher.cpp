@@ -7,6 +7,7 @@
 #include "FrameLog.h"
 #include "InputRecorder.h"
 #include "MusicLoopTracker.h"
+#include "OutputFile.h"
 #include "RunStats.h"
 #include "StateDump.h"
 #include "WindowAlert.h"
@@ -34,9 +35,11 @@
 #include "sdl/SdlMixerAudioBackend.h"
 #include "sdl/SdlPlatform.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <string_view>
 
 namespace tavrel {
 
@@ -47,10 +50,17 @@ constexpr const char* kOverlayFont = "FOT-KurokaneStd-EB.ttf";
 
 void complain(const std::string& message) { std::cerr << "tavrel: " << message << "\n"; }
 
-// The platform's start hook, as on a device: one line under the tag "main" naming itself,
-// then the game's application object.
+// Debug lines, which a device's log keeps apart and a run's output leaves out unless
+// TAVREL_DEBUG is set.
+bool debugLines() {
+    const char* wanted = std::getenv("TAVREL_DEBUG");
+    return wanted && *wanted && std::string_view(wanted) != "0";
+}
+
+// The platform's start hook, as on a device: one debug line under the tag "main" naming
+// itself, then the game's application object.
 std::unique_ptr<AppDelegate> startApplication() {
-    engine::log("main: startApplication");
+    if (debugLines()) engine::log("main: startApplication");
     return std::make_unique<AppDelegate>();
 }
 
@@ -137,6 +147,11 @@ bool Launcher::prepare() {
                                        : "the game's content was not found; pass --resources DIR");
         return false;
     }
+    if (const auto missing = DataPaths::missingContent(*resources); !missing.empty()) {
+        complain(resources->string() + " is not the game's content: it lacks " + missing);
+        return false;
+    }
+    if (!outputsCanBeWritten()) return false;
     engine::UserDefault::setStoragePath(DataPaths::storeFile(dataDir).string());
     bridge_ = std::make_shared<java::DesktopJavaBridge>(DataPaths::javaRecordsFile(dataDir));
     bridge_->setVideoAdsAvailable(options_.videoAdsAvailable);
@@ -166,6 +181,29 @@ bool Launcher::prepare() {
     return true;
 }
 
+bool Launcher::outputsCanBeWritten() const {
+    std::vector<std::pair<std::string, std::string>> files;  // option, path
+    if (options_.dumpFile) files.emplace_back("--dump", *options_.dumpFile);
+    if (options_.statsFile) files.emplace_back("--stats", *options_.statsFile);
+    if (options_.recordFile) files.emplace_back("--record", *options_.recordFile);
+    if (options_.frameLogFile) files.emplace_back("--frame-log", *options_.frameLogFile);
+    for (const auto& shot : options_.shots) files.emplace_back("--shot", shot.file);
+    for (const auto& [option, path] : files) {
+        if (const std::string problem = OutputFile::problemWithFile(path); !problem.empty()) {
+            complain(option + ": cannot write " + path + ": " + problem);
+            return false;
+        }
+    }
+    if (options_.frames) {
+        const std::string& folder = options_.frames->folder;
+        if (const std::string problem = OutputFile::problemWithFolder(folder); !problem.empty()) {
+            complain("--frames: cannot write into " + folder + ": " + problem);
+            return false;
+        }
+    }
+    return true;
+}
+
 void Launcher::buildDump(StateDump& dump, std::function<long()> frame, std::function<double()> time) {
     addEngineSections(dump, {std::move(frame), std::move(time)}, music_);
     addJavaSections(dump, *bridge_);
@@ -188,9 +226,10 @@ int Launcher::drive(platform::Platform& platform, engine::Application& app, bool
         platform.step();
         if (betweenFrames_) betweenFrames_();
     }
-    const int code = driver.finish();
-    if (options_.statsFile && !RunStats::write(*options_.statsFile)) {
-        complain("cannot write the stats file " + *options_.statsFile);
+    int code = driver.finish();
+    const bool statsLost = options_.statsFile && !RunStats::write(*options_.statsFile);
+    if (code == kExitOk && (driver.lostOutput() || statsLost)) {
+        code = kExitOutputLost;
     }
     return code;
 }
@@ -226,7 +265,7 @@ int Launcher::runWindow() {
     if (options_.recordFile) {
         recorder = std::make_unique<InputRecorder>(*options_.recordFile);
         if (!recorder->ok()) {
-            complain("cannot write the recording " + *options_.recordFile);
+            complain("--record: cannot write " + recorder->failure());
             return kExitUsage;
         }
     }
@@ -234,7 +273,7 @@ int Launcher::runWindow() {
     if (options_.frameLogFile) {
         frameLog = std::make_unique<FrameLog>(*options_.frameLogFile);
         if (!frameLog->ok()) {
-            complain("cannot write the frame log " + *options_.frameLogFile);
+            complain("--frame-log: cannot write " + frameLog->failure());
             return kExitUsage;
         }
     }
@@ -271,7 +310,9 @@ int Launcher::runWindow() {
             shareSheet_(share.text, share.url, image);
         });
     }
-    const int code = drive(window, *app, false);
+    int code = drive(window, *app, false);
+    // Each told as it failed; the run went on to its end.
+    if (code == kExitOk && ((recorder && !recorder->ok()) || (frameLog && !frameLog->ok()))) code = kExitOutputLost;
     bridge_->setSharePresenter(nullptr);
     bridge_->setAlertPresenter(nullptr);
     removeMusic();

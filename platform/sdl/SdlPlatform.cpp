@@ -351,10 +351,10 @@ bool SdlPlatform::saveFrame(const std::string& pngPath) {
     return captureFrame(frame) && _backend->savePng(frame, pngPath);
 }
 
-bool SdlPlatform::saveFrameInBackground(const std::string& pngPath) {
+bool SdlPlatform::saveFrameInBackground(std::string name, PngSink sink) {
     engine::backend::Image frame;
     if (!captureFrame(frame)) return false;
-    _pngWriter.write(std::move(frame), pngPath);
+    _pngWriter.write(std::move(frame), std::move(name), std::move(sink));
     return true;
 }
 
