@@ -298,7 +298,9 @@ int Launcher::runWindow() {
             frameLog->frame(frame, time, busySeconds, scene ? screenClassOf(*scene) : std::string());
         });
     }
-    std::unique_ptr<engine::AudioBackend> speakers = platform::SdlMixerAudioBackend::create();
+    std::string noSound;
+    std::unique_ptr<engine::AudioBackend> speakers = platform::SdlMixerAudioBackend::create(noSound);
+    if (!speakers) complain("no sound device could be opened (" + noSound + "); the game plays silently");
     installMusic(speakers ? std::move(speakers) : std::make_unique<engine::VirtualAudioBackend>());
     bridge_->setAlertPresenter([this, &window](const java::DesktopJavaBridge::Alert& alert) {
         showAlertInWindow(window.getWindow(), *bridge_, alert);

@@ -143,9 +143,12 @@ SdlPlatform::SdlPlatform(const WindowConfig& config) {
                                                   return toDesign(int(x * width), int(y * height));
                                               });
     if (config.sound) {
-        if (auto mixer = SdlMixerAudioBackend::create()) {
+        std::string noSound;
+        if (auto mixer = SdlMixerAudioBackend::create(noSound)) {
             engine::AudioEngine::getInstance()->setBackend(std::move(mixer));
             _soundInstalled = true;
+        } else {
+            engine::log("window: no sound device could be opened (%s); playing silently", noSound.c_str());
         }
     }
     SDL_Renderer* renderer = _sdlRenderer;

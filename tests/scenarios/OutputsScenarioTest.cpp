@@ -148,3 +148,21 @@ TEST(OutputsScenario, OutputsCutShortByAFullDiskAreToldOnceAndEndTheRunWithFour)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), '\n') << "the log ends on a whole line";
 }
+
+// A run says what went wrong and nothing else: no start-up line of its own, and a missing
+// sound card is one line, not the sound libraries' own complaints.
+TEST(OutputsScenario, ARunsOutputHoldsOnlyWhatMatters) {
+    ScenarioRun headless;
+    ASSERT_EQ(headless.run({"--until", "2"}), 0);
+    EXPECT_EQ(headless.errors(), "");
+
+    ScenarioRun window;
+    ASSERT_EQ(window.runInWindow({"--until", "1"}, "alsa"), 0) << window.errors();
+    const std::string errors = window.errors();
+    EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("startApplication"), std::string::npos) << errors;
+    const auto silent = errors.find("the game plays silently");
+    if (silent != std::string::npos) {
+        EXPECT_EQ(errors.find("the game plays silently", silent + 1), std::string::npos) << "said once: " << errors;
+    }
+}

@@ -138,10 +138,10 @@ int ScenarioRun::spawn(const std::vector<std::string>& command, char** environme
     return spawnAndWait(command, dir_, (dir_ / "stderr.txt").string(), environment, timeLimitSeconds_, fileSizeLimit_);
 }
 
-int ScenarioRun::runInWindow(const std::vector<std::string>& arguments) {
+int ScenarioRun::runInWindow(const std::vector<std::string>& arguments, const std::string& audioDriver) {
     std::vector<std::string> command = {TAVREL_EXECUTABLE, "--data-dir", dataDir().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=" + audioDriver};
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
         if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER=")) {

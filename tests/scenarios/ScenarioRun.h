@@ -40,8 +40,9 @@ public:
     int play(const std::string& script, const std::vector<std::string>& extraArguments = {});
     // Runs tavrel with exactly these arguments (after --headless --data-dir).
     int run(const std::vector<std::string>& arguments);
-    // The same in a window, on SDL's dummy video and audio drivers (no display needed).
-    int runInWindow(const std::vector<std::string>& arguments);
+    // The same in a window, on SDL's dummy video driver (no display needed) and the audio
+    // driver named (by default the dummy one, which needs no sound card).
+    int runInWindow(const std::vector<std::string>& arguments, const std::string& audioDriver = "dummy");
     // Runs from here on are killed past this many seconds of wall time and then return
     // kKilled, so a test of something that must not hang ends either way. 0: no limit.
     static constexpr int kKilled = -2;
