@@ -182,13 +182,7 @@ bool Launcher::prepare() {
 }
 
 bool Launcher::outputsCanBeWritten() const {
-    std::vector<std::pair<std::string, std::string>> files;  // option, path
-    if (options_.dumpFile) files.emplace_back("--dump", *options_.dumpFile);
-    if (options_.statsFile) files.emplace_back("--stats", *options_.statsFile);
-    if (options_.recordFile) files.emplace_back("--record", *options_.recordFile);
-    if (options_.frameLogFile) files.emplace_back("--frame-log", *options_.frameLogFile);
-    for (const auto& shot : options_.shots) files.emplace_back("--shot", shot.file);
-    for (const auto& [option, path] : files) {
+    for (const auto& [option, path] : options_.outputFiles()) {
         if (const std::string problem = OutputFile::problemWithFile(path); !problem.empty()) {
             complain(option + ": cannot write " + path + ": " + problem);
             return false;

@@ -108,11 +108,7 @@ std::string parsePath(const std::string& option, const std::string& text, const 
 void checkDistinctFiles(const Options& options) {
     std::vector<std::pair<std::string, std::string>> files;  // option, path
     if (options.scriptFile) files.emplace_back("--script", *options.scriptFile);
-    if (options.dumpFile) files.emplace_back("--dump", *options.dumpFile);
-    if (options.statsFile) files.emplace_back("--stats", *options.statsFile);
-    if (options.recordFile) files.emplace_back("--record", *options.recordFile);
-    if (options.frameLogFile) files.emplace_back("--frame-log", *options.frameLogFile);
-    for (const auto& shot : options.shots) files.emplace_back("--shot", shot.file);
+    for (auto& output : options.outputFiles()) files.push_back(std::move(output));
     if (options.frames) files.emplace_back("--frames", options.frames->folder);
     std::vector<std::filesystem::path> resolved;
     for (const auto& [option, path] : files) {
@@ -177,6 +173,16 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> Options::outputFiles() const {
+    std::vector<std::pair<std::string, std::string>> files;
+    if (dumpFile) files.emplace_back("--dump", *dumpFile);
+    if (statsFile) files.emplace_back("--stats", *statsFile);
+    if (recordFile) files.emplace_back("--record", *recordFile);
+    if (frameLogFile) files.emplace_back("--frame-log", *frameLogFile);
+    for (const auto& shot : shots) files.emplace_back("--shot", shot.file);
+    return files;
+}
 
 Options Options::parse(const std::vector<std::string>& arguments) {
     Options options;
