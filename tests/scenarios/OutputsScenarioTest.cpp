@@ -97,6 +97,16 @@ TEST(OutputsScenario, AFifoAsAnyOutputNeverHangs) {
             }
         }
     }
+    // A frame's own file is opened as the frame is written, on the writer's thread.
+    ScenarioRun frames;
+    frames.setTimeLimit(kNoHangSeconds);
+    std::filesystem::create_directory(frames.path("frames"));
+    ASSERT_EQ(mkfifo(frames.path("frames/frame-000000.png").c_str(), 0644), 0);
+    EXPECT_EQ(frames.run({"--until", "1", "--frames", frames.path("frames") + ":30"}), kExitOutputLost);
+    EXPECT_NE(frames.errors().find("cannot write the frames " + frames.path("frames/frame-000000.png") +
+                                   ": not a regular file"),
+              std::string::npos)
+        << frames.errors();
 }
 
 // A script's own dump and shot lines are written when they come: a FIFO there is found then,
