@@ -5,6 +5,7 @@
 // implement it, so the automation driver and the launcher are written once for both.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ class InputQueue;
 }  // namespace engine
 
 namespace platform {
+
+// Takes the bytes of a PNG file written in the background; false when they could not all
+// be kept. The caller decides where they go and how a failure is told.
+using PngSink = std::function<bool(const std::vector<uint8_t>& png)>;
 
 class Platform {
 public:
@@ -39,11 +44,12 @@ public:
     virtual uint64_t getFrameCount() const = 0;
     virtual engine::InputQueue& getInputQueue() const = 0;
 
-    // Writes the last frame as a PNG now, or on a worker thread so the frame does not wait;
-    // false when there is no frame to write.
+    // Writes the last frame as a PNG file now, or encodes it on a worker thread (so the
+    // frame does not wait) and hands the bytes to `sink` there; false when there is no frame.
     virtual bool saveFrame(const std::string& pngPath) = 0;
-    virtual bool saveFrameInBackground(const std::string& pngPath) = 0;
-    // Waits for the files still being written; returns those that could not be written.
+    virtual bool saveFrameInBackground(std::string name, PngSink sink) = 0;
+    // Waits for the pictures still being encoded; returns the names of those that could not
+    // be encoded or that their sink refused.
     virtual std::vector<std::string> finishWriting() = 0;
     // Fixes the pixels of the last frame before something changes the game between two
     // frames. A platform that draws every frame as it runs has nothing to do.

@@ -1,6 +1,7 @@
 #include "AutomationDriver.h"
 
 #include "ClassName.h"
+#include "OutputFile.h"
 
 #include "DesktopJavaBridge.h"
 #include "items/itemPickup.h"
@@ -51,14 +52,6 @@ bool holdsShownNode(const engine::Node& node, const std::string& className) {
     return false;
 }
 
-void makeParentFolder(const std::string& file) {
-    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    std::error_code ignored;
-    if (!parent.empty()) {
-        std::filesystem::create_directories(parent, ignored);
-    }
-}
-
 }  // namespace
 
 AutomationDriver::AutomationDriver(Settings settings, platform::Platform& platform, const StateDump& dump,
@@ -73,6 +66,7 @@ AutomationDriver::AutomationDriver(Settings settings, platform::Platform& platfo
 
 bool AutomationDriver::beforeFrame() {
     const double now = platform_.getTime();
+    reportLostPictures();
     takeDueShots(now);
     saveDueFrame();
     if (player_) {
@@ -103,7 +97,7 @@ void AutomationDriver::takeDueShots(double now) {
 
 // Frame n (from 0) is saved when n is a multiple of N, as DIR/frame-<n, six digits or more>.png.
 void AutomationDriver::saveDueFrame() {
-    if (!settings_.frames || platform_.getFrameCount() <= framesSeen_) {
+    if (!settings_.frames || framesLost_ || platform_.getFrameCount() <= framesSeen_) {
         return;
     }
     framesSeen_ = platform_.getFrameCount();
@@ -113,7 +107,7 @@ void AutomationDriver::saveDueFrame() {
     }
     char name[40];
     std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(frame));
-    saveShot((std::filesystem::path(settings_.frames->folder) / name).string());
+    savePicture((std::filesystem::path(settings_.frames->folder) / name).string(), true);
 }
 
 bool AutomationDriver::runIsOver(double now) const {
@@ -132,15 +126,36 @@ bool AutomationDriver::runIsOver(double now) const {
     return player_->finished() && now + kTimeSlack >= player_->lastActivity() + kTailSeconds;
 }
 
-void AutomationDriver::reportUnwritten() {
-    for (const auto& file : platform_.finishWriting()) {
-        std::cerr << "tavrel: cannot write the shot " << file << "\n";
+// The frames are one output: the first that cannot be written is told, and ends them.
+void AutomationDriver::reportLostPictures() {
+    std::vector<LostPicture> lost;
+    {
+        std::lock_guard<std::mutex> lock(lostPictures_->mutex);
+        lost.swap(lostPictures_->pictures);
+    }
+    for (const LostPicture& picture : lost) {
+        lostOutput_ = true;
+        lostFiles_.insert(picture.file);
+        if (!picture.isFrame) {
+            std::cerr << "tavrel: cannot write the shot " + picture.failure + "\n";
+        } else if (!framesLost_) {
+            framesLost_ = true;
+            std::cerr << "tavrel: cannot write the frames " + picture.failure + "; no more frames are saved\n";
+        }
     }
 }
 
 int AutomationDriver::finish() {
     saveDueFrame();  // the frame the run ended on
-    reportUnwritten();
+    const std::vector<std::string> failed = platform_.finishWriting();
+    reportLostPictures();
+    // The others failed before their sink, in the encoder.
+    for (const auto& name : failed) {
+        if (lostFiles_.insert(name).second) {
+            lostOutput_ = true;
+            std::cerr << "tavrel: cannot write " + name + ": the picture could not be encoded\n";
+        }
+    }
     if (player_ && player_->timeout()) {
         std::cerr << "tavrel: script: " << *player_->timeout() << "\n";
     }
@@ -153,7 +168,7 @@ int AutomationDriver::finish() {
                   << (platform_.getFrameCount() == 0 ? ", before its first frame" : "") << "\n";
     }
     if (settings_.dumpFile) {
-        dump_.write(*settings_.dumpFile);
+        saveDump(*settings_.dumpFile);
     }
     return player_ && player_->timeout() ? kExitTimedOut : 0;
 }
@@ -189,13 +204,30 @@ void AutomationDriver::saveShot(const std::string& file) {
         shotsAwaitingAFrame_.push_back(file);
         return;
     }
-    makeParentFolder(file);
-    if (!platform_.saveFrameInBackground(file)) {
-        std::cerr << "tavrel: cannot write the shot " << file << "\n";
+    savePicture(file, false);
+}
+
+void AutomationDriver::savePicture(const std::string& file, bool isFrame) {
+    // Written on the platform's worker; what fails there is told from here, before a frame.
+    auto sink = [file, isFrame, lost = lostPictures_](const std::vector<uint8_t>& png) {
+        OutputFile out(file);
+        if (out.write(std::string_view(reinterpret_cast<const char*>(png.data()), png.size())) && out.close()) {
+            return true;
+        }
+        std::lock_guard<std::mutex> lock(lost->mutex);
+        lost->pictures.push_back({file, out.failure(), isFrame});
+        return false;
+    };
+    if (!platform_.saveFrameInBackground(file, std::move(sink))) {
+        lostOutput_ = true;
+        std::cerr << "tavrel: cannot write the " << (isFrame ? "frames " : "shot ") << file
+                  << ": there is no frame to save\n";
     }
 }
 
-void AutomationDriver::saveDump(const std::string& file) { dump_.write(file); }
+void AutomationDriver::saveDump(const std::string& file) {
+    if (!dump_.write(file)) lostOutput_ = true;
+}
 
 void AutomationDriver::answerAlert(int button) {
     platform_.drawPendingFrame();

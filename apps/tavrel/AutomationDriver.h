@@ -8,7 +8,9 @@
 #include "Platform.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,8 @@ public:
     bool beforeFrame();
     // Writes the --dump file and reports what was not done; returns the exit code.
     int finish();
+    // Whether a shot, a frame or a dump could not be written (each told once as it failed).
+    bool lostOutput() const { return lostOutput_; }
 
     // ScriptTarget
     void touch(TouchPhase phase, int id, float x, float y) override;
@@ -60,9 +64,23 @@ public:
     bool showsNode(const std::string& className) override;
 
 private:
+    // The pictures that could not be written, as the workers that write them found them.
+    struct LostPicture {
+        std::string file;
+        std::string failure;  // "PATH: REASON"
+        bool isFrame = false;
+    };
+    struct LostPictures {
+        std::mutex mutex;
+        std::vector<LostPicture> pictures;
+    };
+
     void takeDueShots(double now);
     void saveDueFrame();
-    void reportUnwritten();
+    // Hands the frame to the platform's writer; `isFrame` for a --frames picture.
+    void savePicture(const std::string& file, bool isFrame);
+    // Tells each lost shot, and the first lost frame (no frame is saved after it).
+    void reportLostPictures();
     bool runIsOver(double now) const;
 
     Settings settings_;
@@ -73,6 +91,10 @@ private:
     std::vector<std::string> shotsAwaitingAFrame_;
     bool quit_ = false;
     uint64_t framesSeen_ = 0;  // frames --frames has looked at
+    std::shared_ptr<LostPictures> lostPictures_ = std::make_shared<LostPictures>();
+    std::set<std::string> lostFiles_;  // every picture reported lost so far
+    bool framesLost_ = false;
+    bool lostOutput_ = false;
 };
 
 }  // namespace tavrel

@@ -25,6 +25,16 @@ bool isFolder(const std::filesystem::path& path) {
     return std::filesystem::is_directory(path, ignored);
 }
 
+// What the title shows and reads at once: its configuration document, its pictures and the
+// font every screen writes with. A page that fetches the rest later has these from the start.
+constexpr const char* kTitleContent[] = {
+    "tavrel/json/android.json",
+    "ui_top/top_illust.png",
+    "ui_top/top_logo_japanese.png",
+    "fonts/FOT-KurokaneStd-EB.ttf",
+};
+constexpr size_t kMissingNamed = 2;
+
 }  // namespace
 
 std::filesystem::path DataPaths::defaultDataDir() {
@@ -33,6 +43,21 @@ std::filesystem::path DataPaths::defaultDataDir() {
         return std::filesystem::path(xdg) / "tavrel";
     }
     return homeDir() / ".local" / "share" / "tavrel";
+}
+
+std::string DataPaths::missingContent(const std::filesystem::path& resources) {
+    std::vector<std::string> missing;
+    for (const char* name : kTitleContent) {
+        std::error_code ignored;
+        if (!std::filesystem::is_regular_file(resources / name, ignored)) missing.push_back(name);
+    }
+    std::string text;
+    for (size_t i = 0; i < missing.size() && i < kMissingNamed; ++i) {
+        if (i > 0) text += missing.size() == 2 ? " and " : ", ";
+        text += missing[i];
+    }
+    if (missing.size() > kMissingNamed) text += " and " + std::to_string(missing.size() - kMissingNamed) + " more";
+    return text;
 }
 
 std::optional<std::filesystem::path> DataPaths::findResources(const std::optional<std::string>& requested) {

@@ -23,9 +23,9 @@ std::string coordinate(double value) {
 
 }  // namespace
 
-InputRecorder::InputRecorder(const std::string& file) : out_(file, std::ios::trunc) {
-    out_ << "# tavrel input, recorded in the window: TIME COMMAND, seconds since launch\n";
-    out_.flush();
+// A file that cannot take even the first line is the caller's to report.
+InputRecorder::InputRecorder(const std::string& file) : out_(file) {
+    out_.write("# tavrel input, recorded in the window: TIME COMMAND, seconds since launch\n");
 }
 
 void InputRecorder::touch(double time, ScriptTarget::TouchPhase phase, int id, float x, float y) {
@@ -51,8 +51,10 @@ void InputRecorder::foreground(double time) { line(time, "foreground"); }
 void InputRecorder::line(double time, const std::string& command) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%.3f", time);
-    out_ << stamp << ' ' << command << '\n';
-    out_.flush();  // a crash or a kill must not lose what was recorded
+    // Written at once: a crash or a kill must not lose what was recorded. A failure is told
+    // the moment it happens, once.
+    const bool wasOk = out_.ok();
+    if (!out_.write(stamp + (' ' + command) + '\n') && wasOk) out_.report("the recording");
 }
 
 }  // namespace tavrel

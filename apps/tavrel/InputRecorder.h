@@ -1,8 +1,8 @@
 #pragma once
 
+#include "OutputFile.h"
 #include "ScriptTarget.h"
 
-#include <fstream>
 #include <string>
 
 namespace tavrel {
@@ -11,9 +11,11 @@ namespace tavrel {
 // one line per input at its time since launch, so `--script` can play the run again.
 class InputRecorder {
 public:
-    // Opens (and truncates) the file; ok() tells whether that worked.
+    // Opens (and empties) the file; ok() tells whether that worked and every line since.
     explicit InputRecorder(const std::string& file);
-    bool ok() const { return static_cast<bool>(out_); }
+    bool ok() const { return out_.ok(); }
+    // "PATH: REASON" once something could not be written.
+    std::string failure() const { return out_.failure(); }
 
     void touch(double time, ScriptTarget::TouchPhase phase, int id, float x, float y);
     void acceleration(double time, double x, double y, double z);
@@ -24,7 +26,7 @@ public:
 private:
     void line(double time, const std::string& command);
 
-    std::ofstream out_;
+    OutputFile out_;
 };
 
 }  // namespace tavrel

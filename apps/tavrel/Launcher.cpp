@@ -8,6 +8,7 @@
 #include "FrameLog.h"
 #include "InputRecorder.h"
 #include "MusicLoopTracker.h"
+#include "OutputFile.h"
 #include "RunStats.h"
 #include "StateDump.h"
 #include "WindowAlert.h"
@@ -35,9 +36,11 @@
 #include "sdl/SdlMixerAudioBackend.h"
 #include "sdl/SdlPlatform.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <string_view>
 
 namespace tavrel {
 
@@ -48,10 +51,17 @@ constexpr const char* kOverlayFont = "FOT-KurokaneStd-EB.ttf";
 
 void complain(const std::string& message) { std::cerr << "tavrel: " << message << "\n"; }
 
-// The platform's start hook, as on a device: one line under the tag "main" naming itself,
-// then the game's application object.
+// Debug lines, which a device's log keeps apart and a run's output leaves out unless
+// TAVREL_DEBUG is set.
+bool debugLines() {
+    const char* wanted = std::getenv("TAVREL_DEBUG");
+    return wanted && *wanted && std::string_view(wanted) != "0";
+}
+
+// The platform's start hook, as on a device: one debug line under the tag "main" naming
+// itself, then the game's application object.
 std::unique_ptr<AppDelegate> startApplication() {
-    engine::log("main: startApplication");
+    if (debugLines()) engine::log("main: startApplication");
     return std::make_unique<AppDelegate>();
 }
 
@@ -138,6 +148,11 @@ bool Launcher::prepare() {
                                        : "the game's content was not found; pass --resources DIR");
         return false;
     }
+    if (const auto missing = DataPaths::missingContent(*resources); !missing.empty()) {
+        complain(resources->string() + " is not the game's content: it lacks " + missing);
+        return false;
+    }
+    if (!outputsCanBeWritten()) return false;
     engine::UserDefault::setStoragePath(DataPaths::storeFile(dataDir).string());
     bridge_ = std::make_shared<java::DesktopJavaBridge>(DataPaths::javaRecordsFile(dataDir));
     bridge_->setVideoAdsAvailable(options_.videoAdsAvailable);
@@ -178,6 +193,23 @@ void Launcher::preparePictureCache(const std::filesystem::path& resources) {
                      ContentVersion::of(resources));
 }
 
+bool Launcher::outputsCanBeWritten() const {
+    for (const auto& [option, path] : options_.outputFiles()) {
+        if (const std::string problem = OutputFile::problemWithFile(path); !problem.empty()) {
+            complain(option + ": cannot write " + path + ": " + problem);
+            return false;
+        }
+    }
+    if (options_.frames) {
+        const std::string& folder = options_.frames->folder;
+        if (const std::string problem = OutputFile::problemWithFolder(folder); !problem.empty()) {
+            complain("--frames: cannot write into " + folder + ": " + problem);
+            return false;
+        }
+    }
+    return true;
+}
+
 void Launcher::buildDump(StateDump& dump, std::function<long()> frame, std::function<double()> time) {
     addEngineSections(dump, {std::move(frame), std::move(time)}, music_);
     addJavaSections(dump, *bridge_);
@@ -200,9 +232,10 @@ int Launcher::drive(platform::Platform& platform, engine::Application& app, bool
         platform.step();
         if (betweenFrames_) betweenFrames_();
     }
-    const int code = driver.finish();
-    if (options_.statsFile && !RunStats::write(*options_.statsFile)) {
-        complain("cannot write the stats file " + *options_.statsFile);
+    int code = driver.finish();
+    const bool statsLost = options_.statsFile && !RunStats::write(*options_.statsFile);
+    if (code == kExitOk && (driver.lostOutput() || statsLost)) {
+        code = kExitOutputLost;
     }
     return code;
 }
@@ -238,7 +271,7 @@ int Launcher::runWindow() {
     if (options_.recordFile) {
         recorder = std::make_unique<InputRecorder>(*options_.recordFile);
         if (!recorder->ok()) {
-            complain("cannot write the recording " + *options_.recordFile);
+            complain("--record: cannot write " + recorder->failure());
             return kExitUsage;
         }
     }
@@ -246,7 +279,7 @@ int Launcher::runWindow() {
     if (options_.frameLogFile) {
         frameLog = std::make_unique<FrameLog>(*options_.frameLogFile);
         if (!frameLog->ok()) {
-            complain("cannot write the frame log " + *options_.frameLogFile);
+            complain("--frame-log: cannot write " + frameLog->failure());
             return kExitUsage;
         }
     }
@@ -271,7 +304,9 @@ int Launcher::runWindow() {
             frameLog->frame(frame, time, busySeconds, scene ? screenClassOf(*scene) : std::string());
         });
     }
-    std::unique_ptr<engine::AudioBackend> speakers = platform::SdlMixerAudioBackend::create();
+    std::string noSound;
+    std::unique_ptr<engine::AudioBackend> speakers = platform::SdlMixerAudioBackend::create(noSound);
+    if (!speakers) complain("no sound device could be opened (" + noSound + "); the game plays silently");
     installMusic(speakers ? std::move(speakers) : std::make_unique<engine::VirtualAudioBackend>());
     bridge_->setAlertPresenter([this, &window](const java::DesktopJavaBridge::Alert& alert) {
         showAlertInWindow(window.getWindow(), *bridge_, alert);
@@ -283,7 +318,9 @@ int Launcher::runWindow() {
             shareSheet_(share.text, share.url, image);
         });
     }
-    const int code = drive(window, *app, false);
+    int code = drive(window, *app, false);
+    // Each told as it failed; the run went on to its end.
+    if (code == kExitOk && ((recorder && !recorder->ok()) || (frameLog && !frameLog->ok()))) code = kExitOutputLost;
     bridge_->setSharePresenter(nullptr);
     bridge_->setAlertPresenter(nullptr);
     removeMusic();

@@ -37,6 +37,10 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitFailed = 1;
     static constexpr int kExitUsage = 2;
+    // A requested output (--dump, --shot, --frames, --stats, --frame-log, --record, a script's
+    // shot or dump) could not be written, or was cut short, during the run. (3 is a script's
+    // wait that timed out, which wins when both happen.)
+    static constexpr int kExitOutputLost = 4;
 
     int run(const std::vector<std::string>& arguments);
     // Runs after every frame; a browser page hands control back to the browser here.
@@ -55,6 +59,9 @@ private:
     bool prepare();
     // Points the picture cache at its folder, bound and the content's version, and tidies it.
     void preparePictureCache(const std::filesystem::path& resources);
+    // False (with a message naming the option, the path and the reason) when an output of
+    // the command line can already be seen to fail.
+    bool outputsCanBeWritten() const;
     int runHeadless();
     int runWindow();
     // Launches the game on the platform and runs it under the automation driver.

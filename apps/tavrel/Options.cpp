@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 namespace tavrel {
 
@@ -101,6 +102,31 @@ std::string parsePath(const std::string& option, const std::string& text, const 
     return text;
 }
 
+// One file for two outputs would keep only the one written last; a dump over the script
+// would lose the script. Compared as the absolute paths they resolve to, so "x" and "./x",
+// or a path through a symlinked folder, are seen to be one.
+void checkDistinctFiles(const Options& options) {
+    std::vector<std::pair<std::string, std::string>> files;  // option, path
+    if (options.scriptFile) files.emplace_back("--script", *options.scriptFile);
+    for (auto& output : options.outputFiles()) files.push_back(std::move(output));
+    if (options.frames) files.emplace_back("--frames", options.frames->folder);
+    std::vector<std::filesystem::path> resolved;
+    for (const auto& [option, path] : files) {
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+        if (error) full = std::filesystem::absolute(path).lexically_normal();
+        if (!full.has_filename()) full = full.parent_path();  // "out/" is the folder "out"
+        for (size_t i = 0; i < resolved.size(); ++i) {
+            if (resolved[i] == full) {
+                const std::string& other = files[i].first;
+                throw UsageError((other == option ? "two " + option + " options" : other + " and " + option) +
+                                 " name one file, " + full.string() + "; each output needs its own");
+            }
+        }
+        resolved.push_back(std::move(full));
+    }
+}
+
 class ArgumentReader {
 public:
     explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -147,6 +173,16 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> Options::outputFiles() const {
+    std::vector<std::pair<std::string, std::string>> files;
+    if (dumpFile) files.emplace_back("--dump", *dumpFile);
+    if (statsFile) files.emplace_back("--stats", *statsFile);
+    if (recordFile) files.emplace_back("--record", *recordFile);
+    if (frameLogFile) files.emplace_back("--frame-log", *frameLogFile);
+    for (const auto& shot : shots) files.emplace_back("--shot", shot.file);
+    return files;
+}
 
 Options Options::parse(const std::vector<std::string>& arguments) {
     Options options;
@@ -212,7 +248,7 @@ Options Options::parse(const std::vector<std::string>& arguments) {
         } else if (name == "--texture-budget") {
             options.textureBudgetMiB = parseMebibytes(name, reader.value());
         } else if (name == "--stats") {
-            options.statsFile = reader.value();
+            options.statsFile = parsePath(name, reader.value(), "a file");
         } else {
             throw UsageError("unknown option '" + name + "' (see --help)");
         }
@@ -229,6 +265,7 @@ Options Options::parse(const std::vector<std::string>& arguments) {
     if (options.pictureCacheMiB && options.noPictureCache) {
         throw UsageError("--picture-cache-size and --no-picture-cache contradict each other");
     }
+    checkDistinctFiles(options);
     return options;
 }
 
@@ -280,8 +317,10 @@ Without options tavrel opens the game in a window, with sound.
 An option's value may also follow it after "=" (--seed=7).
 
 Exit codes: 0 normal end, 1 the window or the game could not start, 2 bad arguments,
-content or data folder, or a bad script line, 3 a script's wait (@scene, @node, @gone)
-timed out.
+content or data folder, an output that cannot be written (seen before the run starts), or a
+bad script line, 3 a script's wait (@scene, @node, @gone) timed out, 4 an output (--dump,
+--shot, --frames, --stats, --frame-log, --record, a script's shot or dump) could not be
+written or was cut short during the run, which still goes on to its end.
 )";
 }
 

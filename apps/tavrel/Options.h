@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrel {
@@ -57,6 +58,10 @@ struct Options {
     std::optional<uint64_t> textureBudgetMiB;
     // Where the run's resource figures go as JSON when it ends.
     std::optional<std::string> statsFile;
+
+    // The files the run is asked to write, each with its option: --dump, --stats, --record,
+    // --frame-log and every --shot (the --frames folder is not among them).
+    std::vector<std::pair<std::string, std::string>> outputFiles() const;
 
     // Throws UsageError.
     static Options parse(const std::vector<std::string>& arguments);

@@ -1,11 +1,10 @@
 #include "RunStats.h"
 
 #include "JsonText.h"
+#include "OutputFile.h"
 
 #include "engine/render/DecodedPictureCache.h"
 #include "engine/render/TextureCache.h"
-
-#include <fstream>
 
 namespace tavrel {
 
@@ -35,10 +34,10 @@ std::string RunStats::collect() {
 }
 
 bool RunStats::write(const std::string& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << collect();
-    out.close();
-    return static_cast<bool>(out);
+    OutputFile out(file);
+    if (out.write(collect()) && out.close()) return true;
+    out.report("the stats file");
+    return false;
 }
 
 }  // namespace tavrel

@@ -10,7 +10,7 @@ class RunStats {
 public:
     // The figures as JSON text (keys sorted, as the dump writes them).
     static std::string collect();
-    // False when the file could not be written.
+    // False (and a message with the path and the reason) when the file could not be written.
     static bool write(const std::string& file);
 };
 

@@ -1,10 +1,7 @@
 #include "StateDump.h"
 
 #include "JsonText.h"
-
-#include <filesystem>
-#include <fstream>
-#include <iostream>
+#include "OutputFile.h"
 
 namespace tavrel {
 
@@ -21,19 +18,10 @@ picojson::value StateDump::build() const {
 std::string StateDump::text() const { return toJsonText(build()); }
 
 bool StateDump::write(const std::string& path) const {
-    const std::filesystem::path file(path);
-    std::error_code ignored;
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ignored);
-    }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text();
-    out.close();
-    if (!out) {
-        std::cerr << "tavrel: cannot write the dump " << path << "\n";
-        return false;
-    }
-    return true;
+    OutputFile out(path);
+    if (out.write(text()) && out.close()) return true;
+    out.report("the dump");
+    return false;
 }
 
 }  // namespace tavrel

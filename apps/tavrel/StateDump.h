@@ -21,7 +21,8 @@ public:
 
     picojson::value build() const;
     std::string text() const;
-    // Writes the text to `path`, creating its folder; false (and a message) on failure.
+    // Writes the text to `path`, creating its folder; false (and a message with the path
+    // and the reason) on failure.
     bool write(const std::string& path) const;
 
 private:

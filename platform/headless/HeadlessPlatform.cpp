@@ -116,10 +116,10 @@ bool HeadlessPlatform::saveFrame(const std::string& pngPath) {
     return captureFrame(frame) && _backend->savePng(frame, pngPath);
 }
 
-bool HeadlessPlatform::saveFrameInBackground(const std::string& pngPath) {
+bool HeadlessPlatform::saveFrameInBackground(std::string name, PngSink sink) {
     engine::backend::Image frame;
     if (!captureFrame(frame)) return false;
-    _pngWriter.write(std::move(frame), pngPath);
+    _pngWriter.write(std::move(frame), std::move(name), std::move(sink));
     return true;
 }
 

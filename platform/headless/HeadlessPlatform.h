@@ -90,10 +90,10 @@ public:
     // The last drawn frame.
     bool captureFrame(engine::backend::Image& out);
     bool saveFrame(const std::string& pngPath) override;
-    // The same, with the file encoded and written on a worker thread (in the order asked,
+    // The same, encoded on a worker thread and handed to the sink there (in the order asked,
     // the pixels fixed now, so runs stay repeatable); false when there is no frame.
-    bool saveFrameInBackground(const std::string& pngPath) override;
-    // Waits for the files still being written; returns those that could not be written.
+    bool saveFrameInBackground(std::string name, PngSink sink) override;
+    // Waits for the pictures still being encoded; returns the names of those that failed.
     std::vector<std::string> finishWriting() override;
 
     engine::BatchRenderer& getRenderer() override;

@@ -17,7 +17,13 @@ PngFileWriter::~PngFileWriter() {
     if (_worker.joinable()) _worker.join();
 }
 
-void PngFileWriter::write(engine::backend::Image image, std::string path) {
+bool PngFileWriter::deliver(const Picture& picture) {
+    std::vector<uint8_t> png;
+    return PngEncoder::encode(picture.image, png) && picture.sink(png);
+}
+
+void PngFileWriter::write(engine::backend::Image image, std::string name, PngSink sink) {
+    Picture picture{std::move(image), std::move(name), std::move(sink)};
     std::unique_lock<std::mutex> lock(_mutex);
     if (!_worker.joinable() && !_inline) {
         try {
@@ -27,11 +33,11 @@ void PngFileWriter::write(engine::backend::Image image, std::string path) {
         }
     }
     if (_inline) {
-        if (!PngEncoder::write(image, path)) _failed.push_back(path);
+        if (!deliver(picture)) _failed.push_back(picture.name);
         return;
     }
     _changed.wait(lock, [this] { return _waiting.size() < _maxWaiting; });
-    _waiting.emplace_back(std::move(image), std::move(path));
+    _waiting.push_back(std::move(picture));
     lock.unlock();
     _changed.notify_all();
 }
@@ -49,14 +55,14 @@ void PngFileWriter::work() {
     for (;;) {
         _changed.wait(lock, [this] { return !_waiting.empty() || _stopping; });
         if (_waiting.empty()) return;  // stopping, and everything is written
-        auto [image, path] = std::move(_waiting.front());
+        Picture picture = std::move(_waiting.front());
         _waiting.pop_front();
         _busy = true;
         lock.unlock();
         _changed.notify_all();  // room for one more
-        const bool written = PngEncoder::write(image, path);
+        const bool written = deliver(picture);
         lock.lock();
-        if (!written) _failed.push_back(path);
+        if (!written) _failed.push_back(picture.name);
         _busy = false;
         _changed.notify_all();
     }

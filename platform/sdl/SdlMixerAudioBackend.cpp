@@ -6,6 +6,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if TAVREL_QUIET_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,16 +32,25 @@ void applyPan(int channel, float pan) {
     Mix_SetPanning(channel, left, right);
 }
 
+#if TAVREL_QUIET_ALSA
+// ALSA writes a line to stderr for each step of a failed look for a card; SDL's own error
+// says what matters.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
 }  // namespace
 
-std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create() {
+std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create(std::string& whyNot) {
+#if TAVREL_QUIET_ALSA
+    snd_lib_error_set_handler(ignoreAlsaError);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::log("SdlMixerAudioBackend: no audio device: %s", SDL_GetError());
+        whyNot = SDL_GetError();
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-        engine::log("SdlMixerAudioBackend: cannot open audio: %s", Mix_GetError());
+        whyNot = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -15,9 +15,10 @@ namespace platform {
 
 class SdlMixerAudioBackend : public engine::AudioBackend {
 public:
-    // Opens the audio device; null (with one log line) when there is none to open, so the
-    // caller can keep the silent backend.
-    static std::unique_ptr<SdlMixerAudioBackend> create();
+    // Opens the audio device; null when there is none to open, with the reason in `whyNot`,
+    // so the caller can keep the silent backend and say so once. The sound libraries' own
+    // complaints about a missing card are kept out of the output.
+    static std::unique_ptr<SdlMixerAudioBackend> create(std::string& whyNot);
     ~SdlMixerAudioBackend() override;
 
     SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;

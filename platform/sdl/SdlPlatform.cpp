@@ -143,9 +143,12 @@ SdlPlatform::SdlPlatform(const WindowConfig& config) {
                                                   return toDesign(int(x * width), int(y * height));
                                               });
     if (config.sound) {
-        if (auto mixer = SdlMixerAudioBackend::create()) {
+        std::string noSound;
+        if (auto mixer = SdlMixerAudioBackend::create(noSound)) {
             engine::AudioEngine::getInstance()->setBackend(std::move(mixer));
             _soundInstalled = true;
+        } else {
+            engine::log("window: no sound device could be opened (%s); playing silently", noSound.c_str());
         }
     }
     SDL_Renderer* renderer = _sdlRenderer;
@@ -351,10 +354,10 @@ bool SdlPlatform::saveFrame(const std::string& pngPath) {
     return captureFrame(frame) && _backend->savePng(frame, pngPath);
 }
 
-bool SdlPlatform::saveFrameInBackground(const std::string& pngPath) {
+bool SdlPlatform::saveFrameInBackground(std::string name, PngSink sink) {
     engine::backend::Image frame;
     if (!captureFrame(frame)) return false;
-    _pngWriter.write(std::move(frame), pngPath);
+    _pngWriter.write(std::move(frame), std::move(name), std::move(sink));
     return true;
 }
 

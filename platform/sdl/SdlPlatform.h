@@ -80,10 +80,10 @@ public:
     engine::InputQueue& getInputQueue() const override;
     // Draws the current scene once more and writes that frame as a PNG.
     bool saveFrame(const std::string& pngPath) override;
-    // The same, with the file encoded and written on a worker thread, so the frame does
+    // The same, encoded on a worker thread and handed to the sink there, so the frame does
     // not wait for it; false when the frame cannot be read.
-    bool saveFrameInBackground(const std::string& pngPath) override;
-    // Waits for the files still being written; returns those that could not be written.
+    bool saveFrameInBackground(std::string name, PngSink sink) override;
+    // Waits for the pictures still being encoded; returns the names of those that failed.
     std::vector<std::string> finishWriting() override;
 
     engine::BatchRenderer& getRenderer() override;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 using tavrel::DataPaths;
@@ -37,4 +40,20 @@ TEST(DataPaths, TheDataFolderFollowsXdgDataHomeOnlyWhenItIsAbsolute) {
 TEST(DataPaths, AResourcesFolderMustExist) {
     EXPECT_EQ(DataPaths::findResources(std::string("/nonexistent/tavrel/content")), std::nullopt);
     EXPECT_EQ(DataPaths::findResources(std::string(TAVREL_TEST_DATA_DIR)), std::filesystem::path(TAVREL_TEST_DATA_DIR));
+}
+
+// A folder that is not the content is told from it before anything runs, naming what it lacks.
+TEST(DataPaths, AFolderWithoutTheTitlesContentIsNamedByWhatItLacks) {
+    EXPECT_EQ(DataPaths::missingContent(TAVREL_RESOURCES_DIR), "");
+    EXPECT_EQ(DataPaths::missingContent(TAVREL_TEST_DATA_DIR),
+              "tavrel/json/android.json, ui_top/top_illust.png and 2 more");
+    const auto partial = std::filesystem::temp_directory_path() / ("tavrel-content-" + std::to_string(::getpid()));
+    for (const char* name : {"tavrel/json/android.json", "ui_top/top_illust.png", "fonts/FOT-KurokaneStd-EB.ttf"}) {
+        std::filesystem::create_directories((partial / name).parent_path());
+        std::ofstream(partial / name) << "x";
+    }
+    EXPECT_EQ(DataPaths::missingContent(partial), "ui_top/top_logo_japanese.png");
+    std::filesystem::remove(partial / "fonts/FOT-KurokaneStd-EB.ttf");
+    EXPECT_EQ(DataPaths::missingContent(partial), "ui_top/top_logo_japanese.png and fonts/FOT-KurokaneStd-EB.ttf");
+    std::filesystem::remove_all(partial);
 }

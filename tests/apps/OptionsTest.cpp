@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 using tavrel::Options;
 using tavrel::UsageError;
 
@@ -106,11 +110,43 @@ TEST(Options, RejectsBadCommandLines) {
         {"--texture-budget", "12.5"},
         {"--texture-budget", "1048577"},
         {"--stats"},
+        {"--stats", ""},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.front());
         EXPECT_THROW(Options::parse(arguments), UsageError);
     }
+}
+
+// Two outputs on one file would keep only the one written last, and an output over the
+// script would lose it: refused, naming both options, however the two paths are written.
+TEST(Options, TwoOutputsOnOneFileAreRefusedNamingBoth) {
+    const auto here = std::filesystem::current_path();
+    const auto symlinked = std::filesystem::temp_directory_path() / ("tavrel-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directory_symlink(here, symlinked);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--dump", "x.json", "--stats", "x.json"}, "--dump and --stats name one file"},
+        {{"--record", "in.txt", "--frame-log", "./in.txt"}, "--record and --frame-log name one file"},
+        {{"--shot", "1:a.png", "--shot", "2:sub/../a.png"}, "two --shot options name one file"},
+        {{"--script", "run.txt", "--dump", (here / "run.txt").string()}, "--script and --dump name one file"},
+        {{"--frames", "out", "--stats", "out/"}, "--stats and --frames name one file"},
+        {{"--dump", (symlinked / "d.json").string(), "--stats", (here / "d.json").string()},
+         "--dump and --stats name one file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            Options::parse(c.arguments);
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+    std::filesystem::remove(symlinked);
+    EXPECT_NO_THROW(Options::parse({"--dump", "a.json", "--stats", "b.json", "--shot", "1:a.png", "--frames", "a"}));
 }
 
 TEST(Options, TheConfigurationHostIsAnHttpHttpsOrFileUrlAndHttpsByDefault) {

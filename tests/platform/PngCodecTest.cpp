@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 
@@ -194,25 +192,29 @@ TEST(PngCodec, WrittenFilesReadBackAsTheSamePixels) {
     EXPECT_FALSE(PngEncoder::encode(Image(), file));
 }
 
-TEST(PngCodec, TheBackgroundWriterWritesInOrderAndReportsWhatFailed) {
-    const auto folder = std::filesystem::temp_directory_path() / ("png-writer-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string file = (folder / "a.png").string();
-    const std::string unwritable = (folder / "missing" / "b.png").string();
+TEST(PngCodec, TheBackgroundWriterDeliversInOrderAndReportsWhatFailed) {
+    std::vector<std::string> order;
+    std::vector<uint8_t> last, afterFinish;
+    const auto keepInto = [&order](std::vector<uint8_t>& into, std::string name) {
+        return [&order, &into, name](const std::vector<uint8_t>& png) {
+            order.push_back(name);
+            into = png;
+            return true;
+        };
+    };
     {
         platform::PngFileWriter writer(1);
-        writer.write(noise(8, 8, 1), file);
-        writer.write(noise(8, 8, 2), unwritable);
-        writer.write(noise(9, 4, 3), file);  // the later one wins
-        EXPECT_EQ(writer.finish(), std::vector<std::string>{unwritable});
+        writer.write(noise(8, 8, 1), "a", keepInto(last, "a"));
+        writer.write(noise(8, 8, 2), "refused", [](const std::vector<uint8_t>&) { return false; });
+        writer.write(Image(), "empty", keepInto(last, "empty"));  // nothing to encode: its sink is not called
+        writer.write(noise(9, 4, 3), "b", keepInto(last, "b"));
+        EXPECT_EQ(writer.finish(), (std::vector<std::string>{"refused", "empty"}));
         EXPECT_TRUE(writer.finish().empty());
-        writer.write(noise(2, 2, 4), (folder / "c.png").string());  // written before it goes
+        writer.write(noise(2, 2, 4), "c", keepInto(afterFinish, "c"));  // delivered before it goes
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
     Image read;
-    ASSERT_TRUE(PngDecoder::decode(bytes, read));
+    ASSERT_TRUE(PngDecoder::decode(last, read));
     EXPECT_TRUE(read.pixels == noise(9, 4, 3).pixels);
-    EXPECT_TRUE(std::filesystem::exists(folder / "c.png"));
-    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(afterFinish.empty());
 }

@@ -20,6 +20,9 @@ TEST(CommandLineScenario, BadArgumentsAndScriptsExitWithTwoAndSayWhy) {
         {{"--until", "1e300"}, "past the longest run"},
         {{"--resources", "/nonexistent/content"}, "no resources folder"},
         {{"--dump", ""}, "--dump needs a file, not an empty value"},
+        {{"--stats", ""}, "--stats needs a file, not an empty value"},
+        {{"--resources", TAVREL_TEST_DATA_DIR}, "is not the game's content: it lacks tavrel/json/android.json"},
+        {{"--dump", "a.json", "--stats", "a.json"}, "--dump and --stats name one file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

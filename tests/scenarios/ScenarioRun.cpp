@@ -1,14 +1,20 @@
 #include "ScenarioRun.h"
 
+#include "../support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include "app/AppCommon.h"
 
 #include "engine/services/UserDefault.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,9 +34,27 @@ std::string readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+// Waits for the child, killing it past the limit (0: none).
+int waitFor(pid_t pid, double limitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, limitSeconds > 0 ? WNOHANG : 0);
+        if (done == pid) break;
+        if (done < 0) return -1;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return ScenarioRun::kKilled;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Runs the command in `folder`, so the relative file names of a script land there.
 int spawnAndWait(const std::vector<std::string>& command, const std::filesystem::path& folder,
-                 const std::string& stderrFile, char** environment = environ) {
+                 const std::string& stderrFile, char** environment, double limitSeconds, rlim_t fileSizeLimit) {
     std::vector<char*> argv;
     for (const auto& part : command) {
         argv.push_back(const_cast<char*>(part.c_str()));
@@ -43,14 +67,15 @@ int spawnAndWait(const std::vector<std::string>& command, const std::filesystem:
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
+    // The child inherits the limit it starts with; this process has it only meanwhile.
+    auto limit = fileSizeLimit > 0 ? std::make_unique<FileSizeLimit>(fileSizeLimit) : nullptr;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment);
+    limit.reset();
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         return -1;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return waitFor(pid, limitSeconds);
 }
 
 }  // namespace
@@ -106,13 +131,17 @@ int ScenarioRun::play(const std::string& script, const std::vector<std::string>&
 int ScenarioRun::run(const std::vector<std::string>& arguments) {
     std::vector<std::string> command = {TAVREL_EXECUTABLE, "--headless", "--data-dir", dataDir().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return spawnAndWait(command, dir_, (dir_ / "stderr.txt").string());
+    return spawn(command, environ);
 }
 
-int ScenarioRun::runInWindow(const std::vector<std::string>& arguments) {
+int ScenarioRun::spawn(const std::vector<std::string>& command, char** environment) const {
+    return spawnAndWait(command, dir_, (dir_ / "stderr.txt").string(), environment, timeLimitSeconds_, fileSizeLimit_);
+}
+
+int ScenarioRun::runInWindow(const std::vector<std::string>& arguments, const std::string& audioDriver) {
     std::vector<std::string> command = {TAVREL_EXECUTABLE, "--data-dir", dataDir().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    std::vector<std::string> variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=" + audioDriver};
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
         if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER=")) {
@@ -124,7 +153,7 @@ int ScenarioRun::runInWindow(const std::vector<std::string>& arguments) {
         environment.push_back(variable.data());
     }
     environment.push_back(nullptr);
-    return spawnAndWait(command, dir_, (dir_ / "stderr.txt").string(), environment.data());
+    return spawn(command, environment.data());
 }
 
 std::string ScenarioRun::errors() const { return readFile(dir_ / "stderr.txt"); }

@@ -2,6 +2,8 @@
 
 #include <picojson.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,8 +40,17 @@ public:
     int play(const std::string& script, const std::vector<std::string>& extraArguments = {});
     // Runs tavrel with exactly these arguments (after --headless --data-dir).
     int run(const std::vector<std::string>& arguments);
-    // The same in a window, on SDL's dummy video and audio drivers (no display needed).
-    int runInWindow(const std::vector<std::string>& arguments);
+    // The same in a window, on SDL's dummy video driver (no display needed) and the audio
+    // driver named (by default the dummy one, which needs no sound card).
+    int runInWindow(const std::vector<std::string>& arguments, const std::string& audioDriver = "dummy");
+    // Runs from here on are killed past this many seconds of wall time and then return
+    // kKilled, so a test of something that must not hang ends either way. 0: no limit.
+    static constexpr int kKilled = -2;
+    void setTimeLimit(double seconds) { timeLimitSeconds_ = seconds; }
+    // Runs from here on start with this file-size limit (RLIMIT_FSIZE), which a full disk
+    // looks like to a writer: writes past it fail with EFBIG. 0: none.
+    void setFileSizeLimit(rlim_t bytes) { fileSizeLimit_ = bytes; }
+
     // What the run wrote to stderr (its stdout goes to the file "stdout.txt").
     std::string errors() const;
 
@@ -48,7 +59,11 @@ public:
     std::string text(const std::string& name) const;
 
 private:
+    int spawn(const std::vector<std::string>& command, char** environment) const;
+
     std::filesystem::path dir_;
+    double timeLimitSeconds_ = 0;
+    rlim_t fileSizeLimit_ = 0;
 };
 
 // The script lines that take a player from launch to a running stage of that mode, as a
