@@ -7,6 +7,7 @@
 #include "FrameLog.h"
 #include "InputRecorder.h"
 #include "MusicLoopTracker.h"
+#include "QuitQuestion.h"
 #include "RunStats.h"
 #include "StateDump.h"
 #include "WindowAlert.h"
@@ -29,6 +30,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/TouchAreaOverlay.h"
 #include "headless/HeadlessPlatform.h"
 #include "sdl/SdlMixerAudioBackend.h"
@@ -180,7 +182,9 @@ int Launcher::drive(platform::Platform& platform, engine::Application& app, bool
     AutomationDriver driver(
         {script_, options_.until, options_.shots, options_.dumpFile, options_.frames, endAfterScript}, platform, dump,
         *bridge_);
+    engine::ui::BackKey::setLeaveHandler(leave_ ? leave_ : [&platform] { QuitQuestion::ask(platform); });
     if (!platform.launch(app)) {
+        engine::ui::BackKey::setLeaveHandler(nullptr);
         complain("the game could not start");
         return kExitFailed;
     }
@@ -188,6 +192,7 @@ int Launcher::drive(platform::Platform& platform, engine::Application& app, bool
         platform.step();
         if (betweenFrames_) betweenFrames_();
     }
+    engine::ui::BackKey::setLeaveHandler(nullptr);
     const int code = driver.finish();
     if (options_.statsFile && !RunStats::write(*options_.statsFile)) {
         complain("cannot write the stats file " + *options_.statsFile);

@@ -122,11 +122,20 @@ var tavrelPage = (function () {
     document.addEventListener('visibilitychange', function () {
       Module._tavrel_page_visibility(document.hidden ? 1 : 0);
     });
+    // The page keeps one history entry of its own above the one it was opened with, so the
+    // back button reaches the game, which answers it as its screen's way back. On the title
+    // the game leaves instead: the page's entry is gone already, so one more step back
+    // leaves the page.
     history.pushState({ tavrel: true }, '');
     window.addEventListener('popstate', function () {
-      Module._tavrel_page_back();
-      history.pushState({ tavrel: true }, '');
+      if (Module._tavrel_page_back()) history.pushState({ tavrel: true }, '');
+      else history.back();
     });
+  }
+
+  // The game leaves from the title (its back key there): past the page's own entry too.
+  function leave() {
+    history.go(-2);
   }
 
   function makeFolders(path) {
@@ -183,6 +192,7 @@ var tavrelPage = (function () {
   };
 
   return { persistRecord: persistRecord, finished: finished, realSpeed: realSpeed, frameDrawn: frameDrawn, share: share,
+           leave: leave,
            lastTurn: function () { return lastTurn; },
            frames: frames };
 })();
