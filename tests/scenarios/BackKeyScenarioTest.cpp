@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 using namespace scenario;
 
@@ -143,4 +144,21 @@ TEST(BackKeyScenario, EveryScreenAnswersOneBackWithItsOwnWayBack) {
     EXPECT_EQ(member(buttons[1], "label").to_str(), "いいえ");
     EXPECT_FALSE(std::filesystem::exists(run.path("never.json"))) << "yes ends the run";
     EXPECT_NE(run.text("data/java-calls.jsonl").find("showLocalNotification"), std::string::npos);
+}
+
+// The window (SDL's dummy video, no system dialogs) asks the same question in the same dialog.
+TEST(BackKeyScenario, TheWindowsTitleAsksBeforeItEnds) {
+    ScenarioRun run;
+    {
+        std::ofstream script(run.path("quit.txt"));
+        script << "@scene initScene\n"
+                  "+0.5 back\n"
+                  "+0.2 dump asked.json\n"
+                  "+0.1 alert 0\n"
+                  "+2 dump never.json\n";
+    }
+    ASSERT_EQ(run.runInWindow({"--script", run.path("quit.txt")}), 0) << run.errors();
+    const auto asked = run.json("asked.json");
+    EXPECT_EQ(member(member(asked, "modal"), "message").to_str(), "ゲームを終了しますか？");
+    EXPECT_FALSE(std::filesystem::exists(run.path("never.json"))) << "yes ends the game";
 }
