@@ -162,3 +162,20 @@ TEST(BackKeyScenario, TheWindowsTitleAsksBeforeItEnds) {
     EXPECT_EQ(member(member(asked, "modal"), "message").to_str(), "ゲームを終了しますか？");
     EXPECT_FALSE(std::filesystem::exists(run.path("never.json"))) << "yes ends the game";
 }
+
+// The ending's way back is any touch once its return text shows; the back key does the same,
+// and nothing before.
+TEST(BackKeyScenario, TheEndingLeavesOnceItsReturnTextShows) {
+    ScenarioRun run;
+    run.seedTutorialDone();
+    const std::string pieces = (outcomeScripts() / "pieces").string() + "/";
+    const std::string script = toStage() + "@include " + pieces + "normal-clear-run.txt\n@node cutInLayer8 60\n" +
+                               press("earlyEnding", "0.5") + "+8 wait\n" + press("ending", "0.5");
+    ASSERT_EQ(run.play(script), 0) << run.errors();
+    const auto early = run.json("earlyEnding-after.json");
+    EXPECT_EQ(member(member(early, "rescue"), "cutIn").to_str(), "cutInLayer8") << "still the ending";
+    EXPECT_EQ(buttonSounds(early), buttonSounds(run.json("earlyEnding-before.json")));
+    const auto left = run.json("ending-after.json");
+    EXPECT_EQ(member(left, "running").to_str(), "StageSelectScene");
+    EXPECT_EQ(buttonSounds(left) - buttonSounds(run.json("ending-before.json")), 1);
+}

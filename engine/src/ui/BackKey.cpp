@@ -45,6 +45,16 @@ EventListenerKeyboard* bind(EventListenerKeyboard* listener, Node* node) {
     return listener;
 }
 
+// Every press is the listener's: it stops there and runs the way back.
+EventListenerKeyboard* answerEveryPress(EventListenerKeyboard* listener, Node* node, std::function<void()> wayBack) {
+    listener->onKeyPressed = [wayBack = std::move(wayBack)](KeyCode key, Event* event) {
+        if (key != KeyCode::KEY_BACK) return;
+        event->stopPropagation();
+        if (wayBack) wayBack();
+    };
+    return bind(listener, node);
+}
+
 }  // namespace
 
 EventListenerKeyboard* BackKey::listen(Node* node, Widget* wayBack, bool blocks) {
@@ -57,16 +67,16 @@ EventListenerKeyboard* BackKey::listen(Node* node, Widget* wayBack, bool blocks)
     return bind(listener, node);
 }
 
+EventListenerKeyboard* BackKey::listenWith(Node* node, std::function<void()> wayBack) {
+    if (!node) return nullptr;
+    return answerEveryPress(EventListenerKeyboard::create(), node, std::move(wayBack));
+}
+
 EventListenerKeyboard* BackKey::listenToLeave(Node* node) {
     if (!node) return nullptr;
     auto* listener = new LeavingListener();
     listener->autorelease();
-    listener->onKeyPressed = [](KeyCode key, Event* event) {
-        if (key != KeyCode::KEY_BACK) return;
-        event->stopPropagation();
-        leaveApp();
-    };
-    return bind(listener, node);
+    return answerEveryPress(listener, node, [] { leaveApp(); });
 }
 
 void BackKey::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }

@@ -7,6 +7,7 @@
 //   (Widget::pressAsTouched), so the key plays the same sound and keeps the same guards as
 //   the widget; while the widget takes no touch (disabled, hidden, scaled away), the press
 //   goes on to the nodes behind, unless the node blocks them;
+// - a node whose way back is no widget answers every press with its handler;
 // - a node that blocks, with no widget, answers every press by doing nothing, as an overlay
 //   that takes every touch does;
 // - the first screen answers by leaving the app, in the platform's way.
@@ -28,6 +29,9 @@ public:
     // Listens on `node` (the listener goes with it). `wayBack` may be null: with `blocks` the
     // node then takes every press, without it the node hears nothing.
     static EventListenerKeyboard* listen(Node* node, Widget* wayBack, bool blocks = false);
+    // Answers every press on `node` with `wayBack`, for a way back that is no widget (a
+    // screen that any touch leaves runs the touch's own handler).
+    static EventListenerKeyboard* listenWith(Node* node, std::function<void()> wayBack);
     // Takes every press on `node` and does nothing with it.
     static EventListenerKeyboard* block(Node* node) { return listen(node, nullptr, true); }
     // Answers every press on `node` by leaving the app (leaveApp()).
