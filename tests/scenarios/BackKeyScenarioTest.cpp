@@ -1,7 +1,7 @@
 // The back key on every screen, pressed once per screen as a player meets them: the title,
 // the stage select, the failure log and its detail, a first play (the tutorial, the finish,
 // the flight, the game-over screen with its tutorial, hint popup and message box) and a
-// second stage (the start overlay, the pause popup, a close-up). Each press does what the
+// second stage (the start overlay, the pause popup, a close-up, the roof). Each press does what the
 // screen's own way back does, with its sound, or nothing where the screen has none.
 #include "ScenarioRun.h"
 
@@ -21,6 +21,8 @@ const char* const kStartButton = "320 563";
 const char* const kHintButton = "320 155";  // the bundled configuration has the ads on
 const char* const kVideoButton = "190 421";
 const char* const kReturnButton = "112 155";
+const char* const kRoofArrow = "214 981";  // the room at offset -1480
+const char* const kCage = "195 600";
 
 // Each press between the dumps NAME-before.json and NAME-after.json.
 std::string press(const std::string& name, const char* settle = "0.3") {
@@ -47,9 +49,10 @@ std::string wholeWalk() {
            // The second stage, the tutorial done: the header's cancel button is there.
            "@scene stageScene\n+0.8 wait\n" + press("startOverlay", "0.2") + "@gone escapeStartLayer 10\n" +
            press("stage") + press("pause") + "+0.2 drag 0 630 640 430 640 0.25 0.1\n+0.5 tap 200 450\n" +
-           press("closeUp") + press("hiddenCloseUp") + press("resume") + "@node escapeFinishLayer 60\n" +
-           press("finish", "0.2") + "@node FailureLayer 40\n+2.5 wait\n" + tap(kReturnButton, "0.1") +
-           "@scene StageSelectScene 10\n" + press("toTitle") +
+           press("closeUp") + press("hiddenCloseUp") + press("resume") + tap(kRoofArrow, "0.3") + press("roof") +
+           tap(kRoofArrow, "0.3") + tap(kCage) + press("roofWithoutArrow") + press("resumeOnRoof") +
+           "@node escapeFinishLayer 60\n" + press("finish", "0.2") + "@node FailureLayer 40\n+2.5 wait\n" +
+           tap(kReturnButton, "0.1") + "@scene StageSelectScene 10\n" + press("toTitle") +
            "+0.2 back\n+0.2 dump quit.json\n+0.1 alert 0\n+2 dump never.json\n";
 }
 
@@ -108,6 +111,10 @@ TEST(BackKeyScenario, EveryScreenAnswersOneBackWithItsOwnWayBack) {
         {"closeUp", "event4Layer", "stageScene", "", "event4Layer", false, true},
         {"hiddenCloseUp", "stageScene", "stageScene", "pauseLayer", "event4Layer", false, true},
         {"resume", "pauseLayer", "stageScene", "", "pauseLayer", false, true},
+        {"roof", "event7Layer", "stageScene", "", "event7Layer", false, true},
+        // With the pigeon out the roof's arrow is gone: the header's cancel button is next.
+        {"roofWithoutArrow", "event7Layer", "stageScene", "pauseLayer", "", false, true},
+        {"resumeOnRoof", "pauseLayer", "stageScene", "event7Layer", "pauseLayer", false, true},
         {"finish", "escapeFinishLayer", "stageScene", "escapeFinishLayer", "pauseLayer", false, false},
         {"toTitle", "StageSelectScene", "initScene", "", "", false, true},
     };
