@@ -1,8 +1,8 @@
 // The back key on every screen, pressed once per screen as a player meets them: the title,
 // the stage select, the failure log and its detail, a first play (the tutorial, the finish,
 // the flight, the game-over screen with its tutorial, hint popup and message box) and a
-// second stage (the start overlay, the pause popup, a close-up, the roof). Each press does what the
-// screen's own way back does, with its sound, or nothing where the screen has none.
+// second stage (the start overlay, the pause popup, a close-up, the roof). Each press does
+// what the screen's own way back does, with its sound, or nothing where the screen has none.
 #include "ScenarioRun.h"
 
 #include <gtest/gtest.h>
