@@ -78,7 +78,8 @@ void record(InputRecorder& recorder, const platform::WindowInput& input) {
         recorder.acceleration(input.time, input.acceleration.x, input.acceleration.y, input.acceleration.z);
         break;
     case Kind::Key:
-        // The back key is the only key the game knows; a press and its release make one "back".
+        // The script language has one key, the back key: a press and its release make one
+        // "back". Enter (a dialog's first button) has no line; a tap on the button does.
         if (input.key == engine::KeyCode::KEY_BACK && input.pressed) {
             recorder.backKey(input.time);
         }
