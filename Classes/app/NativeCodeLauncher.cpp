@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/InputQueue.h"
 #include "engine/services/MessageBox.h"
 
 #include <string>
@@ -86,6 +87,12 @@ void NativeCodeLauncher::installNativeEntryPoints() {
     entries.kill = [] {
         if (auto* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
         director()->end();
+    };
+    // The input queue takes keys from any thread; the screens hear it at the next frame.
+    entries.backPressed = [] {
+        engine::InputQueue* input = director()->getInputQueue();
+        input->pushKey(engine::KeyCode::KEY_BACK, true);
+        input->pushKey(engine::KeyCode::KEY_BACK, false);
     };
     entries.alertClicked = [](int buttonType, int id) {
         director()->getScheduler()->performFunctionInMainThread([buttonType, id] {

@@ -12,6 +12,7 @@ public:
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
 protected:
-    // Registers a one-by-one listener that swallows and routes to the four handlers above.
+    // Registers a one-by-one listener that swallows and routes to the four handlers above, and
+    // takes the back key with it.
     void listenToTouches();
 };

@@ -13,6 +13,7 @@
 #include "engine/events/TouchListenerBinding.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 
 #include <algorithm>
@@ -105,6 +106,8 @@ void tutorialLayer::createEscapeLayer() {
             frame_->addChild(next, 5, kNextButtonTag);
         }
     }
+    // The first play's overlay has no way back; it keeps the key from the stage, as touches.
+    engine::ui::BackKey::block(this);
     schedule(&tutorialLayer::mouthAnimation, kMouthInterval);
 }
 
@@ -113,8 +116,10 @@ void tutorialLayer::createFailureLayer() {
     // The last line; with no lines at all nothing is shown.
     lineNumber_ = std::max(lineCount(), 1);
     if (text_) text_->setString(config()->tutorialLine(lineCount() - 1));
+    engine::ui::Button* closeButton = nullptr;
     if (frame_) {
         if (auto* close = engine::ui::Button::create("hint_button_close.png")) {
+            closeButton = close;
             const engine::Size size = frame_->getContentSize();
             close->setTouchEnabled(true);
             close->setPosition(engine::Vec2(size.width - 20.0f, size.height));
@@ -124,6 +129,8 @@ void tutorialLayer::createFailureLayer() {
             frame_->addChild(close, 7, kCloseButtonTag);
         }
     }
+    // Still growing in, the overlay already takes every touch: the key too.
+    engine::ui::BackKey::listen(this, closeButton, true);
     schedule(&tutorialLayer::mouthAnimation, kMouthInterval);
 }
 

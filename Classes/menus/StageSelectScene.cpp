@@ -25,6 +25,7 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TexturePreloader.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/ImageView.h"
 
 #include <string>
@@ -182,6 +183,7 @@ void StageSelectScene::addButtons() {
         });
         addChild(back, 18);
         backButton_ = back;
+        engine::ui::BackKey::listen(this, back);
     }
     if (auto* balloon =
             buildingKit::addPicture(this, {"stage_balloon_1.png", engine::Vec2(kCentreX, 700.0f), 19, kBalloonTag})) {

@@ -22,6 +22,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/UserDefault.h"
+#include "engine/ui/BackKey.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ bool initScene::init() {
         addChild(logo);
     }
     createIconAd();
+    // The first screen's way back is out of the game.
+    engine::ui::BackKey::listenToLeave(this);
     downloadJson();
     startMusicIfSilent();
     return true;

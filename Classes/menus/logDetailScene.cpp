@@ -13,6 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/BackKey.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void logDetailScene::postDefaultSprite() {
         back->setPosition(engine::Vec2(size.width - 10.0f, returnY));
         back->onTouchEnd([] { screenDoor::back(); });
         addChild(back, 1, kReturnButtonTag);
+        engine::ui::BackKey::listen(this, back);
     }
     addPlate(returnY);
     addMenu();

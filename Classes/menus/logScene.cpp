@@ -19,6 +19,7 @@
 #include "engine/events/TouchListenerBinding.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/TableView.h"
 
 #include <string>
@@ -62,6 +63,7 @@ void logScene::addHeader() {
         back->setPosition(engine::Vec2(size.width - 10.0f, kTopY - size.height / 2.0f - 15.0f));
         back->onTouchEnd([] { screenDoor::back(); });
         addChild(back, 1, kReturnButtonTag);
+        engine::ui::BackKey::listen(this, back);
     }
     if (auto* found = engine::Label::createWithBMFont(kCountFont, std::to_string(failureRecord::reachedCount()))) {
         found->setPosition(engine::Vec2(555.0f, 1091.0f));

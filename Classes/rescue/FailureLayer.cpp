@@ -19,6 +19,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 
 #include <cstdio>
@@ -233,6 +234,7 @@ void FailureLayer::addTextPlate(int patternNo) {
 // offered, in the middle place.
 void FailureLayer::addButtons() {
     returnButton_ = addButton("rescue_button_retuen.png", &FailureLayer::pressReturnButton);
+    engine::ui::BackKey::listen(this, returnButton_);
     hintButton_ = addButton("rescue_button_hint.png", &FailureLayer::pressHintButton);
     gameButton_ = addButton("rescue_button_game.png", &FailureLayer::pressGameButton);
     if (!returnButton_) return;

@@ -16,6 +16,7 @@
 #include "engine/events/TouchListenerBinding.h"
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/BackKey.h"
 
 using Source = buildingKit::Source;
 
@@ -310,6 +311,7 @@ void cutInLayer8::allCrackerFadeOuntAnimation(engine::Node* piece) {
 
 void cutInLayer8::showBackTopButton(float) {
     engine::bindTouchListener(this, true);
+    engine::ui::BackKey::listenWith(this, [this] { leaveEnding(); });
 
     auto* text = addFile(this, "complete_text_return.png", {stageGeometry::kScreenWidth / 2.0f, 886.0f}, 19);
     text->setOpacity(0);
@@ -319,9 +321,13 @@ void cutInLayer8::showBackTopButton(float) {
 }
 
 bool cutInLayer8::onTouchBegan(engine::Touch*, engine::Event*) {
+    leaveEnding();
+    return true;
+}
+
+void cutInLayer8::leaveEnding() {
     SEManager::shareSEManager()->playButton();
     if (delegate_) delegate_->destroyCutInLayer8();
-    return true;
 }
 
 void cutInLayer8::onTouchMoved(engine::Touch*, engine::Event*) {}

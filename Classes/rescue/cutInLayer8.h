@@ -66,6 +66,8 @@ public:
     bool isWaitingForTouch() const { return isBackTopShown; }
 
 private:
+    // What a touch does once the return text shows: the button sound, then the way back.
+    void leaveEnding();
     void createSunrise();
     void createPair();
     void startFloating();

@@ -16,6 +16,7 @@
 #include "engine/events/TouchListenerBinding.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/BackKey.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ void escapeHintLayer::addButtons(engine::Sprite* popup) {
         close->setPosition(engine::Vec2(size.width - 30.0f, size.height - 20.0f));
         onTouchEnd(close, [this] { pressCloseButton(); });
         popup->addChild(close, 5);
+        engine::ui::BackKey::listen(this, close, true);
     }
 }
 

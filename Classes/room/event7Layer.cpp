@@ -19,6 +19,7 @@
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/BackKey.h"
 
 #include <cstdio>
 #include <string>
@@ -137,6 +138,8 @@ void event7Layer::addDownArrow(engine::Node* box) {
         if (type == engine::ui::Widget::TouchEventType::ENDED && delegate_) delegate_->removeEvent7Layer(false);
     });
     box->addChild(arrow, 4, kDownArrowTag);
+    // While the arrow is disabled, hidden or slid away the roof keeps no way back of its own.
+    engine::ui::BackKey::listen(this, arrow);
 }
 
 void event7Layer::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {

@@ -12,6 +12,7 @@
 #include "engine/events/EventListenerTouch.h"
 #include "engine/events/TouchListenerBinding.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/BackKey.h"
 
 pauseLayer* pauseLayer::create() { return engine::createAutoreleased<pauseLayer>(); }
 
@@ -53,6 +54,7 @@ void pauseLayer::addButtons(engine::Node* frame) {
     });
     frame->addChild(back);
     frame->addChild(play);
+    engine::ui::BackKey::listen(this, play, true);
 }
 
 void pauseLayer::answer(bool resume) {

@@ -22,6 +22,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 
 #include <cstdio>
@@ -227,6 +228,8 @@ void stageScene::addCancelButton(engine::Sprite* header) {
         pause();
     });
     header->addChild(cancel, kCancelButtonZ);
+    // Heard on the stage itself, behind its close-ups and overlays, which answer first.
+    engine::ui::BackKey::listen(this, cancel);
 }
 
 void stageScene::createFirstAnimation() {

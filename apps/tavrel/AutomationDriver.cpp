@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/InputQueue.h"
+#include "engine/ui/MessageBoxDialog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -229,9 +230,16 @@ void AutomationDriver::saveDump(const std::string& file) {
     if (!dump_.write(file)) lostOutput_ = true;
 }
 
+// The Java side's alert first; without one, the engine's own dialog on top (the title's quit
+// question, a message box) is answered as a tap on that button would.
 void AutomationDriver::answerAlert(int button) {
     platform_.drawPendingFrame();
-    bridge_.answerAlert(button);
+    if (bridge_.openAlert()) {
+        bridge_.answerAlert(button);
+        return;
+    }
+    engine::MessageBoxDialog* dialog = engine::MessageBoxDialog::getCurrent();
+    if (dialog && button < dialog->getButtonCount()) dialog->choose(button);
 }
 
 // The testing aid takes the item as the game does, from the middle of the screen.

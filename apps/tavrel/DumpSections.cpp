@@ -102,18 +102,28 @@ picojson::value alert(const java::DesktopJavaBridge::Alert& open) {
     return picojson::value(std::move(object));
 }
 
-picojson::value messageBox(const engine::MessageBoxDialog& box) {
-    const engine::Rect ok = box.getOkButtonRect();
+picojson::object buttonArea(const engine::Rect& area) {
     picojson::object button;
-    button["x"] = jsonNumber(ok.origin.x);
-    button["y"] = jsonNumber(ok.origin.y);
-    button["width"] = jsonNumber(ok.size.width);
-    button["height"] = jsonNumber(ok.size.height);
+    button["x"] = jsonNumber(area.origin.x);
+    button["y"] = jsonNumber(area.origin.y);
+    button["width"] = jsonNumber(area.size.width);
+    button["height"] = jsonNumber(area.size.height);
+    return button;
+}
+
+picojson::value messageBox(const engine::MessageBoxDialog& box) {
+    picojson::array buttons;
+    for (int i = 0; i < box.getButtonCount(); ++i) {
+        picojson::object button = buttonArea(box.getButtonRect(i));
+        button["label"] = picojson::value(box.getButtonLabel(i));
+        buttons.push_back(picojson::value(std::move(button)));
+    }
     picojson::object object;
     object["kind"] = picojson::value("messageBox");
     object["title"] = picojson::value(box.getTitle());
     object["message"] = picojson::value(box.getMessage());
-    object["okButton"] = picojson::value(std::move(button));
+    object["okButton"] = picojson::value(buttonArea(box.getOkButtonRect()));
+    object["buttons"] = picojson::value(std::move(buttons));
     return picojson::value(std::move(object));
 }
 

@@ -9,6 +9,7 @@
 #include "InputRecorder.h"
 #include "MusicLoopTracker.h"
 #include "OutputFile.h"
+#include "QuitQuestion.h"
 #include "RunStats.h"
 #include "StateDump.h"
 #include "WindowAlert.h"
@@ -31,6 +32,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Random.h"
 #include "engine/services/UserDefault.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/TouchAreaOverlay.h"
 #include "headless/HeadlessPlatform.h"
 #include "sdl/SdlMixerAudioBackend.h"
@@ -87,7 +89,8 @@ void record(InputRecorder& recorder, const platform::WindowInput& input) {
         recorder.acceleration(input.time, input.acceleration.x, input.acceleration.y, input.acceleration.z);
         break;
     case Kind::Key:
-        // The back key is the only key the game knows; a press and its release make one "back".
+        // The script language has one key, the back key: a press and its release make one
+        // "back". Enter (a dialog's first button) has no line; a tap on the button does.
         if (input.key == engine::KeyCode::KEY_BACK && input.pressed) {
             recorder.backKey(input.time);
         }
@@ -224,7 +227,9 @@ int Launcher::drive(platform::Platform& platform, engine::Application& app, bool
     AutomationDriver driver(
         {script_, options_.until, options_.shots, options_.dumpFile, options_.frames, endAfterScript}, platform, dump,
         *bridge_);
+    engine::ui::BackKey::setLeaveHandler(leave_ ? leave_ : [&platform] { QuitQuestion::ask(platform); });
     if (!platform.launch(app)) {
+        engine::ui::BackKey::setLeaveHandler(nullptr);
         complain("the game could not start");
         return kExitFailed;
     }
@@ -232,6 +237,7 @@ int Launcher::drive(platform::Platform& platform, engine::Application& app, bool
         platform.step();
         if (betweenFrames_) betweenFrames_();
     }
+    engine::ui::BackKey::setLeaveHandler(nullptr);
     int code = driver.finish();
     const bool statsLost = options_.statsFile && !RunStats::write(*options_.statsFile);
     if (code == kExitOk && (driver.lostOutput() || statsLost)) {

@@ -48,6 +48,9 @@ public:
     // Shows the game's share sheets in the window (text, link, the picture's content path).
     using ShareSheet = std::function<void(const std::string& text, const std::string& url, const std::string& image)>;
     void setShareSheet(ShareSheet sheet) { shareSheet_ = std::move(sheet); }
+    // How the back key on the title leaves the game; without one the in-game dialog asks
+    // first (QuitQuestion).
+    void setLeave(std::function<void()> leave) { leave_ = std::move(leave); }
     // The window's size in pixels; without one it is as large as fits the screen.
     void setWindowSize(int width, int height) {
         windowWidth_ = width;
@@ -76,6 +79,7 @@ private:
     MusicLoopTracker* music_ = nullptr;
     std::function<void()> betweenFrames_;
     ShareSheet shareSheet_;
+    std::function<void()> leave_;
     int windowWidth_ = 0;
     int windowHeight_ = 0;
 };

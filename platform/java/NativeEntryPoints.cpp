@@ -34,6 +34,10 @@ void Java_com_velko_qid_AppActivity_displaHintText(void*, void*) {
 
 void Java_com_velko_qid_AppActivity_nativeKill(void*, void*) { java::callIfInstalled(java::nativeEntryPoints().kill); }
 
+void Java_com_velko_qid_AppActivity_nativeBackPressed(void*, void*) {
+    java::callIfInstalled(java::nativeEntryPoints().backPressed);
+}
+
 void Java_com_velko_qid_AlertViewAndroid_onClickCallback(void*, void*, int buttonType, int id) {
     java::callIfInstalled(java::nativeEntryPoints().alertClicked, buttonType, id);
 }

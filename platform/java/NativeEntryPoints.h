@@ -15,6 +15,9 @@ struct NativeEntryPoints {
     std::function<void()> kill;
     // AlertViewAndroid.onClickCallback(buttonType, id): hand the click to the engine thread.
     std::function<void(int buttonType, int id)> alertClicked;
+    // AppActivity.nativeBackPressed(), from the activity's back key: hand the engine its back
+    // key (pressed and released), to be answered on the engine thread.
+    std::function<void()> backPressed;
     // ShareUtils.shareEndTwitter() / shareEndFaceBook(): hand "share_end" to the engine thread.
     std::function<void()> shareEndTwitter;
     std::function<void()> shareEndFaceBook;
@@ -30,6 +33,7 @@ const NativeEntryPoints& nativeEntryPoints();
 extern "C" {
 void Java_com_velko_qid_AppActivity_displaHintText(void* env, void* self);
 void Java_com_velko_qid_AppActivity_nativeKill(void* env, void* self);
+void Java_com_velko_qid_AppActivity_nativeBackPressed(void* env, void* self);
 void Java_com_velko_qid_AlertViewAndroid_onClickCallback(void* env, void* self, int buttonType, int id);
 void Java_com_velko_qid_ShareUtils_shareEndTwitter(void* env, void* self);
 void Java_com_velko_qid_ShareUtils_shareEndFaceBook(void* env, void* self);

@@ -65,6 +65,9 @@ void SdlInputMapper::handle(const SDL_Event& event) {
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK: key(engine::KeyCode::KEY_BACK, down); break;
+        // A dialog's first button.
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key(engine::KeyCode::KEY_ENTER, down); break;
         case SDLK_LCTRL:
         case SDLK_RCTRL:
             if (!down) releasePinned(TouchPhase::ENDED);

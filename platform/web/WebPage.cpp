@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/events/InputQueue.h"
+#include "engine/ui/BackKey.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -87,11 +88,19 @@ void WebPage::deviceMotion(double x, double y, double z) {
     if (engine::InputQueue* queue = inputQueue()) queue->pushAcceleration({x, y, z, 0.0});
 }
 
-void WebPage::backButton() {
+bool WebPage::backButton() {
+    if (engine::ui::BackKey::leavesApp()) return false;
     if (engine::InputQueue* queue = inputQueue()) {
         queue->pushKey(engine::KeyCode::KEY_BACK, true);
         queue->pushKey(engine::KeyCode::KEY_BACK, false);
     }
+    return true;
+}
+
+void WebPage::leavePage() {
+    EM_ASM({
+        if (typeof tavrelPage !== 'undefined') tavrelPage.leave();
+    });
 }
 
 void WebPage::visibilityChanged(bool hidden) {
@@ -105,7 +114,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tavrel_page_motion(double x, double y, double z) {
     platform::WebPage::deviceMotion(x, y, z);
 }
-EMSCRIPTEN_KEEPALIVE void tavrel_page_back() { platform::WebPage::backButton(); }
+EMSCRIPTEN_KEEPALIVE int tavrel_page_back() { return platform::WebPage::backButton() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void tavrel_page_visibility(int hidden) { platform::WebPage::visibilityChanged(hidden != 0); }
 }
 // clang-format on

@@ -39,10 +39,15 @@ public:
     static void frameDrawn();
     // Tells the page the run ended: it publishes the dump file (if any) and its title.
     static void finished(const char* dumpFile, int exitCode);
+    // Leaves the page as the browser's back button does, past the page's own history entry:
+    // the back key's answer on the title.
+    static void leavePage();
 
     // Called by the page.
     static void deviceMotion(double x, double y, double z);
-    static void backButton();
+    // The browser's back button: false when the game answers it by leaving (on the title),
+    // so the page lets the browser go back; otherwise the game hears its back key.
+    static bool backButton();
     static void visibilityChanged(bool hidden);
 };
 

@@ -122,11 +122,31 @@ var tavrelPage = (function () {
     document.addEventListener('visibilitychange', function () {
       Module._tavrel_page_visibility(document.hidden ? 1 : 0);
     });
-    history.pushState({ tavrel: true }, '');
-    window.addEventListener('popstate', function () {
-      Module._tavrel_page_back();
-      history.pushState({ tavrel: true }, '');
+    // The page keeps one history entry of its own above the one it was opened with, so the
+    // back button reaches the game, which answers it as its screen's way back. On the title
+    // the game leaves instead: the page's entry is gone already, so one more step back
+    // leaves the page. The entry goes in with the player's first gesture (browsers pass
+    // over entries a page adds before any), and until then the game is on its title anyway.
+    ['keydown', 'mousedown', 'pointerup', 'touchend'].forEach(function (name) {
+      window.addEventListener(name, addOwnEntry, { capture: true, passive: true });
     });
+    window.addEventListener('popstate', function () {
+      ownEntry = false;
+      if (Module._tavrel_page_back()) addOwnEntry();
+      else history.back();
+    });
+  }
+
+  var ownEntry = false;
+  function addOwnEntry() {
+    if (ownEntry) return;
+    ownEntry = true;
+    history.pushState({ tavrel: true }, '');
+  }
+
+  // The game leaves from the title (its back key there): past the page's own entry too.
+  function leave() {
+    history.go(ownEntry ? -2 : -1);
   }
 
   function makeFolders(path) {
@@ -183,6 +203,7 @@ var tavrelPage = (function () {
   };
 
   return { persistRecord: persistRecord, finished: finished, realSpeed: realSpeed, frameDrawn: frameDrawn, share: share,
+           leave: leave,
            lastTurn: function () { return lastTurn; },
            frames: frames };
 })();

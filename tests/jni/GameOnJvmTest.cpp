@@ -14,6 +14,8 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventCustom.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventKeyboard.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/ui/MessageBoxDialog.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,7 @@ void bindNatives(JNIEnv* env) {
     } natives[] = {
         {kActivity, "displaHintText", reinterpret_cast<void*>(&Java_com_velko_qid_AppActivity_displaHintText)},
         {kActivity, "nativeKill", reinterpret_cast<void*>(&Java_com_velko_qid_AppActivity_nativeKill)},
+        {kActivity, "nativeBackPressed", reinterpret_cast<void*>(&Java_com_velko_qid_AppActivity_nativeBackPressed)},
         {kShare, "shareEndTwitter", reinterpret_cast<void*>(&Java_com_velko_qid_ShareUtils_shareEndTwitter)},
         {kShare, "shareEndFaceBook", reinterpret_cast<void*>(&Java_com_velko_qid_ShareUtils_shareEndFaceBook)},
     };
@@ -160,6 +163,32 @@ TEST_F(GameOnJvmTest, CallbacksFromJavaThreadsArriveOnTheEngineThread) {
     bridge_->callVoid(dialog, "press", "(I)V", {0});
     frame();
     EXPECT_EQ(clicks.size(), 1u) << "a click is reported once";
+}
+
+TEST_F(GameOnJvmTest, TheActivitysBackKeyReachesTheScreensAsTheEnginesBackKey) {
+    std::vector<std::pair<bool, std::thread::id>> heard;  // pressed, thread
+    auto* keys = engine::EventListenerKeyboard::create();
+    const auto note = [&heard](bool pressed) {
+        return [&heard, pressed](engine::KeyCode key, engine::Event*) {
+            if (key == engine::KeyCode::KEY_BACK) heard.emplace_back(pressed, std::this_thread::get_id());
+        };
+    };
+    keys->onKeyPressed = note(true);
+    keys->onKeyReleased = note(false);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+
+    std::thread activity([this] {
+        JNIEnv* env = nullptr;
+        vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr);
+        env->CallStaticVoidMethod(env->FindClass(kActivity),
+                                  env->GetStaticMethodID(env->FindClass(kActivity), "pressBack", "()V"));
+        vm_->DetachCurrentThread();
+    });
+    activity.join();
+    EXPECT_TRUE(heard.empty()) << "queued for the engine thread";
+    frame();
+    const std::thread::id engineThread = std::this_thread::get_id();
+    EXPECT_EQ(heard, (std::vector<std::pair<bool, std::thread::id>>{{true, engineThread}, {false, engineThread}}));
 }
 
 TEST_F(GameOnJvmTest, AnUnavailableVideoDispatchesNothingAndSaysSo) {

@@ -234,4 +234,13 @@ TEST_F(SdlInputMapperTest, EscapeIsBackAndLosingFocusCancelsFingers) {
     EXPECT_EQ(seen[3].phase, TouchPhase::CANCELLED);
 }
 
+TEST_F(SdlInputMapperTest, EnterAndTheKeypadsEnterAreEnter) {
+    mapper.handle(key(SDL_KEYDOWN, SDLK_RETURN));
+    mapper.handle(key(SDL_KEYDOWN, SDLK_KP_ENTER));
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].key, engine::KeyCode::KEY_ENTER);
+    EXPECT_EQ(seen[1].key, engine::KeyCode::KEY_ENTER);
+}
+
 }  // namespace

@@ -295,18 +295,14 @@ def set_hidden(browser, hidden):
 
 
 def check_lifecycle(args, browser, base, folder):
-    """The browser's back button leaves the page where it is, and a hidden page is in the
-    background: a touch on the title then starts nothing, as on a phone."""
+    """A hidden page is in the background: a touch on the title then starts nothing, as on a
+    phone. The browser's back button is the game's back key: on the stage select it goes back
+    to the title and the page stays; on the title it leaves the page."""
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
     page_url = base + "?record=lifecycle&until=9"
     browser.call("Page.navigate", url=page_url)
     wait_for_start(browser)
     time.sleep(3)
-    browser.evaluate("history.back()")
-    time.sleep(0.5)
-    if browser.evaluate("location.href") != page_url or browser.evaluate("typeof Module") != "object":
-        print("the back button left the page: %s" % browser.evaluate("location.href"))
-        return 1
     set_hidden(browser, True)
     time.sleep(0.5)
     tap(browser, 320, 568)
@@ -318,6 +314,33 @@ def check_lifecycle(args, browser, base, folder):
     if dump["scenes"] != ["initScene"]:
         print("a touch in the background started the game: scenes %r" % dump["scenes"])
         return 1
+    return check_back_button(browser, base)
+
+
+def check_back_button(browser, base):
+    """From a page before the game's: on the stage select the back button stays on the page,
+    so the title's back is what leaves it, back to that page."""
+    before_url = base.replace("/page/index.html", "/scripts/title.txt")
+    browser.call("Page.navigate", url=before_url)
+    time.sleep(0.5)
+    page_url = base + "?record=back"
+    browser.call("Page.navigate", url=page_url)
+    wait_for_start(browser)
+    time.sleep(3)
+    tap(browser, 320, 568)  # the title: to the stage select
+    time.sleep(1.5)
+    browser.evaluate("history.back()")  # the stage select's way back: the title
+    time.sleep(1)
+    if browser.evaluate("location.href") != page_url or browser.evaluate("typeof Module") != "object":
+        print("the back button on the stage select left the page: %s" % browser.evaluate("location.href"))
+        return 1
+    browser.evaluate("history.back()")  # the title's: out of the game
+    deadline = time.time() + 10
+    while browser.evaluate("location.href") != before_url:
+        if time.time() > deadline:
+            print("the back button on the title stayed on %s" % browser.evaluate("location.href"))
+            return 1
+        time.sleep(0.2)
     return 0
 
 

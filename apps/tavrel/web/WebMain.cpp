@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     platform::WebPage::setHandlers({pushWindowEvent});
     tavrel::Launcher launcher;
     launcher.setShareSheet(platform::WebPage::share);
+    // A played page leaves the page from the title; a script run answers as a window would.
+    if (!headless) launcher.setLeave(platform::WebPage::leavePage);
     int width = 0, height = 0;
     platform::WebPage::canvasPixelSize(width, height);
     if (width > 0 && height > 0) launcher.setWindowSize(width, height);

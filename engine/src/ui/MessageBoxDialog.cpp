@@ -153,6 +153,11 @@ Rect MessageBoxDialog::getButtonRect(int index) const {
     return button->getNodeToWorldTransform().applyToRect(Rect(Vec2::ZERO, button->getContentSize()));
 }
 
+std::string MessageBoxDialog::getButtonLabel(int index) const {
+    if (index < 0 || index >= static_cast<int>(_labels.size())) return std::string();
+    return _labels[static_cast<std::size_t>(index)];
+}
+
 int MessageBoxDialog::buttonAt(const Vec2& worldPoint) const {
     for (int i = 0; i < getButtonCount(); ++i) {
         if (getButtonRect(i).containsPoint(worldPoint)) return i;
@@ -172,12 +177,16 @@ void MessageBoxDialog::listenForInput() {
 
     _keyListener = EventListenerKeyboard::create();
     _keyListener->retain();
-    _keyListener->onKeyPressed = [this](KeyCode key, Event*) {
+    // A key the dialog answers goes no further: the screen below must not hear its back.
+    _keyListener->onKeyPressed = [this](KeyCode key, Event* event) {
         if (getCurrent() != this) return;
-        if (key == KeyCode::KEY_ENTER)
+        if (key == KeyCode::KEY_ENTER) {
+            event->stopPropagation();
             choose(0);
-        else if (key == KeyCode::KEY_ESCAPE || key == KeyCode::KEY_BACK)
+        } else if (key == KeyCode::KEY_ESCAPE || key == KeyCode::KEY_BACK) {
+            event->stopPropagation();
             choose(getButtonCount() - 1);
+        }
     };
     dispatcher()->addEventListenerWithFixedPriority(_keyListener, priority);
 }

@@ -115,6 +115,24 @@ void Widget::cancelPress() {
     setHighlighted(false);
 }
 
+bool Widget::takesTouchNow() const {
+    if (!_touchEnabled || !_enabled || _pressed || !isRunning() || !isAncestorsVisible()) return false;
+    const Rect area = getNodeToWorldTransform().applyToRect(getHitArea());
+    if (area.size.width <= 0.0f || area.size.height <= 0.0f) return false;
+    return isClippingParentContainsPoint(Vec2(area.getMidX(), area.getMidY()));
+}
+
+bool Widget::pressAsTouched() {
+    if (!takesTouchNow()) return false;
+    retain();
+    const Rect area = getNodeToWorldTransform().applyToRect(getHitArea());
+    _touchBeganPosition = _touchEndPosition = Vec2(area.getMidX(), area.getMidY());
+    pushDownEvent();
+    releaseUpEvent();
+    release();
+    return true;
+}
+
 Widget* Widget::getWidgetParent() const { return dynamic_cast<Widget*>(getParent()); }
 
 void Widget::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {

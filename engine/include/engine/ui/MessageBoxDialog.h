@@ -2,9 +2,9 @@
 // The modal dialog behind MessageBox(): a dimmed screen with a panel holding the title,
 // the message and an OK button, or a row of buttons of the caller's with a callback told
 // which one was chosen. While open it takes every touch before the scenes do; a button
-// closes it, and so do Enter (the first button) and Escape or Back (the last). Several may
-// be open; the newest is on top and answers first. Readable from outside (the automation
-// dump) through getCurrent().
+// closes it, and so do Enter (the first button) and Escape or Back (the last), which then
+// go no further. Several may be open; the newest is on top and answers first. Readable from
+// outside (the automation dump) through getCurrent().
 
 #include "engine/core/LayerColor.h"
 
@@ -46,6 +46,8 @@ public:
     Rect getOkButtonRect() const { return getButtonRect(0); }
     int getButtonCount() const { return static_cast<int>(_buttons.size()); }
     Rect getButtonRect(int index) const;
+    // The text of a button (empty for an index out of range).
+    std::string getButtonLabel(int index) const;
     // Closes the dialog, as pressing the first button does.
     void dismiss() { choose(0); }
     // Closes the dialog as pressing that button does.

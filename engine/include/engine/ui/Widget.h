@@ -103,6 +103,15 @@ public:
     // starts turning) calls this, and the lift then reports CANCELED.
     void cancelPress();
 
+    // Whether a finger could press the widget now: touch enabled, enabled, on the running
+    // scene, visible up the tree, with an area on screen (not scaled to nothing) whose middle
+    // no clipping ancestor hides, and no finger holding it already.
+    bool takesTouchNow() const;
+    // Presses the widget as a finger landing and lifting on its middle does (BEGAN, ENDED,
+    // then the click), so a key can stand in for the finger; nothing when takesTouchNow() is
+    // false. Returns whether it pressed.
+    bool pressAsTouched();
+
     // A child widget reports its press here; the base hands it on to the parent widget.
     virtual void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
     Widget* getWidgetParent() const;

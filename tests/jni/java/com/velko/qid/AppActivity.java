@@ -30,6 +30,10 @@ public class AppActivity {
     public static native void displaHintText();
     public static void finishHintShare() { displaHintText(); }
 
+    // The back key, as the activity's onBackPressed() hands it on from its UI thread.
+    public static native void nativeBackPressed();
+    public static void pressBack() { nativeBackPressed(); }
+
     // The activity is going away for good.
     public static native void nativeKill();
     public static void kill() { nativeKill(); }
