@@ -15,6 +15,8 @@ const Rgba kWood = Rgba::hex(0xb87a45);
 const Rgba kDarkWood = Rgba::hex(0x7a4a24);
 const Rgba kWall = Rgba::hex(0xe9d3a8);
 const Rgba kOutline = ink::outline;
+// The plate the header's seconds stand on (see secondsPlate).
+const Rgba kSecondsPlate = Rgba::hex(0x3a1c08);
 
 double S(const Canvas& c) { return strokeFor(c, 0.03); }
 
@@ -49,6 +51,9 @@ void room(Canvas& c, const Params&) {
     c.verticalGradient(0, 0, w, 200, Rgba::hex(0x7a4a24), wall.withAlpha(0));
     for (double x = 40; x < w; x += 320) c.rect(x, 0, 36, 70, kDarkWood);  // ceiling beams
     c.rect(0, 40, w, 30, kDarkWood);
+    // The room scrolls sideways under the header, so the seconds window may lie over any
+    // part of it: a dark beam along the whole top, under the header, is its plate.
+    c.rect(0, Y(1132), w, 92, kSecondsPlate);
     planks(c, 0, Y(floorLine), w, floorLine, floor, 44);
     c.verticalGradient(0, Y(floorLine), w, 120, Rgba::hex(0, 0.25), Rgba::hex(0, 0));
     c.rect(0, Y(floorLine) - 22, w, 26, kDarkWood);  // skirting board
@@ -147,9 +152,18 @@ void vignette(Canvas& c) {
     cairo_pattern_destroy(g);
 }
 
+// The header's time bar is drawn above the seconds label, so the label shows through a
+// window cut in the bar (screen x 496..626, y 1048..1124). What lies under that window is
+// the room or a close-up's backdrop: each of them carries a dark plate exactly there, so
+// the seconds always stand on an opaque plate. (left, top): the screen point of the
+// picture's top-left corner.
+void secondsPlate(Canvas& c, double left, double top) {
+    c.roundRect(494 - left, top - 1126, 134, 80, 24, kSecondsPlate);
+}
+
 // A close-up backdrop; scene= sets what lies behind the puzzle, placed where the puzzle's
 // pieces land (positions in the comments are the game's, origin bottom-left).
-void closeupBg(Canvas& c, const Params& p) {
+void closeupScene(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height();
     auto Y = [h](double y) { return h - y; };
     std::string scene = p.str("scene", "wall");
@@ -206,9 +220,15 @@ void closeupBg(Canvas& c, const Params& p) {
     vignette(c);
 }
 
+void closeupBg(Canvas& c, const Params& p) {
+    closeupScene(c, p);
+    secondsPlate(c, 0, c.height());
+}
+
 // The upper floor: sky through the roof beams, two screens wide. The right half is what the
-// roof close-up shows first (its hatch down to the room under the roof panel's place, at
-// screen (110..310, 80..210)); the left half, shown by the two-finger shortcut, holds the
+// roof close-up shows first (its hatch down to the room where the roof panel shuts, at
+// screen (110..310, 138..210): the panel's upper part, above the item list's slots and
+// badges); the left half, shown by the two-finger shortcut, holds the
 // secret ladder down at screen (400, 568) where the game puts its arrow.
 void roofBg(Canvas& c, const Params&) {
     double w = c.width(), h = c.height();
@@ -222,14 +242,17 @@ void roofBg(Canvas& c, const Params&) {
     // The hook the cage hangs from (the cage is at screen (195, 568) until it falls open).
     for (double y = 690; y < 776; y += 14) c.ellipse(640 + 195, Y(y), 5, 8, Rgba(), Rgba::hex(0x8a8a8a), 3);
     // The hatch to the room (right half).
-    c.roundRect(640 + 100, Y(220), 220, 150, 10, Rgba::hex(0x2a1a10), kOutline, 5);
-    c.rect(640 + 120, Y(200), 180, 16, Rgba::hex(0x4a3020));
+    c.roundRect(640 + 100, Y(220), 220, 86, 10, Rgba::hex(0x2a1a10), kOutline, 5);
+    c.rect(640 + 120, Y(204), 180, 14, Rgba::hex(0x4a3020));
     // The secret way down (left half).
     c.roundRect(320, Y(700), 160, 330, 12, Rgba::hex(0x2a1a10), kOutline, 5);
     c.rect(340, Y(690), 16, 310, kDarkWood);
     c.rect(444, Y(690), 16, 310, kDarkWood);
     for (double y = 420; y < 680; y += 50) c.rect(340, Y(y), 120, 12, kDarkWood);
     comicText(c, "ぬけみち", 400, Y(760), 240, 70, ink::white, kOutline, 50);
+    // At rest the right half is on screen; the shortcut slides the left half in.
+    secondsPlate(c, -640, h);
+    secondsPlate(c, 0, h);
 }
 
 // The blue glowing stone.
@@ -806,7 +829,11 @@ void watch(Canvas& c, const Params& p) {
     }
 }
 
-// The header's time bar, the gauge fill and the gauge cover: part=bar|gauge|cover.
+// The header's time bar, the gauge fill and the gauge cover: part=bar|gauge|cover. The
+// gauge and its cover stop kGaugeEnd short of their pictures' right end, where the game's
+// gauge reaches the rim of the seconds window: no gauge colour shows on the window's edge.
+constexpr double kGaugeEnd = 10;
+
 void timeBar(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     std::string part = p.str("part", "bar");
@@ -819,7 +846,8 @@ void timeBar(Canvas& c, const Params& p) {
         c.roundRect(s * 3, s * 3, w - 6 * s, (h - 6 * s) * 0.45, h * 0.3, Rgba::hex(0x7a4a24));
         double gx = p.num("gx", 0), gy = p.num("gy", 0), gw = p.num("gw", 0), gh = p.num("gh", 0);
         if (gw > 0)
-            c.roundRect(gx - 4, gy - 4, gw + 8, gh + 8, (gh + 8) / 2, Rgba::hex(0x1a0c04), Rgba::hex(0xc89a5a), 2);
+            c.roundRect(gx - 4, gy - 4, gw - kGaugeEnd + 8, gh + 8, (gh + 8) / 2, Rgba::hex(0x1a0c04),
+                        Rgba::hex(0xc89a5a), 2);
         double tx = p.num("tx", 0);
         if (tx > 0) {
             double ww = w - tx - s * 2, wy = h * 0.1, wh = h * 0.8;
@@ -852,17 +880,21 @@ void timeBar(Canvas& c, const Params& p) {
         cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.2, 0.15);
         cairo_pattern_add_color_stop_rgb(g, 0.5, 1.0, 0.8, 0.1);
         cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.85, 0.3);
-        c.roundRect(0, 0, w, h, h / 2, Rgba::hex(0, 0));
+        const double r = h / 2, right = w - kGaugeEnd;
         cairo_new_path(c.cr());
-        cairo_rectangle(c.cr(), 0, 0, w, h);
+        cairo_move_to(c.cr(), 0, 0);
+        cairo_line_to(c.cr(), right - r, 0);
+        cairo_arc(c.cr(), right - r, r, r, -M_PI / 2, M_PI / 2);
+        cairo_line_to(c.cr(), 0, h);
+        cairo_close_path(c.cr());
         cairo_set_source(c.cr(), g);
         cairo_fill(c.cr());
         cairo_pattern_destroy(g);
-        c.rect(0, h * 0.12, w, h * 0.25, ink::white.withAlpha(0.35));
+        c.rect(h / 2, h * 0.12, w - kGaugeEnd - h, h * 0.25, ink::white.withAlpha(0.35));
         return;
     }
-    c.rect(0, 0, w, h, Rgba::hex(0x2a1608));
-    c.rect(0, h * 0.6, w, h * 0.4, Rgba::hex(0x1a0c04));
+    c.rect(0, 0, w - kGaugeEnd, h, Rgba::hex(0x2a1608));
+    c.rect(0, h * 0.6, w - kGaugeEnd, h * 0.4, Rgba::hex(0x1a0c04));
 }
 
 // The picture laid over the photo while the slider is held: arrows in the order the red
