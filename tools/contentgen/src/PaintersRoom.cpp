@@ -161,6 +161,25 @@ void secondsPlate(Canvas& c, double left, double top) {
     c.roundRect(494 - left, top - 1126, 134, 80, 24, kSecondsPlate);
 }
 
+// The blue slider's slot beside the photo frame: the knob rests at (515, 568) and has to be
+// pulled all the way down to 488 and held there before the hint shows; a shorter pull only
+// lifts the photo. So the slot shows its whole travel, a lit stop at the bottom and an
+// arrow with "したまで" (to the bottom) pointing at it.
+void sliderTrack(Canvas& c, double h) {
+    auto Y = [h](double y) { return h - y; };
+    const double x = 515, rest = 568, stop = 488;
+    c.roundRect(x - 13, Y(rest + 24), 26, rest - stop + 48, 13, Rgba::hex(0x3a2a4a), kOutline, 3);
+    c.roundRect(x - 5, Y(rest + 14), 10, rest - stop + 28, 5, Rgba::hex(0x1a1024));
+    c.roundRect(x - 24, Y(stop - 22), 48, 14, 7, Rgba::hex(0xffd21f), kOutline, 3);  // the stop
+    for (double y = rest - 20; y > stop + 10; y -= 20)                                  // travel marks
+        c.line(x - 22, Y(y), x - 15, Y(y), Rgba::hex(0x3a2a4a), 3);
+    Params cue;
+    cue.set("dir", "down");
+    cue.set("colour", "ffd21f");
+    paintInto(c, "arrow", cue, x + 38, Y(rest + 10), 44, 90);
+    comicText(c, "したまで", x + 65, Y(stop - 30), 110, 30, Rgba::hex(0xffd21f), kOutline, 26);
+}
+
 // A close-up backdrop; scene= sets what lies behind the puzzle, placed where the puzzle's
 // pieces land (positions in the comments are the game's, origin bottom-left).
 void closeupScene(Canvas& c, const Params& p) {
@@ -210,7 +229,10 @@ void closeupScene(Canvas& c, const Params& p) {
     planks(c, 0, h - split, w, split, table, 56);
     c.rect(0, h - split - 10, w, 16, table.darker(0.35));
     c.verticalGradient(0, h - split + 6, w, 60, Rgba::hex(0, 0.3), Rgba::hex(0, 0));
-    if (scene == "frame") c.ellipse(w / 2, Y(760), 8, 8, kDarkWood);  // the frame's nail
+    if (scene == "frame") {
+        c.ellipse(w / 2, Y(760), 8, 8, kDarkWood);  // the frame's nail
+        sliderTrack(c, h);
+    }
     if (scene == "display") c.radialGlow(w / 2, Y(600), 300, Rgba::hex(0xfff6c0, 0.55), Rgba::hex(0xfff6c0, 0));
     if (scene == "desk") {
         c.line(560, Y(560), 520, Y(980), Rgba::hex(0x3a3a3a), 10);
@@ -781,7 +803,8 @@ void displayBase(Canvas& c, const Params&) {
     double w = c.width(), h = c.height(), s = S(c);
     c.roundRect(s, h * 0.3, w - 2 * s, h * 0.65, 10, kDarkWood, kOutline, s);
     c.roundRect(w * 0.04, h * 0.05, w * 0.92, h * 0.4, 8, kWood, kOutline, s);
-    c.roundRect(w * 0.7, h * 0.45, w * 0.2, h * 0.4, 4, Rgba::hex(0xf2c230), kOutline, s * 0.6);
+    // The brass plate sits on the base's left, away from where the map fades in (520, 488).
+    c.roundRect(w * 0.1, h * 0.45, w * 0.2, h * 0.4, 4, Rgba::hex(0xf2c230), kOutline, s * 0.6);
 }
 
 // The 3 x 3 grid square buttons; on=1 lit.
@@ -921,14 +944,20 @@ void laputaHint(Canvas& c, const Params& p) {
 void aircraftMap(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height();
     std::vector<int> squares = parseInts(p.str("values"));
-    c.roundRect(0, 0, w, h, 10, Rgba::hex(0xf2e2b8), Rgba::hex(0x8a5a2a), 4);
-    double m = w * 0.1, cell = (w - 2 * m) / 3;
+    // The game fades the map in slowly while ON is held (a quarter of full strength after a
+    // second), over the glass case: so it is drawn as dark as it can be with the marked
+    // squares as bright as they can be, which keeps them apart even when faint.
+    c.roundRect(0, 0, w, h, 10, Rgba::hex(0x141018), ink::white, 4);
+    double m = w * 0.08, cell = (w - 2 * m) / 3;
     for (int i = 0; i < 9; ++i) {
         double x = m + (i % 3) * cell, y = m + (i / 3) * cell;
         bool marked = std::find(squares.begin(), squares.end(), i) != squares.end();
-        c.roundRect(x + 3, y + 3, cell - 6, cell - 6, 5, marked ? Rgba::hex(0xe8302a) : Rgba::hex(0xfff8e8),
-                    Rgba::hex(0x8a5a2a), 2);
-        if (marked) star(c, x + cell / 2, y + cell / 2, cell * 0.3, cell * 0.12, 5, Rgba::hex(0xfff060));
+        if (marked) {
+            c.roundRect(x + 2, y + 2, cell - 4, cell - 4, 5, Rgba::hex(0xfff4a0), ink::white, 2);
+            star(c, x + cell / 2, y + cell / 2, cell * 0.34, cell * 0.14, 5, Rgba::hex(0xe8302a));
+        } else {
+            c.roundRect(x + 4, y + 4, cell - 8, cell - 8, 5, Rgba::hex(0x2a2630), Rgba::hex(0x6a6470), 2);
+        }
     }
 }
 
