@@ -664,6 +664,11 @@ void knob(Canvas& c, const Params& p) {
 }
 
 // The book; part=book|skip|roll (a page turning)|text.
+// The book's hidden line, "ゴーグルはここに！" (the goggles are here), in one ink.
+void bookLine(Canvas& c, double cx, double cy, Rgba ink) {
+    comicText(c, "ゴーグルはここに！", cx, cy, 320, 70, ink, Rgba::hex(0xfff8e8), 60);
+}
+
 void book(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     std::string part = p.str("part", "book");
@@ -676,10 +681,14 @@ void book(Canvas& c, const Params& p) {
             if (i < 2) continue;
             c.line(w * 0.56, h * (0.2 + i * 0.09), w * 0.91, h * (0.2 + i * 0.09), Rgba::hex(0xc8b898), 3);
         }
+        // The line the game darkens page by page (part=text, laid centred over the book) is
+        // already printed here in pale ink, so it can be read from the first look and every
+        // page turned makes it plainly darker.
+        bookLine(c, w / 2, h / 2, Rgba::hex(0xa08868));
         return;
     }
     if (part == "text") {
-        comicText(c, "ゴーグルはここに！", w / 2, h / 2, w, h, Rgba::hex(0x5a2a10), Rgba::hex(0xfff8e8), 60);
+        bookLine(c, w / 2, h / 2, Rgba::hex(0x5a2a10));
         return;
     }
     bool roll = part == "roll";
@@ -690,9 +699,21 @@ void book(Canvas& c, const Params& p) {
                                {w * 0.6, h},
                                {w * 0.05, h * 0.95}}
              : std::vector<Pt>{{w * 0.05, h * 0.02}, {w * 0.95, h * 0.1}, {w * 0.95, h * 0.9}, {w * 0.05, h * 0.98}};
-    c.polygon(page, Rgba::hex(0xfffdf5), Rgba::hex(0xb8a888), s);
+    // A turning page shows for only two short frames, so it is drawn bold: a dark edge and
+    // a shaded fold towards the side it swings over.
+    c.polygon(page, Rgba::hex(0xfffdf5), kOutline, s * 1.6);
+    cairo_pattern_t* fold = cairo_pattern_create_linear(roll ? w * 0.6 : w * 0.5, 0, w * 0.95, 0);
+    cairo_pattern_add_color_stop_rgba(fold, 0, 0.55, 0.4, 0.25, 0);
+    cairo_pattern_add_color_stop_rgba(fold, 1, 0.55, 0.4, 0.25, 0.55);
+    cairo_new_path(c.cr());
+    cairo_move_to(c.cr(), page[0].x, page[0].y);
+    for (size_t i = 1; i < page.size(); ++i) cairo_line_to(c.cr(), page[i].x, page[i].y);
+    cairo_close_path(c.cr());
+    cairo_set_source(c.cr(), fold);
+    cairo_fill(c.cr());
+    cairo_pattern_destroy(fold);
     for (int i = 0; i < 6; ++i)
-        c.line(w * 0.15, h * (0.2 + i * 0.11), w * 0.75, h * (0.22 + i * 0.11), Rgba::hex(0xd8c8a8), 3);
+        c.line(w * 0.15, h * (0.2 + i * 0.11), w * 0.75, h * (0.22 + i * 0.11), Rgba::hex(0xb8a888), 4);
 }
 
 void waterJar(Canvas& c, const Params& p) {
