@@ -71,6 +71,10 @@ const Case kCases[] = {
     {"roof_close@2x.png", 0.5f, 0.5f, 210, 145, 1, 140, 134, Shows::kClear, "the shut roof panel, first badge"},
     {"roof_close@2x.png", 0.5f, 0.5f, 210, 145, 1, 250, 122, Shows::kClear, "the shut roof panel, second icon"},
     {"roof_close@2x.png", 0.5f, 0.5f, 210, 145, 1, 210, 180, Shows::kDrawn, "the shut roof panel itself"},
+    // A failure-log row (cell space, 170 high): the row above's titles, centred 5 points
+    // above its bottom at size 22, reach down to about 163 in this row.
+    {"log_thumbnail_base.png", 0, 0, -1, 31, 1, 95, 162, Shows::kClear, "the titles of the row above"},
+    {"log_thumbnail_base.png", 0, 0, -1, 31, 1, 95, 153, Shows::kDrawn, "the row's frame below them"},
 };
 
 class PlacementTest : public ::testing::Test {
