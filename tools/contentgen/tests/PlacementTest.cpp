@@ -48,6 +48,12 @@ const Case kCases[] = {
     {"complete_text_base.png", 0.5f, 0.5f, 370, 1084, 0.86f, 370, 1135, Shows::kClear,
      "the failure detail's plate below the screen's top"},
     {"stage_balloon_1.png", 0.5f, 0.5f, 320, 700, 1, 320, 740, Shows::kClear, "the hard-mode caption"},
+    // A description line of eleven characters at size 40 is 440 points wide, centred on the
+    // game-over plate at (320, 260); at the failure detail the plate (scaled 0.86, centred
+    // at x 370) reaches left to x 158, where the return button keeps its picture clear.
+    {"complete_text_base.png", 0.5f, 0.5f, 320, 260, 1, 96, 240, Shows::kDrawn, "a long line's left end"},
+    {"complete_text_base.png", 0.5f, 0.5f, 320, 260, 1, 544, 240, Shows::kDrawn, "a long line's right end"},
+    {"log_return.png", 0.5f, 0.5f, 120, 1084, 1, 157, 1084, Shows::kClear, "the failure detail's plate"},
     // The header's seconds (screen x 500..626, y 1048..1124) show through a window in the
     // time bar onto whatever backdrop is open: each one is a dark plate there.
     {"BG@2x.png", 0, 0, 0, 0, 1, 500, 1086, Shows::kDark, "the seconds' plate, room scrolled to its left end"},
