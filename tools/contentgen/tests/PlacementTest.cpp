@@ -48,6 +48,10 @@ const Case kCases[] = {
     {"complete_text_base.png", 0.5f, 0.5f, 370, 1084, 0.86f, 370, 1135, Shows::kClear,
      "the failure detail's plate below the screen's top"},
     {"stage_balloon_1.png", 0.5f, 0.5f, 320, 700, 1, 320, 740, Shows::kClear, "the hard-mode caption"},
+    // The stage select's arrows (at y 763, x 50 and, mirrored, 590) stay below the band of
+    // the stage titles' plates (y 754 and up), which slide past them between pages.
+    {"stage_left_botton.png", 0.5f, 0.5f, 50, 763, 1, 50, 756, Shows::kClear, "a sliding stage title"},
+    {"stage_left_botton.png", 0.5f, 0.5f, 50, 763, 1, 50, 730, Shows::kDrawn, "the arrow itself"},
     // A description line of eleven characters at size 40 is 440 points wide, centred on the
     // game-over plate at (320, 260); at the failure detail the plate (scaled 0.86, centred
     // at x 370) reaches left to x 158, where the return button keeps its picture clear.
