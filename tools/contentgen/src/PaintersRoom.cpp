@@ -681,10 +681,10 @@ void book(Canvas& c, const Params& p) {
             if (i < 2) continue;
             c.line(w * 0.56, h * (0.2 + i * 0.09), w * 0.91, h * (0.2 + i * 0.09), Rgba::hex(0xc8b898), 3);
         }
-        // The line the game darkens page by page (part=text, laid centred over the book) is
-        // already printed here in pale ink, so it can be read from the first look and every
-        // page turned makes it plainly darker.
-        bookLine(c, w / 2, h / 2, Rgba::hex(0xa08868));
+        // line=1 (the close-up's book): the line the game darkens page by page (part=text,
+        // laid centred over the book) is already printed here in pale ink, so it can be read
+        // from the first look and every page turned makes it plainly darker.
+        if (p.num("line", 0) != 0) bookLine(c, w / 2, h / 2, Rgba::hex(0xa08868));
         return;
     }
     if (part == "text") {
@@ -873,14 +873,13 @@ void watch(Canvas& c, const Params& p) {
     }
 }
 
-// The header's time bar, the gauge fill and the gauge cover: part=bar|gauge|cover. The
-// gauge and its cover stop kGaugeEnd short of their pictures' right end, where the game's
-// gauge reaches the rim of the seconds window: no gauge colour shows on the window's edge.
-constexpr double kGaugeEnd = 10;
-
+// The header's time bar, the gauge fill and the gauge cover: part=bar|gauge|cover. end=
+// stops the gauge, its cover and its groove that many points short of their right end: the
+// stage header's gauge reaches the rim of the seconds window, where no gauge colour may show.
 void timeBar(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     std::string part = p.str("part", "bar");
+    const double gaugeEnd = p.num("end", 0);
     if (part == "bar") {
         // The header plate: a groove where the gauge lies (gx, gy, gw, gh in this picture).
         // The plate is drawn above the seconds label and the cancel button, so where they
@@ -890,7 +889,7 @@ void timeBar(Canvas& c, const Params& p) {
         c.roundRect(s * 3, s * 3, w - 6 * s, (h - 6 * s) * 0.45, h * 0.3, Rgba::hex(0x7a4a24));
         double gx = p.num("gx", 0), gy = p.num("gy", 0), gw = p.num("gw", 0), gh = p.num("gh", 0);
         if (gw > 0)
-            c.roundRect(gx - 4, gy - 4, gw - kGaugeEnd + 8, gh + 8, (gh + 8) / 2, Rgba::hex(0x1a0c04),
+            c.roundRect(gx - 4, gy - 4, gw - gaugeEnd + 8, gh + 8, (gh + 8) / 2, Rgba::hex(0x1a0c04),
                         Rgba::hex(0xc89a5a), 2);
         double tx = p.num("tx", 0);
         if (tx > 0) {
@@ -924,7 +923,7 @@ void timeBar(Canvas& c, const Params& p) {
         cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.2, 0.15);
         cairo_pattern_add_color_stop_rgb(g, 0.5, 1.0, 0.8, 0.1);
         cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.85, 0.3);
-        const double r = h / 2, right = w - kGaugeEnd;
+        const double r = h / 2, right = w - gaugeEnd;
         cairo_new_path(c.cr());
         cairo_move_to(c.cr(), 0, 0);
         cairo_line_to(c.cr(), right - r, 0);
@@ -934,11 +933,11 @@ void timeBar(Canvas& c, const Params& p) {
         cairo_set_source(c.cr(), g);
         cairo_fill(c.cr());
         cairo_pattern_destroy(g);
-        c.rect(h / 2, h * 0.12, w - kGaugeEnd - h, h * 0.25, ink::white.withAlpha(0.35));
+        c.rect(h / 2, h * 0.12, w - gaugeEnd - h, h * 0.25, ink::white.withAlpha(0.35));
         return;
     }
-    c.rect(0, 0, w - kGaugeEnd, h, Rgba::hex(0x2a1608));
-    c.rect(0, h * 0.6, w - kGaugeEnd, h * 0.4, Rgba::hex(0x1a0c04));
+    c.rect(0, 0, w - gaugeEnd, h, Rgba::hex(0x2a1608));
+    c.rect(0, h * 0.6, w - gaugeEnd, h * 0.4, Rgba::hex(0x1a0c04));
 }
 
 // The picture laid over the photo while the slider is held: arrows in the order the red
