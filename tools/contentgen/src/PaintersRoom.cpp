@@ -923,17 +923,22 @@ void timeBar(Canvas& c, const Params& p) {
         cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.2, 0.15);
         cairo_pattern_add_color_stop_rgb(g, 0.5, 1.0, 0.8, 0.1);
         cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.85, 0.3);
-        const double r = h / 2, right = w - gaugeEnd;
         cairo_new_path(c.cr());
-        cairo_move_to(c.cr(), 0, 0);
-        cairo_line_to(c.cr(), right - r, 0);
-        cairo_arc(c.cr(), right - r, r, r, -M_PI / 2, M_PI / 2);
-        cairo_line_to(c.cr(), 0, h);
-        cairo_close_path(c.cr());
+        if (gaugeEnd > 0) {  // a rounded end short of the picture's
+            const double r = h / 2, right = w - gaugeEnd;
+            cairo_move_to(c.cr(), 0, 0);
+            cairo_line_to(c.cr(), right - r, 0);
+            cairo_arc(c.cr(), right - r, r, r, -M_PI / 2, M_PI / 2);
+            cairo_line_to(c.cr(), 0, h);
+            cairo_close_path(c.cr());
+        } else {
+            cairo_rectangle(c.cr(), 0, 0, w, h);
+        }
         cairo_set_source(c.cr(), g);
         cairo_fill(c.cr());
         cairo_pattern_destroy(g);
-        c.rect(h / 2, h * 0.12, w - gaugeEnd - h, h * 0.25, ink::white.withAlpha(0.35));
+        const double shine = gaugeEnd > 0 ? h / 2 : 0;
+        c.rect(shine, h * 0.12, w - gaugeEnd - 2 * shine, h * 0.25, ink::white.withAlpha(0.35));
         return;
     }
     c.rect(0, 0, w - gaugeEnd, h, Rgba::hex(0x2a1608));
