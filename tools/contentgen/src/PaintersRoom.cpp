@@ -171,7 +171,7 @@ void sliderTrack(Canvas& c, double h) {
     c.roundRect(x - 13, Y(rest + 24), 26, rest - stop + 48, 13, Rgba::hex(0x3a2a4a), kOutline, 3);
     c.roundRect(x - 5, Y(rest + 14), 10, rest - stop + 28, 5, Rgba::hex(0x1a1024));
     c.roundRect(x - 24, Y(stop - 22), 48, 14, 7, Rgba::hex(0xffd21f), kOutline, 3);  // the stop
-    for (double y = rest - 20; y > stop + 10; y -= 20)                                  // travel marks
+    for (double y = rest - 20; y > stop + 10; y -= 20)                               // travel marks
         c.line(x - 22, Y(y), x - 15, Y(y), Rgba::hex(0x3a2a4a), 3);
     Params cue;
     cue.set("dir", "down");
