@@ -195,7 +195,8 @@ TEST_F(FailureLayerTest, TheDescriptionComesFromTheConfiguration) {
     auto* plate = failure->description()->getParent();
     EXPECT_EQ(imageOf(plate), "complete_text_base.png");
     EXPECT_EQ(plate->getPosition(), engine::Vec2(320.0f, 260.0f));
-    EXPECT_EQ(failure->description()->getPosition(), engine::Vec2(210.0f, 71.0f));  // plate 420 x 176
+    const engine::Size plateSize = plate->getContentSize();
+    EXPECT_EQ(failure->description()->getPosition(), engine::Vec2(plateSize.width / 2, plateSize.height / 2 - 17.0f));
     EXPECT_EQ(failure->description()->getColor(), engine::Color3B(153, 76, 0));
     stepSeconds(0.3f);
     EXPECT_EQ(plate->getScale(), 1.0f);

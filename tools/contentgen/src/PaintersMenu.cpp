@@ -243,11 +243,17 @@ void logBackground(Canvas& c, const Params&) {
 }
 
 // One row of the failure log: three framed places for the 174 x 101 tiles.
+// A row of the failure log. The game centres a row's titles 5 points above the row's
+// bottom, 26 points below this picture, so their letters reach about 7 points into the row
+// below: the frame leaves its top 14 points clear, and the titles of the row above stay
+// clear of it. The three tiles' frames lie round the thumbnails (174 x 101, their bottom
+// 18 points above the picture's).
 void logCell(Canvas& c, const Params&) {
     double w = c.width(), h = c.height();
-    c.roundRect(2, 2, w - 4, h - 4, 16, Rgba::hex(0xfff3d6), Rgba::hex(0x8a4b1c), 4);
+    const double top = 14;
+    c.roundRect(2, top, w - 4, h - top - 2, 16, Rgba::hex(0xfff3d6), Rgba::hex(0x8a4b1c), 4);
     for (int i = 0; i < 3; ++i)
-        c.roundRect(2 + 186 * i, h - 123, 178, 105, 8, Rgba::hex(0x8a4b1c, 0.25), Rgba::hex(0x8a4b1c), 2);
+        c.roundRect(4 + 186 * i, h - 121, 178, 105, 8, Rgba::hex(0x8a4b1c, 0.25), Rgba::hex(0x8a4b1c), 2);
 }
 
 // The slash between two counts. The game turns it by rotation= degrees (clockwise, as the

@@ -15,6 +15,8 @@ const Rgba kWood = Rgba::hex(0xb87a45);
 const Rgba kDarkWood = Rgba::hex(0x7a4a24);
 const Rgba kWall = Rgba::hex(0xe9d3a8);
 const Rgba kOutline = ink::outline;
+// The plate the header's seconds stand on (see secondsPlate).
+const Rgba kSecondsPlate = Rgba::hex(0x3a1c08);
 
 double S(const Canvas& c) { return strokeFor(c, 0.03); }
 
@@ -49,6 +51,9 @@ void room(Canvas& c, const Params&) {
     c.verticalGradient(0, 0, w, 200, Rgba::hex(0x7a4a24), wall.withAlpha(0));
     for (double x = 40; x < w; x += 320) c.rect(x, 0, 36, 70, kDarkWood);  // ceiling beams
     c.rect(0, 40, w, 30, kDarkWood);
+    // The room scrolls sideways under the header, so the seconds window may lie over any
+    // part of it: a dark beam along the whole top, under the header, is its plate.
+    c.rect(0, Y(1132), w, 92, kSecondsPlate);
     planks(c, 0, Y(floorLine), w, floorLine, floor, 44);
     c.verticalGradient(0, Y(floorLine), w, 120, Rgba::hex(0, 0.25), Rgba::hex(0, 0));
     c.rect(0, Y(floorLine) - 22, w, 26, kDarkWood);  // skirting board
@@ -147,9 +152,37 @@ void vignette(Canvas& c) {
     cairo_pattern_destroy(g);
 }
 
+// The header's time bar is drawn above the seconds label, so the label shows through a
+// window cut in the bar (screen x 496..626, y 1048..1124). What lies under that window is
+// the room or a close-up's backdrop: each of them carries a dark plate exactly there, so
+// the seconds always stand on an opaque plate. (left, top): the screen point of the
+// picture's top-left corner.
+void secondsPlate(Canvas& c, double left, double top) {
+    c.roundRect(494 - left, top - 1126, 134, 80, 24, kSecondsPlate);
+}
+
+// The blue slider's slot beside the photo frame: the knob rests at (515, 568) and has to be
+// pulled all the way down to 488 and held there before the hint shows; a shorter pull only
+// lifts the photo. So the slot shows its whole travel, a lit stop at the bottom and an
+// arrow with "したまで" (to the bottom) pointing at it.
+void sliderTrack(Canvas& c, double h) {
+    auto Y = [h](double y) { return h - y; };
+    const double x = 515, rest = 568, stop = 488;
+    c.roundRect(x - 13, Y(rest + 24), 26, rest - stop + 48, 13, Rgba::hex(0x3a2a4a), kOutline, 3);
+    c.roundRect(x - 5, Y(rest + 14), 10, rest - stop + 28, 5, Rgba::hex(0x1a1024));
+    c.roundRect(x - 24, Y(stop - 22), 48, 14, 7, Rgba::hex(0xffd21f), kOutline, 3);  // the stop
+    for (double y = rest - 20; y > stop + 10; y -= 20)                               // travel marks
+        c.line(x - 22, Y(y), x - 15, Y(y), Rgba::hex(0x3a2a4a), 3);
+    Params cue;
+    cue.set("dir", "down");
+    cue.set("colour", "ffd21f");
+    paintInto(c, "arrow", cue, x + 38, Y(rest + 10), 44, 90);
+    comicText(c, "したまで", x + 65, Y(stop - 30), 110, 30, Rgba::hex(0xffd21f), kOutline, 26);
+}
+
 // A close-up backdrop; scene= sets what lies behind the puzzle, placed where the puzzle's
 // pieces land (positions in the comments are the game's, origin bottom-left).
-void closeupBg(Canvas& c, const Params& p) {
+void closeupScene(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height();
     auto Y = [h](double y) { return h - y; };
     std::string scene = p.str("scene", "wall");
@@ -196,7 +229,10 @@ void closeupBg(Canvas& c, const Params& p) {
     planks(c, 0, h - split, w, split, table, 56);
     c.rect(0, h - split - 10, w, 16, table.darker(0.35));
     c.verticalGradient(0, h - split + 6, w, 60, Rgba::hex(0, 0.3), Rgba::hex(0, 0));
-    if (scene == "frame") c.ellipse(w / 2, Y(760), 8, 8, kDarkWood);  // the frame's nail
+    if (scene == "frame") {
+        c.ellipse(w / 2, Y(760), 8, 8, kDarkWood);  // the frame's nail
+        sliderTrack(c, h);
+    }
     if (scene == "display") c.radialGlow(w / 2, Y(600), 300, Rgba::hex(0xfff6c0, 0.55), Rgba::hex(0xfff6c0, 0));
     if (scene == "desk") {
         c.line(560, Y(560), 520, Y(980), Rgba::hex(0x3a3a3a), 10);
@@ -206,9 +242,15 @@ void closeupBg(Canvas& c, const Params& p) {
     vignette(c);
 }
 
+void closeupBg(Canvas& c, const Params& p) {
+    closeupScene(c, p);
+    secondsPlate(c, 0, c.height());
+}
+
 // The upper floor: sky through the roof beams, two screens wide. The right half is what the
-// roof close-up shows first (its hatch down to the room under the roof panel's place, at
-// screen (110..310, 80..210)); the left half, shown by the two-finger shortcut, holds the
+// roof close-up shows first (its hatch down to the room where the roof panel shuts, at
+// screen (110..310, 138..210): the panel's upper part, above the item list's slots and
+// badges); the left half, shown by the two-finger shortcut, holds the
 // secret ladder down at screen (400, 568) where the game puts its arrow.
 void roofBg(Canvas& c, const Params&) {
     double w = c.width(), h = c.height();
@@ -222,14 +264,17 @@ void roofBg(Canvas& c, const Params&) {
     // The hook the cage hangs from (the cage is at screen (195, 568) until it falls open).
     for (double y = 690; y < 776; y += 14) c.ellipse(640 + 195, Y(y), 5, 8, Rgba(), Rgba::hex(0x8a8a8a), 3);
     // The hatch to the room (right half).
-    c.roundRect(640 + 100, Y(220), 220, 150, 10, Rgba::hex(0x2a1a10), kOutline, 5);
-    c.rect(640 + 120, Y(200), 180, 16, Rgba::hex(0x4a3020));
+    c.roundRect(640 + 100, Y(220), 220, 86, 10, Rgba::hex(0x2a1a10), kOutline, 5);
+    c.rect(640 + 120, Y(204), 180, 14, Rgba::hex(0x4a3020));
     // The secret way down (left half).
     c.roundRect(320, Y(700), 160, 330, 12, Rgba::hex(0x2a1a10), kOutline, 5);
     c.rect(340, Y(690), 16, 310, kDarkWood);
     c.rect(444, Y(690), 16, 310, kDarkWood);
     for (double y = 420; y < 680; y += 50) c.rect(340, Y(y), 120, 12, kDarkWood);
     comicText(c, "ぬけみち", 400, Y(760), 240, 70, ink::white, kOutline, 50);
+    // At rest the right half is on screen; the shortcut slides the left half in.
+    secondsPlate(c, -640, h);
+    secondsPlate(c, 0, h);
 }
 
 // The blue glowing stone.
@@ -619,6 +664,11 @@ void knob(Canvas& c, const Params& p) {
 }
 
 // The book; part=book|skip|roll (a page turning)|text.
+// The book's hidden line, "ゴーグルはここに！" (the goggles are here), in one ink.
+void bookLine(Canvas& c, double cx, double cy, Rgba ink) {
+    comicText(c, "ゴーグルはここに！", cx, cy, 320, 70, ink, Rgba::hex(0xfff8e8), 60);
+}
+
 void book(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     std::string part = p.str("part", "book");
@@ -631,10 +681,14 @@ void book(Canvas& c, const Params& p) {
             if (i < 2) continue;
             c.line(w * 0.56, h * (0.2 + i * 0.09), w * 0.91, h * (0.2 + i * 0.09), Rgba::hex(0xc8b898), 3);
         }
+        // line=1 (the close-up's book): the line the game darkens page by page (part=text,
+        // laid centred over the book) is already printed here in pale ink, so it can be read
+        // from the first look and every page turned makes it plainly darker.
+        if (p.num("line", 0) != 0) bookLine(c, w / 2, h / 2, Rgba::hex(0xa08868));
         return;
     }
     if (part == "text") {
-        comicText(c, "ゴーグルはここに！", w / 2, h / 2, w, h, Rgba::hex(0x5a2a10), Rgba::hex(0xfff8e8), 60);
+        bookLine(c, w / 2, h / 2, Rgba::hex(0x5a2a10));
         return;
     }
     bool roll = part == "roll";
@@ -645,9 +699,21 @@ void book(Canvas& c, const Params& p) {
                                {w * 0.6, h},
                                {w * 0.05, h * 0.95}}
              : std::vector<Pt>{{w * 0.05, h * 0.02}, {w * 0.95, h * 0.1}, {w * 0.95, h * 0.9}, {w * 0.05, h * 0.98}};
-    c.polygon(page, Rgba::hex(0xfffdf5), Rgba::hex(0xb8a888), s);
+    // A turning page shows for only two short frames, so it is drawn bold: a dark edge and
+    // a shaded fold towards the side it swings over.
+    c.polygon(page, Rgba::hex(0xfffdf5), kOutline, s * 1.6);
+    cairo_pattern_t* fold = cairo_pattern_create_linear(roll ? w * 0.6 : w * 0.5, 0, w * 0.95, 0);
+    cairo_pattern_add_color_stop_rgba(fold, 0, 0.55, 0.4, 0.25, 0);
+    cairo_pattern_add_color_stop_rgba(fold, 1, 0.55, 0.4, 0.25, 0.55);
+    cairo_new_path(c.cr());
+    cairo_move_to(c.cr(), page[0].x, page[0].y);
+    for (size_t i = 1; i < page.size(); ++i) cairo_line_to(c.cr(), page[i].x, page[i].y);
+    cairo_close_path(c.cr());
+    cairo_set_source(c.cr(), fold);
+    cairo_fill(c.cr());
+    cairo_pattern_destroy(fold);
     for (int i = 0; i < 6; ++i)
-        c.line(w * 0.15, h * (0.2 + i * 0.11), w * 0.75, h * (0.22 + i * 0.11), Rgba::hex(0xd8c8a8), 3);
+        c.line(w * 0.15, h * (0.2 + i * 0.11), w * 0.75, h * (0.22 + i * 0.11), Rgba::hex(0xb8a888), 4);
 }
 
 void waterJar(Canvas& c, const Params& p) {
@@ -758,7 +824,8 @@ void displayBase(Canvas& c, const Params&) {
     double w = c.width(), h = c.height(), s = S(c);
     c.roundRect(s, h * 0.3, w - 2 * s, h * 0.65, 10, kDarkWood, kOutline, s);
     c.roundRect(w * 0.04, h * 0.05, w * 0.92, h * 0.4, 8, kWood, kOutline, s);
-    c.roundRect(w * 0.7, h * 0.45, w * 0.2, h * 0.4, 4, Rgba::hex(0xf2c230), kOutline, s * 0.6);
+    // The brass plate sits on the base's left, away from where the map fades in (520, 488).
+    c.roundRect(w * 0.1, h * 0.45, w * 0.2, h * 0.4, 4, Rgba::hex(0xf2c230), kOutline, s * 0.6);
 }
 
 // The 3 x 3 grid square buttons; on=1 lit.
@@ -806,10 +873,13 @@ void watch(Canvas& c, const Params& p) {
     }
 }
 
-// The header's time bar, the gauge fill and the gauge cover: part=bar|gauge|cover.
+// The header's time bar, the gauge fill and the gauge cover: part=bar|gauge|cover. end=
+// stops the gauge, its cover and its groove that many points short of their right end: the
+// stage header's gauge reaches the rim of the seconds window, where no gauge colour may show.
 void timeBar(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height(), s = S(c);
     std::string part = p.str("part", "bar");
+    const double gaugeEnd = p.num("end", 0);
     if (part == "bar") {
         // The header plate: a groove where the gauge lies (gx, gy, gw, gh in this picture).
         // The plate is drawn above the seconds label and the cancel button, so where they
@@ -819,7 +889,8 @@ void timeBar(Canvas& c, const Params& p) {
         c.roundRect(s * 3, s * 3, w - 6 * s, (h - 6 * s) * 0.45, h * 0.3, Rgba::hex(0x7a4a24));
         double gx = p.num("gx", 0), gy = p.num("gy", 0), gw = p.num("gw", 0), gh = p.num("gh", 0);
         if (gw > 0)
-            c.roundRect(gx - 4, gy - 4, gw + 8, gh + 8, (gh + 8) / 2, Rgba::hex(0x1a0c04), Rgba::hex(0xc89a5a), 2);
+            c.roundRect(gx - 4, gy - 4, gw - gaugeEnd + 8, gh + 8, (gh + 8) / 2, Rgba::hex(0x1a0c04),
+                        Rgba::hex(0xc89a5a), 2);
         double tx = p.num("tx", 0);
         if (tx > 0) {
             double ww = w - tx - s * 2, wy = h * 0.1, wh = h * 0.8;
@@ -852,17 +923,26 @@ void timeBar(Canvas& c, const Params& p) {
         cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.2, 0.15);
         cairo_pattern_add_color_stop_rgb(g, 0.5, 1.0, 0.8, 0.1);
         cairo_pattern_add_color_stop_rgb(g, 1, 0.3, 0.85, 0.3);
-        c.roundRect(0, 0, w, h, h / 2, Rgba::hex(0, 0));
         cairo_new_path(c.cr());
-        cairo_rectangle(c.cr(), 0, 0, w, h);
+        if (gaugeEnd > 0) {  // a rounded end short of the picture's
+            const double r = h / 2, right = w - gaugeEnd;
+            cairo_move_to(c.cr(), 0, 0);
+            cairo_line_to(c.cr(), right - r, 0);
+            cairo_arc(c.cr(), right - r, r, r, -M_PI / 2, M_PI / 2);
+            cairo_line_to(c.cr(), 0, h);
+            cairo_close_path(c.cr());
+        } else {
+            cairo_rectangle(c.cr(), 0, 0, w, h);
+        }
         cairo_set_source(c.cr(), g);
         cairo_fill(c.cr());
         cairo_pattern_destroy(g);
-        c.rect(0, h * 0.12, w, h * 0.25, ink::white.withAlpha(0.35));
+        const double shine = gaugeEnd > 0 ? h / 2 : 0;
+        c.rect(shine, h * 0.12, w - gaugeEnd - 2 * shine, h * 0.25, ink::white.withAlpha(0.35));
         return;
     }
-    c.rect(0, 0, w, h, Rgba::hex(0x2a1608));
-    c.rect(0, h * 0.6, w, h * 0.4, Rgba::hex(0x1a0c04));
+    c.rect(0, 0, w - gaugeEnd, h, Rgba::hex(0x2a1608));
+    c.rect(0, h * 0.6, w - gaugeEnd, h * 0.4, Rgba::hex(0x1a0c04));
 }
 
 // The picture laid over the photo while the slider is held: arrows in the order the red
@@ -889,14 +969,20 @@ void laputaHint(Canvas& c, const Params& p) {
 void aircraftMap(Canvas& c, const Params& p) {
     double w = c.width(), h = c.height();
     std::vector<int> squares = parseInts(p.str("values"));
-    c.roundRect(0, 0, w, h, 10, Rgba::hex(0xf2e2b8), Rgba::hex(0x8a5a2a), 4);
-    double m = w * 0.1, cell = (w - 2 * m) / 3;
+    // The game fades the map in slowly while ON is held (a quarter of full strength after a
+    // second), over the glass case: so it is drawn as dark as it can be with the marked
+    // squares as bright as they can be, which keeps them apart even when faint.
+    c.roundRect(0, 0, w, h, 10, Rgba::hex(0x141018), ink::white, 4);
+    double m = w * 0.08, cell = (w - 2 * m) / 3;
     for (int i = 0; i < 9; ++i) {
         double x = m + (i % 3) * cell, y = m + (i / 3) * cell;
         bool marked = std::find(squares.begin(), squares.end(), i) != squares.end();
-        c.roundRect(x + 3, y + 3, cell - 6, cell - 6, 5, marked ? Rgba::hex(0xe8302a) : Rgba::hex(0xfff8e8),
-                    Rgba::hex(0x8a5a2a), 2);
-        if (marked) star(c, x + cell / 2, y + cell / 2, cell * 0.3, cell * 0.12, 5, Rgba::hex(0xfff060));
+        if (marked) {
+            c.roundRect(x + 2, y + 2, cell - 4, cell - 4, 5, Rgba::hex(0xfff4a0), ink::white, 2);
+            star(c, x + cell / 2, y + cell / 2, cell * 0.34, cell * 0.14, 5, Rgba::hex(0xe8302a));
+        } else {
+            c.roundRect(x + 4, y + 4, cell - 8, cell - 8, 5, Rgba::hex(0x2a2630), Rgba::hex(0x6a6470), 2);
+        }
     }
 }
 
