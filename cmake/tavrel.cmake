@@ -15,7 +15,8 @@ function(tavrel_add_tests prefix folder)
       TAVREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
       TAVREL_RESOURCES_DIR="${TAVREL_RESOURCES_DIR}")
     # Runs of the game keep their decoded pictures in the build tree, not in the user's cache.
-    gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60
+    # ChildProcess cases run only as the second process their parent test starts.
+    gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_TIMEOUT 60 TEST_FILTER "-ChildProcess.*"
       PROPERTIES ENVIRONMENT "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
   endforeach()
 endfunction()
