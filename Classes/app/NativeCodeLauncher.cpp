@@ -7,7 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/services/MessageBox.h"
+#include "engine/ui/MessageBox.h"
 
 #include <string>
 

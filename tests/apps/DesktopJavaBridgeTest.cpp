@@ -1,7 +1,7 @@
 #include "DesktopJavaBridge.h"
 #include "JavaCallJson.h"
 #include "NativeEntryPoints.h"
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include "../support/FileSizeLimit.h"
 

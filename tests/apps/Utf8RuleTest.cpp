@@ -2,8 +2,8 @@
 // labels' layout and the Java side each read every case to the same code points.
 #include "Utf8Text.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/text/TextLayout.h"
-#include "engine/text/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Strict UTF-8: what is valid, and what a repaired text keeps.
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <gtest/gtest.h>
 

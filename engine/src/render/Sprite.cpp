@@ -3,7 +3,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
-#include "services/ResourceLookup.h"
+#include "render/ResourceLookup.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // the engine calls valid, and stops at any other.
 #include "Utf8.h"
 
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <gtest/gtest.h>
 
