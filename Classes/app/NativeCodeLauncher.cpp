@@ -8,7 +8,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/InputQueue.h"
-#include "engine/services/MessageBox.h"
+#include "engine/ui/MessageBox.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/TouchArea.h"
 #include "engine/core/Types.h"
-#include "engine/ui/TouchArea.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "app/buildingKit.h"
 #include "app/customButton.h"
+#include "items/stageGeometry.h"
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionsInstant.h"
@@ -16,7 +17,7 @@
 namespace {
 
 const engine::Vec2 kHolePosition(2000.0f, 696.0f);
-constexpr float kRoomWidth = 2560.0f;
+using stageGeometry::kRoomWidth;
 // Mice walk off to somewhere in the last 800 points of the room.
 constexpr int kTargetSpread = 799;
 constexpr int kDropSpread = 9;

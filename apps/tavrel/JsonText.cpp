@@ -1,7 +1,7 @@
 #include "JsonText.h"
 #include "DecimalText.h"
 
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <charconv>
 #include <cmath>

@@ -6,8 +6,11 @@ namespace {
 constexpr const char* kReplacement = "\xEF\xBF\xBD";
 }
 
+// The engine's rule, kept here because this side has no engine beneath it: anything
+// malformed is one U+FFFD for its first byte, and decoding goes on at the next byte.
 char32_t Utf8Text::decodeAt(const std::string& text, size_t& i) {
     const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+    const size_t start = i;
     const unsigned char lead = byte(i++);
     int length = 0;
     char32_t code = 0;
@@ -24,12 +27,14 @@ char32_t Utf8Text::decodeAt(const std::string& text, size_t& i) {
     }
     for (int k = 0; k < length; ++k) {
         if (i >= text.size() || (byte(i) & 0xC0) != 0x80) {
+            i = start + 1;
             return 0xFFFD;
         }
         code = (code << 6) | (byte(i++) & 0x3F);
     }
     const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
     if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        i = start + 1;
         return 0xFFFD;
     }
     return code;

@@ -1,7 +1,7 @@
 #include "DesktopJavaBridge.h"
 #include "JavaCallJson.h"
 #include "NativeEntryPoints.h"
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include "../support/FileSizeLimit.h"
 
@@ -88,8 +88,9 @@ TEST_F(DesktopJavaBridgeTest, TheRecordStaysUtf8WhateverBytesACallHeld) {
     EXPECT_TRUE(engine::Utf8::isValid(lines[0])) << lines[0];
     picojson::value call;
     ASSERT_EQ(picojson::parse(call, lines[0]), "");
-    // Each malformed sequence is one U+FFFD; a U+FFFD that was there stays one.
-    EXPECT_EQ(call.get("args").get(0).get<std::string>(), "\uFFFD\uFFFD\uFFFD \uFFFD \uFFFD");
+    // Each byte of a malformed sequence is one U+FFFD, as everywhere text is decoded; a
+    // U+FFFD that was there stays one.
+    EXPECT_EQ(call.get("args").get(0).get<std::string>(), "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD \uFFFD \uFFFD\uFFFD");
 }
 
 // A full disk (here a file-size limit, which cuts the line in flight short) costs the calls

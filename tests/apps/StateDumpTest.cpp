@@ -6,9 +6,9 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Label.h"
-#include "engine/text/Utf8.h"
 
 #include <gtest/gtest.h>
 

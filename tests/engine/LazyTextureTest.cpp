@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -153,6 +154,28 @@ TEST_F(LazyTextureTest, TheLeastRecentlyDrawnTextureGoesFirstAndComesBackTheSame
     EXPECT_FALSE(b->hasBackendHandle());
     EXPECT_EQ(backend.decodes, 4);
     EXPECT_EQ(textures->getPeakResidentBytes(), 2 * kBytes);
+}
+
+// Pictures last drawn on the same frame go in the order of their names, whatever order the
+// cache's map keeps them in, so a run with a budget lets the same pictures go every time.
+TEST_F(LazyTextureTest, AmongTexturesDrawnOnOneFrameTheFirstByNameGoesFirst) {
+    constexpr std::size_t kBytes = 8 * 8 * 4;
+    const std::vector<std::string> names = {"h.png", "c.png", "f.png", "a.png", "g.png", "b.png", "e.png", "d.png"};
+    std::map<std::string, Texture2D*> byName;
+    for (const std::string& name : names) {
+        write(name, fake::fakePng(8, 8, uint8_t(name[0])));
+        byName[name] = textures->addImage(name);
+    }
+    textures->setResidentBudget(6 * kBytes);
+    Texture2D::advanceUseClock();
+    for (const char* name : {"h.png", "c.png", "f.png", "a.png", "g.png", "b.png"}) byName[name]->getBackendHandle();
+    Texture2D::advanceUseClock();
+    byName["e.png"]->getBackendHandle();
+    byName["d.png"]->getBackendHandle();
+    std::vector<std::string> letGo;
+    for (const auto& [name, texture] : byName)
+        if (!texture->hasBackendHandle()) letGo.push_back(name);
+    EXPECT_EQ(letGo, (std::vector<std::string>{"a.png", "b.png"}));
 }
 
 TEST_F(LazyTextureTest, TexturesOfTheFrameBeingDrawnStayWhateverTheBudget) {

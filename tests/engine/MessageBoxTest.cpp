@@ -3,7 +3,7 @@
 #include "engine/core/Layer.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouch.h"
-#include "engine/services/MessageBox.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/MessageBoxDialog.h"
 
 namespace {

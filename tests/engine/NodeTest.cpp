@@ -327,6 +327,26 @@ TEST_F(DrawingTest, SpritesDrawAtTheirAnchorInOrderAndHiddenSubtreesAreSkipped) 
     EXPECT_EQ(front->getResourceName(), "front.png");
 }
 
+// Only children below zero go under their parent: one at z 0 is drawn over it, as one at 1.
+TEST_F(DrawingTest, ChildrenBelowZeroDrawUnderTheParentAndTheRestOverIt) {
+    Sprite* parent = sprite(40, 40, "parent.png");
+    scene->addChild(parent);
+    parent->addChild(sprite(4, 4, "over.png"), 1);
+    parent->addChild(sprite(4, 4, "atZero.png"), 0);
+    parent->addChild(sprite(4, 4, "under.png"), -1);
+    frames(1);
+
+    std::vector<std::string> order;
+    for (const QuadCommand& quad : renderer.quads) {
+        if (quad.texture == parent->getTexture()) order.push_back("parent.png");
+        for (Node* child : parent->getChildren()) {
+            auto* drawn = static_cast<Sprite*>(child);
+            if (quad.texture == drawn->getTexture()) order.push_back(drawn->getResourceName());
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"under.png", "parent.png", "atZero.png", "over.png"}));
+}
+
 TEST_F(DrawingTest, FlipAndSetContentSizeShapeTheQuad) {
     Sprite* thumb = sprite(100, 50, "thumb.png");
     thumb->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);

@@ -43,6 +43,9 @@ TEST_F(SchedulerTest, RepeatingTimerFiresAtMostOncePerFrameWithAccumulatedTime) 
         {0.0f, 0.016f, 2, {0.016f, 0.016f}},
         // The first call comes one interval after scheduling, never at once.
         {0.2f, 0.1f, 1, {}},
+        // Sixty float frames of 1/60 s add up to a hair under a second: the timer of a
+        // second still fires on the sixtieth, not a frame late.
+        {1.0f, 1.0f / 60.0f, 60, {1.0f}},
     };
     for (const IntervalCase& c : cases) {
         Director::reset();

@@ -119,8 +119,9 @@ TEST_F(UserDefaultTest, EnumeratesEntriesSortedWithTypeAndStoredText) {
     EXPECT_EQ(entries[3].key, "d_float");
 }
 
-// Runs only as the second process of WritesAreVisibleToASecondProcessAtOnce.
-TEST(UserDefaultChild, ReadsAndWritesTheParentsStore) {
+// Runs only as the second process of WritesAreVisibleToASecondProcessAtOnce; ctest does not
+// list the ChildProcess cases (see tavrel_add_tests).
+TEST(ChildProcess, ReadsAndWritesTheParentsStore) {
     const char* storePath = std::getenv(kChildEnv);
     if (!storePath) GTEST_SKIP() << "helper process for the cross-process test";
     UserDefault::setStoragePath(storePath);
@@ -135,7 +136,7 @@ TEST_F(UserDefaultTest, WritesAreVisibleToASecondProcessAtOnce) {
     store->setStringForKey("from_parent", "hello");
 
     const std::string command = std::string(kChildEnv) + "='" + path + "' /proc/" + std::to_string(getpid()) +
-                                "/exe --gtest_filter=UserDefaultChild.* 2>/dev/null";
+                                "/exe --gtest_filter=ChildProcess.* 2>/dev/null";
     FILE* child = popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
     std::string output;
@@ -555,6 +556,8 @@ TEST_F(UserDefaultTest, AStoreRemovedOrReplacedWhileRunningGetsTheValuesAtTheNex
 TEST_F(UserDefaultTest, TheWrittenListenerHearsEveryChangeThatReachedTheFileAndNoOther) {
     int heard = 0;
     UserDefault::setFileWrittenListener([&heard] { ++heard; });
+    // Opened with a short busy time-out: the lock held below is waited for only that long.
+    UserDefault::setBusyTimeout(200);
     store = UserDefault::getInstance();
     EXPECT_EQ(store->getIntegerForKey("PLAYCOUNT"), 0);  // reads are no writes
     store->setIntegerForKey("PLAYCOUNT", 1);
@@ -563,7 +566,6 @@ TEST_F(UserDefaultTest, TheWrittenListenerHearsEveryChangeThatReachedTheFileAndN
     EXPECT_EQ(heard, 3);
 
     // While another writer holds the file the change waits in memory: not written yet.
-    UserDefault::setBusyTimeout(200);
     testing::internal::CaptureStderr();
     {
         LockHolder holder(path, "BEGIN IMMEDIATE; INSERT INTO entries VALUES('x', 'bool', 1);");

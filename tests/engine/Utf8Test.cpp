@@ -1,5 +1,5 @@
 // Strict UTF-8: what is valid, and what a repaired text keeps.
-#include "engine/text/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -33,4 +33,16 @@ TEST(Utf8Test, OnlyShortestFormsOfRealCodePointsAreValid) {
         EXPECT_EQ(Utf8::repaired(c.text), c.repaired);
         EXPECT_TRUE(Utf8::isValid(Utf8::repaired(c.text)));
     }
+}
+
+// A text that ends inside a larger buffer ends there: the bytes after it, which here would
+// complete the sequence, are not read (a std::string's own terminator would hide the slip).
+TEST(Utf8Test, ATextCutShortInsideItsBufferEndsAtItsOwnEnd) {
+    const std::string buffer = "x\xe3\x81\x82";
+    const std::string_view cut(buffer.data(), 3);
+    EXPECT_FALSE(Utf8::isValid(cut));
+    EXPECT_EQ(Utf8::repaired(cut), "x\xef\xbf\xbd\xef\xbf\xbd");
+    std::size_t at = 1;
+    EXPECT_EQ(Utf8::decodeAt(cut, at), U'\uFFFD');
+    EXPECT_EQ(at, 2u);
 }

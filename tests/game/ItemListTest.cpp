@@ -87,6 +87,9 @@ TEST_F(ItemListTest, FourSlotsWithTheirIconsAndLevelZeroBadges) {
     const char* icons[] = {"escape_icon_dide.png", "escape_icon_plane.png", "escape_icon_bread.png",
                            "escape_icon_stone.png"};
     const float xs[] = {30.4f, 182.8f, 335.2f, 487.6f};
+    // Only the four exist: a slot past either end is none, never the memory beside them.
+    EXPECT_EQ(list()->getSlot(-1), nullptr);
+    EXPECT_EQ(list()->getSlot(itemListLayer::kSlotCount), nullptr);
     for (int i = 0; i < itemListLayer::kSlotCount; ++i) {
         detailItem* slot = list()->getSlot(i);
         ASSERT_NE(slot, nullptr);

@@ -252,7 +252,7 @@ TEST_F(MenusTest, TheFadeLoadsTheStagesPicturesSoBuildingTheStageLoadsNone) {
         for (int frame = 0; frame < 10; ++frame) step();
         ASSERT_EQ(running<stageScene>(), nullptr) << "the fade is still on";
         EXPECT_GT(loaded(), before) << "the fade loads the stage's pictures, one a frame";
-        while (!running<stageScene>()) step();
+        ASSERT_TRUE(stepUntil([] { return running<stageScene>() != nullptr; }, 10.0f));
         EXPECT_EQ(loaded(), std::ptrdiff_t(pictures.size()));
         const std::size_t textures = cache->getTextureCount();
         stepSeconds(4.0f);  // the start overlay has shown every picture it has

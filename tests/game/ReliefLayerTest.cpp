@@ -456,6 +456,24 @@ TEST_F(ReliefLayerTest, TheClearMusicAlreadyPlayingIsNotFadedWhenTheEndingAsks) 
     EXPECT_EQ(audio()->getCurrentBackgroundMusic(), "Clear_BGM.mp3");
 }
 
+// Sped up, the rescue track ends by itself while its fade is running: the clear music that
+// follows ends the fade, which would otherwise fade it out and start it over.
+TEST_F(ReliefLayerTest, TheRescueTrackEndingMidFadeEndsTheFade) {
+    ReliefLayer* relief = startRescue(kNormal, {2, 2, 2, 2});
+    relief->pressSpeedButton();
+    playToEnding(relief);
+    relief->playCompleteBGM();
+    step(10);
+    ASSERT_LT(audio()->getBackgroundMusicVolume(), 1.0f);
+    audio()->stopBackgroundMusic();
+    step(2);
+    ASSERT_EQ(audio()->getCurrentBackgroundMusic(), "Clear_BGM.mp3");
+    for (int i = 0; i < 90; ++i) {
+        step();
+        ASSERT_EQ(audio()->getBackgroundMusicVolume(), 1.0f) << "frame " << i;
+    }
+}
+
 TEST_F(ReliefLayerTest, TheWayBackResetsTheRunOnceAndTakesTheRunsListenersAlong) {
     ReliefLayer* relief = startRescue(kHard, {0, 0, 0, 0});
     relief->destroyCutInLayer0();

@@ -84,6 +84,16 @@ protected:
         for (int i = 0; i < frames; ++i) director()->mainLoop(dt);
     }
     static void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    // Steps until `done` holds, for at most `seconds` of game time; false if it never did, so
+    // a test that waits for a scene or the time-up fails quickly instead of looping for ever.
+    template <typename Condition>
+    static bool stepUntil(Condition done, float seconds = 60.0f) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
 
     static void tap(const engine::Vec2& point) {
         director()->getInputQueue()->pushTouchBegan(1, point);

@@ -106,7 +106,7 @@ TEST_F(StageSceneTest, ClockHandsTurnClockwiseAndWrapToZero) {
 TEST_F(StageSceneTest, TimeUpShowsTheFinishOverlayOnceAndFadesTheMusic) {
     stageScene* stage = countingStage();
     app()->remainingTime = 0.02f;
-    while (!stage->isTimeUp()) step();
+    ASSERT_TRUE(stepUntil([stage] { return stage->isTimeUp(); }, 2.0f));
     EXPECT_EQ(secondsText(stage), "0.00");
     EXPECT_EQ(app()->remainingTime, 0.0f);
     EXPECT_EQ(headerChild(stage, stageScene::kGaugeCoverTag)->getScaleX(), 1.0f);
@@ -154,7 +154,7 @@ TEST_F(StageSceneTest, CancelButtonDoesNothingAfterTimeUp) {
     stageScene* stage = countingStage();
     app()->remainingTime = 0.05f;
     director()->getInputQueue()->pushTouchBegan(1, kCancelButton);
-    while (!stage->isTimeUp()) step();
+    ASSERT_TRUE(stepUntil([stage] { return stage->isTimeUp(); }, 2.0f));
     director()->getInputQueue()->pushTouchEnded(1, kCancelButton);
     step(2);
     EXPECT_EQ(stage->getChildByTag(stageScene::kPauseLayerTag), nullptr);

@@ -50,7 +50,8 @@ TEST_F(JniJavaBridgeTest, PassesStringsBeyondTheBasicPlaneAndIntegers) {
                           {std::string("ヒント\xF0\x9F\x98\x80!")});
     EXPECT_EQ(stringField(kActivity, "lastScreenName"), u"ヒント\U0001F600!");
 
-    // Broken UTF-8 from a downloaded text becomes replacement characters, not a crash.
+    // Broken UTF-8 from a downloaded text becomes replacement characters, one a byte, not
+    // a crash.
     testjvm::takeCalls(env_);
     bridge.callStaticVoid(kActivity, "showLocalNotification", "(Ljava/lang/String;II)V",
                           {std::string("a\xFF"
@@ -58,7 +59,7 @@ TEST_F(JniJavaBridgeTest, PassesStringsBeyondTheBasicPlaneAndIntegers) {
                            86400, 2});
     EXPECT_EQ(testjvm::takeCalls(env_),
               std::vector<std::u16string>{
-                  u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|a\uFFFDb\uFFFD|86400|2"});
+                  u"AppActivity.showLocalNotification (Ljava/lang/String;II)V|a\uFFFDb\uFFFD\uFFFD|86400|2"});
 }
 
 TEST_F(JniJavaBridgeTest, ReturnsResultsAndCallsInstanceMethodsOnReturnedObjects) {

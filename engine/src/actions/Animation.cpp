@@ -1,7 +1,7 @@
 #include "engine/actions/Animation.h"
 
 #include "engine/render/SpriteFrame.h"
-#include "services/ResourceLookup.h"
+#include "render/ResourceLookup.h"
 
 namespace engine {
 

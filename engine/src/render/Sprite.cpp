@@ -3,7 +3,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
-#include "services/ResourceLookup.h"
+#include "render/ResourceLookup.h"
 
 #include <utility>
 
@@ -201,13 +201,7 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
     QuadCommand quad;
     quad.texture = _texture;
     quad.blend = _blendFunc;
-    const Color4B color(_displayedColor, _displayedOpacity);
-    for (int i = 0; i < 4; ++i) {
-        quad.vertices[i].position = transform.apply(corners[i]);
-        quad.vertices[i].color = color;
-        quad.vertices[i].u = uv[i][0];
-        quad.vertices[i].v = uv[i][1];
-    }
+    quad.setCorners(transform, corners, uv, Color4B(_displayedColor, _displayedOpacity));
     renderer->addQuad(quad);
 }
 

@@ -1,7 +1,7 @@
 #include "engine/render/SpriteFrame.h"
 
 #include "engine/render/Texture2D.h"
-#include "services/ResourceLookup.h"
+#include "render/ResourceLookup.h"
 
 namespace engine {
 

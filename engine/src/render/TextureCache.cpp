@@ -374,10 +374,18 @@ bool TextureCache::attachHandle(const std::shared_ptr<BackendLink>& link, Textur
 void TextureCache::keepWithinBudget(std::size_t incomingBytes) {
     const uint64_t now = Texture2D::getUseClock();
     while (_link->residentBytes + incomingBytes > _residentBudget) {
+        // The least recently drawn goes first; among pictures last drawn on the same frame,
+        // the one whose key sorts first, so the choice never depends on the map's order.
         Texture2D* oldest = nullptr;
+        const std::string* oldestKey = nullptr;
         for (const auto& [key, texture] : _textures) {
             if (!texture->hasBackendHandle() || !texture->canReload() || texture->getLastUse() >= now) continue;
-            if (!oldest || texture->getLastUse() < oldest->getLastUse()) oldest = texture;
+            const bool older = oldest && (texture->getLastUse() < oldest->getLastUse() ||
+                                          (texture->getLastUse() == oldest->getLastUse() && key < *oldestKey));
+            if (!oldest || older) {
+                oldest = texture;
+                oldestKey = &key;
+            }
         }
         if (!oldest) return;
         oldest->releaseReloadableHandle();

@@ -318,12 +318,7 @@ void Label::emitQuad(Renderer* renderer, const AffineTransform& transform, const
     const Vec2 corners[4] = {Vec2(rect.getMinX(), rect.getMinY()), Vec2(rect.getMaxX(), rect.getMinY()),
                              Vec2(rect.getMinX(), rect.getMaxY()), Vec2(rect.getMaxX(), rect.getMaxY())};
     const float uv[4][2] = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};
-    for (int i = 0; i < 4; ++i) {
-        quad.vertices[i].position = transform.apply(corners[i]);
-        quad.vertices[i].color = color;
-        quad.vertices[i].u = uv[i][0];
-        quad.vertices[i].v = uv[i][1];
-    }
+    quad.setCorners(transform, corners, uv, color);
     renderer->addQuad(quad);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/text/TextLayout.h"
 
+#include "engine/core/Utf8.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -37,28 +39,11 @@ void trimTrailingSpaces(TextLayout::Line& line) {
 }  // namespace
 
 std::u32string TextLayout::decodeUtf8(const std::string& text) {
+    // The engine's one strict rule: an overlong form such as C0 AF is two replacements,
+    // never the "/" it would spell.
     std::u32string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        char32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-        bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                valid = false;
-            else
-                cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
+    for (std::size_t at = 0; at < text.size();) out.push_back(Utf8::decodeAt(text, at));
     return out;
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/events/Touch.h"
 #include "events/NodeHitTest.h"
-#include "events/TouchListenerBinding.h"
+#include "events/RetainedTouchListener.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/MessageBoxDialog.h"
 
-#include "events/TouchListenerBinding.h"
+#include "events/RetainedTouchListener.h"
 
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"

@@ -4,7 +4,7 @@
 #include "engine/events/Touch.h"
 #include "engine/render/Renderer.h"
 #include "events/NodeHitTest.h"
-#include "events/TouchListenerBinding.h"
+#include "events/RetainedTouchListener.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "events/NodeHitTest.h"
-#include "events/TouchListenerBinding.h"
+#include "events/RetainedTouchListener.h"
 
 namespace engine::ui {
 

@@ -6,9 +6,9 @@
 // rotation (clockwise degrees) and the orbit turn pivot about it.
 
 #include "engine/core/Ref.h"
+#include "engine/core/TouchArea.h"
 #include "engine/core/Types.h"
 #include "engine/core/Vector.h"
-#include "engine/ui/TouchArea.h"
 
 #include <cstdint>
 #include <cstring>

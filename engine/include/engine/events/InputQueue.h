@@ -29,6 +29,21 @@ struct TouchPoint {
     Vec2 location;  // design points
 };
 
+// One piece of input: touches in one phase, an accelerometer reading or a key. The queue
+// holds these until the frame delivers them, and a timeline until they are due.
+struct InputItem {
+    enum class Kind {
+        TOUCHES,
+        ACCELERATION,
+        KEY
+    } kind = Kind::TOUCHES;
+    TouchPhase phase = TouchPhase::BEGAN;
+    std::vector<TouchPoint> touches;
+    Acceleration acceleration;
+    KeyCode key = KeyCode::KEY_NONE;
+    bool pressed = false;
+};
+
 class InputQueue {
 public:
     // Touches held at once; a finger landing while this many are down is ignored (with one
@@ -66,18 +81,7 @@ public:
     void clear();
 
 private:
-    struct Item {
-        enum class Kind {
-            TOUCHES,
-            ACCELERATION,
-            KEY
-        } kind = Kind::TOUCHES;
-        TouchPhase phase = TouchPhase::BEGAN;
-        std::vector<TouchPoint> touches;
-        Acceleration acceleration;
-        KeyCode key = KeyCode::KEY_NONE;
-        bool pressed = false;
-    };
+    using Item = InputItem;
     void dispatchTouches(const Item& item, EventDispatcher& dispatcher, bool deliver);
     Touch* findActive(int id) const;
 

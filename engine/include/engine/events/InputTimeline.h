@@ -27,18 +27,9 @@ public:
 private:
     struct Item {
         double time = 0.0;
-        enum class Kind {
-            TOUCHES,
-            ACCELERATION,
-            KEY
-        } kind = Kind::TOUCHES;
-        TouchPhase phase = TouchPhase::BEGAN;
-        std::vector<TouchPoint> touches;
-        Acceleration acceleration;
-        KeyCode key = KeyCode::KEY_NONE;
-        bool pressed = false;
+        InputItem input;
     };
-    void insert(Item item);
+    void insert(double time, InputItem input);
 
     std::vector<Item> _items;
     std::size_t _next = 0;

@@ -27,6 +27,18 @@ struct QuadCommand {
     const Texture2D* texture = nullptr;
     BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     Vertex vertices[4];
+
+    // The four corners (in the order above, in the node's space) placed by `transform`,
+    // each with its texture coordinate and one colour.
+    void setCorners(const AffineTransform& transform, const Vec2 (&corners)[4], const float (&uv)[4][2],
+                    const Color4B& color) {
+        for (int i = 0; i < 4; ++i) {
+            vertices[i].position = transform.apply(corners[i]);
+            vertices[i].color = color;
+            vertices[i].u = uv[i][0];
+            vertices[i].v = uv[i][1];
+        }
+    }
 };
 
 // Indexed triangles; the arrays stay valid only for the duration of the call.

@@ -6,7 +6,7 @@
 // before.
 
 #include "engine/core/Node.h"
-#include "engine/ui/TouchArea.h"
+#include "engine/core/TouchArea.h"
 
 #include <string>
 #include <vector>

@@ -16,6 +16,11 @@ std::vector<uint32_t> utf8CodePoints(const std::string& text) {
             if ((next & 0xc0) != 0x80) throw std::runtime_error("malformed UTF-8");
             cp = (cp << 6) | (next & 0x3f);
         }
+        // The game's own rule for valid text: the shortest form, no surrogate halves,
+        // nothing past U+10FFFF. A recipe is ours, so anything else stops the build.
+        const uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < smallest[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+            throw std::runtime_error("malformed UTF-8");
         points.push_back(cp);
         i += extra + 1;
     }

@@ -1,4 +1,4 @@
-#include "services/ResourceLookup.h"
+#include "render/ResourceLookup.h"
 
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"

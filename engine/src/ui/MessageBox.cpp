@@ -1,4 +1,4 @@
-#include "engine/services/MessageBox.h"
+#include "engine/ui/MessageBox.h"
 
 #include "engine/ui/MessageBoxDialog.h"
 

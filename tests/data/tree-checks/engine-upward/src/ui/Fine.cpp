@@ -1,0 +1,2 @@
+// A widget standing on the core: allowed.
+#include "engine/core/Node.h"

@@ -1,0 +1,2 @@
+// The shell may include every floor.
+#include "app/AppCommon.h"
