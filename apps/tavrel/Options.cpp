@@ -101,6 +101,24 @@ std::string parsePath(const std::string& option, const std::string& text, const 
     return text;
 }
 
+// WxH in whole pixels; the picture keeps its shape inside whatever size is asked for.
+Options::WindowSize parseWindowSize(const std::string& text) {
+    constexpr int kLargest = 16384;
+    const auto cross = text.find('x');
+    Options::WindowSize size;
+    const char* const end = text.data() + text.size();
+    const auto readSide = [&](const char* from, const char* to, int& side) {
+        const auto [ptr, error] = std::from_chars(from, to, side);
+        return error == std::errc() && ptr == to && side >= 1 && side <= kLargest;
+    };
+    if (cross == std::string::npos || !readSide(text.data(), text.data() + cross, size.width) ||
+        !readSide(text.data() + cross + 1, end, size.height)) {
+        throw UsageError("--window-size: '" + text + "' is not WIDTHxHEIGHT in pixels from 1 to " +
+                         std::to_string(kLargest));
+    }
+    return size;
+}
+
 class ArgumentReader {
 public:
     explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -208,6 +226,11 @@ Options Options::parse(const std::vector<std::string>& arguments) {
             options.textureBudgetMiB = parseMebibytes(name, reader.value());
         } else if (name == "--stats") {
             options.statsFile = reader.value();
+        } else if (name == "--fullscreen") {
+            reader.noValue();
+            options.fullscreen = true;
+        } else if (name == "--window-size") {
+            options.windowSize = parseWindowSize(reader.value());
         } else {
             throw UsageError("unknown option '" + name + "' (see --help)");
         }
@@ -217,6 +240,9 @@ Options Options::parse(const std::vector<std::string>& arguments) {
     }
     if (options.headless && options.frameLogFile) {
         throw UsageError("--frame-log times the window's frames and needs the window, not --headless");
+    }
+    if (options.headless && (options.fullscreen || options.windowSize)) {
+        throw UsageError("--fullscreen and --window-size shape the window and need it, not --headless");
     }
     if (options.pictureCacheDir && options.noPictureCache) {
         throw UsageError("--picture-cache and --no-picture-cache contradict each other");
@@ -262,6 +288,11 @@ Without options tavrel opens the game in a window, with sound.
                       texture memory past which pictures not being drawn are let go
                       and decoded again when next drawn (default 64)
   --stats FILE        write the run's texture memory and picture figures as JSON at its end
+  --fullscreen        in the window: start on the whole screen (F11 or Alt+Enter switches
+                      back and forth at any time)
+  --window-size WxH   in the window: its size in pixels, 1 to 16384 each way (default: as
+                      large as fits the screen at 640:1136); the picture keeps its shape,
+                      with black bars where the window's shape differs
   --help, -h          show this text
   --version           show the version
 

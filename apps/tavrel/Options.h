@@ -26,6 +26,12 @@ struct Options {
         uint64_t every = 1;
     };
 
+    // The window's inner size in pixels.
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+    };
+
     bool headless = false;
     bool help = false;
     bool version = false;
@@ -55,6 +61,10 @@ struct Options {
     std::optional<uint64_t> textureBudgetMiB;
     // Where the run's resource figures go as JSON when it ends.
     std::optional<std::string> statsFile;
+    // Window only: open on the whole screen; the size of the window (default: as large as
+    // fits the screen at 640:1136).
+    bool fullscreen = false;
+    std::optional<WindowSize> windowSize;
 
     // Throws UsageError.
     static Options parse(const std::vector<std::string>& arguments);
