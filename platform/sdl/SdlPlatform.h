@@ -9,8 +9,8 @@
 // background and restoring brings it back; closing it runs the background hook and ends
 // the game.
 
-#include "Platform.h"
 #include "Letterbox.h"
+#include "Platform.h"
 #include "PngFileWriter.h"
 #include "WindowInput.h"
 

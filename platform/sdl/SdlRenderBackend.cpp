@@ -219,12 +219,13 @@ void SdlRenderBackend::setRenderTarget(TextureHandle target) { SDL_SetRenderTarg
 
 void SdlRenderBackend::clear(RGBA color) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    const bool barsAround = drawsIntoPictureArea();
     // SDL clears the whole window, whatever the viewport: the bars first, then the picture.
-    if (barsAround) SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    else SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    const RGBA black{0, 0, 0, 255};
+    const bool barsAround = drawsIntoPictureArea();
+    const RGBA whole = barsAround ? black : color;
+    SDL_SetRenderDrawColor(_renderer, whole.r, whole.g, whole.b, whole.a);
     SDL_RenderClear(_renderer);
-    if (!barsAround || color == RGBA{0, 0, 0, 255}) return;
+    if (!barsAround || color == black) return;
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     const SDL_Rect picture{0, 0, _area->width, _area->height};
     SDL_RenderFillRect(_renderer, &picture);

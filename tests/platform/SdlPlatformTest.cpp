@@ -88,7 +88,9 @@ std::pair<int, int> pngSize(const std::string& path) {
     const size_t got = std::fread(header, 1, sizeof header, file);
     std::fclose(file);
     if (got != sizeof header) return {0, 0};
-    const auto word = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    const auto word = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
     return {word(16), word(20)};
 }
 
