@@ -15,6 +15,7 @@
 #include "DesktopJavaBridge.h"
 
 #include "AdSettings.h"
+#include "app/AdManager.h"
 #include "app/AdWebView.h"
 #include "app/jsonManager.h"
 #include "shell/AppDelegate.h"
@@ -142,6 +143,9 @@ bool Launcher::prepare() {
     engine::UserDefault::setStoragePath(DataPaths::storeFile(dataDir).string());
     bridge_ = std::make_shared<java::DesktopJavaBridge>(DataPaths::javaRecordsFile(dataDir));
     bridge_->setVideoAdsAvailable(options_.videoAdsAvailable);
+    // The desktop's and the page's Java side reaches no ad network: no offer wall, and a
+    // video ad only when one is made available.
+    AdManager::getInstance()->setPlatformAds({.offerWalls = false, .videoAds = options_.videoAdsAvailable});
     java::JavaBridge::install(bridge_);
     java::AdSdkBridge::install(std::make_shared<java::DesktopAdSdkBridge>());
     const AdSettings::Result ads = AdSettings::load(AdSettings::fileIn(dataDir));

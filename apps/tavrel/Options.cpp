@@ -280,7 +280,7 @@ Without options tavrel opens the game in a window, with sound.
                       (default: the content folder, which holds no pages)
   --video-ads available|unavailable
                       whether the hint popup's video ad can be watched (default
-                      unavailable: the "no ad" message box shows)
+                      unavailable: the popup offers no video button)
   --picture-cache DIR keep decoded pictures in DIR, so later launches skip decoding
                       (default $XDG_CACHE_HOME/tavrel, or ~/.cache/tavrel)
   --no-picture-cache  decode every picture, keep none on disk
