@@ -217,10 +217,17 @@ bool SdlPlatform::isFullscreen() const {
 }
 
 bool SdlPlatform::isFullscreenKey(const SDL_Event& event) {
+#ifdef __EMSCRIPTEN__
+    // A page sizes its canvas itself, and the browser's own F11 makes the whole page fill
+    // the screen.
+    (void)event;
+    return false;
+#else
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
     const SDL_Keycode key = event.key.keysym.sym;
     const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
     return key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0);
+#endif
 }
 
 Letterbox SdlPlatform::pictureArea() const {
