@@ -1,6 +1,7 @@
 # Runs at install time: writes the launcher with the program of the tree being installed,
 # so the entry starts the copy under whatever prefix `cmake --install --prefix` chose.
-# Expects TAVREL_DESKTOP_TEMPLATE, TAVREL_BINDIR and TAVREL_DATADIR (GNUInstallDirs' own).
+# Expects TAVREL_DESKTOP_TEMPLATE, TAVREL_DESKTOP_BUILD_DIR (where it is written first),
+# TAVREL_BINDIR and TAVREL_DATADIR (GNUInstallDirs' own).
 foreach(kind BINDIR DATADIR)
   if(IS_ABSOLUTE "${TAVREL_${kind}}")
     set(${kind} "${TAVREL_${kind}}")
@@ -18,6 +19,6 @@ string(REPLACE "`" "\\\\`" quoted "${quoted}")
 string(REPLACE "$" "\\\\$" quoted "${quoted}")
 string(REPLACE "%" "%%" quoted "${quoted}")
 set(TAVREL_DESKTOP_EXEC "\"${quoted}\"")
-set(generated "${CMAKE_CURRENT_BINARY_DIR}/tavrel.desktop")
+set(generated "${TAVREL_DESKTOP_BUILD_DIR}/tavrel.desktop")
 configure_file("${TAVREL_DESKTOP_TEMPLATE}" "${generated}" @ONLY)
 file(INSTALL DESTINATION "${DATADIR}/applications" TYPE FILE FILES "${generated}")
