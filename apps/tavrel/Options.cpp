@@ -242,7 +242,8 @@ Options Options::parse(const std::vector<std::string>& arguments) {
         throw UsageError("--frame-log times the window's frames and needs the window, not --headless");
     }
     if (options.headless && (options.fullscreen || options.windowSize)) {
-        throw UsageError("--fullscreen and --window-size shape the window and need it, not --headless");
+        throw UsageError(std::string(options.fullscreen ? "--fullscreen" : "--window-size") +
+                         " shapes the window and needs it, not --headless");
     }
     if (options.pictureCacheDir && options.noPictureCache) {
         throw UsageError("--picture-cache and --no-picture-cache contradict each other");
