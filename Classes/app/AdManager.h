@@ -40,6 +40,16 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
+    // What the platform's own side can show a player. Android's Java side has the offer
+    // walls and the video ads (the defaults). A desktop window or a page has no ad network:
+    // there a button that could only fail is not shown.
+    struct PlatformAds {
+        bool offerWalls = true;
+        bool videoAds = true;
+    };
+    void setPlatformAds(const PlatformAds& ads) { platformAds_ = ads; }
+    const PlatformAds& platformAds() const { return platformAds_; }
+
     // The offer wall (the game-over screen's more-games button) and the interstitial (a
     // game-over screen after a skipped rescue): each draws its network and shows it.
     void showWall();
@@ -63,6 +73,7 @@ private:
 
     Weights weights_;
     bool enabled_ = false;
+    PlatformAds platformAds_;
     std::vector<std::string> requests_;
     std::vector<Network> chosen_;
 };

@@ -231,7 +231,8 @@ void FailureLayer::addTextPlate(int patternNo) {
 }
 
 // Three buttons side by side; with the advertising switched off only the way back is
-// offered, in the middle place.
+// offered, in the middle place. A platform without offer walls (a desktop window, a page)
+// leaves the more-games place empty rather than show a button that does nothing.
 void FailureLayer::addButtons() {
     returnButton_ = addButton("rescue_button_retuen.png", &FailureLayer::pressReturnButton);
     engine::ui::BackKey::listen(this, returnButton_);
@@ -249,7 +250,7 @@ void FailureLayer::addButtons() {
     }
     if (gameButton_) {
         gameButton_->setPosition(engine::Vec2(places[2], y));
-        gameButton_->setVisible(enable);
+        gameButton_->setVisible(enable && AdManager::getInstance()->platformAds().offerWalls);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "rescue/escapeHintLayer.h"
 
+#include "app/AdManager.h"
 #include "app/AppCommon.h"
 #include "app/NativeCodeLauncher.h"
 #include "app/buildingKit.h"
@@ -120,8 +121,10 @@ void escapeHintLayer::listenForUnlock() {
 
 void escapeHintLayer::swallowTouches() { engine::swallowTouches(this); }
 
+// Where the platform has no video ad to play (a desktop window, a page), the video button
+// could only say so: the share button alone unlocks there.
 void escapeHintLayer::setButtonVisible(bool visible) {
-    if (videoButton_) videoButton_->setVisible(visible);
+    if (videoButton_) videoButton_->setVisible(visible && AdManager::getInstance()->platformAds().videoAds);
     if (shareButton_) shareButton_->setVisible(visible);
 }
 

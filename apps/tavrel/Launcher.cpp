@@ -18,6 +18,7 @@
 #include "DesktopJavaBridge.h"
 
 #include "AdSettings.h"
+#include "app/AdManager.h"
 #include "app/AdWebView.h"
 #include "app/jsonManager.h"
 #include "shell/AppDelegate.h"
@@ -50,6 +51,8 @@ namespace {
 
 // The game's own outline font, which every build installs; it writes the areas' names.
 constexpr const char* kOverlayFont = "FOT-KurokaneStd-EB.ttf";
+// The app icon of the content, the size window managers show in title bars and switchers.
+constexpr const char* kWindowIcon = "icons/tavrel-64.png";
 
 void complain(const std::string& message) { std::cerr << "tavrel: " << message << "\n"; }
 
@@ -159,6 +162,9 @@ bool Launcher::prepare() {
     engine::UserDefault::setStoragePath(DataPaths::storeFile(dataDir).string());
     bridge_ = std::make_shared<java::DesktopJavaBridge>(DataPaths::javaRecordsFile(dataDir));
     bridge_->setVideoAdsAvailable(options_.videoAdsAvailable);
+    // The desktop's and the page's Java side reaches no ad network: no offer wall, and a
+    // video ad only when one is made available.
+    AdManager::getInstance()->setPlatformAds({.offerWalls = false, .videoAds = options_.videoAdsAvailable});
     java::JavaBridge::install(bridge_);
     java::AdSdkBridge::install(std::make_shared<java::DesktopAdSdkBridge>());
     const AdSettings::Result ads = AdSettings::load(AdSettings::fileIn(dataDir));
@@ -294,13 +300,15 @@ int Launcher::runWindow() {
     config.sound = false;  // installed below, behind the loop tracker
     // The window's idle cores decode pictures before the screens need them.
     engine::TextureCache::getInstance()->setDecodeAhead(true);
-    config.width = windowWidth_;
-    config.height = windowHeight_;
+    config.width = options_.windowSize ? options_.windowSize->width : windowWidth_;
+    config.height = options_.windowSize ? options_.windowSize->height : windowHeight_;
     platform::SdlPlatform window(config);
     if (!window.isReady()) {
         complain("no window could be opened (is a display available?); --headless runs without one");
         return kExitFailed;
     }
+    window.setIcon(engine::FileUtils::getInstance()->getDefaultResourceRootPath() + kWindowIcon);
+    window.setFullscreen(options_.fullscreen);
     if (recorder) {
         window.setInputHook([&recorder](const platform::WindowInput& input) { record(*recorder, input); });
     }

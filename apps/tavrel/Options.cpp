@@ -127,6 +127,24 @@ void checkDistinctFiles(const Options& options) {
     }
 }
 
+// WxH in whole pixels; the picture keeps its shape inside whatever size is asked for.
+Options::WindowSize parseWindowSize(const std::string& text) {
+    constexpr int kLargest = 16384;
+    const auto cross = text.find('x');
+    Options::WindowSize size;
+    const char* const end = text.data() + text.size();
+    const auto readSide = [&](const char* from, const char* to, int& side) {
+        const auto [ptr, error] = std::from_chars(from, to, side);
+        return error == std::errc() && ptr == to && side >= 1 && side <= kLargest;
+    };
+    if (cross == std::string::npos || !readSide(text.data(), text.data() + cross, size.width) ||
+        !readSide(text.data() + cross + 1, end, size.height)) {
+        throw UsageError("--window-size: '" + text + "' is not WIDTHxHEIGHT in pixels from 1 to " +
+                         std::to_string(kLargest));
+    }
+    return size;
+}
+
 class ArgumentReader {
 public:
     explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -249,6 +267,11 @@ Options Options::parse(const std::vector<std::string>& arguments) {
             options.textureBudgetMiB = parseMebibytes(name, reader.value());
         } else if (name == "--stats") {
             options.statsFile = parsePath(name, reader.value(), "a file");
+        } else if (name == "--fullscreen") {
+            reader.noValue();
+            options.fullscreen = true;
+        } else if (name == "--window-size") {
+            options.windowSize = parseWindowSize(reader.value());
         } else {
             throw UsageError("unknown option '" + name + "' (see --help)");
         }
@@ -258,6 +281,10 @@ Options Options::parse(const std::vector<std::string>& arguments) {
     }
     if (options.headless && options.frameLogFile) {
         throw UsageError("--frame-log times the window's frames and needs the window, not --headless");
+    }
+    if (options.headless && (options.fullscreen || options.windowSize)) {
+        throw UsageError(std::string(options.fullscreen ? "--fullscreen" : "--window-size") +
+                         " shapes the window and needs it, not --headless");
     }
     if (options.pictureCacheDir && options.noPictureCache) {
         throw UsageError("--picture-cache and --no-picture-cache contradict each other");
@@ -299,7 +326,7 @@ Without options tavrel opens the game in a window, with sound.
                       (default: the content folder, which holds no pages)
   --video-ads available|unavailable
                       whether the hint popup's video ad can be watched (default
-                      unavailable: the "no ad" message box shows)
+                      unavailable: the popup offers no video button)
   --picture-cache DIR keep decoded pictures in DIR, so later launches skip decoding
                       (default $XDG_CACHE_HOME/tavrel, or ~/.cache/tavrel)
   --no-picture-cache  decode every picture, keep none on disk
@@ -311,6 +338,11 @@ Without options tavrel opens the game in a window, with sound.
                       texture memory past which pictures not being drawn are let go
                       and decoded again when next drawn (default 64)
   --stats FILE        write the run's texture memory and picture figures as JSON at its end
+  --fullscreen        in the window: start on the whole screen (F11 or Alt+Enter switches
+                      back and forth at any time)
+  --window-size WxH   in the window: its size in pixels, 1 to 16384 each way (default: as
+                      large as fits the screen at 640:1136); the picture keeps its shape,
+                      with black bars where the window's shape differs
   --help, -h          show this text
   --version           show the version
 

@@ -27,6 +27,12 @@ struct Options {
         uint64_t every = 1;
     };
 
+    // The window's inner size in pixels.
+    struct WindowSize {
+        int width = 0;
+        int height = 0;
+    };
+
     bool headless = false;
     bool help = false;
     bool version = false;
@@ -58,6 +64,10 @@ struct Options {
     std::optional<uint64_t> textureBudgetMiB;
     // Where the run's resource figures go as JSON when it ends.
     std::optional<std::string> statsFile;
+    // Window only: open on the whole screen; the size of the window (default: as large as
+    // fits the screen at 640:1136).
+    bool fullscreen = false;
+    std::optional<WindowSize> windowSize;
 
     // The files the run is asked to write, each with its option: --dump, --stats, --record,
     // --frame-log and every --shot (the --frames folder is not among them).

@@ -1,6 +1,7 @@
 #include "SdlPlatform.h"
 
 #include "EngineBinding.h"
+#include "PngDecoder.h"
 #include "SdlInputMapper.h"
 #include "SdlMixerAudioBackend.h"
 #include "SdlRenderBackend.h"
@@ -21,6 +22,8 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <poll.h>
@@ -151,11 +154,9 @@ SdlPlatform::SdlPlatform(const WindowConfig& config) {
             engine::log("window: no sound device could be opened (%s); playing silently", noSound.c_str());
         }
     }
-    SDL_Renderer* renderer = _sdlRenderer;
-    engine::GLView::setFactory([renderer](const std::string& name) {
-        int w = 640, h = 1136;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        return engine::GLView::createWithRect(name, engine::Rect(0, 0, float(w), float(h)));
+    engine::GLView::setFactory([this](const std::string& name) {
+        const Letterbox area = pictureArea();
+        return engine::GLView::createWithRect(name, engine::Rect(0, 0, float(area.width), float(area.height)));
     });
 }
 
@@ -189,6 +190,55 @@ void SdlPlatform::openWindow(const WindowConfig& config) {
     _backend = std::make_unique<SdlRenderBackend>(_sdlRenderer);
 }
 
+void SdlPlatform::setIcon(const std::string& pngFile) {
+    std::ifstream in(pngFile, std::ios::binary);
+    if (!_window || !in) return;
+    const std::vector<uint8_t> encoded{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    engine::backend::Image icon;
+    if (!PngDecoder::decode(encoded, icon)) {
+        engine::log("window: the icon %s is not a readable PNG", pngFile.c_str());
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(_window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
+// The desktop's own resolution, not a mode change: switching is instant, other windows stay
+// as they were, and the picture is letterboxed in it like in any window.
+void SdlPlatform::setFullscreen(bool wholeScreen) {
+    if (!_window || wholeScreen == isFullscreen()) return;
+    if (SDL_SetWindowFullscreen(_window, wholeScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        engine::log("window: cannot switch to or from the whole screen: %s", SDL_GetError());
+    updateFrameSize();
+}
+
+bool SdlPlatform::isFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool SdlPlatform::isFullscreenKey(const SDL_Event& event) {
+#ifdef __EMSCRIPTEN__
+    // A page sizes its canvas itself, and the browser's own F11 makes the whole page fill
+    // the screen.
+    (void)event;
+    return false;
+#else
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    return key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0);
+#endif
+}
+
+Letterbox SdlPlatform::pictureArea() const {
+    int w = 640, h = 1136;
+    if (_sdlRenderer) SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
+    return Letterbox::fit(w, h);
+}
+
 SdlPlatform::~SdlPlatform() {
     engine::GLView::setFactory(nullptr);
     _binding.reset();
@@ -204,9 +254,9 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::launch(engine::Application& app) {
     if (!isReady()) return false;
     _app = &app;
-    int w = 640, h = 1136;
-    SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
-    const bool launched = _binding->launch(app, float(w), float(h));
+    const Letterbox area = pictureArea();
+    _backend->setPictureArea(area);
+    const bool launched = _binding->launch(app, float(area.width), float(area.height));
     updateFrameSize();
     _lastCounter = SDL_GetPerformanceCounter();
     return launched;
@@ -231,6 +281,9 @@ void SdlPlatform::step() {
         if (sensorWanted && !_sensorOn) _input->sensorStarted();
         _sensorOn = sensorWanted;
         _input->frame();
+        // SDL puts the viewport back to the whole window after a resize; every frame
+        // draws into the box again.
+        updateFrameSize();
         _binding->syncDesignSize();
         director->mainLoop(dt);
         ++_frames;
@@ -262,6 +315,10 @@ void SdlPlatform::pollEvents() {
             continue;
         }
         if (event.type == SDL_WINDOWEVENT) handleWindowEvent(event.window.event);
+        if (isFullscreenKey(event)) {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) toggleFullscreen();
+            continue;
+        }
         if (!_inBackground) _input->handle(event);
     }
 }
@@ -319,18 +376,23 @@ engine::Vec2 SdlPlatform::toDesign(int x, int y) const {
     int windowW = 1, windowH = 1, pixelW = 1, pixelH = 1;
     SDL_GetWindowSize(_window, &windowW, &windowH);
     SDL_GetRendererOutputSize(_sdlRenderer, &pixelW, &pixelH);
-    const engine::Vec2 pixel(float(x) * float(pixelW) / float(std::max(1, windowW)),
-                             float(y) * float(pixelH) / float(std::max(1, windowH)));
+    // Window points to output pixels (a high-density screen has more of them), then into
+    // the letterbox's picture.
+    const Letterbox area = Letterbox::fit(pixelW, pixelH);
+    const engine::Vec2 pixel = area.toPicture(engine::Vec2(float(x) * float(pixelW) / float(std::max(1, windowW)),
+                                                           float(y) * float(pixelH) / float(std::max(1, windowH))));
     if (const engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
         return view->frameToDesign(pixel);
-    return engine::Vec2(pixel.x * 640.0f / float(pixelW), (1.0f - pixel.y / float(pixelH)) * 1136.0f);
+    return engine::Vec2(pixel.x * engine::Director::DESIGN_WIDTH / float(area.width),
+                        (1.0f - pixel.y / float(area.height)) * engine::Director::DESIGN_HEIGHT);
 }
 
 void SdlPlatform::updateFrameSize() {
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    int w = 0, h = 0;
-    if (view && SDL_GetRendererOutputSize(_sdlRenderer, &w, &h) == 0 && w > 0 && h > 0)
-        view->setFrameSize(float(w), float(h));
+    if (!_backend) return;
+    const Letterbox area = pictureArea();
+    _backend->setPictureArea(area);
+    if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
+        view->setFrameSize(float(area.width), float(area.height));
 }
 
 void SdlPlatform::waitForFrameSlot() {

@@ -2,10 +2,14 @@
 // The desktop window: SDL2 window and renderer (whatever driver SDL picks; the software
 // one when nothing else works), SDL2_mixer sound, and mouse and keys as touches, the
 // accelerometer and the back key (see SdlInputMapper). The window fits the screen at the
-// design ratio, can be resized (the picture stretches to fill it exactly), minimising it
-// sends the game to the background and restoring brings it back; closing it runs the
-// background hook and ends the game.
+// design ratio and can be resized: the picture keeps its shape, as large as fits and
+// centred between black bars (see Letterbox), and touches are mapped through the same
+// box. F11 and Alt+Enter switch between the window and the whole screen (the desktop's
+// own resolution, letterboxed the same way). Minimising it sends the game to the
+// background and restoring brings it back; closing it runs the background hook and ends
+// the game.
 
+#include "Letterbox.h"
 #include "Platform.h"
 #include "PngFileWriter.h"
 #include "WindowInput.h"
@@ -20,6 +24,7 @@
 
 struct SDL_Renderer;
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 class Application;
@@ -88,11 +93,20 @@ public:
 
     engine::BatchRenderer& getRenderer() override;
     SDL_Window* getWindow() const { return _window; }
+    // The window's icon from a PNG; a file that is not there leaves the desktop's default.
+    void setIcon(const std::string& pngFile);
+    void setFullscreen(bool wholeScreen);
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
+    bool isFullscreen() const;
+    // Where the picture sits in the window's output now.
+    Letterbox pictureArea() const;
 
 private:
     // Redraws the current scene and reads it back before it is shown.
     bool captureFrame(engine::backend::Image& frame);
     void openWindow(const WindowConfig& config);
+    // F11 or Alt+Enter, which the window keeps for itself.
+    static bool isFullscreenKey(const SDL_Event& event);
     void pollEvents();
     void handleWindowEvent(int event);
     void deliver(WindowInput& input);

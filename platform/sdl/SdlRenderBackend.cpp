@@ -82,13 +82,26 @@ SdlRenderBackend::~SdlRenderBackend() {
     }
 }
 
+void SdlRenderBackend::setPictureArea(const Letterbox& area) {
+    _area = area;
+    // A render target has its own viewport; SDL puts this one back when drawing returns
+    // to the window.
+    if (SDL_GetRenderTarget(_renderer)) return;
+    const SDL_Rect viewport{area.x, area.y, area.width, area.height};
+    SDL_RenderSetViewport(_renderer, &viewport);
+}
+
+bool SdlRenderBackend::drawsIntoPictureArea() const { return _area && !SDL_GetRenderTarget(_renderer); }
+
 int SdlRenderBackend::outputWidth() const {
+    if (_area) return _area->width;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     return w;
 }
 
 int SdlRenderBackend::outputHeight() const {
+    if (_area) return _area->height;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     return h;
@@ -206,8 +219,16 @@ void SdlRenderBackend::setRenderTarget(TextureHandle target) { SDL_SetRenderTarg
 
 void SdlRenderBackend::clear(RGBA color) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    // SDL clears the whole window, whatever the viewport: the bars first, then the picture.
+    const RGBA black{0, 0, 0, 255};
+    const bool barsAround = drawsIntoPictureArea();
+    const RGBA whole = barsAround ? black : color;
+    SDL_SetRenderDrawColor(_renderer, whole.r, whole.g, whole.b, whole.a);
     SDL_RenderClear(_renderer);
+    if (!barsAround || color == black) return;
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    const SDL_Rect picture{0, 0, _area->width, _area->height};
+    SDL_RenderFillRect(_renderer, &picture);
 }
 
 void SdlRenderBackend::copy(const CopyCommand& command) {
@@ -337,7 +358,9 @@ bool SdlRenderBackend::copyOntoWindowSurface(const CopyCommand& command) {
     SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
     SDL_Rect viewport;
     SDL_RenderGetViewport(_renderer, &viewport);
-    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0) return false;
+    if (scaleX != 1 || scaleY != 1 || viewport.x < 0 || viewport.y < 0 || viewport.x + viewport.w > screen->w ||
+        viewport.y + viewport.h > screen->h)
+        return false;
     SDL_Texture* texture = asSdl(command.texture);
     Uint32 format = 0;
     int width = 0, height = 0;
@@ -346,13 +369,15 @@ bool SdlRenderBackend::copyOntoWindowSurface(const CopyCommand& command) {
     void* texels = nullptr;
     int texelPitch = 0;
     if (SDL_LockTexture(texture, nullptr, &texels, &texelPitch) != 0) return false;
-    IntRect clip{0, 0, screen->w, screen->h};
+    // The viewport (the letterbox's picture) is the surface drawn on; clips are inside it.
+    IntRect clip{0, 0, viewport.w, viewport.h};
     if (SDL_RenderIsClipEnabled(_renderer)) {
         SDL_Rect r;
         SDL_RenderGetClipRect(_renderer, &r);
         clip = IntRect{r.x, r.y, r.w, r.h};
     }
-    AffineCopy::draw({static_cast<uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch}, clip,
+    auto* picture = static_cast<uint8_t*>(screen->pixels) + viewport.y * screen->pitch + viewport.x * 4;
+    AffineCopy::draw({picture, viewport.w, viewport.h, screen->pitch}, clip,
                      {static_cast<uint8_t*>(texels), width, height, texelPitch}, command);
     SDL_UnlockTexture(texture);
     return true;
@@ -370,7 +395,12 @@ void SdlRenderBackend::setClipRect(const IntRect* rect) {
 bool SdlRenderBackend::readPixels(const IntRect& rect, Image& out) {
     out = Image(rect.w, rect.h);
     if (rect.empty()) return false;
-    const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+    // SDL reads the window's own pixels, bars included: the picture starts at its area.
+    if (drawsIntoPictureArea()) {
+        r.x += _area->x;
+        r.y += _area->y;
+    }
     if (SDL_RenderReadPixels(_renderer, &r, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), rect.w * 4) != 0) {
         engine::log("render: cannot read pixels back: %s", SDL_GetError());
         return false;

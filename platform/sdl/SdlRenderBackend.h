@@ -2,6 +2,7 @@
 // The one RenderBackend: SDL_Renderer, on a window (whatever driver SDL picks) or, through
 // SDL's software renderer, on a plain surface for headless runs.
 
+#include "Letterbox.h"
 #include "TextureMemory.h"
 
 #include "engine/render/RenderBackend.h"
@@ -32,6 +33,10 @@ public:
     // The software surface, or nullptr on a window.
     SDL_Surface* surface() const { return _surface; }
 
+    // A window's picture area inside its output (the letterbox): drawing, clips, read-backs
+    // and the output size all refer to it, and a clear leaves the bars around it black.
+    void setPictureArea(const Letterbox& area);
+
     int outputWidth() const override;
     int outputHeight() const override;
     bool prefersCopies() const override { return _software; }
@@ -61,10 +66,13 @@ private:
     std::optional<Readied> takeReadied(const engine::backend::Image& image);
     bool blendFillOnOwnSurface(const engine::backend::PixelRect& rect, engine::backend::RGBA color);
     bool copyOntoWindowSurface(const engine::backend::CopyCommand& command);
+    // Whether drawing goes to the window itself with a picture area set.
+    bool drawsIntoPictureArea() const;
 
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;  // owned together with _renderer when set
     bool _software = false;
+    std::optional<Letterbox> _area;
     // Textures without a single see-through texel: blending them is a plain copy.
     std::unordered_set<engine::backend::TextureHandle> _opaqueTextures;
     // What a decoding thread readied for a texture, by the decoded picture's pixels.

@@ -178,3 +178,34 @@ TEST(Options, TheAdHostAndTheVideoAdsAreSettingsOfTheRun) {
     EXPECT_TRUE(Options::parse({"--video-ads", "available"}).videoAdsAvailable);
     EXPECT_FALSE(Options::parse({"--video-ads=unavailable"}).videoAdsAvailable);
 }
+
+TEST(Options, TheWindowsSizeAndWholeScreenAreWindowSettings) {
+    const Options options = Options::parse({"--window-size", "1280x720", "--fullscreen"});
+    ASSERT_TRUE(options.windowSize);
+    EXPECT_EQ(options.windowSize->width, 1280);
+    EXPECT_EQ(options.windowSize->height, 720);
+    EXPECT_TRUE(options.fullscreen);
+    EXPECT_EQ(Options::parse({"--window-size=1x16384"}).windowSize->height, 16384);
+    EXPECT_FALSE(Options::parse({}).windowSize);
+    EXPECT_FALSE(Options::parse({}).fullscreen);
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"--window-size"},
+        {"--window-size", "640"},
+        {"--window-size", "640x"},
+        {"--window-size", "x1136"},
+        {"--window-size", "0x1136"},
+        {"--window-size", "640x16385"},
+        {"--window-size", "-640x1136"},
+        {"--window-size", "640X1136"},
+        {"--window-size", "640x1136x2"},
+        {"--window-size", " 640x1136"},
+        {"--fullscreen=yes"},
+        {"--headless", "--fullscreen"},
+        {"--window-size", "640x1136", "--headless"},
+    };
+    for (const auto& arguments : refused) {
+        SCOPED_TRACE(arguments.size() > 1 ? arguments[1] : arguments[0]);
+        EXPECT_THROW(Options::parse(arguments), UsageError);
+    }
+}

@@ -1,3 +1,4 @@
+#include "app/AdManager.h"
 #include "app/failureRecord.h"
 #include "rescue/FailureLayer.h"
 #include "rescue/FailureLayerDelegate.h"
@@ -150,14 +151,25 @@ TEST_F(FailureLayerTest, TheLettersOverlapDropAndWave) {
     for (auto* letter : letters) EXPECT_FLOAT_EQ(letter->getPositionY(), 966.0f);
 }
 
+// The configuration's switch lays the buttons out; a platform without offer walls (a
+// desktop window, a page) leaves the more-games place empty and keeps the others.
 TEST_F(FailureLayerTest, TheButtonsAreLaidOutByTheAdvertisingSwitch) {
     struct Case {
         bool enable;
+        bool offerWalls;
         float returnX;
+        bool hint, moreGames;
     };
-    for (const Case& c : {Case{true, 111.5f}, Case{false, 320.0f}}) {
-        SCOPED_TRACE(c.enable);
+    const Case cases[] = {
+        {true, true, 111.5f, true, true},
+        {false, true, 320.0f, false, false},
+        {true, false, 111.5f, true, false},
+        {false, false, 320.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.enable ? "ads on" : "ads off") + (c.offerWalls ? ", walls" : ", no walls"));
         useConfiguration({}, {}, c.enable);
+        AdManager::getInstance()->setPlatformAds({c.offerWalls, true});
         FailureLayer* failure = showFailure(1);
         stepSeconds(kFlashSeconds + 0.02f);
         ASSERT_NE(failure->returnButton(), nullptr);
@@ -165,14 +177,19 @@ TEST_F(FailureLayerTest, TheButtonsAreLaidOutByTheAdvertisingSwitch) {
         ASSERT_NE(failure->gameButton(), nullptr);
         EXPECT_EQ(failure->returnButton()->getPosition(), engine::Vec2(c.returnX, 140.0f));  // 194 x 60
         EXPECT_TRUE(failure->returnButton()->isVisible());
-        EXPECT_EQ(failure->hintButton()->isVisible(), c.enable);
-        EXPECT_EQ(failure->gameButton()->isVisible(), c.enable);
+        EXPECT_EQ(failure->hintButton()->isVisible(), c.hint);
+        EXPECT_EQ(failure->gameButton()->isVisible(), c.moreGames);
         if (c.enable) {
             EXPECT_EQ(failure->hintButton()->getPosition(), engine::Vec2(320.0f, 140.0f));
             EXPECT_EQ(failure->gameButton()->getPosition(), engine::Vec2(528.5f, 140.0f));
         }
+        if (!c.moreGames) {
+            tap(failure->gameButton()->getPosition());
+            EXPECT_TRUE(AdManager::getInstance()->requests().empty()) << "its empty place asks for no wall";
+        }
         failure->removeFromParentAndCleanup(true);
     }
+    AdManager::getInstance()->setPlatformAds({});
 }
 
 TEST_F(FailureLayerTest, TheDescriptionComesFromTheConfiguration) {

@@ -1,4 +1,5 @@
 #include "NativeEntryPoints.h"
+#include "app/AdManager.h"
 #include "app/NativeCodeLauncher.h"
 #include "app/tutorialLayer.h"
 #include "app/tutorialLayerDelegate.h"
@@ -149,6 +150,28 @@ TEST_F(HintAndTutorialTest, TheHintUnlocksByAVideoOrTheEndOfAShareAndStaysForThe
     EXPECT_EQ(share->url, "https://example.org/t");
     EXPECT_EQ(share->image, "failure_share_3.png");
     EXPECT_EQ(share->kind, 1);
+}
+
+// A desktop window or a page has no video ad to play: the popup offers the share alone, and
+// the video button's place does nothing.
+TEST_F(HintAndTutorialTest, APlatformWithoutVideoAdsOffersTheShareAlone) {
+    AdManager::getInstance()->setPlatformAds({false, false});
+    app()->failurePatternNo = 3;
+    escapeHintLayer* hint = openHint();
+    engine::Node* video = popupChild(hint, escapeHintLayer::kVideoButtonTag);
+    EXPECT_FALSE(video->isVisible());
+    EXPECT_TRUE(popupChild(hint, escapeHintLayer::kShareButtonTag)->isVisible());
+
+    const engine::Rect place = video->getBoundingBox();
+    tap(hint->getChildByTag(escapeHintLayer::kPopupTag)
+            ->convertToWorldSpace(engine::Vec2(place.getMidX(), place.getMidY())));
+    EXPECT_EQ(engine::MessageBoxDialog::getCurrent(), nullptr);
+    EXPECT_FALSE(app()->hintUnlocked);
+
+    hint->pressShareButton();
+    EXPECT_TRUE(app()->hintUnlocked);
+    EXPECT_FALSE(video->isVisible());
+    AdManager::getInstance()->setPlatformAds({});
 }
 
 TEST_F(HintAndTutorialTest, WithoutAVideoOrAnOpenPopupNothingUnlocks) {

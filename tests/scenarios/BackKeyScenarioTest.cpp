@@ -1,6 +1,6 @@
 // The back key on every screen, pressed once per screen as a player meets them: the title,
 // the stage select, the failure log and its detail, a first play (the tutorial, the finish,
-// the flight, the game-over screen with its tutorial, hint popup and message box) and a
+// the flight, the game-over screen with its tutorial and hint popup) and a
 // second stage (the start overlay, the pause popup, a close-up, the roof). Each press does
 // what the screen's own way back does, with its sound, or nothing where the screen has none.
 #include "ScenarioRun.h"
@@ -19,7 +19,6 @@ const char* const kLogButton = "138 218";
 const char* const kFirstTile = "134 905";  // pattern 1 in the failure log
 const char* const kStartButton = "320 563";
 const char* const kHintButton = "320 155";  // the bundled configuration has the ads on
-const char* const kVideoButton = "190 421";
 const char* const kReturnButton = "112 155";
 const char* const kRoofArrow = "214 981";  // the room at offset -1480
 const char* const kCage = "195 600";
@@ -42,7 +41,7 @@ std::string wholeWalk() {
            "@scene stageScene\n@gone escapeStartLayer 10\n+1 wait\n" + press("tutorial") +
            "@node escapeFinishLayer 60\n" + press("firstFinish", "0.2") + "@scene ReliefScene 50\n" +
            press("flight", "0.2") + "@node FailureLayer 40\n@node tutorialLayer 5\n" + press("failureTutorial", "0.5") +
-           tap(kHintButton) + tap(kVideoButton) + press("messageBox") + press("hint") + press("gameOver", "0.6") +
+           tap(kHintButton) + press("hint") + press("gameOver", "0.6") +
            "@scene StageSelectScene 10\n" + tap(kLogButton) + "@scene logScene\n" + tap(kFirstTile) +
            "@scene logDetailScene\n" + press("detail") + press("log") + "@scene StageSelectScene\n" +
            tap(kStartButton) +
@@ -93,6 +92,8 @@ TEST(BackKeyScenario, EveryScreenAnswersOneBackWithItsOwnWayBack) {
 
     const BackPress presses[] = {
         {"title", "initScene", "initScene", "", "", true, false},
+        // An open dialog answers first: the screen under it never hears that press. (The
+        // hint popup's video button, whose dialog this also was, is not on the desktop.)
         {"question", "MessageBox", "initScene", "", "", false, false},
         {"select", "StageSelectScene", "initScene", "", "", false, true},
         {"emptyLog", "logScene", "StageSelectScene", "", "", false, true},
@@ -100,7 +101,6 @@ TEST(BackKeyScenario, EveryScreenAnswersOneBackWithItsOwnWayBack) {
         {"firstFinish", "escapeFinishLayer", "stageScene", "escapeFinishLayer", "", false, false},
         {"flight", "cutInLayer0", "ReliefScene", "cutInLayer0", "", false, false},
         {"failureTutorial", "tutorialLayer", "ReliefScene", "FailureLayer", "tutorialLayer", false, false},
-        {"messageBox", "MessageBox", "ReliefScene", "escapeHintLayer", "", false, false},
         {"hint", "escapeHintLayer", "ReliefScene", "FailureLayer", "escapeHintLayer", false, true},
         {"gameOver", "FailureLayer", "StageSelectScene", "", "", false, true},
         {"detail", "logDetailScene", "logScene", "", "", false, true},

@@ -15,6 +15,8 @@ const char* const kTutorialNext = "534 384";
 const char* const kTutorialClose = "600 848";
 const char* const kHintButton = "320 155";  // the bundled configuration has the ads on
 const char* const kVideoButton = "190 421";
+const char* const kShareButton = "450 421";
+const char* const kMoreGamesPlace = "528 155";
 
 const picojson::value& section(const picojson::value& dump, const char* key) { return member(dump, key); }
 
@@ -78,4 +80,48 @@ TEST(HintScenario, AFirstTimePlayerMeetsBothTutorialsAndUnlocksTheHintWithAVideo
     EXPECT_TRUE(member(section(unlocked, "hint"), "unlocked").get<bool>());
     EXPECT_FALSE(member(section(unlocked, "music"), "playing").get<bool>()) << "the video stopped the music";
     EXPECT_TRUE(section(unlocked, "modal").is<picojson::null>());
+}
+
+// The desktop's Java side reaches no ad network: the game-over screen keeps its way back
+// and its hint, the more-games place stays empty, and the hint popup offers the share alone,
+// which unlocks the hint.
+TEST(HintScenario, OnTheDesktopNoButtonOnlyFailsAndTheShareUnlocksTheHint) {
+    ScenarioRun run;
+    run.seedStore([] {
+        AppCommon::shareAppCommon()->setFirstfailure(true);
+        AppCommon::shareAppCommon()->setFailurePattern("222222222222");
+    });
+    const std::string script = toStage() +
+                               "@scene ReliefScene\n"
+                               "+0.5 tap " +
+                               kSkipButton +
+                               "\n"
+                               "+2.5 tap " +
+                               kTutorialClose +
+                               "\n"
+                               "+0.5 tap " +
+                               kMoreGamesPlace +
+                               "\n"
+                               "+0.5 tap " +
+                               kHintButton +
+                               "\n"
+                               "+0.5 tap " +
+                               kVideoButton +
+                               "\n"
+                               "+0.3 dump locked.json\n"
+                               "+0.1 tap " +
+                               kShareButton +
+                               "\n"
+                               "+0.3 dump unlocked.json\n";
+    ASSERT_EQ(run.play(script), 0) << run.errors();
+
+    const auto locked = run.json("locked.json");
+    for (const auto& request : member(section(locked, "ads"), "requests").get<picojson::array>())
+        EXPECT_NE(member(request, "request").to_str(), "wall") << "the empty place asks for no offer wall";
+    EXPECT_TRUE(member(section(locked, "hint"), "popupOpen").get<bool>());
+    EXPECT_TRUE(section(locked, "modal").is<picojson::null>()) << "no message that no video can be watched";
+    EXPECT_FALSE(member(section(locked, "hint"), "unlocked").get<bool>());
+
+    const auto unlocked = run.json("unlocked.json");
+    EXPECT_TRUE(member(section(unlocked, "hint"), "unlocked").get<bool>());
 }
