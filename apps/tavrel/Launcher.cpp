@@ -158,6 +158,7 @@ bool Launcher::prepare() {
         options_.noPictureCache ? "" : options_.pictureCacheDir.value_or(engine::DecodedPictureCache::defaultFolder()));
     // Without a host the title reads the bundled document from the content folder.
     if (options_.configHost) jsonManager::shareJsonManager()->setConfigurationHost(*options_.configHost);
+    jsonManager::shareJsonManager()->setKeepsDownloadedDocument(!options_.noConfigFallbackWrite);
     // A played game differs from one start to the next; a headless run is repeatable.
     const uint32_t seed = options_.seed       ? *options_.seed
                           : options_.headless ? engine::Random::DEFAULT_SEED

@@ -7,15 +7,21 @@ var tavrelPage = (function () {
   var folder = location.href.replace(/[?#].*$/, '').replace(/[^/]*$/, '');
   var scriptUrl = params.get('script');
   var realSpeed = params.get('speed') === 'real';
-  // A name is a folder: nothing in it may climb out of the record's root.
-  var recordName = (params.get('record') || 'default').replace(/[^A-Za-z0-9_-]/g, '_');
-  var recordDir = '/record/' + recordName;
-  var configHost = (params.get('config') || folder).replace(/\/+$/, '');
-  var scriptFile = '/tmp/scripts/' + (scriptUrl ? new URL(scriptUrl, location.href).pathname.replace(/.*\//, '') || 'script.txt' : '');
+  var configAsked = params.get('config');
+  // A script plays on a record of its own: the one it names, or a fresh one thrown away at
+  // the end, never the player's.
+  var throwAwayRecord = !!scriptUrl && !params.get('record');
+  var recordName = params.get('record') || 'default';
+  var recordDir = throwAwayRecord ? '/tmp/record' : '/record/' + recordFolderName(recordName);
+  var configHost = configAsked ? configHostUrl(configAsked) : folder.replace(/\/+$/, '');
+  var scriptRoot = '/tmp/scripts';
+  var scriptFile = scriptRoot + '/' + (scriptUrl ? scriptFileName(scriptUrl) : '');
   var syncing = false, syncAgain = false, afterSync = [];
 
   function arguments_() {
     var list = ['--resources', '/Resources', '--data-dir', recordDir, '--config-host', configHost];
+    // A host the address named is trusted for this visit only.
+    if (configAsked) list.push('--no-config-fallback-write');
     if (scriptUrl) {
       list.unshift('--headless');
       list.push('--script', scriptFile, '--dump', '/tmp/dump.json');
@@ -29,11 +35,12 @@ var tavrelPage = (function () {
 
   // One copy into IndexedDB at a time; writes made meanwhile are copied by the next one.
   function persistRecord() {
+    if (throwAwayRecord) return;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
     FS.syncfs(false, function (error) {
       syncing = false;
-      if (error) console.error('tavrel: the record could not be kept', error);
+      if (error) { console.error('tavrel: the record could not be kept', error); recordNotKept(); }
       if (syncAgain) { syncAgain = false; persistRecord(); return; }
       var waiting = afterSync; afterSync = [];
       waiting.forEach(function (done) { done(); });
@@ -129,6 +136,187 @@ var tavrelPage = (function () {
     });
   }
 
+  // A record's name as the name of its folder: letters, digits, "-" and "_" stand for
+  // themselves (so records kept under such names stay where they are) and every other byte
+  // of the name's UTF-8 is written %XX, so that no two names share a folder and no name
+  // is a path.
+  function recordFolderName(name) {
+    var out = '';
+    new TextEncoder().encode(name).forEach(function (byte) {
+      var plain = /[A-Za-z0-9_-]/.test(String.fromCharCode(byte)) && byte < 128;
+      out += plain ? String.fromCharCode(byte) : '%' + (byte < 16 ? '0' : '') + byte.toString(16).toUpperCase();
+    });
+    return out;
+  }
+
+  // ?config= in the form --config-host takes it: a URL, or a bare host for https.
+  function configHostUrl(value) {
+    var url = /^[A-Za-z][A-Za-z0-9+.-]*:/.test(value) ? value : 'https://' + value;
+    return url.replace(/\/+$/, '');
+  }
+
+  // The script's own file keeps its name where that is a plain one.
+  function scriptFileName(url) {
+    var name = new URL(url, location.href).pathname.replace(/.*\//, '');
+    return /^[A-Za-z0-9_][A-Za-z0-9._-]*$/.test(name) ? name : 'script.txt';
+  }
+
+  // The origins a script or a configuration may come from: the page's own, and those the
+  // page was built or served to allow (<meta name="tavrel-allowed-origins">, separated by
+  // spaces or commas).
+  function allowedOrigins() {
+    var origins = [location.origin];
+    var meta = document.querySelector('meta[name="tavrel-allowed-origins"]');
+    (meta ? meta.content : '').split(/[\s,]+/).forEach(function (origin) {
+      try { if (origin) origins.push(new URL(origin).origin); } catch (notAUrl) {}
+    });
+    return origins;
+  }
+
+  function originAllowed(url) {
+    var origin;
+    try { origin = new URL(url, location.href).origin; } catch (notAUrl) { return false; }
+    return origin !== 'null' && allowedOrigins().indexOf(origin) >= 0;
+  }
+
+  // Why the address cannot be played as it is, or null.
+  function addressProblem() {
+    if (scriptUrl && !originAllowed(scriptUrl)) return 'the script ' + scriptUrl + ' is not on this page\'s site';
+    if (configAsked && !originAllowed(configHost)) {
+      return 'the configuration host ' + configHost + ' is not on this page\'s site';
+    }
+    if (scriptUrl && params.get('record') === 'default') return 'a script never plays on the player\'s own record (default)';
+    return null;
+  }
+
+  // A run that cannot start: the reason where the program's own reasons go.
+  function refuse(reason) {
+    Module.printErr('tavrel: ' + reason);
+    window.tavrelExitCode = 2;
+    document.title = 'tavrel: failed';
+  }
+
+  // Said once, on the page, when the record cannot be kept: the game still plays.
+  var notKeptShown = false;
+  function recordNotKept() {
+    if (notKeptShown || throwAwayRecord) return;
+    notKeptShown = true;
+    var note = document.getElementById('tavrel-not-kept');
+    if (note) note.hidden = false;
+  }
+
+  // Why an @include name is refused, or null. A script's includes are files beside it or
+  // below it, named plainly: a name that climbs out (".."), is absolute, carries a scheme,
+  // a backslash, a percent escape or a control character would mean one file to the server
+  // and another to the file system, so none is fetched or written.
+  function includeNameProblem(name) {
+    if (name.length > 1024) return 'is longer than 1024 characters';
+    if (/[\u0000-\u001f\u007f]/.test(name)) return 'holds a control character';
+    if (/[\\%]/.test(name)) return 'holds a backslash or a percent sign';
+    if (/^[A-Za-z][A-Za-z0-9+.-]*:/.test(name)) return 'is a URL';
+    if (name.charAt(0) === '/') return 'is absolute';
+    if (name.split('/').indexOf('..') >= 0) return 'climbs out of the script\'s folder';
+    if (name.split('/').some(function (part) { return part.length > 255; })) return 'has a part longer than 255 characters';
+    return null;
+  }
+
+  // The script's lines as the program reads them: split at line feeds, a byte order mark
+  // dropped, "#" starting a comment where it starts a word, blanks around trimmed.
+  function scriptLines(text) {
+    return text.split('\n').map(function (raw, index) {
+      if (index === 0) raw = raw.replace(/^\ufeff/, '');
+      var comment = raw.search(/(^|[ \t])#/);
+      if (comment >= 0) raw = raw.slice(0, comment);
+      return { number: index + 1, content: raw.replace(/^[ \t\r]+|[ \t\r]+$/g, '') };
+    }).filter(function (line) { return line.content !== ''; });
+  }
+
+  // The body of a download, refused as soon as it is known to pass `cap` bytes: by its
+  // Content-Length before anything is read, else while it arrives, the rest cancelled.
+  function downloadCapped(url, cap, tooLarge) {
+    return fetch(url, { credentials: 'same-origin' }).then(function (response) {
+      if (!originAllowed(response.url || url)) throw new Error(url + ' was redirected off this page\'s site');
+      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+      var declared = Number(response.headers.get('Content-Length'));
+      if (declared > cap) {
+        if (response.body) response.body.cancel().catch(function () {});
+        throw new Error(tooLarge);
+      }
+      var reader = response.body.getReader(), chunks = [], count = 0;
+      function next() {
+        return reader.read().then(function (part) {
+          if (part.done) return chunks;
+          count += part.value.length;
+          if (count > cap) {
+            reader.cancel().catch(function () {});
+            throw new Error(tooLarge);
+          }
+          chunks.push(part.value);
+          return next();
+        });
+      }
+      return next().then(function () {
+        var bytes = new Uint8Array(count), at = 0;
+        chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
+        return bytes;
+      });
+    });
+  }
+
+  // The script and every file it includes, at the same places relative to each other
+  // inside the script's folder, so that the program reads them as it reads a script on
+  // disk. The walk counts what the program will count (each file's size and lines every
+  // time it is included, up to the same depth) and stops where it would; each file is
+  // downloaded once, one at a time. Resolves to false, the reason on stderr, on a refusal.
+  function downloadScript(limits) {
+    var files = {}, total = 0, lines = 0;
+    function where(line, label) { return 'line ' + line + (label ? ' of ' + label : ''); }
+    function fileOf(url, path, label) {
+      if (files[path]) return Promise.resolve(files[path]);
+      var name = label ? 'the include ' + label : 'the script';
+      var tooLarge = name + ' is larger than ' + limits.fileBytes + ' bytes';
+      return downloadCapped(url, limits.fileBytes, tooLarge).then(function (bytes) {
+        makeFolders(path);
+        FS.writeFile(path, bytes);
+        files[path] = { bytes: bytes.length, lines: scriptLines(new TextDecoder().decode(bytes)) };
+        return files[path];
+      });
+    }
+    function walk(url, path, label, depth) {
+      return fileOf(url, path, label).then(function (file) {
+        total += file.bytes;
+        if (total > limits.totalBytes) {
+          throw new Error('the script and its includes are larger than ' + limits.totalBytes + ' bytes in all');
+        }
+        var folderPath = path.replace(/[^/]*$/, ''), labelFolder = label.replace(/[^/]*$/, '');
+        return file.lines.reduce(function (done, line) {
+          return done.then(function () {
+            if (++lines > limits.lines) {
+              throw new Error('the script and its includes hold more than ' + limits.lines + ' lines in all');
+            }
+            var words = line.content.match(/^([^ \t]+)[ \t]*(.*)$/);
+            if (words[1] !== '@include' || !words[2] || depth >= limits.includeDepth) return null;
+            var name = words[2], problem = includeNameProblem(name);
+            if (problem) throw new Error(where(line.number, label) + ': the include ' + JSON.stringify(name) + ' ' + problem);
+            var parts = name.split('/').filter(function (part) { return part !== '' && part !== '.'; });
+            var childUrl = new URL(parts.map(encodeURIComponent).join('/'), url).href;
+            var childPath = folderPath + parts.join('/');
+            if (childPath.indexOf(scriptRoot + '/') !== 0 || new URL(childUrl).origin !== new URL(url).origin) {
+              throw new Error(where(line.number, label) + ': the include ' + JSON.stringify(name) + ' leaves the script\'s folder');
+            }
+            return walk(childUrl, childPath, labelFolder + parts.join('/'), depth + 1);
+          });
+        }, Promise.resolve());
+      });
+    }
+    return walk(new URL(scriptUrl, location.href).href, scriptFile, '', 0).then(function () {
+      return true;
+    }, function (error) {
+      Module.printErr('tavrel: the script could not be loaded: ' + (error && error.message ? error.message : error));
+      return false;
+    });
+  }
+
   function makeFolders(path) {
     var sofar = '';
     path.split('/').slice(1, -1).forEach(function (part) {
@@ -137,52 +325,43 @@ var tavrelPage = (function () {
     });
   }
 
-  // The script and every file it includes, at the same places relative to each other, so
-  // that the program reads them as it reads a script on disk (up to the same depth).
-  function mirrorScript(url, path, depth) {
-    return fetch(url).then(function (response) {
-      if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
-      return response.text();
-    }).then(function (text) {
-      makeFolders(path);
-      FS.writeFile(path, text);
-      if (depth >= 8) return null;
-      var folder = path.replace(/[^/]*$/, '');
-      var includes = text.split('\n').map(function (line) { return line.replace(/#.*$/, '').trim(); })
-        .filter(function (line) { return /^@include\s+\S/.test(line); })
-        .map(function (line) { return line.replace(/^@include\s+/, ''); })
-        .filter(function (name) { return name.charAt(0) !== '/'; });
-      return Promise.all(includes.map(function (name) {
-        return mirrorScript(new URL(name, url).href, folder + name, depth + 1);
-      }));
-    });
-  }
+  // The program's and the page's error lines (window.tavrelErrors), the last one being the
+  // reason a run failed.
+  var errorLines = window.tavrelErrors = [];
+  var printErr = Module.printErr || function (text) { console.error(text); };
+  Module.printErr = function (text) {
+    errorLines.push(text);
+    if (errorLines.length > 100) errorLines.shift();
+    printErr(text);
+  };
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    FS.mkdir('/record');
-    FS.mount(IDBFS, {}, '/record');
+    if (throwAwayRecord) return;
+    try {
+      if (typeof indexedDB === 'undefined') throw new Error('this browser has no IndexedDB');
+      FS.mkdir('/record');
+      FS.mount(IDBFS, {}, '/record');
+    } catch (error) {
+      console.error('tavrel: the record cannot be kept', error);
+      recordNotKept();
+      return;
+    }
     addRunDependency('tavrel-record');
     FS.syncfs(true, function (error) {
-      if (error) console.error('tavrel: the kept record could not be read', error);
+      if (error) { console.error('tavrel: the kept record could not be read', error); recordNotKept(); }
       removeRunDependency('tavrel-record');
     });
-    if (scriptUrl) {
-      addRunDependency('tavrel-script');
-      mirrorScript(new URL(scriptUrl, location.href).href, scriptFile, 0).then(function () {
-        removeRunDependency('tavrel-script');
-      }).catch(function (error) {
-        console.error('tavrel: the script could not be loaded', error);
-        document.title = 'tavrel: failed';
-      });
-    }
   });
   Module.onRuntimeInitialized = function () {
+    var refused = addressProblem();
+    if (refused) { refuse(refused); return; }
     if (!scriptUrl) { startSoundOnFirstTouch(); forwardPageEvents(); }
     Module.callMain(arguments_());
   };
 
-  return { persistRecord: persistRecord, finished: finished, realSpeed: realSpeed, frameDrawn: frameDrawn, share: share,
+  return { persistRecord: persistRecord, finished: finished, downloadScript: downloadScript,
+           recordFolderName: recordFolderName, realSpeed: realSpeed, frameDrawn: frameDrawn, share: share,
            lastTurn: function () { return lastTurn; },
            frames: frames };
 })();
