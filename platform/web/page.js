@@ -1,6 +1,8 @@
 // The page's side of the game: reads the address (?script=, &speed=real, &record=NAME,
-// ?config=URL, &until=SECONDS), keeps the record's folder in IndexedDB, forwards device motion, the
-// page's visibility and the back button, starts sound on the first touch, and publishes
+// ?config=URL, &until=SECONDS) and refuses what would reach past the page's own site or the
+// script's folder, keeps the record's folder in IndexedDB, forwards device motion, the
+// page's visibility and the back button, starts sound on the first touch and stops it in
+// the background, asks to turn a phone held sideways, says why a run failed, and publishes
 // the dump of a script run as window.tavrelDump with the title "tavrel: done".
 var tavrelPage = (function () {
   var params = new URLSearchParams(location.search);
@@ -61,6 +63,7 @@ var tavrelPage = (function () {
         console.error('tavrel: no dump', error);
       }
     }
+    if (exitCode !== 0) showFailure();
     whenPersisted(function () { document.title = exitCode === 0 ? 'tavrel: done' : 'tavrel: failed'; });
   }
 
@@ -70,6 +73,7 @@ var tavrelPage = (function () {
   function frameDrawn() {
     var now = performance.now();
     if (frames.first === null) frames.first = now;
+    if (background.wanted !== background.told) tellBackground();
     frames.times.push(now);
     if (frames.times.length > 10000) frames.times.shift();
   }
@@ -92,7 +96,7 @@ var tavrelPage = (function () {
       navigator.share(data).catch(function () {});
     } else if (navigator.clipboard && navigator.clipboard.writeText) {
       shown.via = 'clipboard';
-      navigator.clipboard.writeText(url ? text + ' ' + url : text).catch(function () {});
+      navigator.clipboard.writeText(url ? text + ' ' + url : text).then(showCopiedNote, function () {});
     }
   }
 
@@ -107,13 +111,15 @@ var tavrelPage = (function () {
 
   function startSoundOnFirstTouch() {
     var start = function () {
-      var audio = Module.SDL2 && Module.SDL2.audioContext;
-      if (audio && audio.state === 'suspended') audio.resume();
+      var audio = audioContext();
+      if (audio && audio.state === 'suspended' && !background.wanted) audio.resume();
       if (typeof DeviceMotionEvent !== 'undefined' && DeviceMotionEvent.requestPermission) {
         DeviceMotionEvent.requestPermission().catch(function () {});
       }
     };
-    ['touchstart', 'mousedown', 'keydown'].forEach(function (name) {
+    // Only these count as the gesture that lets a page start sound (a phone's browser
+    // does not count touchstart); touchstart stays for browsers that do.
+    ['touchstart', 'touchend', 'pointerup', 'mousedown', 'click', 'keydown'].forEach(function (name) {
       window.addEventListener(name, start, { capture: true, passive: true });
     });
   }
@@ -126,9 +132,7 @@ var tavrelPage = (function () {
       if (!a || a.x === null) return;
       Module._tavrel_page_motion(-a.x / 9.81, -a.y / 9.81, -a.z / 9.81);
     });
-    document.addEventListener('visibilitychange', function () {
-      Module._tavrel_page_visibility(document.hidden ? 1 : 0);
-    });
+    document.addEventListener('visibilitychange', updateBackground);
     history.pushState({ tavrel: true }, '');
     window.addEventListener('popstate', function () {
       Module._tavrel_page_back();
@@ -193,6 +197,7 @@ var tavrelPage = (function () {
   function refuse(reason) {
     Module.printErr('tavrel: ' + reason);
     window.tavrelExitCode = 2;
+    showFailure();
     document.title = 'tavrel: failed';
   }
 
@@ -325,6 +330,75 @@ var tavrelPage = (function () {
     });
   }
 
+  function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+
+  // The game is in the background (paused, silent) while the page is hidden or the turn
+  // card covers it. The game hears of it once it draws; the sound stops at once.
+  var background = { wanted: false, told: false };
+  function updateBackground() {
+    background.wanted = document.hidden || turnCardShown();
+    var audio = audioContext();
+    if (audio && background.wanted && audio.state === 'running') audio.suspend();
+    // Back in front, sound goes on where the player had already let it start.
+    var allowed = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    if (audio && !background.wanted && audio.state === 'suspended' && allowed) audio.resume();
+    if (frames.first !== null) tellBackground();
+  }
+
+  function tellBackground() {
+    background.told = background.wanted;
+    Module._tavrel_page_visibility(background.wanted ? 1 : 0);
+  }
+
+  // A phone held sideways: the game's portrait screen would be a strip, so a card asks to
+  // turn the phone and the game waits beneath it. Only where the main pointer is a finger
+  // and the screen is a phone's (at most 500 CSS pixels tall): a tablet or a desktop window
+  // wider than tall has room for the letterboxed game and plays on.
+  var sideways = window.matchMedia ?
+    window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 500px)') : null;
+  function turnCardShown() { return !!sideways && sideways.matches && !scriptUrl; }
+  function askToTurnInLandscape() {
+    if (!sideways) return;
+    var card = document.getElementById('tavrel-turn');
+    var show = function () {
+      if (card) card.hidden = !turnCardShown();
+      updateBackground();
+    };
+    if (sideways.addEventListener) sideways.addEventListener('change', show);
+    else sideways.addListener(show);
+    show();
+  }
+
+  // A run that failed, in words on the page: the last reason the program or the page gave.
+  function showFailure() {
+    var reason = errorLines.filter(function (line) { return /^tavrel: /.test(line); }).pop() ||
+      'the game stopped (exit code ' + window.tavrelExitCode + ')';
+    if (window.tavrelShowError) window.tavrelShowError(reason);
+  }
+
+  // The page's files and the content: a download that fails leaves emscripten waiting for
+  // ever, so what it throws, and an abort, end the loading with the reason.
+  function reportLoadFailures() {
+    window.addEventListener('error', function (event) {
+      if (Module.calledRun || !event.message) return;
+      if (window.tavrelShowError) window.tavrelShowError(event.message.replace(/^Uncaught (Error: )?/, ''));
+    });
+    Module.onAbort = function (what) {
+      if (window.tavrelShowError) window.tavrelShowError(String(what));
+    };
+  }
+  reportLoadFailures();
+
+  // Said on the page when a share went to the clipboard, where nothing else shows it.
+  var copiedTimer = null;
+  function showCopiedNote() {
+    var note = document.getElementById('tavrel-copied');
+    if (!note) return;
+    note.hidden = false;
+    clearTimeout(copiedTimer);
+    copiedTimer = setTimeout(function () { note.hidden = true; }, 2500);
+  }
+
   // The program's and the page's error lines (window.tavrelErrors), the last one being the
   // reason a run failed.
   var errorLines = window.tavrelErrors = [];
@@ -356,7 +430,7 @@ var tavrelPage = (function () {
   Module.onRuntimeInitialized = function () {
     var refused = addressProblem();
     if (refused) { refuse(refused); return; }
-    if (!scriptUrl) { startSoundOnFirstTouch(); forwardPageEvents(); }
+    if (!scriptUrl) { startSoundOnFirstTouch(); forwardPageEvents(); askToTurnInLandscape(); }
     Module.callMain(arguments_());
   };
 

@@ -102,13 +102,13 @@ def serve(folders):
 class Browser:
     """One headless Chromium with its own profile, and a DevTools session on one page."""
 
-    def __init__(self, chromium, profile):
+    def __init__(self, chromium, profile, flags=()):
         import websocket  # Debian's python3-websocket
 
         self.process = subprocess.Popen(
             [chromium, "--headless=new", "--no-sandbox", "--no-first-run", "--disable-gpu-sandbox",
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--remote-debugging-address=127.0.0.1",
-             "--remote-debugging-port=0", "--user-data-dir=" + profile, "about:blank"],
+             "--remote-debugging-port=0", "--user-data-dir=" + profile, *flags, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(profile, "DevToolsActivePort")
         deadline = time.time() + 30
@@ -287,12 +287,19 @@ def check_phone(args, browser, base, folder):
     return 0
 
 
+def hold_upright(browser):
+    """A phone's screen held upright (scale 1, to draw little): a touch screen held sideways
+    would have the page ask to turn it."""
+    browser.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=1, mobile=True)
+
+
 def check_drum(args, browser, base, folder):
     """A returning player (the script, played first, leaves the record) opens the drum in
     hard mode by touch, and a tilt of the device shakes the bread out into the room."""
     if page_run(browser, base + "?script=/scripts/%s&record=drum" % os.path.basename(args.script)) is None:
         print("the script run that makes a returning player failed")
         return 1
+    hold_upright(browser)
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
     browser.call("Page.navigate", url=base + "?record=drum&until=40")
     wait_for_start(browser)
@@ -341,6 +348,10 @@ def check_share(args, browser, base, folder):
     if copied != "shared text https://tavrel.example.com/" or via != "clipboard":
         print("the clipboard holds %r (via %r)" % (copied, via))
         return 1
+    note = shown_text(browser, "tavrel-copied")
+    if not note or "コピーしました" not in note:
+        print("no word on the page that the share was copied: %r" % note)
+        return 1
     return 0
 
 
@@ -353,6 +364,7 @@ def set_hidden(browser, hidden):
 def check_lifecycle(args, browser, base, folder):
     """The browser's back button leaves the page where it is, and a hidden page is in the
     background: a touch on the title then starts nothing, as on a phone."""
+    hold_upright(browser)
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
     page_url = base + "?record=lifecycle&until=9"
     browser.call("Page.navigate", url=page_url)
@@ -658,6 +670,98 @@ def check_record_without_indexeddb(args, browser, base, folder):
     return 0
 
 
+AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+
+
+def check_sound(args, browser, base, folder):
+    """Where sound may start only after an activating gesture (a phone's rule: the browser
+    runs with --autoplay-policy=document-user-activation-required), one tap starts it; it
+    stops while the page is hidden and goes on when it shows again."""
+    hold_upright(browser)
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+    browser.call("Page.navigate", url=base + "?record=sound&until=30")
+    wait_for_start(browser)
+    time.sleep(2)
+    states = [browser.evaluate(AUDIO_STATE)]
+    tap(browser, 320, 300)
+    time.sleep(0.5)
+    states.append(browser.evaluate(AUDIO_STATE))
+    set_hidden(browser, True)
+    time.sleep(0.5)
+    states.append(browser.evaluate(AUDIO_STATE))
+    set_hidden(browser, False)
+    time.sleep(0.5)
+    states.append(browser.evaluate(AUDIO_STATE))
+    if states != ["suspended", "running", "suspended", "running"]:
+        print("the audio before a tap, after one, hidden, shown again: %r" % states)
+        return 1
+    return 0
+
+
+def shown_text(browser, element):
+    """The text of a page element that is on screen, else None."""
+    return browser.evaluate("(function(){var e=document.getElementById('%s');"
+                            "return e && !e.hidden && e.getBoundingClientRect().height > 0 ? e.textContent : null;})()"
+                            % element)
+
+
+def check_turn_card(args, browser, base, folder):
+    """A phone held sideways shows the card asking to turn it, over the game, which waits
+    beneath it (a touch starts nothing); held upright again, the card goes and the game
+    answers the next touch."""
+    browser.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=1, mobile=True,
+                 screenOrientation={"type": "landscapePrimary", "angle": 90})
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+    browser.call("Page.navigate", url=base + "?record=turn&until=12")
+    wait_for_start(browser)
+    time.sleep(3)  # the title waits for its configuration
+    card = shown_text(browser, "tavrel-turn")
+    if not card or "たてにして" not in card:
+        print("no card held sideways: %r" % card)
+        return 1
+    tap(browser, 320, 568)
+    time.sleep(1)
+    hold_upright(browser)
+    time.sleep(1)
+    if shown_text(browser, "tavrel-turn"):
+        print("the card stayed when the phone was held upright")
+        return 1
+    tap(browser, 320, 568)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump:
+        print("the played run left no dump")
+        return 1
+    if dump["scenes"] != ["initScene", "StageSelectScene"]:
+        print("scenes %r: the touch under the card or the one after it went wrong" % dump["scenes"])
+        return 1
+    return 0
+
+
+def check_error_panel(args, browser, base, folder):
+    """What cannot be loaded or run says why on the page: a missing script, a bad script
+    line (the program's own line) and a missing content package."""
+    bad = write_script(args, "bad-line.txt", "@scene initScene\n+1 tapp 10 10\n")
+    # Each visit asks the server again, whatever the one before it got.
+    browser.call("Network.enable")
+    browser.call("Network.setCacheDisabled", cacheDisabled=True)
+    cases = [("?record=panel", "index.data", "/page/index.data"),
+             ("?script=/scripts/missing.txt&record=panel", "HTTP 404", None),
+             ("?script=%s&record=panel" % bad, "unknown command 'tapp'", None)]
+    for query, reason, refused in cases:
+        args.server.refused = {refused} if refused else set()
+        browser.call("Page.navigate", url=base + query)
+        deadline, shown = time.time() + 120, None
+        while time.time() < deadline and not shown:
+            time.sleep(0.3)
+            shown = shown_text(browser, "tavrel-error")
+        if not shown or reason not in shown or shown_text(browser, "loading"):
+            print("%s: the panel shows %r (wanted %r), loading %r, errors %r" % (
+                query, shown, reason, shown_text(browser, "loading"), page_errors(browser)))
+            return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
@@ -665,7 +769,8 @@ def main():
     parser.add_argument("--script", required=True)
     parser.add_argument("--check", choices=["outcome", "phone", "drum", "share", "lifecycle", "alert", "include_escape",
                                                 "other_origin", "script_keeps_default", "huge_script",
-                                                "config_not_kept", "record_without_indexeddb"], default="outcome")
+                                                "config_not_kept", "record_without_indexeddb", "sound", "turn_card",
+                                                "error_panel"], default="outcome")
     parser.add_argument("--config-fails", action="store_true",
                         help="the configuration document comes from a host that does not answer")
     parser.add_argument("--shot", help="where the phone check saves its picture of the stage")
@@ -686,13 +791,16 @@ def main():
         server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts, "/made/": made})
         args.server, args.made = server, made
         base = "http://127.0.0.1:%d/page/index.html" % server.server_address[1]
-        browser = Browser(chromium, os.path.join(folder, "profile"))
+        # A phone's rule for sound where the check is about it.
+        flags = ["--autoplay-policy=document-user-activation-required"] if args.check == "sound" else []
+        browser = Browser(chromium, os.path.join(folder, "profile"), flags)
         try:
             checks = {"outcome": check_outcome, "phone": check_phone, "drum": check_drum, "share": check_share,
                       "lifecycle": check_lifecycle, "alert": check_alert, "include_escape": check_include_escape,
                       "other_origin": check_other_origin, "script_keeps_default": check_script_keeps_default,
                       "huge_script": check_huge_script, "config_not_kept": check_config_not_kept,
-                      "record_without_indexeddb": check_record_without_indexeddb}
+                      "record_without_indexeddb": check_record_without_indexeddb, "sound": check_sound,
+                      "turn_card": check_turn_card, "error_panel": check_error_panel}
             return checks[args.check](args, browser, base, folder)
         finally:
             browser.close()
