@@ -361,6 +361,16 @@ def set_hidden(browser, hidden):
                      "document.dispatchEvent(new Event('visibilitychange'))" % ("true" if hidden else "false"))
 
 
+def played_dump(browser):
+    """The dump a played page with &until= leaves, or None (said) when it left none."""
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump:
+        print("the played run left no dump")
+        return None
+    return dump
+
+
 def check_lifecycle(args, browser, base, folder):
     """The browser's back button leaves the page where it is, and a hidden page is in the
     background: a touch on the title then starts nothing, as on a phone."""
@@ -378,10 +388,8 @@ def check_lifecycle(args, browser, base, folder):
     set_hidden(browser, True)
     time.sleep(0.5)
     tap(browser, 320, 568)
-    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
-    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
-    if title != "tavrel: done" or not dump:
-        print("the played run left no dump")
+    dump = played_dump(browser)
+    if dump is None:
         return 1
     if dump["scenes"] != ["initScene"]:
         print("a touch in the background started the game: scenes %r" % dump["scenes"])
@@ -727,10 +735,8 @@ def check_turn_card(args, browser, base, folder):
         print("the card stayed when the phone was held upright")
         return 1
     tap(browser, 320, 568)
-    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
-    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
-    if title != "tavrel: done" or not dump:
-        print("the played run left no dump")
+    dump = played_dump(browser)
+    if dump is None:
         return 1
     if dump["scenes"] != ["initScene", "StageSelectScene"]:
         print("scenes %r: the touch under the card or the one after it went wrong" % dump["scenes"])
