@@ -161,7 +161,8 @@ var tavrelPage = (function () {
 
   // The script's own file keeps its name where that is a plain one.
   function scriptFileName(url) {
-    var name = new URL(url, location.href).pathname.replace(/.*\//, '');
+    var name = '';
+    try { name = new URL(url, location.href).pathname.replace(/.*\//, ''); } catch (notAUrl) {}
     return /^[A-Za-z0-9_][A-Za-z0-9._-]*$/.test(name) ? name : 'script.txt';
   }
 
@@ -247,6 +248,7 @@ var tavrelPage = (function () {
         if (response.body) response.body.cancel().catch(function () {});
         throw new Error(tooLarge);
       }
+      if (!response.body) return new Uint8Array(0);
       var reader = response.body.getReader(), chunks = [], count = 0;
       function next() {
         return reader.read().then(function (part) {
