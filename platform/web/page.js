@@ -386,7 +386,12 @@ var tavrelPage = (function () {
       if (window.tavrelShowError) window.tavrelShowError(event.message.replace(/^Uncaught (Error: )?/, ''));
     });
     Module.onAbort = function (what) {
-      if (window.tavrelShowError) window.tavrelShowError(String(what));
+      var reason = String(what);
+      // The one file emscripten fetches itself, by the name it fetched.
+      if (/fetching of the wasm/.test(reason) && typeof wasmBinaryFile === 'string') {
+        reason = 'the page\'s file ' + wasmBinaryFile + ' could not be loaded';
+      }
+      if (window.tavrelShowError) window.tavrelShowError(reason);
     };
   }
   reportLoadFailures();

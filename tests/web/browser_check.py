@@ -745,13 +745,15 @@ def check_turn_card(args, browser, base, folder):
 
 
 def check_error_panel(args, browser, base, folder):
-    """What cannot be loaded or run says why on the page: a missing script, a bad script
-    line (the program's own line) and a missing content package."""
+    """What cannot be loaded or run says why on the page: a missing content package, a
+    missing file of the page, a missing script and a bad script line (the program's own)."""
     bad = write_script(args, "bad-line.txt", "@scene initScene\n+1 tapp 10 10\n")
     # Each visit asks the server again, whatever the one before it got.
     browser.call("Network.enable")
     browser.call("Network.setCacheDisabled", cacheDisabled=True)
     cases = [("?record=panel", "index.data", "/page/index.data"),
+             ("?record=panel", "index.wasm", "/page/index.wasm"),
+             ("?record=panel", "index.js", "/page/index.js"),
              ("?script=/scripts/missing.txt&record=panel", "HTTP 404", None),
              ("?script=%s&record=panel" % bad, "unknown command 'tapp'", None)]
     for query, reason, refused in cases:
