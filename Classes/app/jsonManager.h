@@ -51,6 +51,11 @@ public:
     void setConfigurationHost(const std::string& host);
     std::string configurationHost() const;
     std::string documentUrl() const;
+    // Whether a downloaded document is stored as the copy a later start falls back to when
+    // its own download fails (default yes). A host chosen by whoever wrote a link is trusted
+    // for one visit only, so its document is applied and not stored.
+    void setKeepsDownloadedDocument(bool keeps) { keepsDownloadedDocument_ = keeps; }
+    bool keepsDownloadedDocument() const { return keepsDownloadedDocument_; }
 
     Source source() const { return source_; }
     const std::string& shareText() const { return shareText_; }
@@ -78,6 +83,7 @@ private:
     void apply(Values&& values, Source origin);
 
     Source source_ = Source::None;
+    bool keepsDownloadedDocument_ = true;
     std::string shareText_;
     std::string shareUrl_;
     int tutorialLoopIndex_ = 0;

@@ -141,10 +141,15 @@ void initScene::showDownloadAlert() {
 
 bool initScene::saveInitJson(const char* text) {
     if (!text || !jsonManager::isValidDocument(text)) return false;
-    auto* store = engine::UserDefault::getInstance();
-    store->setStringForKey(jsonManager::kInitJsonKey, text);
-    store->flush();
-    if (!jsonManager::shareJsonManager()->loadJson(jsonManager::Source::Download)) return false;
+    auto* config = jsonManager::shareJsonManager();
+    if (config->keepsDownloadedDocument()) {
+        auto* store = engine::UserDefault::getInstance();
+        store->setStringForKey(jsonManager::kInitJsonKey, text);
+        store->flush();
+        if (!config->loadJson(jsonManager::Source::Download)) return false;
+    } else if (!config->load(text, jsonManager::Source::Download)) {
+        return false;
+    }
     replaceSelectScene();
     return true;
 }

@@ -182,6 +182,7 @@ bool Launcher::prepare() {
     preparePictureCache(*resources);
     // Without a host the title reads the bundled document from the content folder.
     if (options_.configHost) jsonManager::shareJsonManager()->setConfigurationHost(*options_.configHost);
+    jsonManager::shareJsonManager()->setKeepsDownloadedDocument(!options_.noConfigFallbackWrite);
     // A played game differs from one start to the next; a headless run is repeatable.
     const uint32_t seed = options_.seed       ? *options_.seed
                           : options_.headless ? engine::Random::DEFAULT_SEED

@@ -244,6 +244,9 @@ Options Options::parse(const std::vector<std::string>& arguments) {
             options.frameLogFile = parsePath(name, reader.value(), "a file");
         } else if (name == "--config-host") {
             options.configHost = parseHost(name, reader.value());
+        } else if (name == "--no-config-fallback-write") {
+            reader.noValue();
+            options.noConfigFallbackWrite = true;
         } else if (name == "--ad-host") {
             options.adHost = parseHost(name, reader.value());
         } else if (name == "--video-ads") {
@@ -322,6 +325,9 @@ Without options tavrel opens the game in a window, with sound.
   --config-host URL   where the configuration document is fetched from: an http,
                       https or file URL, or a bare host (https); the game asks for
                       URL/tavrel/json/android.json (default: the bundled document)
+  --no-config-fallback-write
+                      apply the downloaded configuration document without storing it
+                      as the copy a later start uses when its download fails
   --ad-host URL       where the ad pages come from, in the same form as --config-host
                       (default: the content folder, which holds no pages)
   --video-ads available|unavailable

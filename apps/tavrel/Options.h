@@ -51,6 +51,9 @@ struct Options {
     std::optional<std::string> frameLogFile;
     // The configuration host as a URL: http, https or file (a bare host means https).
     std::optional<std::string> configHost;
+    // The downloaded configuration document is applied but not stored as the copy later
+    // starts fall back to.
+    bool noConfigFallbackWrite = false;
     // The ad web host the ad pages come from, in the same form.
     std::optional<std::string> adHost;
     // Whether the desktop's Java side has a video ad to play (default: none).

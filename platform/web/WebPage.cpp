@@ -24,6 +24,13 @@ WebPage::Handlers& handlers() {
 
 engine::InputQueue* inputQueue() { return engine::Director::getInstance()->getInputQueue(); }
 
+// The program waits (the page keeps running) while the page downloads.
+EM_ASYNC_JS(int, downloadScriptFiles, (double fileBytes, double totalBytes, double lines, int includeDepth), {
+    if (typeof tavrelPage === 'undefined') return 0;
+    var limits = {fileBytes: fileBytes, totalBytes: totalBytes, lines: lines, includeDepth: includeDepth};
+    return (await tavrelPage.downloadScript(limits)) ? 1 : 0;
+});
+
 }  // namespace
 
 void WebPage::setHandlers(Handlers newHandlers) { handlers() = std::move(newHandlers); }
@@ -57,6 +64,10 @@ void WebPage::canvasPixelSize(int& width, int& height) {
 }
 
 double WebPage::now() { return emscripten_get_now(); }
+
+bool WebPage::downloadScript(const ScriptLimits& limits) {
+    return downloadScriptFiles(limits.fileBytes, limits.totalBytes, limits.lines, limits.includeDepth) != 0;
+}
 
 bool WebPage::realSpeedAsked() {
     return EM_ASM_INT({ return typeof tavrelPage !== 'undefined' && tavrelPage.realSpeed ? 1 : 0; }) != 0;

@@ -13,6 +13,13 @@ public:
     struct Handlers {
         std::function<void(bool hidden)> visibility;
     };
+    // The bounds a downloaded script is held to: those of a script read from a disk.
+    struct ScriptLimits {
+        double fileBytes = 0;
+        double totalBytes = 0;
+        double lines = 0;
+        int includeDepth = 0;
+    };
 
     // Routes the page's visibility changes; motion and the back button go to the engine's
     // input queue directly.
@@ -29,6 +36,10 @@ public:
     // Pauses until the page's clock (milliseconds) reaches the given time.
     static void sleepUntil(double milliseconds);
     static double now();
+    // Downloads the script the address names (?script=) and every file it includes into the
+    // page's memory file system, each name and size checked before anything is written;
+    // false, with the reason on stderr, when it could not. Returns once all are written.
+    static bool downloadScript(const ScriptLimits& limits);
     // Whether the address asked a script to run in real time (&speed=real).
     static bool realSpeedAsked();
     // The browser's share sheet (Web Share: the text, the link and the picture where the

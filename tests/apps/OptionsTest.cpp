@@ -13,7 +13,7 @@ TEST(Options, ReadsEveryOption) {
     const Options options =
         Options::parse({"--headless", "--data-dir", "/tmp/d", "--resources=/r", "--seed", "4294967295", "--script",
                         "s.txt", "--until", "45.5", "--dump", "out.json", "--shot", "1.5:a.png",
-                        "--shot=40:dir/b:c.png", "--draw-every-frame", "--touch-areas"});
+                        "--shot=40:dir/b:c.png", "--draw-every-frame", "--touch-areas", "--no-config-fallback-write"});
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.dataDir, "/tmp/d");
     EXPECT_EQ(options.resourcesDir, "/r");
@@ -28,7 +28,9 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_TRUE(options.drawEveryFrame);
     EXPECT_TRUE(options.touchAreas);
     EXPECT_FALSE(options.frames);
+    EXPECT_TRUE(options.noConfigFallbackWrite);
     EXPECT_FALSE(Options::parse({"--headless"}).touchAreas) << "off unless asked for";
+    EXPECT_FALSE(Options::parse({"--headless"}).noConfigFallbackWrite) << "kept unless asked for";
 }
 
 TEST(Options, ThePictureCacheTextureBudgetAndStatsAreReadOrLeftToDefaults) {

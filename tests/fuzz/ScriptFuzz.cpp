@@ -1,4 +1,7 @@
-// The automation script parser: any text is a script or a ScriptError naming a line.
+// The automation script parser: any text is a script or a ScriptError naming a line. Its
+// includes are read relative to the working folder, so the corpus holds hostile names
+// (climbing out, absolute, devices, encoded, overlong, with control bytes): each must end in
+// a ScriptError, never a hang or a read past the size cap.
 #include "FuzzTarget.h"
 
 #include "Script.h"

@@ -143,6 +143,7 @@ protected:
     void TearDown() override {
         engine::HttpClient::destroyInstance();
         config()->setConfigurationHost("");
+        config()->setKeepsDownloadedDocument(true);
         java::JavaBridge::install(nullptr);
         StageFixture::TearDown();
     }
@@ -252,6 +253,27 @@ TEST_F(ConfigurationTest, AGoodDownloadIsStoredLoadedAndOpensThePrompt) {
     EXPECT_EQ(store()->getStringForKey(jsonManager::kInitJsonKey), body);
     EXPECT_TRUE(store()->getBoolForKey(jsonManager::kLocalSaveKey));
     EXPECT_FALSE(bridge_->openAlert());
+}
+
+// A host trusted for this visit only: its document is applied, and the copy a later failed
+// download falls back to stays the one stored before (or none).
+TEST_F(ConfigurationTest, ADocumentNotToBeKeptIsAppliedWithoutReplacingTheStoredCopy) {
+    LoopbackHttpServer server;
+    const std::string body = changed([](auto& d) { d["share_text"] = picojson::value("one visit"); });
+    const std::string good = changed([](auto& d) { d["share_text"] = picojson::value("stored"); });
+    server.answer(kPath, {"200 OK", body});
+    for (const bool storedBefore : {false, true}) {
+        SCOPED_TRACE(storedBefore ? "stored copy" : "first start");
+        engine::Director::reset();
+        store()->setStringForKey(jsonManager::kInitJsonKey, "");
+        if (storedBefore) storeGoodCopy(good);
+        config()->setKeepsDownloadedDocument(false);
+        auto* title = openTitle(server.host());
+        EXPECT_TRUE(title->isPromptShown());
+        EXPECT_EQ(config()->source(), jsonManager::Source::Download);
+        EXPECT_EQ(config()->shareText(), "one visit");
+        EXPECT_EQ(store()->getStringForKey(jsonManager::kInitJsonKey), storedBefore ? good : "");
+    }
 }
 
 // Every way a download can fail, on a first start (the alert) and after one good start

@@ -41,10 +41,9 @@ std::string wholeWalk() {
            "@scene stageScene\n@gone escapeStartLayer 10\n+1 wait\n" + press("tutorial") +
            "@node escapeFinishLayer 60\n" + press("firstFinish", "0.2") + "@scene ReliefScene 50\n" +
            press("flight", "0.2") + "@node FailureLayer 40\n@node tutorialLayer 5\n" + press("failureTutorial", "0.5") +
-           tap(kHintButton) + press("hint") + press("gameOver", "0.6") +
-           "@scene StageSelectScene 10\n" + tap(kLogButton) + "@scene logScene\n" + tap(kFirstTile) +
-           "@scene logDetailScene\n" + press("detail") + press("log") + "@scene StageSelectScene\n" +
-           tap(kStartButton) +
+           tap(kHintButton) + press("hint") + press("gameOver", "0.6") + "@scene StageSelectScene 10\n" +
+           tap(kLogButton) + "@scene logScene\n" + tap(kFirstTile) + "@scene logDetailScene\n" + press("detail") +
+           press("log") + "@scene StageSelectScene\n" + tap(kStartButton) +
            // The second stage, the tutorial done: the header's cancel button is there.
            "@scene stageScene\n+0.8 wait\n" + press("startOverlay", "0.2") + "@gone escapeStartLayer 10\n" +
            press("stage") + press("pause") + "+0.2 drag 0 630 640 430 640 0.25 0.1\n+0.5 tap 200 450\n" +

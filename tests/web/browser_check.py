@@ -10,6 +10,7 @@ import base64
 import http.server
 import json
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -20,10 +21,17 @@ import time
 import urllib.request
 
 SKIPPED = 77
+# A script far past the 4 MiB a script may hold.
+HUGE_SCRIPT_BYTES = 200 * 1024 * 1024
 
 
 def serve(folders):
-    """A loopback server on a free port: /page/ is the built page, /scripts/ the scripts."""
+    """A loopback server on a free port: /page/ is the built page, /scripts/ the scripts.
+    It writes the origins in server.allowed_origins into the page's
+    <meta name="tavrel-allowed-origins">, answers 404 for the paths in server.refused, notes
+    every path asked for in server.asked, and streams a script of HUGE_SCRIPT_BYTES at
+    /huge/script.txt (without Content-Length) and /huge/sized.txt (with it), noting the
+    bytes it got out in server.huge_sent."""
 
     class Handler(http.server.SimpleHTTPRequestHandler):
         def translate_path(self, path):
@@ -36,10 +44,57 @@ def serve(folders):
                     return os.path.join(folder, inner)
             return "/nonexistent"
 
+        def do_GET(self):
+            path = self.path.split("?", 1)[0]
+            self.server.asked.append(path)
+            if path in self.server.refused:
+                self.send_error(404)
+            elif path.startswith("/huge/"):
+                self.stream_huge(path == "/huge/sized.txt")
+            elif path == "/page/index.html":
+                self.send_page()
+            else:
+                super().do_GET()
+
+        def send_page(self):
+            with open(self.translate_path(self.path), encoding="utf-8") as f:
+                page = f.read()
+            page = re.sub(r'(<meta name="tavrel-allowed-origins" content=")[^"]*"',
+                          lambda m: m.group(1) + " ".join(self.server.allowed_origins) + '"', page)
+            body = page.encode("utf-8")
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def stream_huge(self, sized):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            if sized:
+                self.send_header("Content-Length", str(HUGE_SCRIPT_BYTES))
+            self.end_headers()
+            chunk = b"+0.001 tap 10 10\n" * 4096
+            sent = 0
+            try:
+                while sent < HUGE_SCRIPT_BYTES:
+                    self.wfile.write(chunk)
+                    sent += len(chunk)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+            self.server.huge_sent.append(sent)
+            self.close_connection = True
+
+        def end_headers(self):
+            # Any site may read what this one serves, as a crafted link's site would allow.
+            self.send_header("Access-Control-Allow-Origin", "*")
+            super().end_headers()
+
         def log_message(self, *args):
             pass
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.allowed_origins, server.refused, server.asked, server.huge_sent = [], set(), [], []
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -47,13 +102,13 @@ def serve(folders):
 class Browser:
     """One headless Chromium with its own profile, and a DevTools session on one page."""
 
-    def __init__(self, chromium, profile):
+    def __init__(self, chromium, profile, flags=()):
         import websocket  # Debian's python3-websocket
 
         self.process = subprocess.Popen(
             [chromium, "--headless=new", "--no-sandbox", "--no-first-run", "--disable-gpu-sandbox",
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--remote-debugging-address=127.0.0.1",
-             "--remote-debugging-port=0", "--user-data-dir=" + profile, "about:blank"],
+             "--remote-debugging-port=0", "--user-data-dir=" + profile, *flags, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(profile, "DevToolsActivePort")
         deadline = time.time() + 30
@@ -150,6 +205,7 @@ def check_outcome(args, browser, base, folder):
     native_options = []
     if args.config_fails:
         host = "http://127.0.0.1:%d" % closed_port()
+        args.server.allowed_origins.append(host)
         query += "&config=" + host
         native_options = ["--config-host", host]
     web = page_run(browser, base + query)
@@ -231,12 +287,19 @@ def check_phone(args, browser, base, folder):
     return 0
 
 
+def hold_upright(browser):
+    """A phone's screen held upright (scale 1, to draw little): a touch screen held sideways
+    would have the page ask to turn it."""
+    browser.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=1, mobile=True)
+
+
 def check_drum(args, browser, base, folder):
     """A returning player (the script, played first, leaves the record) opens the drum in
     hard mode by touch, and a tilt of the device shakes the bread out into the room."""
     if page_run(browser, base + "?script=/scripts/%s&record=drum" % os.path.basename(args.script)) is None:
         print("the script run that makes a returning player failed")
         return 1
+    hold_upright(browser)
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
     browser.call("Page.navigate", url=base + "?record=drum&until=40")
     wait_for_start(browser)
@@ -285,6 +348,10 @@ def check_share(args, browser, base, folder):
     if copied != "shared text https://tavrel.example.com/" or via != "clipboard":
         print("the clipboard holds %r (via %r)" % (copied, via))
         return 1
+    note = shown_text(browser, "tavrel-copied")
+    if not note or "コピーしました" not in note:
+        print("no word on the page that the share was copied: %r" % note)
+        return 1
     return 0
 
 
@@ -294,10 +361,21 @@ def set_hidden(browser, hidden):
                      "document.dispatchEvent(new Event('visibilitychange'))" % ("true" if hidden else "false"))
 
 
+def played_dump(browser):
+    """The dump a played page with &until= leaves, or None (said) when it left none."""
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump:
+        print("the played run left no dump")
+        return None
+    return dump
+
+
 def check_lifecycle(args, browser, base, folder):
     """A hidden page is in the background: a touch on the title then starts nothing, as on a
     phone. The browser's back button is the game's back key: on the stage select it goes back
     to the title and the page stays; on the title it leaves the page."""
+    hold_upright(browser)
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
     page_url = base + "?record=lifecycle&until=9"
     browser.call("Page.navigate", url=page_url)
@@ -306,10 +384,8 @@ def check_lifecycle(args, browser, base, folder):
     set_hidden(browser, True)
     time.sleep(0.5)
     tap(browser, 320, 568)
-    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
-    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
-    if title != "tavrel: done" or not dump:
-        print("the played run left no dump")
+    dump = played_dump(browser)
+    if dump is None:
         return 1
     if dump["scenes"] != ["initScene"]:
         print("a touch in the background started the game: scenes %r" % dump["scenes"])
@@ -348,7 +424,9 @@ def check_alert(args, browser, base, folder):
     """A played page whose configuration host does not answer asks, as the phone's app does,
     with the alert offering a retry: the engine's own dialog, since a browser has no system
     one, open over the title until the player answers."""
-    page_url = base + "?record=alert&until=8&config=http://127.0.0.1:%d" % closed_port()
+    host = "http://127.0.0.1:%d" % closed_port()
+    args.server.allowed_origins.append(host)
+    page_url = base + "?record=alert&until=8&config=" + host
     browser.call("Page.navigate", url=page_url)
     wait_for_start(browser)
     title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
@@ -363,12 +441,367 @@ def check_alert(args, browser, base, folder):
     return 0
 
 
+# Hashes of every file the page's IndexedDB keeps (path: SHA-256), read from a page of the
+# same origin that does not run the game.
+KEPT_FILES = """new Promise(function (done, fail) {
+  function hex(buffer) { return Array.from(new Uint8Array(buffer)).map(function (b) {
+    return (b < 16 ? '0' : '') + b.toString(16); }).join(''); }
+  var open = indexedDB.open('/record');
+  open.onerror = function () { fail(String(open.error)); };
+  open.onsuccess = function () {
+    var db = open.result, found = {}, hashes = [];
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(found); return; }
+    var walk = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+    walk.onsuccess = function () {
+      var entry = walk.result;
+      if (!entry) { Promise.all(hashes).then(function () { db.close(); done(found); }); return; }
+      var key = entry.key, contents = entry.value.contents;
+      if (contents) hashes.push(crypto.subtle.digest('SHA-256', contents).then(function (h) { found[key] = hex(h); }));
+      else found[key] = 'folder';
+      entry.continue();
+    };
+  };
+})"""
+
+# The same for the files under a folder of a running page's own file system.
+PAGE_FILES = """(function (root) {
+  function hex(buffer) { return Array.from(new Uint8Array(buffer)).map(function (b) {
+    return (b < 16 ? '0' : '') + b.toString(16); }).join(''); }
+  var found = {}, hashes = [];
+  function walk(path) {
+    if (!FS.analyzePath(path).exists) return;
+    FS.readdir(path).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var inner = path + '/' + name;
+      if (FS.isDir(FS.stat(inner).mode)) { found[inner] = 'folder'; walk(inner); return; }
+      hashes.push(crypto.subtle.digest('SHA-256', FS.readFile(inner)).then(function (h) { found[inner] = hex(h); }));
+    });
+  }
+  walk(root);
+  return Promise.all(hashes).then(function () { return found; });
+})(%s)"""
+
+
+def awaited(browser, expression):
+    result = browser.call("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
+    if "exceptionDetails" in result:
+        raise RuntimeError("the page's script failed: %r" % result["exceptionDetails"])
+    return result.get("result", {}).get("value")
+
+
+def kept_files(browser, base, prefix):
+    """The files of the page's IndexedDB under prefix, from a blank page of its origin."""
+    browser.call("Page.navigate", url=base.split("/page/")[0] + "/blank")
+    time.sleep(0.3)
+    return {path: digest for path, digest in awaited(browser, KEPT_FILES).items() if path.startswith(prefix)}
+
+
+def page_errors(browser):
+    return browser.evaluate("(window.tavrelErrors || []).join('\\n')") or ""
+
+
+def refused_run(browser, url, reason):
+    """Loads a script run that must fail before it plays, with `reason` in its error lines;
+    returns a complaint, or None."""
+    browser.call("Page.navigate", url=url)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+    errors = page_errors(browser)
+    if title != "tavrel: failed" or reason not in errors:
+        return "%s: title %r, errors %r (wanted %r)" % (url, title, errors, reason)
+    return None
+
+
+def write_script(args, name, text):
+    path = os.path.join(args.made, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+    return "/made/" + name
+
+
+def played_record(browser, base, name):
+    """A short played visit that leaves the record `name` in IndexedDB, and its files there."""
+    browser.call("Page.navigate", url=base + ("?until=2" if name == "default" else "?record=%s&until=2" % name))
+    if browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60) != "tavrel: done":
+        raise RuntimeError("the played visit failed")
+    kept = kept_files(browser, base, "/record/%s/" % name)
+    if not kept:
+        raise RuntimeError("the played visit kept no record")
+    return kept
+
+
+def check_include_escape(args, browser, base, folder):
+    """An include that climbs out of the script's folder (here onto the record's own file,
+    which the server holds a stand-in for) is refused before anything is fetched or written:
+    the record stays as it was, in the page and in IndexedDB. Encoded and absolute forms
+    are refused the same way."""
+    before = played_record(browser, base, "victim")
+    stand_in = os.path.join(args.made, "record", "victim")
+    os.makedirs(stand_in)
+    with open(os.path.join(stand_in, "tavrel.sqlite"), "w") as f:
+        f.write("not a record\n")
+    args.server.asked.clear()
+    names = ["../../record/victim/tavrel.sqlite", "pieces/../../../record/victim/tavrel.sqlite",
+             "%2e%2e/%2e%2e/record/victim/tavrel.sqlite", "..%2f..%2frecord/victim/tavrel.sqlite",
+             "..\\..\\record\\victim\\tavrel.sqlite", "/made/record/victim/tavrel.sqlite", "/dev/zero"]
+    for index, name in enumerate(names):
+        script = write_script(args, "escape/deep/%d.txt" % index, "@scene initScene\n@include %s\n+0.5 tap 10 10\n" % name)
+        problem = refused_run(browser, base + "?script=%s&record=victim" % script, "the include")
+        if problem:
+            print(problem)
+            return 1
+        if awaited(browser, PAGE_FILES % "'/record/victim'") != before:
+            print("the record in the page changed after %r" % name)
+            return 1
+        outside = [path for path in awaited(browser, PAGE_FILES % "'/tmp'") if not path.startswith("/tmp/scripts")]
+        if outside:
+            print("written outside the script's folder after %r: %r" % (name, outside))
+            return 1
+    fetched = [path for path in args.server.asked if "record" in path or path.startswith("/dev")]
+    if fetched:
+        print("refused names were fetched: %r" % fetched)
+        return 1
+    after = kept_files(browser, base, "/record/victim/")
+    if after != before:
+        print("the kept record changed:\n%r\n%r" % (before, after))
+        return 1
+    return 0
+
+
+def check_other_origin(args, browser, base, folder):
+    """A script, an include or a configuration host on another site is refused unless the
+    page was served to allow it; nothing is asked of that site."""
+    other = serve({"/scripts/": os.path.dirname(os.path.abspath(args.script))})
+    try:
+        elsewhere = "http://127.0.0.1:%d" % other.server_address[1]
+        script = "/scripts/" + os.path.basename(args.script)
+        cases = [
+            ("?script=%s%s&record=origin" % (elsewhere, script), "is not on this page's site"),
+            ("?script=%s&record=origin" % write_script(args, "o1.txt", "@include %s%s\n" % (elsewhere, script)),
+             "is a URL"),
+            ("?script=%s&record=origin" % write_script(args, "o2.txt", "@include //127.0.0.1:%d%s\n" % (
+                other.server_address[1], script)), "is absolute"),
+            ("?script=%s&record=origin&config=%s" % (script, elsewhere), "is not on this page's site"),
+            ("?script=%s&record=default" % script, "the player's own record"),
+        ]
+        for url, reason in cases:
+            problem = refused_run(browser, base + url, reason)
+            if problem:
+                print(problem)
+                return 1
+        if other.asked:
+            print("the other site was asked for %r" % other.asked)
+            return 1
+        # Allowed by the page's server, the same script plays.
+        args.server.allowed_origins.append(elsewhere)
+        if page_run(browser, base + "?script=%s%s&record=origin" % (elsewhere, script)) is None:
+            print("a script from an allowed site did not play: %s" % page_errors(browser))
+            return 1
+        return 0
+    finally:
+        other.shutdown()
+
+
+def check_script_keeps_default(args, browser, base, folder):
+    """A script run without &record= plays on a fresh record of its own: the player's
+    `default` record stays byte for byte as the last played visit left it, and nothing of
+    the run is kept."""
+    before = played_record(browser, base, "default")
+    dump = page_run(browser, base + "?script=/scripts/%s" % os.path.basename(args.script))
+    if dump is None:
+        print("the script run failed: %s" % page_errors(browser))
+        return 1
+    if dump["store"].get("PLAYCOUNT_NORMAL_MODE") is not None:
+        print("the script's run found a played record: %r" % dump["store"])
+        return 1
+    after = kept_files(browser, base, "/record/")
+    if {path: h for path, h in after.items() if path.startswith("/record/default/")} != before:
+        print("the default record changed")
+        return 1
+    strays = [path for path in after if not path.startswith("/record/default")]
+    if strays:
+        print("the run kept files of its own: %r" % strays)
+        return 1
+    return 0
+
+
+def check_huge_script(args, browser, base, folder):
+    """A script far past the size cap is refused while it downloads, with or without a
+    Content-Length, and the page's JavaScript heap stays small."""
+    cap = 4 * 1024 * 1024
+    for path in ("/huge/script.txt", "/huge/sized.txt"):
+        browser.call("Page.navigate", url=base + "?script=%s&record=huge" % path)
+        peak = 0
+        deadline = time.time() + 60
+        while time.time() < deadline:
+            peak = max(peak, browser.call("Runtime.getHeapUsage")["usedSize"])
+            if browser.evaluate("document.title") in ("tavrel: done", "tavrel: failed"):
+                break
+            time.sleep(0.05)
+        title = browser.evaluate("document.title")
+        errors = page_errors(browser)
+        if title != "tavrel: failed" or "larger than %d bytes" % cap not in errors:
+            print("%s: title %r, errors %r" % (path, title, errors))
+            return 1
+        if peak > cap + 64 * 1024 * 1024:
+            print("%s: the heap reached %d MB" % (path, peak >> 20))
+            return 1
+    time.sleep(0.5)
+    if any(sent >= HUGE_SCRIPT_BYTES for sent in args.server.huge_sent):
+        print("a download was not cut short: %r bytes sent" % args.server.huge_sent)
+        return 1
+    return 0
+
+
+def check_config_not_kept(args, browser, base, folder):
+    """A configuration host named by the address is used for that visit only: its document
+    is not the copy a later visit falls back to when its own download fails."""
+    other = serve({"/tavrel/": os.path.join(os.path.abspath(args.page), "tavrel")})
+    try:
+        host = "http://127.0.0.1:%d" % other.server_address[1]
+        refusing = "http://127.0.0.1:%d" % closed_port()
+        args.server.allowed_origins.extend([host, refusing])
+        for url, alert in (("&config=" + host, False), ("&config=" + refusing, True)):
+            browser.call("Page.navigate", url=base + "?record=config&until=4" + url)
+            title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+            dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+            if title != "tavrel: done" or not dump:
+                print("the visit %s left no dump" % url)
+                return 1
+            if ((dump.get("modal") or {}).get("kind") == "alert") != alert:
+                print("the visit %s: modal %r" % (url, dump.get("modal")))
+                return 1
+        return 0
+    finally:
+        other.shutdown()
+
+
+def check_record_without_indexeddb(args, browser, base, folder):
+    """Names of records never share a folder; a browser without IndexedDB still plays, and
+    says once on the page that progress will not be kept."""
+    browser.call("Page.navigate", url=base + "?record=names&until=1")
+    wait_for_start(browser)
+    names = ["a/b", "a.b", "a_b", "..", ".", "日本", "本日", "%2F", "default", "Stage-2"]
+    folders = browser.evaluate("JSON.stringify(%s.map(tavrelPage.recordFolderName))" % json.dumps(names))
+    folders = json.loads(folders)
+    if len(set(folders)) != len(names) or folders[-2:] != names[-2:] or any(
+            "/" in f or f in (".", "..") for f in folders):
+        print("record folders %r for %r" % (folders, names))
+        return 1
+    browser.call("Page.enable")  # which new documents need for the script below
+    browser.call("Page.addScriptToEvaluateOnNewDocument",
+                 source="Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});")
+    browser.call("Page.navigate", url=base + "?record=nodb&until=3")
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+    shown = browser.evaluate("(function(){var n=document.getElementById('tavrel-not-kept');"
+                             "return n && !n.hidden && n.getBoundingClientRect().height > 0 ? n.textContent : null;})()")
+    if title != "tavrel: done" or not shown:
+        print("without IndexedDB: title %r, note %r" % (title, shown))
+        return 1
+    return 0
+
+
+AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+
+
+def check_sound(args, browser, base, folder):
+    """Where sound may start only after an activating gesture (a phone's rule: the browser
+    runs with --autoplay-policy=document-user-activation-required), one tap starts it; it
+    stops while the page is hidden and goes on when it shows again."""
+    hold_upright(browser)
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+    browser.call("Page.navigate", url=base + "?record=sound&until=30")
+    wait_for_start(browser)
+    time.sleep(2)
+    states = [browser.evaluate(AUDIO_STATE)]
+    tap(browser, 320, 300)
+    time.sleep(0.5)
+    states.append(browser.evaluate(AUDIO_STATE))
+    set_hidden(browser, True)
+    time.sleep(0.5)
+    states.append(browser.evaluate(AUDIO_STATE))
+    set_hidden(browser, False)
+    time.sleep(0.5)
+    states.append(browser.evaluate(AUDIO_STATE))
+    if states != ["suspended", "running", "suspended", "running"]:
+        print("the audio before a tap, after one, hidden, shown again: %r" % states)
+        return 1
+    return 0
+
+
+def shown_text(browser, element):
+    """The text of a page element that is on screen, else None."""
+    return browser.evaluate("(function(){var e=document.getElementById('%s');"
+                            "return e && !e.hidden && e.getBoundingClientRect().height > 0 ? e.textContent : null;})()"
+                            % element)
+
+
+def check_turn_card(args, browser, base, folder):
+    """A phone held sideways shows the card asking to turn it, over the game, which waits
+    beneath it (a touch starts nothing); held upright again, the card goes and the game
+    answers the next touch."""
+    browser.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=1, mobile=True,
+                 screenOrientation={"type": "landscapePrimary", "angle": 90})
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+    browser.call("Page.navigate", url=base + "?record=turn&until=12")
+    wait_for_start(browser)
+    time.sleep(3)  # the title waits for its configuration
+    card = shown_text(browser, "tavrel-turn")
+    if not card or "たてにして" not in card:
+        print("no card held sideways: %r" % card)
+        return 1
+    tap(browser, 320, 568)
+    time.sleep(1)
+    hold_upright(browser)
+    time.sleep(1)
+    if shown_text(browser, "tavrel-turn"):
+        print("the card stayed when the phone was held upright")
+        return 1
+    tap(browser, 320, 568)
+    dump = played_dump(browser)
+    if dump is None:
+        return 1
+    if dump["scenes"] != ["initScene", "StageSelectScene"]:
+        print("scenes %r: the touch under the card or the one after it went wrong" % dump["scenes"])
+        return 1
+    return 0
+
+
+def check_error_panel(args, browser, base, folder):
+    """What cannot be loaded or run says why on the page: a missing content package, a
+    missing file of the page, a missing script and a bad script line (the program's own)."""
+    bad = write_script(args, "bad-line.txt", "@scene initScene\n+1 tapp 10 10\n")
+    # Each visit asks the server again, whatever the one before it got.
+    browser.call("Network.enable")
+    browser.call("Network.setCacheDisabled", cacheDisabled=True)
+    cases = [("?record=panel", "index.data", "/page/index.data"),
+             ("?record=panel", "index.wasm", "/page/index.wasm"),
+             ("?record=panel", "index.js", "/page/index.js"),
+             ("?script=/scripts/missing.txt&record=panel", "HTTP 404", None),
+             ("?script=%s&record=panel" % bad, "unknown command 'tapp'", None)]
+    for query, reason, refused in cases:
+        args.server.refused = {refused} if refused else set()
+        browser.call("Page.navigate", url=base + query)
+        deadline, shown = time.time() + 120, None
+        while time.time() < deadline and not shown:
+            time.sleep(0.3)
+            shown = shown_text(browser, "tavrel-error")
+        if not shown or reason not in shown or shown_text(browser, "loading"):
+            print("%s: the panel shows %r (wanted %r), loading %r, errors %r" % (
+                query, shown, reason, shown_text(browser, "loading"), page_errors(browser)))
+            return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the native program")
     parser.add_argument("--script", required=True)
-    parser.add_argument("--check", choices=["outcome", "phone", "drum", "share", "lifecycle", "alert"], default="outcome")
+    parser.add_argument("--check", choices=["outcome", "phone", "drum", "share", "lifecycle", "alert", "include_escape",
+                                                "other_origin", "script_keeps_default", "huge_script",
+                                                "config_not_kept", "record_without_indexeddb", "sound", "turn_card",
+                                                "error_panel"], default="outcome")
     parser.add_argument("--config-fails", action="store_true",
                         help="the configuration document comes from a host that does not answer")
     parser.add_argument("--shot", help="where the phone check saves its picture of the stage")
@@ -384,12 +817,21 @@ def main():
 
     with tempfile.TemporaryDirectory() as folder:
         scripts = os.path.dirname(os.path.abspath(args.script))
-        server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts})
+        made = os.path.join(folder, "made")
+        os.mkdir(made)
+        server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts, "/made/": made})
+        args.server, args.made = server, made
         base = "http://127.0.0.1:%d/page/index.html" % server.server_address[1]
-        browser = Browser(chromium, os.path.join(folder, "profile"))
+        # A phone's rule for sound where the check is about it.
+        flags = ["--autoplay-policy=document-user-activation-required"] if args.check == "sound" else []
+        browser = Browser(chromium, os.path.join(folder, "profile"), flags)
         try:
             checks = {"outcome": check_outcome, "phone": check_phone, "drum": check_drum, "share": check_share,
-                      "lifecycle": check_lifecycle, "alert": check_alert}
+                      "lifecycle": check_lifecycle, "alert": check_alert, "include_escape": check_include_escape,
+                      "other_origin": check_other_origin, "script_keeps_default": check_script_keeps_default,
+                      "huge_script": check_huge_script, "config_not_kept": check_config_not_kept,
+                      "record_without_indexeddb": check_record_without_indexeddb, "sound": check_sound,
+                      "turn_card": check_turn_card, "error_panel": check_error_panel}
             return checks[args.check](args, browser, base, folder)
         finally:
             browser.close()

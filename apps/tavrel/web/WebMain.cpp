@@ -3,6 +3,7 @@
 // fixed steps that ends with a dump. Between frames control goes back to the browser, and
 // every write to the record is copied into IndexedDB.
 #include "Launcher.h"
+#include "Script.h"
 
 #include "web/WebPage.h"
 
@@ -29,6 +30,13 @@ void pushWindowEvent(bool hidden) {
     SDL_PushEvent(&event);
 }
 
+// A downloaded script is held to the bounds of one read from a disk, counted while it arrives.
+platform::WebPage::ScriptLimits scriptLimits() {
+    using tavrel::Script;
+    return {double(Script::kMaxFileBytes), double(Script::kMaxTotalBytes), double(Script::kMaxLines),
+            Script::kMaxIncludeDepth};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +47,10 @@ int main(int argc, char** argv) {
     const bool headless = std::find(arguments.begin(), arguments.end(), "--headless") != arguments.end();
     engine::UserDefault::setFileWrittenListener(platform::WebPage::persistRecord);
     platform::WebPage::setHandlers({pushWindowEvent});
+    if (!valueAfter(arguments, "--script").empty() && !platform::WebPage::downloadScript(scriptLimits())) {
+        platform::WebPage::finished("", tavrel::Launcher::kExitUsage);
+        return tavrel::Launcher::kExitUsage;
+    }
     tavrel::Launcher launcher;
     launcher.setShareSheet(platform::WebPage::share);
     // A played page leaves the page from the title; a script run answers as a window would.
