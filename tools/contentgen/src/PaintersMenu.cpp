@@ -3,6 +3,7 @@
 #include "Draw.h"
 #include "PainterRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace contentgen {
@@ -263,6 +264,48 @@ void slash(Canvas& c, const Params& p) {
     c.line(x0, y0, x1, y1, ink::white, h * 0.1);
 }
 
+
+// The app icon: Dide's face in his flying goggles over a sky disc, drawn with few, bold
+// shapes so that it still reads at 16 pixels. mask=1 fills the whole square (launchers cut
+// their own shape from it) and keeps the face inside the central 80 %.
+void appIcon(Canvas& c, const Params& p) {
+    double size = std::min(c.width(), c.height()), cx = c.width() / 2.0;
+    bool mask = p.num("mask", 0) > 0;
+    double s = std::max(0.8, size * 0.03);
+    Rgba sky = Rgba::hex(0x3a8ad8), hair = Rgba::hex(0x8a4a1a), skin = Rgba::hex(0xf8d2aa);
+    if (mask) {
+        c.verticalGradient(0, 0, c.width(), c.height(), sky.lighter(0.2), sky);
+    } else {
+        c.ellipse(cx, c.height() / 2.0, size * 0.49 - s / 2, size * 0.49 - s / 2, sky, ink::white, s);
+        c.ellipse(cx, c.height() / 2.0, size * 0.41, size * 0.41, sky.lighter(0.15));
+    }
+    double r = size * (mask ? 0.28 : 0.32), cy = c.height() / 2.0 + r * 0.12;
+    c.ellipse(cx, cy, r, r * 0.95, skin, kLine, s);
+    c.polygon({{cx - r * 1.02, cy - r * 0.05},
+               {cx - r * 0.82, cy - r * 0.9},
+               {cx, cy - r * 1.15},
+               {cx + r * 0.82, cy - r * 0.9},
+               {cx + r * 1.02, cy - r * 0.05},
+               {cx + r * 0.5, cy - r * 0.4},
+               {cx, cy - r * 0.28},
+               {cx - r * 0.5, cy - r * 0.4}},
+              hair, kLine, s);
+    c.roundRect(cx - r * 1.05, cy - r * 0.8, r * 2.1, r * 0.36, r * 0.16, Rgba::hex(0x6a3a18), kLine, s);
+    for (double gx : {cx - r * 0.44, cx + r * 0.44})
+        c.ellipse(gx, cy - r * 0.62, r * 0.32, r * 0.26, Rgba::hex(0x8ad8f4), kLine, s);
+    // The eyes keep at least a pixel's width so the smallest sizes still have a face.
+    double eye = std::max(r * 0.1, 0.7);
+    for (double ex : {cx - r * 0.38, cx + r * 0.38})
+        c.ellipse(ex, cy + r * 0.08, eye, eye * 1.4, Rgba::hex(0x1a1008));
+    for (double bx : {cx - r * 0.62, cx + r * 0.62})
+        c.ellipse(bx, cy + r * 0.36, r * 0.15, r * 0.09, Rgba::hex(0xff8a8a, 0.7));
+    cairo_new_path(c.cr());
+    cairo_arc(c.cr(), cx, cy + r * 0.3, r * 0.3, M_PI * 0.2, M_PI * 0.8);
+    cairo_set_source_rgb(c.cr(), 0.35, 0.1, 0.05);
+    cairo_set_line_width(c.cr(), s);
+    cairo_stroke(c.cr());
+}
+
 }  // namespace
 
 void registerMenuPainters(PainterRegistry& r) {
@@ -279,6 +322,7 @@ void registerMenuPainters(PainterRegistry& r) {
     r.add("log_background", logBackground);
     r.add("log_cell", logCell);
     r.add("slash", slash);
+    r.add("app_icon", appIcon);
 }
 
 }  // namespace contentgen
