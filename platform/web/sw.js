@@ -69,26 +69,19 @@ function networkFirst(cacheName, key, request) {
   });
 }
 
-function activated(worker) {
-  return new Promise(function (resolve) {
-    if (worker.state === 'activated') { resolve(); return; }
-    worker.addEventListener('statechange', function () { if (worker.state !== 'activating') resolve(); });
-  });
-}
-
 // The page itself: this version's, unless a newer worker is waiting and this navigation
-// leaves no page of this version behind; then the newer one takes over and the navigation
-// is made again, through it.
+// leaves no page of this version behind; then the newer one is told to take over and the
+// navigation is made again, which reaches it once it is active (until then this worker
+// answers it the same way). Waiting here for it to activate would never end: it activates
+// only once this worker has answered.
 function page(request) {
   var waiting = self.registration.waiting;
   if (!waiting) return fromCache('index.html', request);
   return self.clients.matchAll({ type: 'window' }).then(function (pages) {
     if (pages.length > 1) return fromCache('index.html', request);
     waiting.postMessage('take over');
-    return activated(waiting).then(function () {
-      return new Response('<!doctype html><meta http-equiv="refresh" content="0">',
-                          { headers: { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' } });
-    });
+    return new Response('<!doctype html><body style="background:#000"><meta http-equiv="refresh" content="0">',
+                        { headers: { 'Content-Type': 'text/html', 'Cache-Control': 'no-store' } });
   });
 }
 

@@ -196,12 +196,22 @@ def device_motion(browser, x, y, z):
                      "{accelerationIncludingGravity: {x: %f, y: %f, z: %f}}))" % (-9.81 * x, -9.81 * y, -9.81 * z))
 
 
-def wait_for_start(browser):
-    deadline = time.time() + 60
-    while browser.evaluate("typeof Module !== 'undefined' && Module.calledRun === true") is not True:
+def evaluate_promise(browser, expression):
+    result = browser.call("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
+    return result.get("result", {}).get("value")
+
+
+def wait_for(browser, expression, seconds, failure):
+    """Until the page's expression is true; else the failure is raised."""
+    deadline = time.time() + seconds
+    while evaluate_promise(browser, expression) is not True:
         if time.time() > deadline:
-            raise RuntimeError("the page did not start")
+            raise RuntimeError(failure)
         time.sleep(0.2)
+
+
+def wait_for_start(browser):
+    wait_for(browser, "typeof Module !== 'undefined' && Module.calledRun === true", 60, "the page did not start")
 
 
 def check_phone(args, browser, base, folder):
@@ -443,11 +453,8 @@ def check_encodings(args, browser, base, folder):
 
 def wait_for_worker(browser):
     """Until a service worker controls the page (its files are then kept)."""
-    deadline = time.time() + 60
-    while browser.evaluate("!!(navigator.serviceWorker && navigator.serviceWorker.controller)") is not True:
-        if time.time() > deadline:
-            raise RuntimeError("no service worker took the page")
-        time.sleep(0.3)
+    wait_for(browser, "!!(navigator.serviceWorker && navigator.serviceWorker.controller)", 60,
+             "no service worker took the page")
 
 
 def check_installable(args, browser, base, folder):
@@ -491,13 +498,59 @@ def check_offline(args, browser, base, folder, server):
     return 0
 
 
+def new_version(folder):
+    """The installed page as its next install would be: another version of index.html and the
+    worker over the same hashed files."""
+    with open(os.path.join(folder, "sw.js"), encoding="utf-8") as f:
+        old = re.search(r'var VERSION = "(\w+)"', f.read()).group(1)
+    new = "0" * len(old) if old != "0" * len(old) else "1" * len(old)
+    for name in ("sw.js", "index.html"):
+        path = os.path.join(folder, name)
+        with open(path, encoding="utf-8") as f:
+            text = f.read().replace(old, new)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        for copy in (path + ".br", path + ".gz"):
+            if os.path.exists(copy):
+                os.remove(copy)
+    return new
+
+
+def check_update(args, browser, base, folder):
+    """A new version is found on one visit, waits while that visit's page lives, and is the
+    page of the next; a page never mixes the two, and the old version's files are dropped."""
+    versions, caches = [], []
+
+    def visit():
+        browser.call("Page.navigate", url=base + "?record=update&until=30")
+        wait_for_start(browser)
+        versions.append(browser.evaluate("tavrelPageVersion"))
+        # The page asks for a newer version once its content has arrived.
+        wait_for(browser, "Module.postRun.length === 0", 30, "the page did not look for a new version")
+        evaluate_promise(browser, "navigator.serviceWorker.ready.then(function (r) { return r.update(); })")
+        caches.append(sorted(evaluate_promise(browser, "caches.keys()") or []))
+
+    visit()
+    wait_for_worker(browser)
+    first = versions[0]
+    second = new_version(args.served)
+    visit()  # finds the new version, which installs and waits
+    wait_for(browser, "navigator.serviceWorker.getRegistration().then(function (r) { return !!r.waiting; })", 60,
+             "the new version never waited to be taken")
+    visit()  # the only page reloads: the new version takes over
+    if versions != [first, first, second] or caches[-1] != ["tavrel-" + second]:
+        print("versions of the visits %r (new %s), caches after the last %r" % (versions, second, caches[-1]))
+        return 1
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the native program")
     parser.add_argument("--script", required=True)
     parser.add_argument("--check", choices=["outcome", "phone", "drum", "share", "lifecycle", "alert", "install",
-                                            "encodings", "installable", "offline"], default="outcome")
+                                            "encodings", "installable", "offline", "update"], default="outcome")
     parser.add_argument("--installed", help="the installed page's folder (the install check writes it), served by "
                         "scripts/serve-page for the checks of an installed page")
     parser.add_argument("--config-fails", action="store_true",
@@ -514,7 +567,7 @@ def main():
         return SKIPPED
 
     installed_checks = {"install": check_install, "encodings": check_encodings, "installable": check_installable,
-                        "offline": lambda *a: check_offline(*a, server)}
+                        "offline": lambda *a: check_offline(*a, server), "update": check_update}
     if args.check in installed_checks and not args.installed:
         parser.error("--check %s needs --installed" % args.check)
     if args.check == "install":
@@ -522,8 +575,13 @@ def main():
 
     with tempfile.TemporaryDirectory() as folder:
         scripts = os.path.dirname(os.path.abspath(args.script))
+        # A check that installs a new version over the page does it in a copy of its own.
+        args.served = args.installed
+        if args.check == "update":
+            args.served = os.path.join(folder, "page")
+            shutil.copytree(args.installed, args.served)
         if args.check in installed_checks:
-            server = page_server_module().serve({"/page/": args.installed, "/scripts/": scripts})
+            server = page_server_module().serve({"/page/": args.served, "/scripts/": scripts})
             threading.Thread(target=server.serve_forever, daemon=True).start()
         else:
             server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts})
