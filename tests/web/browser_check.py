@@ -448,6 +448,17 @@ def check_encodings(args, browser, base, folder):
         elif path == wasm and decoded(body, encoding) != wasm_bytes:
             print("%s sent as %s does not decode to the module" % (path, encoding))
             wrong += 1
+    # A revalidated page that has not changed is not sent again.
+    _, headers, _ = fetch(page + "index.html")
+    request = urllib.request.Request(page + "index.html", headers={"If-Modified-Since": headers["Last-Modified"]})
+    try:
+        urllib.request.urlopen(request)
+        print("an unchanged index.html was sent again")
+        wrong += 1
+    except urllib.error.HTTPError as error:
+        if error.code != 304:
+            print("an unchanged index.html's revalidation: %d" % error.code)
+            wrong += 1
     return 1 if wrong else 0
 
 
@@ -489,10 +500,13 @@ def check_offline(args, browser, base, folder, server):
     if page_run(browser, url) is None:
         print("the run through the service worker failed")
         return 1
-    server.shutdown()
-    server.server_close()
-    dump = page_run(browser, url)
-    if dump is None or dump.get("scenes", [])[:1] != ["initScene"]:
+    server.stop()
+    browser.call("Page.navigate", url=url)
+    # A page the worker does not answer never starts: no need to wait for its run.
+    wait_for_start(browser)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 120)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump or dump.get("scenes", [])[:1] != ["initScene"]:
         print("offline, the page did not play its script: %r" % (dump and dump.get("scenes")))
         return 1
     return 0
