@@ -120,18 +120,21 @@ def install(page, worker_template, out, plain, jobs):
     version.update(manifest_text)
     html = open(os.path.join(page, "index.html"), encoding="utf-8").read()
     version.update(html.encode("utf-8"))
+    worker = open(worker_template, encoding="utf-8").read()
+    version.update(worker.encode("utf-8"))
     version = version.hexdigest()[:HASH_LENGTH]
 
     marker = "var tavrelAssetMap = {};"
     if marker not in html:
         raise SystemExit("install-page: index.html has no asset map to fill")
-    # The version is also in the page, so the worker can tell its own index.html.
+    # The version (of every file, the page and the worker) is also in the page, so the
+    # worker can tell its own index.html.
     html = html.replace(marker, "var tavrelAssetMap = %s; var tavrelPageVersion = %s;" % (
         json.dumps(names, sort_keys=True), json.dumps(version)), 1)
     html = rewrite_references(html, names)
 
     files = ["index.html", "manifest.webmanifest"] + sorted(names.values()) + plain_names
-    worker = fill_worker(open(worker_template, encoding="utf-8").read(), version, files, plain_names)
+    worker = fill_worker(worker, version, files, plain_names)
 
     changing = [write(out, "index.html", html.encode("utf-8")),
                 write(out, "manifest.webmanifest", manifest_text),

@@ -56,7 +56,7 @@ function fromCache(name, request) {
 
 function networkFirst(cacheName, key, request) {
   return fetch(request).then(function (response) {
-    if (response.ok && response.type === 'basic') {
+    if (response.status === 200 && response.type === 'basic') {
       var copy = response.clone();
       caches.open(cacheName).then(function (cache) { return cache.put(key, copy); });
     }
