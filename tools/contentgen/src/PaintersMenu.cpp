@@ -264,7 +264,6 @@ void slash(Canvas& c, const Params& p) {
     c.line(x0, y0, x1, y1, ink::white, h * 0.1);
 }
 
-
 // The app icon: Dide's face in his flying goggles over a sky disc, drawn with few, bold
 // shapes so that it still reads at 16 pixels. mask=1 fills the whole square (launchers cut
 // their own shape from it) and keeps the face inside the central 80 %.
@@ -295,8 +294,7 @@ void appIcon(Canvas& c, const Params& p) {
         c.ellipse(gx, cy - r * 0.62, r * 0.32, r * 0.26, Rgba::hex(0x8ad8f4), kLine, s);
     // The eyes keep at least a pixel's width so the smallest sizes still have a face.
     double eye = std::max(r * 0.1, 0.7);
-    for (double ex : {cx - r * 0.38, cx + r * 0.38})
-        c.ellipse(ex, cy + r * 0.08, eye, eye * 1.4, Rgba::hex(0x1a1008));
+    for (double ex : {cx - r * 0.38, cx + r * 0.38}) c.ellipse(ex, cy + r * 0.08, eye, eye * 1.4, Rgba::hex(0x1a1008));
     for (double bx : {cx - r * 0.62, cx + r * 0.62})
         c.ellipse(bx, cy + r * 0.36, r * 0.15, r * 0.09, Rgba::hex(0xff8a8a, 0.7));
     cairo_new_path(c.cr());
