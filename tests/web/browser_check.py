@@ -477,10 +477,9 @@ def check_installable(args, browser, base, folder):
     wait_for_worker(browser)
     manifest = browser.call("Page.getAppManifest")
     errors = browser.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
-    icons = browser.call("Runtime.evaluate", awaitPromise=True, returnByValue=True, expression=(
-        "Promise.all([].map.call(document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]'),"
-        " function (l) { return fetch(l.href).then(function (r) { return r.ok && r.headers.get('Content-Type'); }); }))"))
-    kinds = icons.get("result", {}).get("value")
+    links = "document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')"
+    kinds = evaluate_promise(browser, "Promise.all([].map.call(%s, function (l) { return fetch(l.href)"
+                             ".then(function (r) { return r.ok && r.headers.get('Content-Type'); }); }))" % links)
     faults = [e.get("errorId") for e in errors] + [e.get("message") for e in manifest.get("errors", [])]
     if kinds != ["image/png"] * 3:
         faults.append("favicons: %r" % kinds)
