@@ -97,6 +97,16 @@ def fill_worker(worker, version, files, fresh):
     return worker
 
 
+def unnamed(page, names):
+    """Page files that neither index.html nor any script of the page names: likely left in
+    the build folder by an earlier build, yet installed (and kept offline) all the same."""
+    texts = []
+    for name in ["index.html"] + [n for n in names if n.endswith(".js")]:
+        with open(os.path.join(page, name), encoding="utf-8", errors="replace") as f:
+            texts.append(f.read())
+    return [n for n in names if not n.startswith("icons/") and not any(os.path.basename(n) in t for t in texts)]
+
+
 def install(page, worker_template, out, plain, jobs):
     names, immutable = {}, []
     for name in page_files(page):
@@ -146,6 +156,8 @@ def install(page, worker_template, out, plain, jobs):
         work += [pool.submit(compress, path, False) for path in changing]
         for done in work:
             done.result()
+    for name in unnamed(page, names):
+        print("install-page: %s is named by no file of the page (left by an earlier build?)" % name)
     print("install-page: version %s, %d files into %s" % (version, len(files) + 1, out))
 
 
@@ -157,6 +169,10 @@ def main():
     parser.add_argument("--plain", action="append", default=[], help="a folder of the page copied as it is")
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.page, "index.html")):
+        print("install-page: no page in %s (build it first: cmake --build --preset web)" % args.page,
+              file=sys.stderr)
+        return 1
     for tool in ("brotli", "gzip"):
         if not shutil.which(tool):
             print("install-page: %s is missing (scripts/setup --web installs it)" % tool, file=sys.stderr)
