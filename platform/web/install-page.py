@@ -33,6 +33,26 @@ def hashed_name(name, content):
     return "%s.%s%s" % (stem, digest, ext)
 
 
+PACKAGE_UUID = re.compile(rb'"package_uuid":"[0-9a-f-]{36}"')
+
+
+def reproducible(name, content):
+    """emscripten's loader of a data package carries a random id, new at every link (it names
+    the package in a preload cache this page does not use): one made from the loader itself
+    instead, so an unchanged page installs as the same version."""
+    if not name.endswith(".js"):
+        return content
+    blank = PACKAGE_UUID.sub(b'"package_uuid":""', content)
+    count = iter(range(1 << 30))
+
+    def derived(match):
+        digest = hashlib.sha256(blank + str(next(count)).encode()).hexdigest()
+        return b'"package_uuid":"%s-%s-%s-%s-%s"' % tuple(
+            digest[a:b].encode() for a, b in ((0, 8), (8, 12), (12, 16), (16, 20), (20, 32)))
+
+    return PACKAGE_UUID.sub(derived, content)
+
+
 def page_files(page):
     """The hashed files, by the name the page asks for."""
     names = sorted(n for n in os.listdir(page) if PAGE_FILE.match(n) and os.path.isfile(os.path.join(page, n)))
@@ -111,7 +131,7 @@ def install(page, worker_template, out, plain, jobs):
     names, immutable = {}, []
     for name in page_files(page):
         with open(os.path.join(page, name), "rb") as f:
-            content = f.read()
+            content = reproducible(name, f.read())
         names[name] = hashed_name(name, content)
         target = os.path.join(out, names[name])
         if not os.path.exists(target):
