@@ -229,12 +229,19 @@ def clear_run(server, chromium, args, folder, run):
                 raise RuntimeError("the clear did not end within 15 minutes")
             browser.events.clear()
             time.sleep(1)
+        failure = None
         if browser.evaluate("document.title") != "tavrel: done":
-            raise RuntimeError("the clear failed: %s" % page.page_errors(browser))
+            failure = page.page_errors(browser).splitlines()[-1:]
         times = browser.evaluate("tavrelPage.frames.times")
-        log = browser.evaluate("FS.readFile('/tmp/frames.log', {encoding: 'utf8'})")
+        log = browser.evaluate("FS.analyzePath('/tmp/frames.log').exists ? "
+                               "FS.readFile('/tmp/frames.log', {encoding: 'utf8'}) : ''")
         scenes = browser.evaluate("(window.tavrelDump || {}).scenes")
-        return times, [line.split() for line in log.splitlines() if line and not line.startswith("#")], scenes
+        if os.environ.get("TAVREL_BENCH_KEEP"):
+            with open(os.path.join(os.environ["TAVREL_BENCH_KEEP"], "clear-%d.json" % run), "w") as f:
+                json.dump({"times": times, "log": log, "dump": browser.evaluate("window.tavrelDump || null"),
+                           "errors": page.page_errors(browser)}, f)
+        log = [line.split() for line in log.splitlines() if line and not line.startswith("#")]
+        return times, log, scenes, failure
     finally:
         browser.close()
 
@@ -337,7 +344,7 @@ def main():
                     if not (server.installed and run == args.runs - 1):
                         server.stop()
             print("load run %d done, load average %.1f" % (run + 1, os.getloadavg()[0]))
-        for name in runs[0]:
+        for name in runs[0] if runs else []:
             report_loads(name, [r[name] for r in runs])
 
         if args.clear_runs:
@@ -345,8 +352,11 @@ def main():
             server = PageServer(target, bool(args.installed), scripts)
             try:
                 for run in range(args.clear_runs):
-                    times, log, scenes = clear_run(server, chromium, args, folder, run)
-                    report_clear(run, clear_figures(times, log), scenes)
+                    times, log, scenes, failure = clear_run(server, chromium, args, folder, run)
+                    if failure is not None:
+                        print("== whole clear %d did not end as a clear: %s" % (run + 1, " ".join(failure)))
+                    if len(times) > 1:
+                        report_clear(run, clear_figures(times, log), scenes)
             finally:
                 server.stop()
     print("load average at the end: %.1f %.1f %.1f" % os.getloadavg())
