@@ -41,6 +41,8 @@ add_custom_command(
           ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${TAVREL_WEB_HOST_DIR} -G Ninja
           -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF
   COMMAND ${CMAKE_COMMAND} --build ${TAVREL_WEB_HOST_DIR} --target content
+  # The page downloads every picture: the same pixels in fewer bytes (each file once).
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tools/contentgen/recompress-pngs ${TAVREL_RESOURCES_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${TAVREL_WEB_CONTENT_STAMP}
   DEPENDS ${web_content_inputs}
   COMMENT "Drawing the game's content with a native build"
