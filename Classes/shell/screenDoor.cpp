@@ -4,6 +4,7 @@
 #include "menus/logDetailScene.h"
 #include "menus/logScene.h"
 #include "rescue/ReliefScene.h"
+#include "shell/contentWaitLayer.h"
 #include "stage/stageScene.h"
 
 #include "engine/core/Director.h"
@@ -21,9 +22,12 @@ std::vector<std::string> screenDoor::stagePictures() { return stageScene::pictur
 
 void screenDoor::openStage() { director()->pushScene(stageScene::createScene()); }
 
+// The rescue and the failure details show the content a page downloads last.
 void screenDoor::openRescue() {
-    director()->replaceScene(
-        engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, ReliefScene::createScene()));
+    contentWaitLayer::openWhenArrived([] {
+        director()->replaceScene(
+            engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, ReliefScene::createScene()));
+    });
 }
 
 void screenDoor::leaveRescue() {
@@ -37,7 +41,8 @@ void screenDoor::leaveRescue() {
 void screenDoor::openLog() { director()->pushScene(logScene::createScene()); }
 
 void screenDoor::openLogDetail(int patternNo) {
-    director()->pushScene(logDetailScene::createSceneWithFailNumber(patternNo));
+    contentWaitLayer::openWhenArrived(
+        [patternNo] { director()->pushScene(logDetailScene::createSceneWithFailNumber(patternNo)); });
 }
 
 void screenDoor::back() { director()->popScene(); }

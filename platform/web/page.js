@@ -158,6 +158,51 @@ var tavrelPage = (function () {
     });
   }
 
+  // The content the title does not need comes as a package of its own, later.data; where each
+  // of its files lies in it is in the first part (/Resources/later-package.json). Until the
+  // files are in place the game's door keeps the rescue waiting under its loading word.
+  // tavrelPage.later says how far it is: waiting, fetching, retrying or arrived.
+  var later = { state: 'waiting', bytes: 0 };
+  function assetName(name) { return (window.tavrelAsset || function (n) { return n; })(name); }
+
+  function placeLaterContent(buffer) {
+    var index = JSON.parse(FS.readFile('/Resources/later-package.json', { encoding: 'utf8' }));
+    var bytes = new Uint8Array(buffer);
+    index.files.forEach(function (file) {
+      makeFolders(file.filename);
+      FS.writeFile(file.filename, bytes.subarray(file.start, file.end));
+    });
+  }
+
+  // A phone's link may drop: the package is asked for again, less often each time.
+  function fetchLaterContent(attempt, done) {
+    later.state = attempt ? 'retrying' : 'fetching';
+    fetch(assetName('later.data')).then(function (response) {
+      if (!response.ok) throw new Error('later.data: HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      placeLaterContent(buffer);
+      later.bytes = buffer.byteLength;
+      later.state = 'arrived';
+      if (done) done();
+    }).catch(function (error) {
+      console.error('tavrel: the rest of the content could not be loaded', error);
+      setTimeout(function () { fetchLaterContent(attempt + 1, done); }, Math.min(30000, 1000 * Math.pow(2, attempt)));
+    });
+  }
+
+  // A played page starts at once and fetches the rest meanwhile, so it never slows what the
+  // title needs; a script run starts once the whole content is there, so it plays as on a
+  // machine that has all of it.
+  function startWithLaterContent(start) {
+    if (scriptUrl) {
+      fetchLaterContent(0, start);
+      return;
+    }
+    start();
+    fetchLaterContent(0, null);
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdir('/record');
@@ -179,10 +224,10 @@ var tavrelPage = (function () {
   });
   Module.onRuntimeInitialized = function () {
     if (!scriptUrl) { startSoundOnFirstTouch(); forwardPageEvents(); }
-    Module.callMain(arguments_());
+    startWithLaterContent(function () { Module.callMain(arguments_()); });
   };
 
   return { persistRecord: persistRecord, finished: finished, realSpeed: realSpeed, frameDrawn: frameDrawn, share: share,
            lastTurn: function () { return lastTurn; },
-           frames: frames };
+           frames: frames, later: later };
 })();

@@ -22,10 +22,29 @@ import urllib.request
 SKIPPED = 77
 
 
-def serve(folders):
+class HeldFile:
+    """A file the server answers only once released (the page's later content, say)."""
+
+    def __init__(self, name):
+        self.name = name
+        self.asked = threading.Event()
+        self.released = threading.Event()
+
+    def hold(self, path):
+        if os.path.basename(path.split("?", 1)[0]) == self.name:
+            self.asked.set()
+            self.released.wait(120)
+
+
+def serve(folders, held=None):
     """A loopback server on a free port: /page/ is the built page, /scripts/ the scripts."""
 
     class Handler(http.server.SimpleHTTPRequestHandler):
+        def do_GET(self):
+            if held:
+                held.hold(self.path)
+            super().do_GET()
+
         def translate_path(self, path):
             path = path.split("?", 1)[0]
             for prefix, folder in folders.items():
@@ -321,6 +340,41 @@ def check_lifecycle(args, browser, base, folder):
     return 0
 
 
+def wait_until(browser, expression, seconds, what):
+    deadline = time.time() + seconds
+    while browser.evaluate(expression) is not True:
+        if time.time() > deadline:
+            raise RuntimeError(what)
+        time.sleep(0.2)
+
+
+def check_later_content(args, browser, base, folder, held):
+    """The title is drawn while the server still holds back the rest of the content; once it
+    comes, its files are in place and the game goes on to the stage select."""
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+    browser.call("Page.navigate", url=base + "?record=later&until=14")
+    wait_for_start(browser)
+    if not held.asked.wait(30):
+        print("the page never asked for the rest of its content")
+        return 1
+    wait_until(browser, "tavrelPage.frames.times.length > 30", 30, "the title was not drawn")
+    rescue_file = "FS.analyzePath('/Resources/ui_rescue/cut1/cut1.plist').exists"
+    if browser.evaluate("tavrelPage.later.state") != "fetching" or browser.evaluate(rescue_file) is not False:
+        print("the rest of the content was there before the server gave it")
+        return 1
+    held.released.set()
+    wait_until(browser, "tavrelPage.later.state === 'arrived' && %s" % rescue_file, 60,
+               "the rest of the content was not put in place")
+    time.sleep(2)  # the title waits for its configuration
+    tap(browser, 320, 568)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump or dump["scenes"] != ["initScene", "StageSelectScene"]:
+        print("the game did not go on to the stage select: %r" % (dump and dump["scenes"]))
+        return 1
+    return 0
+
+
 def check_alert(args, browser, base, folder):
     """A played page whose configuration host does not answer asks, as the phone's app does,
     with the alert offering a retry: the engine's own dialog, since a browser has no system
@@ -345,7 +399,8 @@ def main():
     parser.add_argument("--page", required=True, help="the built page's folder (build/web)")
     parser.add_argument("--native", required=True, help="the native program")
     parser.add_argument("--script", required=True)
-    parser.add_argument("--check", choices=["outcome", "phone", "drum", "share", "lifecycle", "alert"], default="outcome")
+    parser.add_argument("--check", choices=["outcome", "phone", "drum", "share", "lifecycle", "alert", "later-content"],
+                        default="outcome")
     parser.add_argument("--config-fails", action="store_true",
                         help="the configuration document comes from a host that does not answer")
     parser.add_argument("--shot", help="where the phone check saves its picture of the stage")
@@ -361,14 +416,19 @@ def main():
 
     with tempfile.TemporaryDirectory() as folder:
         scripts = os.path.dirname(os.path.abspath(args.script))
-        server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts})
+        held = HeldFile("later.data") if args.check == "later-content" else None
+        server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts}, held)
         base = "http://127.0.0.1:%d/page/index.html" % server.server_address[1]
         browser = Browser(chromium, os.path.join(folder, "profile"))
         try:
             checks = {"outcome": check_outcome, "phone": check_phone, "drum": check_drum, "share": check_share,
                       "lifecycle": check_lifecycle, "alert": check_alert}
+            if held:
+                return check_later_content(args, browser, base, folder, held)
             return checks[args.check](args, browser, base, folder)
         finally:
+            if held:
+                held.released.set()
             browser.close()
             server.shutdown()
 

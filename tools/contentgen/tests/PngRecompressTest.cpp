@@ -45,8 +45,8 @@ protected:
         return to;
     }
     int recompress() {
-        const std::string command = std::string("bash '") + TAVREL_SOURCE_DIR +
-                                    "/tools/contentgen/recompress-pngs' '" + root_.string() + "'";
+        const std::string command =
+            std::string("bash '") + TAVREL_SOURCE_DIR + "/tools/contentgen/recompress-pngs' '" + root_.string() + "'";
         return std::system(command.c_str());
     }
 
@@ -57,12 +57,9 @@ protected:
 // atlas sheet, a bitmap font page, a white particle texture tinted by its emitter.
 TEST_F(PngRecompressTest, DecodedPixelsStayTheSameAndUnchangedFilesAreLeftAlone) {
     const std::vector<std::pair<std::string, std::string>> pictures = {
-        {"ui_stage/stage_background.png", "background.png"},
-        {"ui_stage/stage_balloon_1.png", "a folder/balloon 1.png"},
-        {"ui_escape/escape/ui_escape.png", "atlas.png"},
-        {"ui_escape/font/escape_timeFont.png", "font page.png"},
-        {"particle/particle_glow.png", "glow.png"},
-        {"ui_top/top_logo_japanese.png", "logo.png"},
+        {"ui_stage/stage_background.png", "background.png"}, {"ui_stage/stage_balloon_1.png", "a folder/balloon 1.png"},
+        {"ui_escape/escape/ui_escape.png", "atlas.png"},     {"ui_escape/font/escape_timeFont.png", "font page.png"},
+        {"particle/particle_glow.png", "glow.png"},          {"ui_top/top_logo_japanese.png", "logo.png"},
     };
     std::vector<engine::backend::Image> before;
     std::uintmax_t bytesBefore = 0;
