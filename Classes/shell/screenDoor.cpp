@@ -3,8 +3,10 @@
 #include "menus/StageSelectScene.h"
 #include "menus/logDetailScene.h"
 #include "menus/logScene.h"
+#include "rescue/ReliefLayer.h"
 #include "rescue/ReliefScene.h"
 #include "shell/contentWaitLayer.h"
+#include "shell/laterContent.h"
 #include "stage/stageScene.h"
 
 #include "engine/core/Director.h"
@@ -19,6 +21,10 @@ engine::Director* director() { return engine::Director::getInstance(); }
 void screenDoor::openStageSelect() { director()->pushScene(StageSelectScene::createScene()); }
 
 std::vector<std::string> screenDoor::stagePictures() { return stageScene::picturesToPrepare(); }
+
+std::vector<std::string> screenDoor::rescuePictures() {
+    return laterContent::arrived() ? ReliefLayer::picturesToPrepare() : std::vector<std::string>();
+}
 
 void screenDoor::openStage() { director()->pushScene(stageScene::createScene()); }
 

@@ -21,6 +21,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TexturePreloader.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 
@@ -343,10 +344,22 @@ void stageScene::showGameEndLayer() {
     }
     scheduleOnce(&stageScene::gotoRescue, kRescueDelay);
     schedule(&stageScene::fadeOutAudio, kTimerInterval);
+    rescuePictures_ = std::make_unique<engine::TexturePreloader>(screenDoor::rescuePictures());
+    schedule(&stageScene::prepareRescuePicture, 0.0f);
 }
 
 // The rescue takes this stage's place; whatever opened the stage stays below it.
-void stageScene::gotoRescue(float) { screenDoor::openRescue(); }
+void stageScene::gotoRescue(float) {
+    unschedule(&stageScene::prepareRescuePicture);
+    if (rescuePictures_) rescuePictures_->finish();
+    rescuePictures_.reset();
+    screenDoor::openRescue();
+}
+
+// One picture a frame, so that no frame of the overlay makes them all.
+void stageScene::prepareRescuePicture(float) {
+    if (rescuePictures_) rescuePictures_->step();
+}
 
 void stageScene::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;

@@ -62,10 +62,12 @@ TEST_F(PngRecompressTest, DecodedPixelsStayTheSameAndUnchangedFilesAreLeftAlone)
         {"particle/particle_glow.png", "glow.png"},          {"ui_top/top_logo_japanese.png", "logo.png"},
     };
     std::vector<engine::backend::Image> before;
+    std::vector<uint8_t> colourTypes;
     std::uintmax_t bytesBefore = 0;
     for (const auto& [built, as] : pictures) {
         bytesBefore += fs::file_size(copy(built, as));
         before.push_back(decoded(root_ / as));
+        colourTypes.push_back(bytesOf(root_ / as).at(25));
     }
 
     ASSERT_EQ(recompress(), 0);
@@ -77,6 +79,8 @@ TEST_F(PngRecompressTest, DecodedPixelsStayTheSameAndUnchangedFilesAreLeftAlone)
         EXPECT_EQ(after.width, before[i].width) << file;
         EXPECT_EQ(after.height, before[i].height) << file;
         EXPECT_TRUE(after.pixels == before[i].pixels) << file << ": the pixels changed";
+        // The same colour type (the header's byte 25), so the same decode path reads it.
+        EXPECT_EQ(bytesOf(file).at(25), colourTypes[i]) << file;
     }
     EXPECT_LT(bytesAfter, bytesBefore);
 

@@ -4,6 +4,9 @@
 // loaded exactly as the screen would load it (TextureCache::addImage): sized at once, its
 // pixels decoded ahead on the cache's workers where the platform decodes ahead, or when it
 // is first drawn; a file that is missing or refused says so then, once, as it always would.
+// Where no thread can decode (a page), the step makes the texture's pixels too, so that
+// decoding falls in the frames of the screen before rather than in the first frame that
+// draws the picture.
 
 #include <cstddef>
 #include <string>
