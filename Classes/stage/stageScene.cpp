@@ -249,6 +249,7 @@ void stageScene::finishEscapeStartAnimation() {
     removeChildByTag(kStartLayerTag, true);
     if (!AppCommon::shareAppCommon()->checkedTutorial()) showTutorialLayer();
     schedule(&stageScene::countTimer, kTimerInterval);
+    schedule(&stageScene::prepareRescuePicture, 0.0f);
     audio()->playBackgroundMusic("Escape_BGM.mp3", false);
     audio()->setBackgroundMusicVolume(1.0f);
 }
@@ -344,8 +345,6 @@ void stageScene::showGameEndLayer() {
     }
     scheduleOnce(&stageScene::gotoRescue, kRescueDelay);
     schedule(&stageScene::fadeOutAudio, kTimerInterval);
-    rescuePictures_ = std::make_unique<engine::TexturePreloader>(screenDoor::rescuePictures());
-    schedule(&stageScene::prepareRescuePicture, 0.0f);
 }
 
 // The rescue takes this stage's place; whatever opened the stage stays below it.
@@ -356,9 +355,15 @@ void stageScene::gotoRescue(float) {
     screenDoor::openRescue();
 }
 
-// One picture a frame, so that no frame of the overlay makes them all.
+// A step a frame from the countdown on, through the finish overlay: the flight's first
+// pictures are made in the stage's idle time (once the content they are in has arrived).
 void stageScene::prepareRescuePicture(float) {
-    if (rescuePictures_) rescuePictures_->step();
+    if (!rescuePictures_) {
+        std::vector<std::string> pictures = screenDoor::rescuePictures();
+        if (pictures.empty()) return;
+        rescuePictures_ = std::make_unique<engine::TexturePreloader>(std::move(pictures));
+    }
+    rescuePictures_->step();
 }
 
 void stageScene::fadeOutAudio(float dt) {

@@ -109,7 +109,7 @@ private:
 
     int countdownPhase_ = 0;
     bool timeUp_ = false;
-    std::unique_ptr<engine::TexturePreloader> rescuePictures_;  // while the finish overlay plays
+    std::unique_ptr<engine::TexturePreloader> rescuePictures_;  // from the countdown to the rescue
     // The header's children that every countdown step touches, kept from createHeader so
     // the step needs no lookups. The header never loses them; null when content is missing.
     engine::Label* secondsLabel_ = nullptr;
