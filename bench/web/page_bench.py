@@ -26,6 +26,8 @@ FRAME_BUDGET_MS = 1000.0 / 60.0
 def download_sizes(folder):
     rows = []
     for name in ("index.html", "index.js", "index.wasm", "index.data", "later.data"):
+        if not os.path.exists(os.path.join(folder, name)):
+            continue
         with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
         rows.append((name, len(data), len(gzip.compress(data, 9))))
