@@ -161,7 +161,8 @@ var tavrelPage = (function () {
   // The content the title does not need comes as a package of its own, later.data; where each
   // of its files lies in it is in the first part (/Resources/later-package.json). Until the
   // files are in place the game's door keeps the rescue waiting under its loading word.
-  // tavrelPage.later says how far it is: waiting, fetching, retrying or arrived.
+  // tavrelPage.later says how far it is: waiting, fetching, retrying, arrived (or, for a script
+  // run, failed).
   var later = { state: 'waiting', bytes: 0 };
   function assetName(name) { return (window.tavrelAsset || function (n) { return n; })(name); }
 
@@ -187,6 +188,12 @@ var tavrelPage = (function () {
       if (done) done();
     }).catch(function (error) {
       console.error('tavrel: the rest of the content could not be loaded', error);
+      // A script run that cannot have its whole content ends failed rather than never starting.
+      if (scriptUrl && attempt >= 2) {
+        later.state = 'failed';
+        document.title = 'tavrel: failed';
+        return;
+      }
       setTimeout(function () { fetchLaterContent(attempt + 1, done); }, Math.min(30000, 1000 * Math.pow(2, attempt)));
     });
   }
