@@ -185,7 +185,8 @@ var tavrelPage = (function () {
       placeLaterContent(buffer);
       later.bytes = buffer.byteLength;
       later.state = 'arrived';
-      if (done) done();
+      // Outside this chain: whatever the game throws is not a failed download.
+      if (done) setTimeout(done, 0);
     }).catch(function (error) {
       console.error('tavrel: the rest of the content could not be loaded', error);
       // A script run that cannot have its whole content ends failed rather than never starting.
