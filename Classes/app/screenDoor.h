@@ -18,6 +18,9 @@ public:
     // The pictures the stage shows as it opens, so the screen that opens it can load them
     // ahead, while it fades out.
     static std::vector<std::string> stagePictures();
+    // The pictures the rescue shows as it opens, for the stage to load ahead in its idle time;
+    // none while the rescue's content has not arrived.
+    static std::vector<std::string> rescuePictures();
     // The rescue takes the stage's place through a radial wipe, so whatever opened the
     // stage lies below the rescue.
     static void openRescue();

@@ -218,6 +218,13 @@ float ReliefLayer::progress() const {
     return cover ? cover->getScaleX() : 0.0f;
 }
 
+const std::vector<std::string>& ReliefLayer::picturesToPrepare() {
+    static const std::vector<std::string> pictures = {"scene_1.png",    "chara1.png",    "c0_backimage.png",
+                                                      "cut7.png",       "c0_shadow.png", "rescue_fast.png",
+                                                      "rescue_play.png"};
+    return pictures;
+}
+
 // ---- Side view ----
 
 void ReliefLayer::createBackSprite() {

@@ -73,6 +73,11 @@ public:
     static constexpr int kBirdFlapActionTag = 10;
 
     static ReliefLayer* create();
+    // The pictures the flight's first screen draws: the side view's and the header's sheets,
+    // the speed button's two faces, and cut-in 0's background, craft and shadow. Made ahead
+    // in the stage's idle time (from its countdown through its finish overlay), the flight's
+    // first frame decodes none of them.
+    static const std::vector<std::string>& picturesToPrepare();
     bool init() override;
     void onEnter() override;
     void onExit() override;

@@ -7,10 +7,10 @@
 #include "app/SEManager.h"
 #include "items/stageGeometry.h"
 #include "menus/initScene.h"
+#include "shell/laterContent.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
 
 namespace {
@@ -119,7 +119,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::loadContent() {
     engine::FileUtils::getInstance()->setSearchPaths(resourceSearchPaths());
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(spriteAtlases());
+    laterContent::loadAtlases(spriteAtlases());
     SEManager::shareSEManager()->preloadEffects();
 }
 

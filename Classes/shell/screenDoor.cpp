@@ -3,7 +3,10 @@
 #include "menus/StageSelectScene.h"
 #include "menus/logDetailScene.h"
 #include "menus/logScene.h"
+#include "rescue/ReliefLayer.h"
 #include "rescue/ReliefScene.h"
+#include "shell/contentWaitLayer.h"
+#include "shell/laterContent.h"
 #include "stage/stageScene.h"
 
 #include "engine/core/Director.h"
@@ -19,11 +22,18 @@ void screenDoor::openStageSelect() { director()->pushScene(StageSelectScene::cre
 
 std::vector<std::string> screenDoor::stagePictures() { return stageScene::picturesToPrepare(); }
 
+std::vector<std::string> screenDoor::rescuePictures() {
+    return laterContent::arrived() ? ReliefLayer::picturesToPrepare() : std::vector<std::string>();
+}
+
 void screenDoor::openStage() { director()->pushScene(stageScene::createScene()); }
 
+// The rescue and the failure details show the content a page downloads last.
 void screenDoor::openRescue() {
-    director()->replaceScene(
-        engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, ReliefScene::createScene()));
+    contentWaitLayer::openWhenArrived([] {
+        director()->replaceScene(
+            engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, ReliefScene::createScene()));
+    });
 }
 
 void screenDoor::leaveRescue() {
@@ -37,7 +47,8 @@ void screenDoor::leaveRescue() {
 void screenDoor::openLog() { director()->pushScene(logScene::createScene()); }
 
 void screenDoor::openLogDetail(int patternNo) {
-    director()->pushScene(logDetailScene::createSceneWithFailNumber(patternNo));
+    contentWaitLayer::openWhenArrived(
+        [patternNo] { director()->pushScene(logDetailScene::createSceneWithFailNumber(patternNo)); });
 }
 
 void screenDoor::back() { director()->popScene(); }

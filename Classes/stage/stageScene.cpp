@@ -21,6 +21,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TexturePreloader.h"
 #include "engine/text/Label.h"
 #include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
@@ -251,6 +252,7 @@ void stageScene::finishEscapeStartAnimation() {
     removeChildByTag(kStartLayerTag, true);
     if (!AppCommon::shareAppCommon()->checkedTutorial()) showTutorialLayer();
     schedule(&stageScene::countTimer, kTimerInterval);
+    schedule(&stageScene::prepareRescuePicture, 0.0f);
     audio()->playBackgroundMusic("Escape_BGM.mp3", false);
     audio()->setBackgroundMusicVolume(1.0f);
 }
@@ -349,7 +351,23 @@ void stageScene::showGameEndLayer() {
 }
 
 // The rescue takes this stage's place; whatever opened the stage stays below it.
-void stageScene::gotoRescue(float) { screenDoor::openRescue(); }
+void stageScene::gotoRescue(float) {
+    unschedule(&stageScene::prepareRescuePicture);
+    if (rescuePictures_) rescuePictures_->finish();
+    rescuePictures_.reset();
+    screenDoor::openRescue();
+}
+
+// A step a frame from the countdown on, through the finish overlay: the flight's first
+// pictures are made in the stage's idle time (once the content they are in has arrived).
+void stageScene::prepareRescuePicture(float) {
+    if (!rescuePictures_) {
+        std::vector<std::string> pictures = screenDoor::rescuePictures();
+        if (pictures.empty()) return;
+        rescuePictures_ = std::make_unique<engine::TexturePreloader>(std::move(pictures));
+    }
+    rescuePictures_->step();
+}
 
 void stageScene::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;

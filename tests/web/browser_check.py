@@ -26,13 +26,27 @@ SKIPPED = 77
 HUGE_SCRIPT_BYTES = 200 * 1024 * 1024
 
 
-def serve(folders):
+class HeldFile:
+    """A file the server answers only once released (the page's later content, say)."""
+
+    def __init__(self, name):
+        self.name = name
+        self.asked = threading.Event()
+        self.released = threading.Event()
+
+    def hold(self, path):
+        if os.path.basename(path.split("?", 1)[0]) == self.name:
+            self.asked.set()
+            self.released.wait(120)
+
+
+def serve(folders, held=None):
     """A loopback server on a free port: /page/ is the built page, /scripts/ the scripts.
     It writes the origins in server.allowed_origins into the page's
     <meta name="tavrel-allowed-origins">, answers 404 for the paths in server.refused, notes
     every path asked for in server.asked, and streams a script of HUGE_SCRIPT_BYTES at
     /huge/script.txt (without Content-Length) and /huge/sized.txt (with it), noting the
-    bytes it got out in server.huge_sent."""
+    bytes it got out in server.huge_sent. A held file (HeldFile) is answered only once released."""
 
     class Handler(http.server.SimpleHTTPRequestHandler):
         def translate_path(self, path):
@@ -46,6 +60,8 @@ def serve(folders):
             return "/nonexistent"
 
         def do_GET(self):
+            if held:
+                held.hold(self.path)
             path = self.path.split("?", 1)[0]
             self.server.asked.append(path)
             if path in self.server.refused:
@@ -428,6 +444,42 @@ def check_back_button(browser, base):
             print("the back button on the title stayed on %s" % browser.evaluate("location.href"))
             return 1
         time.sleep(0.2)
+    return 0
+
+
+def wait_until(browser, expression, seconds, what):
+    deadline = time.time() + seconds
+    while browser.evaluate(expression) is not True:
+        if time.time() > deadline:
+            raise RuntimeError(what)
+        time.sleep(0.2)
+
+
+def check_later_content(args, browser, base, folder, held):
+    """The title is drawn while the server still holds back the rest of the content; once it
+    comes, its files are in place and the game goes on to the stage select."""
+    hold_upright(browser)
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+    browser.call("Page.navigate", url=base + "?record=later&until=14")
+    wait_for_start(browser)
+    if not held.asked.wait(30):
+        print("the page never asked for the rest of its content")
+        return 1
+    wait_until(browser, "tavrelPage.frames.times.length > 30", 30, "the title was not drawn")
+    rescue_file = "FS.analyzePath('/Resources/ui_rescue/cut1/cut1.plist').exists"
+    if browser.evaluate("tavrelPage.later.state") != "fetching" or browser.evaluate(rescue_file) is not False:
+        print("the rest of the content was there before the server gave it")
+        return 1
+    held.released.set()
+    wait_until(browser, "tavrelPage.later.state === 'arrived' && %s" % rescue_file, 60,
+               "the rest of the content was not put in place")
+    time.sleep(2)  # the title waits for its configuration
+    tap(browser, 320, 568)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump or dump["scenes"] != ["initScene", "StageSelectScene"]:
+        print("the game did not go on to the stage select: %r" % (dump and dump["scenes"]))
+        return 1
     return 0
 
 
@@ -1018,7 +1070,7 @@ def main():
                                                 "other_origin", "script_keeps_default", "huge_script",
                                                 "config_not_kept", "record_without_indexeddb", "sound", "turn_card",
                                                 "error_panel", "install", "encodings", "installable", "offline",
-                                                "update"], default="outcome")
+                                                "update", "later-content"], default="outcome")
     parser.add_argument("--installed", help="the installed page's folder (the install check writes it), served by "
                         "scripts/serve-page for the checks of an installed page")
     parser.add_argument("--config-fails", action="store_true",
@@ -1048,13 +1100,14 @@ def main():
         if args.check == "update":
             args.served = os.path.join(folder, "page")
             shutil.copytree(args.installed, args.served)
+        held = HeldFile("later.data") if args.check == "later-content" else None
         made = os.path.join(folder, "made")
         os.mkdir(made)
         if args.check in installed_checks:
             server = page_server_module().serve({"/page/": args.served, "/scripts/": scripts})
             threading.Thread(target=server.serve_forever, daemon=True).start()
         else:
-            server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts, "/made/": made})
+            server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts, "/made/": made}, held)
         args.server, args.made = server, made
         base = "http://127.0.0.1:%d/page/index.html" % server.server_address[1]
         if args.check == "encodings":
@@ -1072,8 +1125,12 @@ def main():
                       "huge_script": check_huge_script, "config_not_kept": check_config_not_kept,
                       "record_without_indexeddb": check_record_without_indexeddb, "sound": check_sound,
                       "turn_card": check_turn_card, "error_panel": check_error_panel, **installed_checks}
+            if held:
+                return check_later_content(args, browser, base, folder, held)
             return checks[args.check](args, browser, base, folder)
         finally:
+            if held:
+                held.released.set()
             browser.close()
             server.shutdown()
 
