@@ -235,13 +235,13 @@ def clear_run(server, chromium, args, folder, run):
         times = browser.evaluate("tavrelPage.frames.times")
         log = browser.evaluate("FS.analyzePath('/tmp/frames.log').exists ? "
                                "FS.readFile('/tmp/frames.log', {encoding: 'utf8'}) : ''")
-        scenes = browser.evaluate("(window.tavrelDump || {}).scenes")
+        dump = browser.evaluate("window.tavrelDump || null")
         if os.environ.get("TAVREL_BENCH_KEEP"):
             with open(os.path.join(os.environ["TAVREL_BENCH_KEEP"], "clear-%d.json" % run), "w") as f:
-                json.dump({"times": times, "log": log, "dump": browser.evaluate("window.tavrelDump || null"),
+                json.dump({"times": times, "log": log, "dump": dump,
                            "errors": page.page_errors(browser)}, f)
         log = [line.split() for line in log.splitlines() if line and not line.startswith("#")]
-        return times, log, scenes, failure
+        return times, log, dump, failure
     finally:
         browser.close()
 
@@ -352,11 +352,11 @@ def main():
             server = PageServer(target, bool(args.installed), scripts)
             try:
                 for run in range(args.clear_runs):
-                    times, log, scenes, failure = clear_run(server, chromium, args, folder, run)
+                    times, log, dump, failure = clear_run(server, chromium, args, folder, run)
                     if failure is not None:
                         print("== whole clear %d did not end as a clear: %s" % (run + 1, " ".join(failure)))
                     if len(times) > 1:
-                        report_clear(run, clear_figures(times, log), scenes)
+                        report_clear(run, clear_figures(times, log), dump)
             finally:
                 server.stop()
     print("load average at the end: %.1f %.1f %.1f" % os.getloadavg())
@@ -385,8 +385,8 @@ def report_loads(name, results):
                                                if last["offline"] is not False else "did not start"))
 
 
-def report_clear(run, figures, scenes):
-    print("== whole clear %d (CPU slowed): %d frames, longest %.1f ms, p99 %.1f ms, median %.1f ms, "
+def report_clear(run, figures, dump):
+    print("== whole clear %d: %d frames, longest %.1f ms, p99 %.1f ms, median %.1f ms, "
           "%d over 33 ms, %d over %.0f ms" % (run + 1, figures["frames"], figures["max"], figures["p99"],
                                                figures["median"], figures["over_33"], len(figures["stalls"]),
                                                STALL_MS))
@@ -394,7 +394,10 @@ def report_clear(run, figures, scenes):
         print("  (the frame log holds %d frames more than the page noted)" % figures["unmatched"])
     for gap, scene, busy in figures["stalls"]:
         print("  %.0f ms on %s (the game's own work in it: %.0f ms)" % (gap, scene, busy))
-    print("  scenes: %s" % " > ".join(scenes or []))
+    # What the play went through: a clear reaches every cut-in of the flight and the ending.
+    dump = dump or {}
+    print("  items taken %r, the flight's cut-ins %r" % ((dump.get("items") or {}).get("taken"),
+                                                          (dump.get("rescue") or {}).get("cutIns")))
 
 
 if __name__ == "__main__":
