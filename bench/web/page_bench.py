@@ -259,7 +259,7 @@ def clear_figures(times, log):
     offset = len(log) - len(times)
     for index, gap in enumerate(gaps):
         line = log[index + 1 + offset] if 0 <= index + 1 + offset < len(log) else None
-        named.append((gap, line[3] if line else "?", float(line[2]) if line else 0.0))
+        named.append((gap, line[3] if line else "?", float(line[2]) if line else 0.0, float(line[1]) if line else 0.0))
     stalls = sorted((n for n in named if n[0] > STALL_MS), reverse=True)
     return {"frames": len(gaps), "max": max(gaps), "p99": percentile(gaps, 0.99), "median": statistics.median(gaps),
             "over_33": sum(1 for g in gaps if g > 33.4), "stalls": stalls, "unmatched": offset}
@@ -392,8 +392,14 @@ def report_clear(run, figures, dump):
                                                STALL_MS))
     if figures["unmatched"]:
         print("  (the frame log holds %d frames more than the page noted)" % figures["unmatched"])
-    for gap, scene, busy in figures["stalls"]:
-        print("  %.0f ms on %s (the game's own work in it: %.0f ms)" % (gap, scene, busy))
+    by_scene = {}
+    for gap, scene, _, _ in figures["stalls"]:
+        by_scene.setdefault(scene, []).append(gap)
+    print("  over %.0f ms by screen (a frame that builds the next screen counts for the one it leaves): %s" % (
+        STALL_MS, ", ".join("%s %d (longest %.0f ms)" % (scene, len(gaps), max(gaps))
+                            for scene, gaps in sorted(by_scene.items(), key=lambda item: -max(item[1])))))
+    for gap, scene, busy, at in figures["stalls"][:12]:
+        print("  %.0f ms on %s at %.1f s of the play (the game's own work in it: %.0f ms)" % (gap, scene, at, busy))
     # What the play went through: a clear reaches every cut-in of the flight and the ending.
     dump = dump or {}
     print("  items taken %r, the flight's cut-ins %r" % ((dump.get("items") or {}).get("taken"),
