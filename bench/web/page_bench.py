@@ -64,6 +64,35 @@ PLAY_ON_CANVAS = """(function () {
 })();"""
 
 
+# A whole clear as a first-time player makes it: the tutorial run, then a stage in which the
+# eight items of a clear are handed out by the script's item aid while the room is scrolled,
+# then the whole flight to the ending and back to the stage select. The outcome script's own
+# gestures (--gestures) are timed for steady 60 frames a second: where frames are long, its
+# swipes and drags land in too few of them and items are missed. A played game goes on after
+# its script: both end a second after the play.
+CLEAR = """@include pieces/title.txt
+@include pieces/start-normal.txt
+@include pieces/tutorial-run.txt
+@include pieces/start-normal.txt
+@include pieces/countdown.txt
+~0.2 drag 0 580 640 380 640 0.2 0.1
+~2 item 7
+~4 item 12
+~6 item 6
+~7 drag 0 580 640 80 640 0.25 0.1
+~9 item 1
+~11 item 4
+~13 item 2
+~14 drag 0 60 640 580 640 0.25 0.1
+~16 item 10
+~18 item 9
+@scene ReliefScene 40
+@include pieces/rescue-to-ending.txt
++1 quit
+"""
+CLEAR_BY_GESTURES = "@include normal-clear.txt\n+1 quit\n"
+
+
 class RecordingBrowser(page.Browser):
     """The checks' Chromium, keeping the DevTools events it is sent between answers."""
 
@@ -309,6 +338,8 @@ def main():
                         help="the CPU slowed this many times (Emulation.setCPUThrottlingRate; default 4, a phone's)")
     parser.add_argument("--runs", type=int, default=3, help="cold and warm loads of each page (default 3)")
     parser.add_argument("--clear-runs", type=int, default=2, help="whole clears played (default 2; 0: none)")
+    parser.add_argument("--gestures", action="store_true",
+                        help="the clear by the normal-clear outcome script's own gestures, not the item aid")
     args = parser.parse_args()
     chromium = shutil.which("chromium")
     if not chromium or not os.path.exists(os.path.join(args.page, "index.html")):
@@ -330,8 +361,7 @@ def main():
         scripts = os.path.join(folder, "scripts")
         shutil.copytree(OUTCOMES, scripts)
         with open(os.path.join(scripts, "bench-clear.txt"), "w") as f:
-            # A played game goes on after its script: this one ends a second after the play.
-            f.write("@include normal-clear.txt\n+1 quit\n")
+            f.write(CLEAR_BY_GESTURES if args.gestures else CLEAR)
         runs = []
         for run in range(args.runs):
             pages = [("build", PageServer(args.page, False, scripts))]
