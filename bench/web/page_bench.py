@@ -432,8 +432,7 @@ def report_clear(run, figures, dump):
         print("  %.0f ms on %s at %.1f s of the play (the game's own work in it: %.0f ms)" % (gap, scene, at, busy))
     # What the play went through: a clear reaches every cut-in of the flight and the ending.
     dump = dump or {}
-    print("  items taken %r, the flight's cut-ins %r" % ((dump.get("items") or {}).get("taken"),
-                                                          (dump.get("rescue") or {}).get("cutIns")))
+    print("  items taken %r; the run ended on %s" % ((dump.get("items") or {}).get("taken"), dump.get("running")))
 
 
 if __name__ == "__main__":
