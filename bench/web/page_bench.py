@@ -10,9 +10,8 @@ as it is) are loaded on loopback:
   over the whole first visit, and the part that had arrived before the title's first frame;
 - whether the installed page starts with no network after that visit, and the browser's
   installability errors;
-- the frame pace over a whole clear (the normal-clear outcome script) played on the page's
-  canvas in real time: the longest frame, the 99th percentile, and each frame over 100 ms
-  with the screen it was on.
+- the frame pace over a whole clear of the normal mode played on the page's canvas in real
+  time: the longest frame, the 99th percentile, and the frames over 100 ms by screen.
 
 A benchmark, not a test: it prints figures (docs/PERFORMANCE.md) and fails only when the
 page cannot be measured.
@@ -39,7 +38,7 @@ OUTCOMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 # A modest phone link: 60 ms round trip, 9 Mbit/s down, 3 Mbit/s up (bytes a second).
 PHONE_LINK = {"offline": False, "latency": 60, "downloadThroughput": 9e6 / 8, "uploadThroughput": 3e6 / 8}
 STALL_MS = 100.0
-# The seed headless runs play with, so the clear plays as its outcome script expects.
+# The seed headless runs play with, so the clear plays as the outcome scripts expect.
 CLEAR_SEED = 5489
 
 # Before the page's scripts run: the program's command line loses --headless, so a ?script=
