@@ -10,13 +10,14 @@
 #include "app/customButton.h"
 #include "app/jsonManager.h"
 #include "app/screenDoor.h"
-#include "items/itemListLayer.h"
 #include "items/runEnd.h"
 #include "items/stageGeometry.h"
 #include "rescue/FailureLayer.h"
 #include "rescue/ReliefBeamLayer.h"
 #include "rescue/ReliefEffectLayer.h"
+#include "rescue/cutInFactory.h"
 #include "rescue/cutInParts.h"
+#include "rescue/cutInScene.h"
 #include "rescue/rescueRoute.h"
 
 #include "engine/actions/ActionsInstant.h"
@@ -37,8 +38,6 @@ using stageGeometry::kScreenSize;
 using stageGeometry::kScreenWidth;
 
 constexpr float kTimerInterval = 0.01f;
-constexpr float kStepDelay = 2.0f;
-constexpr float kBeamDelay = 3.0f;
 constexpr float kFastTimeScale = 3.0f;
 constexpr int kCutInSlots = 9;
 
@@ -83,22 +82,23 @@ void placeFullScreen(engine::Node* node, int z, int tag, engine::Node* parent) {
 
 }  // namespace
 
-ReliefLayer* ReliefLayer::create() { return engine::createAutoreleased<ReliefLayer>(); }
+ReliefLayer* ReliefLayer::create(int outcome) { return engine::createAutoreleased<ReliefLayer>(outcome); }
 
-bool ReliefLayer::init() {
+bool ReliefLayer::init(int outcome) {
     if (!Layer::init()) return false;
+    outcome_ = outcome;
+    route_ = rescueRoute::of(outcome);
     audio()->playBackgroundMusic(kRescueMusic, false);
     audio()->setBackgroundMusicVolume(1.0f);
     // Placed by its centre, so the scene that holds it centres it on the screen.
     setIgnoreAnchorPointForPosition(false);
     setPosition(engine::Vec2(0.0f, 0.0f));
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    itemListLayer::shareItemListManager()->checkFailurePatern();
     reportOutcome();
-    AppCommon::shareAppCommon()->checkSkibuttonStatus();
+    AppCommon::shareAppCommon()->offerSkipFor(outcome_);
     createHeaderLayer();
     createBackSprite();
-    showCutIn(CutIn::kTakeOff);
+    playFrom(0);
     showBannerAd();
     showIconAd();
     return true;
@@ -106,8 +106,8 @@ bool ReliefLayer::init() {
 
 void ReliefLayer::reportOutcome() {
     auto* app = AppCommon::shareAppCommon();
-    const std::string label = analyticsLabel(app->failurePatternNo);
-    if (app->failurePatternNo != AppCommon::kClearOutcome) {
+    const std::string label = analyticsLabel(outcome_);
+    if (outcome_ != AppCommon::kClearOutcome) {
         NativeCodeLauncher::gaiEventTracker("fail", app->hardMode == 1 ? "hard" : "normal", label.c_str());
     }
     if (app->japaneseMode) countRescue(label);
@@ -340,8 +340,50 @@ std::string ReliefLayer::cutInClassName(CutIn which) {
     return kNames[static_cast<int>(which)];
 }
 
+// ---- The flight's steps ----
+
+void ReliefLayer::playFrom(std::size_t step) {
+    const auto steps = flightPlan::steps();
+    for (std::size_t i = step; i < steps.size(); ++i) {
+        if (!play(steps[i], i + 1)) return;
+    }
+}
+
+bool ReliefLayer::play(const flightPlan::Step& step, std::size_t next) {
+    using Act = flightPlan::Act;
+    switch (step.act) {
+    case Act::kShow: showCutIn(step.cutIn); return true;
+    case Act::kAwait: return false;
+    case Act::kCheck: return !failsAt(step.stop);
+    case Act::kDrop: removeTag(kCutInTag); return true;
+    case Act::kWait:
+        // Each pause has its own key: the next pause is set from inside this one's call.
+        scheduleOnce([this, next](float) { playFrom(next); }, step.seconds, "flight step " + std::to_string(next));
+        return false;
+    case Act::kFlyIn: startReliefAnimation(); return true;
+    case Act::kTown: setTownStage(); return true;
+    case Act::kCastle: setCastleBackAnimation(); return true;
+    case Act::kTint:
+        if (auto* tint = ReliefEffectLayer::create()) placeFullScreen(tint, 9, kTintTag, this);
+        return true;
+    case Act::kBeam: showBeamLayer(); return true;
+    case Act::kFire: showCastleFire(); return true;
+    case Act::kClearSide: removeSideMovieObject(); return true;
+    case Act::kFinale: showFinale(); return true;
+    case Act::kHome: backToTop(); return false;
+    }
+    return false;
+}
+
+// Each step that may stop the flight first asks the outcome's route whether it stops here.
+bool ReliefLayer::failsAt(rescueRoute::Stop stop) {
+    const bool stopsHere = route_.stopsAt(stop);
+    if (stopsHere) showFailLayer();
+    return stopsHere;
+}
+
 void ReliefLayer::showCutIn(CutIn which) {
-    auto* layer = createCutIn(which, this);
+    auto* layer = createCutIn(which, route_, this);
     if (!layer) return;
     layer->setPosition(engine::Vec2(0.0f, 0.0f));
     layer->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
@@ -355,44 +397,24 @@ void ReliefLayer::removeTag(int tag) {
     if (tag == kCutInTag) cutInOnScreen_.reset();
 }
 
-void ReliefLayer::destroyCutInLayer0() {
-    if (failsAt(rescueRoute::Stop::kAfterTakeOff)) return;
+void ReliefLayer::cutInEnded(CutIn which) { playFrom(flightPlan::resumeAfter(which)); }
+
+// A cut-in the route stops inside ends the flight there.
+void ReliefLayer::cutInStopped(CutIn) {
     removeTag(kCutInTag);
-    startReliefAnimation();
-    scheduleOnce(&ReliefLayer::showCut1Layer, kStepDelay);
+    showFailLayer();
 }
 
-void ReliefLayer::showCut1Layer(float) {
-    if (failsAt(rescueRoute::Stop::kBeforeSurprise)) return;
-    showCutIn(CutIn::kSurprise);
-    setTownStage();
-}
-
-void ReliefLayer::destroyCutInLayer1() {
-    removeTag(kCutInTag);
-    if (auto* tint = ReliefEffectLayer::create()) placeFullScreen(tint, 9, kTintTag, this);
-    scheduleOnce(&ReliefLayer::showBeamLayer, kStepDelay);
-}
-
-void ReliefLayer::showBeamLayer(float) {
-    if (failsAt(rescueRoute::Stop::kBeforeBeam)) return;
+void ReliefLayer::showBeamLayer() {
     if (auto* beam = ReliefBeamLayer::create()) {
         beam->setDelegate(this);
         placeFullScreen(beam, 5, kBeamTag, this);
     }
-    scheduleOnce(&ReliefLayer::showCut2Layer, kBeamDelay);
 }
 
 void ReliefLayer::finishFireAttackAnimation() { removeTag(kBeamTag); }
 
-void ReliefLayer::showCut2Layer(float) {
-    if (failsAt(rescueRoute::Stop::kBeforeDiscovery)) return;
-    showCutIn(CutIn::kDiscovery);
-    setCastleBackAnimation();
-}
-
-void ReliefLayer::destroyCutInLayer2() {
-    removeTag(kCutInTag);
+void ReliefLayer::showCastleFire() {
     if (auto* fire = engine::ParticleSystemQuad::create("particle_backimage3_fire.plist")) {
         fire->setPosition(kFirePosition);
         fire->setContentSize(kScreenSize);
@@ -400,61 +422,6 @@ void ReliefLayer::destroyCutInLayer2() {
         fire->setDuration(kFireSeconds);
         addChild(fire, 3, kFireTag);
     }
-    scheduleOnce(&ReliefLayer::showReMeetAgain, kStepDelay);
-}
-
-void ReliefLayer::showReMeetAgain(float) {
-    if (failsAt(rescueRoute::Stop::kBeforeMeeting)) return;
-    showCutIn(CutIn::kMeeting);
-}
-
-void ReliefLayer::destroyCutInLayer2_1() {
-    removeTag(kCutInTag);
-    removeSideMovieObject();
-    if (failsAt(rescueRoute::Stop::kAfterSilentMeeting)) return;
-    showCutIn(CutIn::kCastleCrash);
-}
-
-void ReliefLayer::destroyCutInLayer3() {
-    removeTag(kCutInTag);
-    showCutIn(CutIn::kOutOfTheSea);
-}
-
-void ReliefLayer::showClashFailurePattern() { failAfterCutIn(); }
-
-void ReliefLayer::showEscapeFailurePattern() { failAfterCutIn(); }
-
-void ReliefLayer::destroyCutInLayer4() {
-    removeTag(kCutInTag);
-    showCutIn(CutIn::kClimb);
-}
-
-void ReliefLayer::destroyCutInLayer5() {
-    removeTag(kCutInTag);
-    showCutIn(CutIn::kFlyBy);
-}
-
-void ReliefLayer::destroyCutInLayer6() {
-    removeTag(kCutInTag);
-    if (failsAt(rescueRoute::Stop::kAfterFlyBy)) return;
-    showCutIn(CutIn::kCatch);
-}
-
-void ReliefLayer::showBibiruAnimation() { failAfterCutIn(); }
-
-void ReliefLayer::showKaoDekaiAnimation() { failAfterCutIn(); }
-
-// The cut-ins that branch report their own failure point; the flight ends there.
-void ReliefLayer::failAfterCutIn() {
-    removeTag(kCutInTag);
-    showFailLayer();
-}
-
-// Each step of the flight first asks whether the outcome's route stops it here.
-bool ReliefLayer::failsAt(rescueRoute::Stop stop) {
-    const bool stopsHere = rescueRoute::stopsAt(stop);
-    if (stopsHere) showFailLayer();
-    return stopsHere;
 }
 
 void ReliefLayer::destroyAllCutLayer() {
@@ -474,7 +441,7 @@ void ReliefLayer::showFailLayer() {
     if (auto* bird = progressChild(kProgressBirdTag)) bird->stopAllActions();
     // The game-over screen covers the header buttons, which would still take touches.
     leaveHeaderButtons();
-    auto* failure = FailureLayer::create();
+    auto* failure = FailureLayer::create(outcome_, route_);
     if (!failure) return;
     failure->setDelegate(this);
     failure->setPosition(engine::Vec2(0.0f, 0.0f));
@@ -487,9 +454,7 @@ void ReliefLayer::leaveHeaderButtons() {
     removeTag(kSkipButtonTag);
 }
 
-void ReliefLayer::destroyCutInLayer7() {
-    removeTag(kCutInTag);
-    showCutIn(CutIn::kEnding);
+void ReliefLayer::showFinale() {
     leaveHeaderButtons();
     unscheduleUpdate();
     schedule(&ReliefLayer::checkStopBGM, kTimerInterval);
@@ -516,7 +481,7 @@ void ReliefLayer::checkStopBGM(float) {
 // Sped up, the flight reaches the ending long before the rescue track ends; it is faded
 // out instead of waited for. A track that has already ended has made way for the clear
 // music, which is not to be faded and started over.
-void ReliefLayer::playCompleteBGM() {
+void ReliefLayer::clearMusicDue() {
     if (isSpeedChanged && isRescueTrackPlaying()) schedule(&ReliefLayer::fadeOutAudio, kTimerInterval);
 }
 
@@ -524,11 +489,6 @@ void ReliefLayer::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
     unschedule(&ReliefLayer::fadeOutAudio);
     playLooping(kClearMusic);
-}
-
-void ReliefLayer::destroyCutInLayer8() {
-    removeTag(kCutInTag);
-    backToTop();
 }
 
 void ReliefLayer::returnToTop() { backToTop(); }

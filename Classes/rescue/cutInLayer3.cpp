@@ -2,9 +2,7 @@
 
 #include "app/buildingKit.h"
 #include "items/stageGeometry.h"
-#include "rescue/cutInLayer3Delegate.h"
 #include "rescue/cutInParts.h"
-#include "rescue/rescueRoute.h"
 
 #include "engine/actions/ActionsInstant.h"
 #include "engine/actions/ActionsInterval.h"
@@ -24,10 +22,12 @@ void removeTags(engine::Node* parent, std::initializer_list<int> tags) {
 
 }  // namespace
 
+cutInLayer3::cutInLayer3() : cutInScene(CutIn::kCastleCrash) {}
+
 cutInLayer3* cutInLayer3::create() { return engine::createAutoreleased<cutInLayer3>(); }
 
 bool cutInLayer3::init() {
-    if (!Layer::init()) return false;
+    if (!cutInScene::init()) return false;
     createBackSprite();
     return true;
 }
@@ -78,8 +78,8 @@ void cutInLayer3::createCraftGroup() {
 }
 
 void cutInLayer3::checkClashFailure() {
-    if (rescueRoute::stopsAt(rescueRoute::Stop::kClash)) {
-        if (delegate_) delegate_->showClashFailurePattern();
+    if (routeStopsAt(rescueRoute::Stop::kClash)) {
+        reportStopped();
         return;
     }
     crashEffectAction();
@@ -170,8 +170,8 @@ void cutInLayer3::shoutThetaAction() {
 }
 
 void cutInLayer3::shoutThetaActionStart(float) {
-    if (rescueRoute::stopsAt(rescueRoute::Stop::kEscape)) {
-        if (delegate_) delegate_->showEscapeFailurePattern();
+    if (routeStopsAt(rescueRoute::Stop::kEscape)) {
+        reportStopped();
         return;
     }
     if (auto* group = getChildByTag(kShoutGroupTag)) {
@@ -185,9 +185,7 @@ void cutInLayer3::shoutThetaActionStart(float) {
         balloon, engine::CallFunc::create([this] { scheduleOnce(&cutInLayer3::finishAllAnimation, 0.5f); }));
 }
 
-void cutInLayer3::finishAllAnimation(float) {
-    if (delegate_) delegate_->destroyCutInLayer3();
-}
+void cutInLayer3::finishAllAnimation(float) { reportEnded(); }
 
 void cutInLayer3::maskAnimation1(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }
 

@@ -195,7 +195,7 @@ TEST_F(HintAndTutorialTest, TheGameOverScreenOpensOneHintPopupAndClosesIt) {
     useConfiguration({}, numbered("desc", 12), true);
     app()->failurePatternNo = 2;
     auto* root = scene();
-    auto* failure = FailureLayer::create();
+    auto* failure = FailureLayer::create(2, rescueRoute::of(2));
     root->addChild(failure);
     stepSeconds(0.7f);
     tap(failure->hintButton()->getPosition());
@@ -297,7 +297,7 @@ TEST_F(HintAndTutorialTest, TheFailureTutorialShowsTheLastLineAndItsCloseRecords
     app()->setCheckedTutorial(false);
     app()->failurePatternNo = 1;
     auto* root = scene();
-    auto* failure = FailureLayer::create();
+    auto* failure = FailureLayer::create(1, rescueRoute::of(1));
     root->addChild(failure);
     stepSeconds(0.7f);
     auto* tutorial = dynamic_cast<tutorialLayer*>(failure->getChildByTag(FailureLayer::kTutorialTag));
