@@ -1,6 +1,6 @@
 #pragma once
 
-#include "room/event7LayerDelegate.h"
+#include "room/closeUpDelegate.h"
 #include "room/event7SubLayerDelegate.h"
 
 #include "engine/core/Layer.h"
@@ -44,7 +44,9 @@ public:
     static event7Layer* create();
     bool init() override;
 
-    void setDelegate(event7LayerDelegate* delegate) { delegate_ = delegate; }
+    // The hot spot that opens this close-up; the close-up names itself by it in its reports.
+    static constexpr int kArea = 7;
+    void setDelegate(closeUpDelegate* delegate) { delegate_ = delegate; }
 
     void releaseBird();
     void setGageParticle();
@@ -96,5 +98,5 @@ private:
     engine::Vec2 secondTouchStart_;
     engine::Vec2 firstTouchCurrent_;
     engine::Vec2 secondTouchCurrent_;
-    event7LayerDelegate* delegate_ = nullptr;
+    closeUpDelegate* delegate_ = nullptr;
 };
