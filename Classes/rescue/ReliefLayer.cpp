@@ -29,8 +29,6 @@
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/render/Sprite.h"
 
-#include <initializer_list>
-
 namespace {
 
 using stageGeometry::kScreenHeight;
@@ -220,50 +218,11 @@ float ReliefLayer::progress() const {
 
 // ---- Side view ----
 
-void ReliefLayer::createBackSprite() {
-    if (auto* sky = engine::Sprite::createWithSpriteFrameName("backimage_1_5.png")) {
-        sky->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-        sky->setPosition(engine::Vec2(0.0f, 0.0f));
-        addChild(sky, 0, kSkyTag);
-    }
-    addStrip(farStrips, "backimage_1_4.png", 680.0f, 1, kFarStripTag);
-    addStrip(middleStrips, "backimage_1_3.png", 470.0f, 2, kMiddleStripTag);
-    addStrip(nearStrips, "backimage_1_2.png", 420.0f, 4, kNearStripTag);
-    addStrip(frontStrips, "backimage_1_1.png", 0.0f, 8, kFrontStripTag);
-}
+void ReliefLayer::createBackSprite() { sideView_.build(this); }
 
-// Two copies side by side, so that one always fills the gap the other leaves.
-void ReliefLayer::addStrip(engine::Vector<engine::Sprite*>& strip, const char* frame, float y, int z, int tag) {
-    for (int copy = 0; copy < 2; ++copy) {
-        auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-        if (!sprite) return;
-        sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-        sprite->setPosition(engine::Vec2(static_cast<float>(copy) * sprite->getContentSize().width, y));
-        addChild(sprite, z, tag);
-        strip.pushBack(sprite);
-    }
-}
-
-// Fixed steps per frame, whatever the frame time or the speed-up: the strips scroll at the
-// same pace in every run.
 void ReliefLayer::update(float) {
-    scrollStrip(farStrips, 1.0f, 0.0f);
-    scrollStrip(middleStrips, 5.0f, 0.0f);
-    scrollStrip(nearStrips, 25.0f, 25.0f);
-    scrollStrip(frontStrips, 50.0f, 0.0f);
+    sideView_.scroll();
     moveProgress();
-}
-
-void ReliefLayer::scrollStrip(engine::Vector<engine::Sprite*>& strip, float shift, float wrapOffset) {
-    for (engine::Sprite* sprite : strip) {
-        const float width = sprite->getContentSize().width;
-        sprite->setPositionX(scrolledStripX(sprite->getPositionX(), width, shift, width - wrapOffset));
-    }
-}
-
-float ReliefLayer::scrolledStripX(float x, float width, float shift, float wrapX) {
-    const float moved = x - shift;
-    return moved <= -width ? wrapX : moved;
 }
 
 float ReliefLayer::nextCoverScale(float scale, bool fastForward) {
@@ -303,32 +262,15 @@ void ReliefLayer::startReliefAnimation() {
     }
 }
 
-void ReliefLayer::setTownStage() {
-    for (engine::Sprite* sprite : middleStrips) sprite->setSpriteFrame("backimage_2_3.png");
-    for (engine::Sprite* sprite : nearStrips) sprite->setSpriteFrame("backimage_2_2.png");
-}
+void ReliefLayer::setTownStage() { sideView_.turnToTown(); }
 
-void ReliefLayer::setCastleBackAnimation() {
-    for (size_t i = 0; i < middleStrips.size(); ++i) {
-        engine::Sprite* sprite = middleStrips.at(i);
-        sprite->setSpriteFrame("backimage_3_2.png");
-        sprite->setPosition(engine::Vec2(static_cast<float>(i) * sprite->getContentSize().width, 738.0f));
-    }
-    for (engine::Sprite* sprite : nearStrips) sprite->setSpriteFrame("backimage_3_1.png");
-    for (size_t i = 0; i < farStrips.size(); ++i) {
-        engine::Sprite* sprite = farStrips.at(i);
-        sprite->setPosition(engine::Vec2(static_cast<float>(i) * sprite->getContentSize().width, 780.0f));
-    }
-}
+void ReliefLayer::setCastleBackAnimation() { sideView_.turnToCastle(); }
 
 void ReliefLayer::removeSideMovieObject() {
     removeTag(kSkyTag);
     removeTag(kCraftTag);
     removeTag(kTintTag);
-    for (auto* strip : {&farStrips, &middleStrips, &nearStrips, &frontStrips}) {
-        for (engine::Sprite* sprite : *strip) sprite->removeFromParentAndCleanup(true);
-        strip->clear();
-    }
+    sideView_.removeStrips();
 }
 
 // ---- Cut-ins and their reports ----

@@ -5,19 +5,16 @@
 #include "rescue/ReliefBeamLayerDelegate.h"
 #include "rescue/cutInDelegate.h"
 #include "rescue/flightPlan.h"
+#include "rescue/reliefSideView.h"
 #include "rescue/rescueRoute.h"
 
 #include "engine/core/Layer.h"
-#include "engine/core/Vector.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace engine {
-class Sprite;
-}
 class customButton;
 
 // The rescue flight's controller for one run's outcome. It takes the outcome's route once,
@@ -105,9 +102,6 @@ public:
 
     // The class name of a cut-in layer ("cutInLayer2_1").
     static std::string cutInClassName(CutIn which);
-    // What one frame does to a strip sprite's x: move left by `shift`, and at or beyond
-    // its own width to the left, jump to `wrapX`.
-    static float scrolledStripX(float x, float width, float shift, float wrapX);
     // The progress cover's next x-scale, never below 0.
     static float nextCoverScale(float scale, bool fastForward);
     // The analytics label of an outcome: "クリア" for a clear, else the pattern's title
@@ -123,8 +117,6 @@ private:
     void showCutIn(CutIn which);
     void showFinale();
     void removeTag(int tag);
-    void addStrip(engine::Vector<engine::Sprite*>& strip, const char* frame, float y, int z, int tag);
-    void scrollStrip(engine::Vector<engine::Sprite*>& strip, float shift, float wrapOffset);
     void moveProgress();
     void reportOutcome();
     void countRescue(const std::string& label);
@@ -141,10 +133,7 @@ private:
     // The ad page views; the layer's child list owns them. Null until the ad views exist.
     engine::Node* bannerAdView = nullptr;
     engine::Node* iconAdView = nullptr;
-    engine::Vector<engine::Sprite*> farStrips;
-    engine::Vector<engine::Sprite*> middleStrips;
-    engine::Vector<engine::Sprite*> nearStrips;
-    engine::Vector<engine::Sprite*> frontStrips;
+    reliefSideView sideView_;
 
     std::optional<CutIn> cutInOnScreen_;
     std::vector<CutIn> cutInsShown_;

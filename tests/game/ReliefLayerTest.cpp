@@ -1,6 +1,7 @@
 #include "app/customButton.h"
 #include "rescue/FailureLayer.h"
 #include "rescue/ReliefLayer.h"
+#include "rescue/reliefSideView.h"
 #include "stage/stageScene.h"
 
 #include "RescueFixture.h"
@@ -269,7 +270,8 @@ TEST_F(ReliefLayerTest, AStripWrapsOnTheFrameItReachesMinusItsWidth) {
         {0.0f, 640.0f, 5.0f, 640.0f, -5.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ReliefLayer::scrolledStripX(c.x, c.width, c.shift, c.wrapX), c.expected) << c.x << " by " << c.shift;
+        EXPECT_EQ(reliefSideView::scrolledStripX(c.x, c.width, c.shift, c.wrapX), c.expected)
+            << c.x << " by " << c.shift;
     }
 }
 
