@@ -39,15 +39,6 @@ constexpr float kTimerInterval = 0.01f;
 constexpr float kFastTimeScale = 3.0f;
 constexpr int kCutInSlots = 9;
 
-// The progress cover empties by a fixed share per frame: in about 32 s at 60 frames per
-// second, or a third of that when sped up.
-constexpr float kCoverStep = 0.00052f;
-constexpr float kFastCoverStep = 0.001456f;
-// The bird's place at the end of the gauge.
-constexpr float kBirdEndX = 297.0f;
-constexpr float kBirdEndSeconds = 0.5f;
-constexpr float kProgressLift = 12.0f;
-
 constexpr float kCraftY = kScreenHeight / 2.0f + 55.0f;
 constexpr float kShadowY = 270.0f;
 constexpr float kFlyInSeconds = 0.5f;
@@ -144,30 +135,7 @@ void ReliefLayer::onExit() {
 // ---- Header ----
 
 void ReliefLayer::createHeaderLayer() {
-    if (auto* bar = engine::Sprite::createWithSpriteFrameName("rescue_progress_bar.png")) {
-        const engine::Size size = bar->getContentSize();
-        bar->setPosition(engine::Vec2(kScreenWidth - size.width / 2.0f, kScreenHeight - size.height / 2.0f));
-        addChild(bar, 14, kProgressBarTag);
-        const float y = size.height / 2.0f + kProgressLift;
-        if (auto* gauge = engine::Sprite::createWithSpriteFrameName("rescue_progress_gauge.png")) {
-            gauge->setPosition(engine::Vec2(size.width / 2.0f, y));
-            bar->addChild(gauge, 14);
-        }
-        // The cover shrinks towards the gauge's right end as the flight goes on.
-        if (auto* cover = engine::Sprite::createWithSpriteFrameName("rescue_progress_base.png")) {
-            cover->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
-            cover->setPosition(engine::Vec2(size.width / 2.0f + cover->getContentSize().width / 2.0f, y));
-            bar->addChild(cover, 14, kProgressCoverTag);
-        }
-        if (auto* bird = engine::Sprite::createWithSpriteFrameName("rescue_bird_1.png")) {
-            bird->setPosition(engine::Vec2(0.0f, y));
-            bar->addChild(bird, 14, kProgressBirdTag);
-            auto* flap = engine::RepeatForever::create(
-                buildingKit::frameAnimation({"rescue_bird_1.png", "rescue_bird_2.png"}, 0.1f));
-            flap->setTag(kBirdFlapActionTag);
-            bird->runAction(flap);
-        }
-    }
+    gauge_.build(this);
     if (auto* speed = addHeaderButton(kSpeedImage, 2.0f, 11, kSpeedButtonTag)) {
         speed->onTouchEnd([this] { pressSpeedButton(); });
     }
@@ -206,15 +174,7 @@ void ReliefLayer::pressSkipButton() {
     showFailLayer();
 }
 
-engine::Node* ReliefLayer::progressChild(int tag) const {
-    auto* bar = getChildByTag(kProgressBarTag);
-    return bar ? bar->getChildByTag(tag) : nullptr;
-}
-
-float ReliefLayer::progress() const {
-    auto* cover = progressChild(kProgressCoverTag);
-    return cover ? cover->getScaleX() : 0.0f;
-}
+float ReliefLayer::progress() const { return gauge_.progress(); }
 
 // ---- Side view ----
 
@@ -222,22 +182,7 @@ void ReliefLayer::createBackSprite() { sideView_.build(this); }
 
 void ReliefLayer::update(float) {
     sideView_.scroll();
-    moveProgress();
-}
-
-float ReliefLayer::nextCoverScale(float scale, bool fastForward) {
-    const float next = scale - (fastForward ? kFastCoverStep : kCoverStep);
-    return next < 0.0f ? 0.0f : next;
-}
-
-void ReliefLayer::moveProgress() {
-    auto* cover = progressChild(kProgressCoverTag);
-    if (!cover) return;
-    const float scale = nextCoverScale(cover->getScaleX(), isFastForward);
-    cover->setScale(scale, 1.0f);
-    if (auto* bird = progressChild(kProgressBirdTag)) {
-        bird->setPositionX((1.0f - scale) * cover->getContentSize().width);
-    }
+    gauge_.step(isFastForward);
 }
 
 void ReliefLayer::startReliefAnimation() {
@@ -380,7 +325,7 @@ void ReliefLayer::showFailLayer() {
     destroyAllCutLayer();
     SEManager::shareSEManager()->playFailure();
     audio()->playBackgroundMusic(kTitleMusic, true);
-    if (auto* bird = progressChild(kProgressBirdTag)) bird->stopAllActions();
+    gauge_.stopBird();
     // The game-over screen covers the header buttons, which would still take touches.
     leaveHeaderButtons();
     auto* failure = FailureLayer::create(outcome_, route_);
@@ -400,15 +345,7 @@ void ReliefLayer::showFinale() {
     leaveHeaderButtons();
     unscheduleUpdate();
     schedule(&ReliefLayer::checkStopBGM, kTimerInterval);
-    if (auto* cover = progressChild(kProgressCoverTag)) cover->setScale(0.0f, 1.0f);
-    if (auto* bird = progressChild(kProgressBirdTag)) {
-        const engine::Vec2 end(kBirdEndX, bird->getPositionY());
-        if (bird->getPositionX() < kBirdEndX)
-            bird->runAction(engine::MoveTo::create(kBirdEndSeconds, end));
-        else
-            bird->setPosition(end);
-        bird->stopActionByTag(kBirdFlapActionTag);
-    }
+    gauge_.fill();
     scheduler()->setTimeScale(1.0f);
 }
 

@@ -5,6 +5,7 @@
 #include "rescue/ReliefBeamLayerDelegate.h"
 #include "rescue/cutInDelegate.h"
 #include "rescue/flightPlan.h"
+#include "rescue/reliefGauge.h"
 #include "rescue/reliefSideView.h"
 #include "rescue/rescueRoute.h"
 
@@ -102,8 +103,6 @@ public:
 
     // The class name of a cut-in layer ("cutInLayer2_1").
     static std::string cutInClassName(CutIn which);
-    // The progress cover's next x-scale, never below 0.
-    static float nextCoverScale(float scale, bool fastForward);
     // The analytics label of an outcome: "クリア" for a clear, else the pattern's title
     // when the configuration holds all twelve descriptions and the title, else "エラー".
     static std::string analyticsLabel(int patternNo);
@@ -117,11 +116,9 @@ private:
     void showCutIn(CutIn which);
     void showFinale();
     void removeTag(int tag);
-    void moveProgress();
     void reportOutcome();
     void countRescue(const std::string& label);
     customButton* addHeaderButton(const char* image, float xFromRight, int z, int tag);
-    engine::Node* progressChild(int tag) const;
     void leaveHeaderButtons();
     void leaveRescueScene();
     bool failsAt(rescueRoute::Stop stop);
@@ -134,6 +131,7 @@ private:
     engine::Node* bannerAdView = nullptr;
     engine::Node* iconAdView = nullptr;
     reliefSideView sideView_;
+    reliefGauge gauge_;
 
     std::optional<CutIn> cutInOnScreen_;
     std::vector<CutIn> cutInsShown_;

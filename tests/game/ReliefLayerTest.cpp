@@ -1,6 +1,7 @@
 #include "app/customButton.h"
 #include "rescue/FailureLayer.h"
 #include "rescue/ReliefLayer.h"
+#include "rescue/reliefGauge.h"
 #include "rescue/reliefSideView.h"
 #include "stage/stageScene.h"
 
@@ -333,7 +334,7 @@ TEST_F(ReliefLayerTest, TheProgressCoverEmptiesAndNeverGoesBelowZero) {
         {0.001f, true, 0.0f},
         {0.0f, false, 0.0f},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(ReliefLayer::nextCoverScale(c.scale, c.fast), c.expected);
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(reliefGauge::nextCoverScale(c.scale, c.fast), c.expected);
 
     ReliefLayer* relief = startRescue(kHard, {1, 1, 0, 1});
     relief->cutInEnded(CutIn::kTakeOff);
