@@ -284,7 +284,7 @@ void FailureLayer::pressGameButton() {
 }
 
 void FailureLayer::openHintPopup() {
-    auto* hint = escapeHintLayer::create();
+    auto* hint = escapeHintLayer::create(pattern_);
     if (!hint) return;
     hint->setDelegate(this);
     hint->setPosition(engine::Vec2(0.0f, 0.0f));
