@@ -243,14 +243,14 @@ void event7Layer::setGageParticle() {
     sparkleAdded_ = true;
 }
 
-void event7Layer::removeEvent7SubLayer() {
+void event7Layer::closeUpClosed(int, bool) {
     auto* inside = getChildByTag(kCageCloseUpTag);
     if (!inside) return;
     inside->runAction(
         engine::Sequence::create(engine::ScaleTo::create(kScaleSeconds, 0.0f), engine::RemoveSelf::create()));
 }
 
-void event7Layer::getEvent7SubItem() { startTrap(); }
+void event7Layer::closeUpChanged(int, int) { startTrap(); }
 
 void event7Layer::startTrap() {
     auto* box = container();
