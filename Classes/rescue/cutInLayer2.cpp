@@ -43,10 +43,10 @@ void cutInLayer2::showDideMouth(float) {
 void cutInLayer2::showDiscoverTheterText(float) {
     auto* text = buildingKit::addPicture(this, {"c3_text.png", {320.0f, 318.0f}, 9, kTextTag, Source::kFrame});
     text->runAction(cutInParts::popIn());
-    scheduleOnce(&cutInLayer2::showTheta, 1.2f);
+    scheduleOnce(&cutInLayer2::showTheterWaving, 1.2f);
 }
 
-void cutInLayer2::showTheta(float) {
+void cutInLayer2::showTheterWaving(float) {
     removeChildByTag(kCharacterTag);
     removeChildByTag(kMouthTag);
     removeChildByTag(kTextTag);

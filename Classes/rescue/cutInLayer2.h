@@ -25,7 +25,7 @@ public:
     void createAnimation();
     void showDideMouth(float dt);
     void showDiscoverTheterText(float dt);
-    void showTheta(float dt);
+    void showTheterWaving(float dt);
     void finishCut2Animation(float dt);
     void flickerMask(float dt);
 };

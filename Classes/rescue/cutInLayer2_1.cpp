@@ -42,7 +42,7 @@ void cutInLayer2_1::showDideCallBalloon(float) {
     balloon->runAction(cutInParts::popIn());
 
     if (routeStopsAt(rescueRoute::Stop::kAfterSilentMeeting)) {
-        scheduleOnce(&cutInLayer2_1::finishCut2Animation, 0.8f);
+        scheduleOnce(&cutInLayer2_1::finishMeeting, 0.8f);
     } else {
         scheduleOnce(&cutInLayer2_1::showTheterAnswerBalloon, 0.5f);
     }
@@ -55,9 +55,9 @@ void cutInLayer2_1::showTheterAnswerBalloon(float) {
     auto* balloon =
         buildingKit::addPicture(this, {"c5_text2.png", {320.0f, 926.0f}, 9, kTheterBalloonTag, Source::kFrame});
     balloon->runAction(cutInParts::popIn());
-    scheduleOnce(&cutInLayer2_1::finishCut2Animation, 2.0f);
+    scheduleOnce(&cutInLayer2_1::finishMeeting, 2.0f);
 }
 
-void cutInLayer2_1::finishCut2Animation(float) { reportEnded(); }
+void cutInLayer2_1::finishMeeting(float) { reportEnded(); }
 
 void cutInLayer2_1::flickerMask(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }

@@ -26,6 +26,6 @@ public:
     void showMeetCut();
     void showDideCallBalloon(float dt);
     void showTheterAnswerBalloon(float dt);
-    void finishCut2Animation(float dt);
+    void finishMeeting(float dt);
     void flickerMask(float dt);
 };

@@ -153,12 +153,12 @@ void cutInLayer3::fallToSeaAction() {
     group->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::ScaleTo::create(1.0f, 0.0f), engine::FadeOut::create(1.0f)),
         engine::CallFunc::create([this] {
-            shoutThetaAction();
-            scheduleOnce(&cutInLayer3::shoutThetaActionStart, 0.2f);
+            showTheterShout();
+            scheduleOnce(&cutInLayer3::startTheterShout, 0.2f);
         })));
 }
 
-void cutInLayer3::shoutThetaAction() {
+void cutInLayer3::showTheterShout() {
     removeTags(this, {kBackgroundTag, kSinkingGroupTag});
     buildingKit::addPicture(this, {"c8_backimage.png", buildingKit::screenCentre(), 0, kBackgroundTag, Source::kFrame});
     buildingKit::addBurst(this, "fire_background_texture.plist", buildingKit::screenCentre(), 3, kEmbersTag);
@@ -169,7 +169,7 @@ void cutInLayer3::shoutThetaAction() {
     schedule(&cutInLayer3::maskAnimation2, 0.1f);
 }
 
-void cutInLayer3::shoutThetaActionStart(float) {
+void cutInLayer3::startTheterShout(float) {
     if (routeStopsAt(rescueRoute::Stop::kEscape)) {
         reportStopped();
         return;

@@ -40,8 +40,8 @@ public:
     void crashAction(float dt);
     void rotationDownAction();
     void fallToSeaAction();
-    void shoutThetaAction();
-    void shoutThetaActionStart(float dt);
+    void showTheterShout();
+    void startTheterShout(float dt);
     void finishAllAnimation(float dt);
     void maskAnimation1(float dt);
     void maskAnimation2(float dt);
