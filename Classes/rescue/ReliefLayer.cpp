@@ -4,11 +4,9 @@
 #include "app/AdWebView.h"
 
 #include "app/AppCommon.h"
-#include "app/NativeCodeLauncher.h"
 #include "app/SEManager.h"
 #include "app/buildingKit.h"
 #include "app/customButton.h"
-#include "app/jsonManager.h"
 #include "app/screenDoor.h"
 #include "items/runEnd.h"
 #include "items/stageGeometry.h"
@@ -18,6 +16,7 @@
 #include "rescue/cutInFactory.h"
 #include "rescue/cutInParts.h"
 #include "rescue/cutInScene.h"
+#include "rescue/rescueAnalytics.h"
 #include "rescue/rescueRoute.h"
 
 #include "engine/actions/ActionsInstant.h"
@@ -83,7 +82,7 @@ bool ReliefLayer::init(int outcome) {
     setIgnoreAnchorPointForPosition(false);
     setPosition(engine::Vec2(0.0f, 0.0f));
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    reportOutcome();
+    rescueAnalytics::reportOutcome(outcome_);
     AppCommon::shareAppCommon()->offerSkipFor(outcome_);
     createHeaderLayer();
     createBackSprite();
@@ -91,33 +90,6 @@ bool ReliefLayer::init(int outcome) {
     showBannerAd();
     showIconAd();
     return true;
-}
-
-void ReliefLayer::reportOutcome() {
-    auto* app = AppCommon::shareAppCommon();
-    const std::string label = analyticsLabel(outcome_);
-    if (outcome_ != AppCommon::kClearOutcome) {
-        NativeCodeLauncher::gaiEventTracker("fail", app->hardMode == 1 ? "hard" : "normal", label.c_str());
-    }
-    if (app->japaneseMode) countRescue(label);
-}
-
-// The second rescue is the first failure after the tutorial's one: worth its own event.
-void ReliefLayer::countRescue(const std::string& label) {
-    auto* app = AppCommon::shareAppCommon();
-    const int count = app->countRescue() + 1;
-    app->setRescueCount(count);
-    if (count == 2) NativeCodeLauncher::gaiEventTracker("tutorial", "next_fail", label.c_str());
-}
-
-std::string ReliefLayer::analyticsLabel(int patternNo) {
-    if (patternNo == AppCommon::kClearOutcome) return "クリア";
-    const auto* config = jsonManager::shareJsonManager();
-    const bool complete = config->failDescs().size() == static_cast<size_t>(AppCommon::kPatternCount);
-    if (complete && patternNo >= 1 && static_cast<size_t>(patternNo) <= config->failTitles().size()) {
-        return config->failTitle(patternNo);
-    }
-    return "エラー";
 }
 
 void ReliefLayer::onEnter() {

@@ -103,9 +103,6 @@ public:
 
     // The class name of a cut-in layer ("cutInLayer2_1").
     static std::string cutInClassName(CutIn which);
-    // The analytics label of an outcome: "クリア" for a clear, else the pattern's title
-    // when the configuration holds all twelve descriptions and the title, else "エラー".
-    static std::string analyticsLabel(int patternNo);
 
 private:
     // Plays the flight's steps from `step` until one waits (for a cut-in or a pause) or the
@@ -116,8 +113,6 @@ private:
     void showCutIn(CutIn which);
     void showFinale();
     void removeTag(int tag);
-    void reportOutcome();
-    void countRescue(const std::string& label);
     customButton* addHeaderButton(const char* image, float xFromRight, int z, int tag);
     void leaveHeaderButtons();
     void leaveRescueScene();

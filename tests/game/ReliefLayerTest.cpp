@@ -3,6 +3,7 @@
 #include "rescue/ReliefLayer.h"
 #include "rescue/reliefGauge.h"
 #include "rescue/reliefSideView.h"
+#include "rescue/rescueAnalytics.h"
 #include "stage/stageScene.h"
 
 #include "RescueFixture.h"
@@ -538,7 +539,7 @@ TEST_F(ReliefLayerTest, TheOutcomeIsReportedWithItsTitleAndTheSecondRescueIsCoun
     };
     for (const Case& c : cases) {
         useConfiguration(numbered("title", c.titles), numbered("desc", c.descriptions), true);
-        EXPECT_EQ(ReliefLayer::analyticsLabel(c.pattern), c.label) << c.pattern;
+        EXPECT_EQ(rescueAnalytics::label(c.pattern), c.label) << c.pattern;
     }
 
     useConfiguration(numbered("title", 12), numbered("desc", 12), true);
