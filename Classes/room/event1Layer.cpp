@@ -7,8 +7,8 @@
 #include "items/itemPickup.h"
 #include "items/stageGeometry.h"
 #include "room/answerList.h"
+#include "room/closeUpDelegate.h"
 #include "room/closeUpParts.h"
-#include "room/event1LayerDelegate.h"
 #include "room/itemSprite.h"
 
 #include "engine/actions/ActionsEase.h"
@@ -55,7 +55,7 @@ bool event1Layer::init() {
     chooseAnswer();
     addPictures();
     frame_.build(this, kReturnButtonZ, [this] {
-        if (delegate_) delegate_->removeEvent1Layer();
+        if (delegate_) delegate_->closeUpClosed(kArea, false);
     });
     touchListener_ = engine::bindTouchListener(this, true);
     itemSprite::declareChildArea(*this, kSliderTag, "slider");

@@ -6,8 +6,8 @@
 #include "items/itemPickup.h"
 #include "items/stageGeometry.h"
 #include "room/answerList.h"
+#include "room/closeUpDelegate.h"
 #include "room/closeUpParts.h"
-#include "room/event2LayerDelegate.h"
 #include "room/itemSprite.h"
 
 #include "engine/actions/ActionsInstant.h"
@@ -50,7 +50,7 @@ bool event2Layer::init() {
     chooseAnswer();
     addPictures();
     frame_.build(this, kReturnButtonZ, [this] {
-        if (delegate_) delegate_->removeEvent2Layer();
+        if (delegate_) delegate_->closeUpClosed(kArea, false);
     });
     touchListener_ = engine::bindTouchListener(this, true);
     itemSprite::declareChildArea(*this, kOnButtonTag, "on button", engine::TouchAreaKind::Button);

@@ -128,7 +128,7 @@ void event4Layer::showEvent4Layer() {
 
 void event4Layer::leave() {
     shown_ = false;
-    if (delegate_) delegate_->removeEvent4Layer(false);
+    if (delegate_) delegate_->closeUpClosed(kArea, false);
     // Hidden, the layer must not keep the room from its touches.
     if (touchListener_) touchListener_->setSwallowTouches(false);
 }

@@ -135,7 +135,7 @@ void event7Layer::addDownArrow(engine::Node* box) {
     arrow->setScale(0.9f);
     arrow->setPosition(engine::Vec2(210.0f, arrow->getContentSize().height + 80.0f));
     arrow->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (type == engine::ui::Widget::TouchEventType::ENDED && delegate_) delegate_->removeEvent7Layer(false);
+        if (type == engine::ui::Widget::TouchEventType::ENDED && delegate_) delegate_->closeUpClosed(kArea, false);
     });
     box->addChild(arrow, 4, kDownArrowTag);
     // While the arrow is disabled, hidden or slid away the roof keeps no way back of its own.
@@ -182,7 +182,7 @@ void event7Layer::touchBegan(const engine::Vec2& point) {
         auto* area = getChildByTag(kShortcutAreaTag);
         if (closeUpParts::isTouched(area, local)) {
             SEManager::shareSEManager()->playButton();
-            if (delegate_) delegate_->removeEvent7Layer(true);
+            if (delegate_) delegate_->closeUpClosed(kArea, true);
         }
         return;
     }
@@ -191,7 +191,7 @@ void event7Layer::touchBegan(const engine::Vec2& point) {
         SEManager::shareSEManager()->playButton();
         releaseBird();
     } else if (isInside(roofArea_, inContainer) && counter_ <= 0.0f) {
-        if (delegate_) delegate_->removeEvent7Layer(false);
+        if (delegate_) delegate_->closeUpClosed(kArea, false);
     }
 }
 
@@ -243,14 +243,14 @@ void event7Layer::setGageParticle() {
     sparkleAdded_ = true;
 }
 
-void event7Layer::removeEvent7SubLayer() {
+void event7Layer::closeUpClosed(int, bool) {
     auto* inside = getChildByTag(kCageCloseUpTag);
     if (!inside) return;
     inside->runAction(
         engine::Sequence::create(engine::ScaleTo::create(kScaleSeconds, 0.0f), engine::RemoveSelf::create()));
 }
 
-void event7Layer::getEvent7SubItem() { startTrap(); }
+void event7Layer::closeUpChanged(int, int) { startTrap(); }
 
 void event7Layer::startTrap() {
     auto* box = container();

@@ -21,7 +21,7 @@ bool event7SubLayer::init() {
     buildingKit::addPicture(this, {"BG_closeup7@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addBelt();
     frame_.build(this, kReturnButtonZ, [this] {
-        if (delegate_) delegate_->removeEvent7SubLayer();
+        if (delegate_) delegate_->closeUpClosed(kArea, false);
     });
     engine::bindTouchListener(this, true);
     itemSprite::declareChildArea(*this, kBeltTag, "belt", engine::TouchAreaKind::HitArea,
@@ -51,7 +51,7 @@ void event7SubLayer::takeBelt() {
     itemPickup::take(kBeltItem, *belt);
     belt->removeChildByTag(kBeltSparkleTag, true);
     belt->removeFromParentAndCleanup(true);
-    if (delegate_) delegate_->getEvent7SubItem();
+    if (delegate_) delegate_->closeUpChanged(kArea, kBeltTaken);
 }
 
 void event7SubLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {

@@ -108,7 +108,7 @@ void event8Layer::report() {
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventDrumLayer::kDrumEventName);
     }
     const bool released = breadReleased_;
-    if (delegate_) delegate_->removeEvent8Layer(released);
+    if (delegate_) delegate_->closeUpClosed(kArea, released);
     breadReleased_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include "app/customButton.h"
 #include "items/itemManager.h"
 #include "items/itemPickup.h"
+#include "room/Event5_status.h"
 #include "room/closeUpParts.h"
 #include "room/event1Layer.h"
 #include "room/event2Layer.h"
@@ -81,7 +82,7 @@ constexpr float kBreadRockSeconds = 0.5f;
 constexpr int kMaxSteamDistance = 69;
 constexpr float kSparkleScale = 0.7f;
 
-// Builds a close-up that reports back to the map through its own delegate interface.
+// Builds a close-up that reports back to the map.
 template <class Layer>
 engine::Layer* opened(itemMapLayer* map) {
     auto* closeUp = Layer::create();
@@ -91,14 +92,15 @@ engine::Layer* opened(itemMapLayer* map) {
 
 // The room's close-ups: 49 + area for the tags up to the stove, then one further on, past
 // the banquet table's 56.
+using Map = itemMapLayer;
 const itemMapLayer::CloseUp kCloseUps[] = {
-    {1, itemMapLayer::kEvent1Tag, opened<event1Layer>, true, false},
-    {2, itemMapLayer::kEvent2Tag, opened<event2Layer>, true, false},
-    {3, itemMapLayer::kEvent3Tag, opened<event3Layer>, true, false},
-    {kFryingArea, itemMapLayer::kEvent4Tag, opened<event4Layer>, true, false},
-    {kSlotBoxArea, itemMapLayer::kEvent5Tag, opened<event5Layer>, true, false},
-    {kRoofArea, itemMapLayer::kEvent7Tag, opened<event7Layer>, true, true},
-    {8, itemMapLayer::kEvent8Tag, opened<event8Layer>, true, false},
+    {1, Map::kEvent1Tag, opened<event1Layer>, true, false, &Map::shrinkAway, nullptr},
+    {2, Map::kEvent2Tag, opened<event2Layer>, true, false, &Map::closeModelAircraft, nullptr},
+    {3, Map::kEvent3Tag, opened<event3Layer>, true, false, &Map::shrinkAway, nullptr},
+    {kFryingArea, Map::kEvent4Tag, opened<event4Layer>, true, false, &Map::hideFrying, nullptr},
+    {kSlotBoxArea, Map::kEvent5Tag, opened<event5Layer>, true, false, &Map::shrinkAway, &Map::showSlotBoxChange},
+    {kRoofArea, Map::kEvent7Tag, opened<event7Layer>, true, true, &Map::closeRoof, nullptr},
+    {8, Map::kEvent8Tag, opened<event8Layer>, true, false, &Map::closeDrum, nullptr},
 };
 
 engine::ParticleSystemQuad* addSparkle(engine::Node* parent, const engine::Vec2& position) {
@@ -374,27 +376,31 @@ void itemMapLayer::removeEventLayer(engine::Node* layer) {
     closeUpShown_ = false;
 }
 
-void itemMapLayer::removeEvent1Layer() {
-    if (auto* closeUp = getChildByTag(kEvent1Tag)) removeEventLayer(closeUp);
+void itemMapLayer::closeUpClosed(int area, bool solved) {
+    if (const CloseUp* closeUp = closeUpOf(area)) (this->*closeUp->close)(*closeUp, solved);
 }
 
-void itemMapLayer::removeEvent2Layer() {
-    auto* closeUp = getChildByTag(kEvent2Tag);
-    if (!closeUp) return;
-    removeEventLayer(closeUp);
+void itemMapLayer::closeUpChanged(int area, int change) {
+    const CloseUp* closeUp = closeUpOf(area);
+    if (closeUp && closeUp->change) (this->*closeUp->change)(change);
+}
+
+void itemMapLayer::shrinkAway(const CloseUp& closeUp, bool) {
+    if (auto* layer = getChildByTag(closeUp.tag)) removeEventLayer(layer);
+}
+
+void itemMapLayer::closeModelAircraft(const CloseUp& closeUp, bool) {
+    auto* layer = getChildByTag(closeUp.tag);
+    if (!layer) return;
+    removeEventLayer(layer);
     if (!itemManager::shareItemManager()->checkGetItem(2)) return;
     if (auto* hotSpot = getChildByTag(kAircraftArea)) {
         closeUpParts::setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "model_aircraft_empty@2x.png");
     }
 }
 
-void itemMapLayer::removeEvent3Layer() {
-    if (auto* closeUp = getChildByTag(kEvent3Tag)) removeEventLayer(closeUp);
-}
-
-// The frying close-up only hides: its egg keeps frying while the player is elsewhere.
-void itemMapLayer::removeEvent4Layer(bool) {
-    auto* frying = getChildByTag(kEvent4Tag);
+void itemMapLayer::hideFrying(const CloseUp& closeUp, bool) {
+    auto* frying = getChildByTag(closeUp.tag);
     if (!frying) return;
     closeUpShown_ = false;
     frying->runAction(
@@ -404,14 +410,10 @@ void itemMapLayer::removeEvent4Layer(bool) {
                                  })));
 }
 
-void itemMapLayer::removeEvent5Layer(bool) {
-    if (auto* closeUp = getChildByTag(kEvent5Tag)) removeEventLayer(closeUp);
-}
-
-void itemMapLayer::getEvent5Item(Event5_status status) {
+void itemMapLayer::showSlotBoxChange(int change) {
     auto* hotSpot = getChildByTag(kSlotBoxArea);
     if (!hotSpot) return;
-    switch (status) {
+    switch (static_cast<Event5_status>(change)) {
     case kEvent5AircraftTaken:
         if (auto* slotBox = hotSpot->getChildByTag(kSlotBoxTag)) {
             closeUpParts::setImage(slotBox, "slotbox_open@2x.png");
@@ -428,8 +430,8 @@ void itemMapLayer::getEvent5Item(Event5_status status) {
     }
 }
 
-void itemMapLayer::removeEvent7Layer(bool byShortcut) {
-    auto* roof = getChildByTag(kEvent7Tag);
+void itemMapLayer::closeRoof(const CloseUp& closeUp, bool byShortcut) {
+    auto* roof = getChildByTag(closeUp.tag);
     if (!roof) return;
     closeUpShown_ = false;
     roof->runAction(engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f),
@@ -446,12 +448,10 @@ void itemMapLayer::removeEvent7Layer(bool byShortcut) {
     }
 }
 
-void itemMapLayer::getEvent7Item() {}
-
-void itemMapLayer::removeEvent8Layer(bool solved) {
-    auto* closeUp = getChildByTag(kEvent8Tag);
-    if (!closeUp) return;
-    removeEventLayer(closeUp);
+void itemMapLayer::closeDrum(const CloseUp& closeUp, bool solved) {
+    auto* layer = getChildByTag(closeUp.tag);
+    if (!layer) return;
+    removeEventLayer(layer);
     if (solved) setEvent8Item();
 }
 
