@@ -2,7 +2,7 @@
 # The folders of Classes/ are floors: the shell on top; the screens (the stage hosts the room;
 # the rescue and the menus stand alone); the items of a run; the services and the shared
 # building kit at the ground. A screen never builds another screen itself: it goes through
-# the door whose entry point lives in app/ and whose rooms the shell fills in.
+# the door in app/, whose openers for each screen the shell installs at launch.
 #   cmake -DDIR=<source>/Classes -P check_floors.cmake
 cmake_policy(SET CMP0057 NEW)
 set(floors shell stage room rescue menus items app)
