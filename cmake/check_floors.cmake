@@ -5,14 +5,7 @@
 # the door in app/, whose openers for each screen the shell installs at launch.
 #   cmake -DDIR=<source>/Classes -P check_floors.cmake
 cmake_policy(SET CMP0057 NEW)
-set(floors shell stage room rescue menus items app)
-set(allowed_shell  shell stage room rescue menus items app)
-set(allowed_stage  stage room items app)
-set(allowed_room   room items app)
-set(allowed_rescue rescue items app)
-set(allowed_menus  menus items app)
-set(allowed_items  items app)
-set(allowed_app    app)
+include(${CMAKE_CURRENT_LIST_DIR}/floors.cmake)
 # The Java side's interfaces (platform/java) are below every floor.
 set(java_headers JavaBridge.h NativeEntryPoints.h AdSdkBridge.h NendInterstitialModule.h)
 
