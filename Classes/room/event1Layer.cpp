@@ -79,13 +79,11 @@ void event1Layer::addPictures() {
     const float frameMidY = frameRect.origin.y + frameSize.height / 2.0f;
 
     if (!itemManager::shareItemManager()->checkGetItem(1)) {
-        if (auto* stone = engine::Sprite::create("hikouseki@2x.png")) {
-            stone->setPosition(engine::Vec2(centre.x, frameMidY));
-            addChild(stone, kStoneZ, kStoneTag);
-            auto* sparkle = buildingKit::addLastingParticles(
-                stone, "item_small_particle.plist", closeUpParts::centreOf(*stone), 2, engine::Node::INVALID_TAG);
-            if (sparkle) sparkle->setScale(kSparkleScale);
-        }
+        auto* stone =
+            buildingKit::addPicture(this, {"hikouseki@2x.png", engine::Vec2(centre.x, frameMidY), kStoneZ, kStoneTag});
+        auto* sparkle = buildingKit::addLastingParticles(stone, "item_small_particle.plist",
+                                                         closeUpParts::centreOf(*stone), 2, engine::Node::INVALID_TAG);
+        if (sparkle) sparkle->setScale(kSparkleScale);
     }
 
     // The frame swings about its lower-left corner when the order is right.
@@ -95,11 +93,7 @@ void event1Layer::addPictures() {
     const engine::Vec2 photoPosition(frameSize.width / 2.0f + kPhotoOffset.x, frameSize.height / 2.0f + kPhotoOffset.y);
     buildingKit::addPicture(frame, {kPhoto, photoPosition, 5, kPhotoTag});
     const std::string hintFile = engine::format("closeup2_laputa_hint%d@2x.png", answerIndex_ + 1);
-    if (auto* hint = engine::Sprite::create(hintFile)) {
-        hint->setOpacity(0);
-        hint->setPosition(photoPosition);
-        frame->addChild(hint, 6, kHintTag);
-    }
+    buildingKit::addPicture(frame, {hintFile, photoPosition, 6, kHintTag})->setOpacity(0);
 
     sliderX_ = frameRect.getMaxX() + kSliderGap;
     sliderRestY_ = frameMidY;
