@@ -127,15 +127,14 @@ void event1Layer::addRedButtons(const engine::Rect& frame) {
 void event1Layer::pressRedButton(int value) {
     if (state_ != kUnsolved) return;
     input_.push_back(value);
-    if (auto* arrow = engine::Sprite::create("big_arrow@2x.png")) {
-        // The arrow is drawn pointing down: a quarter turn per value points it at the button.
-        arrow->setRotation(static_cast<float>(value) * 90.0f);
-        const float k = static_cast<float>(input_.size());
-        arrow->setPosition(engine::Vec2(k * arrow->getContentSize().width + kArrowLeft,
-                                        stageGeometry::kScreenHeight - kArrowsBelowTop));
-        addChild(arrow, kArrowZ);
-        arrows_.push_back(arrow);
-    }
+    auto* arrow = buildingKit::sprite("big_arrow@2x.png", buildingKit::Source::kFile);
+    // The arrow is drawn pointing down: a quarter turn per value points it at the button.
+    arrow->setRotation(static_cast<float>(value) * 90.0f);
+    const float k = static_cast<float>(input_.size());
+    arrow->setPosition(
+        engine::Vec2(k * arrow->getContentSize().width + kArrowLeft, stageGeometry::kScreenHeight - kArrowsBelowTop));
+    addChild(arrow, kArrowZ);
+    arrows_.push_back(arrow);
     if (input_.size() == answer_.size()) checkAnswer();
 }
 

@@ -92,10 +92,9 @@ void event7Layer::addRoof(engine::Node* box) {
     // Its right edge on the screen's; the rest of the roof lies off to the left.
     buildingKit::addPicture(box, {"BG_2F@2x.png", engine::Vec2(stageGeometry::kScreenWidth, 0.0f), 0,
                                   kRoofBackgroundTag, buildingKit::Source::kFile, engine::Vec2(1.0f, 0.0f)});
-    if (auto* panel = engine::Sprite::create("roof_open@2x.png")) {
-        panel->setPosition(engine::Vec2(320.0f - 110.0f - panel->getContentSize().width, 145.0f));
-        box->addChild(panel, 5, kRoofPanelTag);
-    }
+    auto* panel = buildingKit::sprite("roof_open@2x.png", buildingKit::Source::kFile);
+    panel->setPosition(engine::Vec2(320.0f - 110.0f - panel->getContentSize().width, 145.0f));
+    box->addChild(panel, 5, kRoofPanelTag);
 }
 
 void event7Layer::addCage(engine::Node* box) {
