@@ -328,11 +328,10 @@ void event7Layer::onTouchesMoved(const std::vector<engine::Touch*>& touches, eng
 
 void event7Layer::showShortCutLoad() {
     auto* addArrow = engine::CallFunc::create([this] {
-        if (auto* arrow = engine::Sprite::create("up_arrow@2x.png")) {
-            arrow->setRotation(180.0f);
-            arrow->setPosition(buildingKit::screenCentre() + engine::Vec2(arrow->getContentSize().width / 2.0f, 0.0f));
-            addChild(arrow, kShortcutArrowZ);
-        }
+        auto* arrow = buildingKit::sprite("up_arrow@2x.png", buildingKit::Source::kFile);
+        arrow->setRotation(180.0f);
+        arrow->setPosition(buildingKit::screenCentre() + engine::Vec2(arrow->getContentSize().width / 2.0f, 0.0f));
+        addChild(arrow, kShortcutArrowZ);
     });
     container()->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, kSlidContainer), addArrow));
     auto* area = engine::Sprite::create();

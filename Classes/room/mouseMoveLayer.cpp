@@ -90,8 +90,7 @@ void mouseMoveLayer::makeMouse() {
     if (auto* label = getChildByTag<engine::Label*>(kCountLabelTag))
         label->setString(std::to_string(mouseCount_) + "匹");
 
-    auto* mouse = engine::Sprite::create("mouse_walk1@2x.png");
-    if (!mouse) return;
+    auto* mouse = buildingKit::sprite("mouse_walk1@2x.png", buildingKit::Source::kFile);
     mouse->setOpacity(kMouseStartOpacity);
     mouse->setPosition(kHolePosition + engine::Vec2(-10.0f, -10.0f));
     addChild(mouse, 1, kMouseTag);
