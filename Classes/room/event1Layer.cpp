@@ -71,8 +71,7 @@ void event1Layer::chooseAnswer() {
 void event1Layer::addPictures() {
     const engine::Vec2 centre = buildingKit::screenCentre();
     buildingKit::addPicture(this, {"BG_closeup2@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
-    auto* frame = engine::Sprite::create("closeup2_laputa_photo_frame@2x.png");
-    if (!frame) return;
+    auto* frame = buildingKit::sprite("closeup2_laputa_photo_frame@2x.png", buildingKit::Source::kFile);
     const engine::Size frameSize = frame->getContentSize();
     const engine::Rect frameRect(centre.x - frameSize.width / 2.0f, centre.y - frameSize.height / 2.0f, frameSize.width,
                                  frameSize.height);

@@ -101,13 +101,11 @@ void event7Layer::addCage(engine::Node* box) {
     auto* items = itemManager::shareItemManager();
     const bool released = items->getItemFlag(kRoofArea);
     const bool beltHeld = items->checkGetItem(kBeltItem);
-    auto* cage = engine::Sprite::create(released ? "cage_open@2x.png" : "cage_close@2x.png");
-    if (cage) {
-        cage->setPosition(released ? engine::Vec2(kCagePosition.x, kOpenCageY) : kCagePosition);
-        box->addChild(cage, 10, kCageTag);
-        cageArea_ = cage->getBoundingBox();
-    }
-    if (!released && cage) {
+    auto* cage = buildingKit::addPicture(
+        box, {released ? "cage_open@2x.png" : "cage_close@2x.png",
+              released ? engine::Vec2(kCagePosition.x, kOpenCageY) : kCagePosition, 10, kCageTag});
+    cageArea_ = cage->getBoundingBox();
+    if (!released) {
         buildingKit::addPicture(box, {"Pigeon1@2x.png",
                                       cage->getPosition() - engine::Vec2(0.0f, 50.0f),
                                       8,

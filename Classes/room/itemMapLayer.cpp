@@ -169,10 +169,8 @@ void itemMapLayer::addHotSpotPictures(engine::Sprite* hotSpot, const areaItem& a
         addSlotBoxAndHoneyPot(hotSpot);
         return;
     }
-    auto* picture = engine::Sprite::create(area.picture);
-    if (!picture) return;
-    picture->setPosition(closeUpParts::centreOf(*hotSpot));
-    hotSpot->addChild(picture, area.areaNumber, kHotSpotPictureTag);
+    auto* picture = buildingKit::addPicture(
+        hotSpot, {area.picture, closeUpParts::centreOf(*hotSpot), area.areaNumber, kHotSpotPictureTag});
     if (area.areaNumber != kRoofArea) return;
     // The way up to the roof is closed during the first play, and its arrow with it.
     if (AppCommon::shareAppCommon()->checkedTutorial()) {
