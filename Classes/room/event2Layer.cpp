@@ -73,11 +73,9 @@ void event2Layer::addPictures() {
     }
     buildingKit::addPicture(this, {"closeup1_model_aircraft_empty@2x.png", kCasePosition, 3, kCaseTag,
                                    buildingKit::Source::kFile, engine::Vec2(0.0f, 0.0f)});
-    if (auto* map = engine::Sprite::create(engine::format("closeup1_map_%d@2x.png", answerIndex_))) {
-        map->setOpacity(0);
-        map->setPosition(kMapPosition);
-        addChild(map, 6, kMapTag);
-    }
+    auto* map = buildingKit::addPicture(
+        this, {engine::format("closeup1_map_%d@2x.png", answerIndex_), kMapPosition, 6, kMapTag});
+    map->setOpacity(0);
     buildingKit::addPicture(this, {kOnButton, kOnButtonPosition, 7, kOnButtonTag});
 }
 

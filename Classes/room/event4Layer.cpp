@@ -59,11 +59,8 @@ bool event4Layer::init() {
 
 void event4Layer::addEgg() {
     if (itemManager::shareItemManager()->checkGetItem(kEggItem)) return;
-    auto* egg = engine::Sprite::create("closeup4_egg@2x.png");
-    if (!egg) return;
-    egg->setRotation(kEggTurn);
-    egg->setPosition(eggHome());
-    addChild(egg, 2, kEggTag);
+    buildingKit::addPicture(
+        this, {"closeup4_egg@2x.png", eggHome(), 2, kEggTag, buildingKit::Source::kFile, {0.5f, 0.5f}, 1.0f, kEggTurn});
 }
 
 engine::Sprite* event4Layer::egg() const { return getChildByTag<engine::Sprite*>(kEggTag); }

@@ -154,11 +154,9 @@ void event5Layer::checkFirstCode() {
 
 void event5Layer::openBox() {
     if (!itemManager::shareItemManager()->checkGetItem(kAircraftItem)) {
-        if (auto* aircraft = engine::Sprite::create("closeup5_aircraft@2x.png")) {
-            aircraft->setPosition(kAircraftPosition);
-            addChild(aircraft, 3, kAircraftTag);
-            addSparkle(aircraft, 4, engine::Node::INVALID_TAG);
-        }
+        auto* aircraft =
+            buildingKit::addPicture(this, {"closeup5_aircraft@2x.png", kAircraftPosition, 3, kAircraftTag});
+        addSparkle(aircraft, 4, engine::Node::INVALID_TAG);
     } else {
         status_ = kEvent5AircraftTaken;
         setSecondButtonTouchEnabled(true);

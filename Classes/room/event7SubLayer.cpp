@@ -31,10 +31,7 @@ bool event7SubLayer::init() {
 
 void event7SubLayer::addBelt() {
     if (itemManager::shareItemManager()->checkGetItem(kBeltItem)) return;
-    auto* belt = engine::Sprite::create("closeup7_belt@2x.png");
-    if (!belt) return;
-    belt->setPosition(engine::Vec2(320.0f, 418.0f));
-    addChild(belt, 1, kBeltTag);
+    auto* belt = buildingKit::addPicture(this, {"closeup7_belt@2x.png", engine::Vec2(320.0f, 418.0f), 1, kBeltTag});
     buildingKit::addLastingParticles(belt, "item_big_particle.plist", closeUpParts::centreOf(*belt), 3,
                                      kBeltSparkleTag);
 }

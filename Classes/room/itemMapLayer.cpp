@@ -142,11 +142,8 @@ void itemMapLayer::addHotSpot(const areaItem& area) {
 
 // The framed airship, the stone behind it and the switch that turns the frame.
 void itemMapLayer::addAirshipCorner(const areaItem& area) {
-    if (auto* picture = engine::Sprite::create("picture_airship@2x.png")) {
-        picture->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-        picture->setPosition(engine::Vec2(area.x, area.y));
-        addChild(picture, kAirshipZ, kAirshipPictureTag);
-    }
+    buildingKit::addPicture(this, {"picture_airship@2x.png", engine::Vec2(area.x, area.y), kAirshipZ,
+                                   kAirshipPictureTag, buildingKit::Source::kFile, engine::Vec2(0.0f, 0.0f)});
     addLooseItem(eventItemSprite::create("hikouseki@2x.png", kEventGetItemSlot3, 10), area.centre(), kSwitchStoneZ,
                  kSwitchStoneTag);
     auto* button = customButton::create(customButtonType{0}, "switch@2x.png", "switch_push@2x.png");
@@ -161,10 +158,7 @@ void itemMapLayer::addAirshipCorner(const areaItem& area) {
 
 void itemMapLayer::addDoor(const areaItem& area) {
     doorPosition_ = area.centre();
-    auto* door = engine::Sprite::create("door@2x.png");
-    if (!door) return;
-    door->setPosition(doorPosition_);
-    addChild(door, kDoorZ, kDoorTag);
+    buildingKit::addPicture(this, {"door@2x.png", doorPosition_, kDoorZ, kDoorTag});
 }
 
 void itemMapLayer::addHotSpotPictures(engine::Sprite* hotSpot, const areaItem& area) {
@@ -177,10 +171,8 @@ void itemMapLayer::addHotSpotPictures(engine::Sprite* hotSpot, const areaItem& a
         addSlotBoxAndHoneyPot(hotSpot);
         return;
     }
-    auto* picture = engine::Sprite::create(area.picture);
-    if (!picture) return;
-    picture->setPosition(closeUpParts::centreOf(*hotSpot));
-    hotSpot->addChild(picture, area.areaNumber, kHotSpotPictureTag);
+    auto* picture = buildingKit::addPicture(
+        hotSpot, {area.picture, closeUpParts::centreOf(*hotSpot), area.areaNumber, kHotSpotPictureTag});
     if (area.areaNumber != kRoofArea) return;
     // The way up to the roof is closed during the first play, and its arrow with it.
     if (AppCommon::shareAppCommon()->checkedTutorial()) {
@@ -193,35 +185,21 @@ void itemMapLayer::addHotSpotPictures(engine::Sprite* hotSpot, const areaItem& a
 
 void itemMapLayer::addSlotBoxAndHoneyPot(engine::Sprite* hotSpot) {
     const engine::Vec2 centre = closeUpParts::centreOf(*hotSpot);
-    if (auto* honeyPot = engine::Sprite::create("honeypot_close@2x.png")) {
-        honeyPot->setPosition(centre + engine::Vec2(70.0f, -10.0f));
-        hotSpot->addChild(honeyPot, 2, kHotSpotPictureTag);
-    }
-    if (auto* slotBox = engine::Sprite::create("slotbox_close@2x.png")) {
-        slotBox->setPosition(centre + engine::Vec2(-30.0f, 15.0f));
-        hotSpot->addChild(slotBox, 1, kSlotBoxTag);
-    }
+    buildingKit::addPicture(hotSpot,
+                            {"honeypot_close@2x.png", centre + engine::Vec2(70.0f, -10.0f), 2, kHotSpotPictureTag});
+    buildingKit::addPicture(hotSpot, {"slotbox_close@2x.png", centre + engine::Vec2(-30.0f, 15.0f), 1, kSlotBoxTag});
 }
 
 // Without the slot-box corner the honey pot stands open and empty on its shelf.
 void itemMapLayer::addNormalModeHoneyPot() {
-    auto* honeyPot = engine::Sprite::create("honeypot_open@2x.png");
-    if (!honeyPot) return;
-    honeyPot->setPosition(kNormalHoneyPotPosition);
-    addChild(honeyPot, kNormalHoneyPotZ);
+    buildingKit::addPicture(this, {"honeypot_open@2x.png", kNormalHoneyPotPosition, kNormalHoneyPotZ});
 }
 
 void itemMapLayer::addWaterJarAndFirewood() {
-    auto* jar = engine::Sprite::create("water_jar@2x.png");
-    const float jarWidth = jar ? jar->getContentSize().width : 0.0f;
-    if (jar) {
-        jar->setPosition(kWaterJarPosition);
-        addChild(jar, kWaterJarZ, kWaterJarTag);
-    }
-    if (auto* firewood = engine::Sprite::create("firewood@2x.png")) {
-        firewood->setPosition(kWaterJarPosition + engine::Vec2(jarWidth + kFirewoodGap, 0.0f));
-        addChild(firewood, kFirewoodZ, kFirewoodTag);
-    }
+    auto* jar = buildingKit::addPicture(this, {"water_jar@2x.png", kWaterJarPosition, kWaterJarZ, kWaterJarTag});
+    const float jarWidth = jar->getContentSize().width;
+    buildingKit::addPicture(this, {"firewood@2x.png", kWaterJarPosition + engine::Vec2(jarWidth + kFirewoodGap, 0.0f),
+                                   kFirewoodZ, kFirewoodTag});
 }
 
 void itemMapLayer::addLooseItem(eventItemSprite* item, const engine::Vec2& position, int z, int tag) {
