@@ -53,9 +53,9 @@ void screenDoor::openStage() { push(build(installed().stage, "stage")); }
 
 // The rescue and the failure details show the content a page downloads last: they open once
 // it has arrived, a loading word over the screen meanwhile (at once where it is all there).
-void screenDoor::openRescue() {
-    contentWaitLayer::openWhenArrived([] {
-        if (auto* rescue = build(installed().rescue, "rescue")) {
+void screenDoor::openRescue(int outcome) {
+    contentWaitLayer::openWhenArrived([outcome] {
+        if (auto* rescue = build(installed().rescue, "rescue", outcome)) {
             director()->replaceScene(engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, rescue));
         }
     });

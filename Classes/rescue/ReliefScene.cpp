@@ -1,13 +1,8 @@
 #include "rescue/ReliefScene.h"
 
 #include "app/buildingKit.h"
-#include "items/itemListLayer.h"
 #include "items/stageGeometry.h"
 #include "rescue/ReliefLayer.h"
-
-engine::Scene* ReliefScene::createScene() {
-    return createScene(itemListLayer::shareItemListManager()->checkFailurePatern().pattern);
-}
 
 engine::Scene* ReliefScene::createScene(int outcome) {
     auto* scene = engine::Scene::create();

@@ -8,9 +8,6 @@ class ReliefLayer;
 // The screen of the rescue flight: it holds the flight's controller, centred on the screen.
 class ReliefScene : public engine::Layer {
 public:
-    // The rescue of the run that has just ended: its outcome is decided here, once, as the
-    // rescue opens, and travels from here as a value.
-    static engine::Scene* createScene();
     // The rescue of a run with this outcome (1 to 13, 13 the clear).
     static engine::Scene* createScene(int outcome);
     static ReliefScene* create(int outcome);

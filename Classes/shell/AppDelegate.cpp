@@ -137,7 +137,7 @@ void AppDelegate::installScreenOpeners() {
          .stage = [] { return stageScene::createScene(); },
          .stagePictures = [] { return stageScene::picturesToPrepare(); },
          .rescuePictures = [] { return ReliefLayer::picturesToPrepare(); },
-         .rescue = [] { return ReliefScene::createScene(); },
+         .rescue = [](int outcome) { return ReliefScene::createScene(outcome); },
          .log = [] { return logScene::createScene(); },
          .logDetail = [](int patternNo) { return logDetailScene::createSceneWithFailNumber(patternNo); }});
 }

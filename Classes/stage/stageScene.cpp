@@ -352,7 +352,8 @@ void stageScene::gotoRescue(float) {
     unschedule(&stageScene::prepareRescuePicture);
     if (rescuePictures_) rescuePictures_->finish();
     rescuePictures_.reset();
-    screenDoor::openRescue();
+    // The run's outcome is decided here, once, and travels to the rescue as a value.
+    screenDoor::openRescue(itemListLayer::shareItemListManager()->checkFailurePatern().pattern);
 }
 
 // A step a frame from the countdown on, through the finish overlay: the flight's first

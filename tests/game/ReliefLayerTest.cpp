@@ -492,7 +492,7 @@ TEST_F(ReliefLayerTest, TheWayBackResetsTheRunOnceAndTakesTheRunsListenersAlong)
 }
 
 TEST_F(ReliefLayerTest, WithNothingBelowTheWayBackPlaysAFreshStage) {
-    director()->runWithScene(ReliefScene::createScene());
+    director()->runWithScene(ReliefScene::createScene(itemList()->checkFailurePatern().pattern));
     step();
     auto* relief = dynamic_cast<ReliefScene*>(director()->getRunningScene()->getChildren().at(0))->relief();
     relief->cutInEnded(CutIn::kTakeOff);

@@ -19,7 +19,7 @@ struct unopenedScreen {
 const unopenedScreen kUnopened[] = {
     {"stage select", [] { screenDoor::openStageSelect(); }},
     {"stage", [] { screenDoor::openStage(); }},
-    {"rescue", [] { screenDoor::openRescue(); }},
+    {"rescue", [] { screenDoor::openRescue(4); }},
     {"failure log", [] { screenDoor::openLog(); }},
     {"failure detail", [] { screenDoor::openLogDetail(3); }},
     {"stage", [] { screenDoor::leaveRescue(); }},
