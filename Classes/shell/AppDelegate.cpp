@@ -5,9 +5,16 @@
 #include "app/AppCommon.h"
 #include "app/NativeCodeLauncher.h"
 #include "app/SEManager.h"
+#include "app/laterContent.h"
+#include "app/screenDoor.h"
 #include "items/stageGeometry.h"
+#include "menus/StageSelectScene.h"
 #include "menus/initScene.h"
-#include "shell/laterContent.h"
+#include "menus/logDetailScene.h"
+#include "menus/logScene.h"
+#include "rescue/ReliefLayer.h"
+#include "rescue/ReliefScene.h"
+#include "stage/stageScene.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -105,6 +112,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("My Game"));
     loadContent();
+    installScreenOpeners();
     resetFailureRecordUntilFirstFailure();
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
@@ -121,6 +129,17 @@ void AppDelegate::loadContent() {
     engine::FileUtils::getInstance()->setSearchPaths(resourceSearchPaths());
     laterContent::loadAtlases(spriteAtlases());
     SEManager::shareSEManager()->preloadEffects();
+}
+
+void AppDelegate::installScreenOpeners() {
+    screenDoor::install(
+        {.stageSelect = [] { return StageSelectScene::createScene(); },
+         .stage = [] { return stageScene::createScene(); },
+         .stagePictures = [] { return stageScene::picturesToPrepare(); },
+         .rescuePictures = [] { return ReliefLayer::picturesToPrepare(); },
+         .rescue = [](int outcome) { return ReliefScene::createScene(outcome); },
+         .log = [] { return logScene::createScene(); },
+         .logDetail = [](int patternNo) { return logDetailScene::createSceneWithFailNumber(patternNo); }});
 }
 
 void AppDelegate::resetFailureRecordUntilFirstFailure() {

@@ -2,6 +2,7 @@
 
 #include "app/AppCommon.h"
 #include "app/SEManager.h"
+#include "app/buildingKit.h"
 #include "app/screenDoor.h"
 #include "app/tutorialLayer.h"
 #include "items/itemListLayer.h"
@@ -190,29 +191,25 @@ void stageScene::createHeader() {
 }
 
 void stageScene::addHeaderPictures(engine::Sprite* header) {
-    auto* bar = engine::Sprite::createWithSpriteFrameName("escape_time_bar.png");
-    auto* gauge = engine::Sprite::createWithSpriteFrameName("escape_time_gauge.png");
-    auto* cover = engine::Sprite::createWithSpriteFrameName("escape_time_gauge_base.png");
-    auto* watch = engine::Sprite::createWithSpriteFrameName("escape_time_watch.png");
-    auto* hands = engine::Sprite::createWithSpriteFrameName("escape_time_clockhands.png");
-    if (!bar || !gauge || !cover || !watch || !hands) return;
-
-    bar->setPosition(engine::Vec2(320.0f, 155.0f));
-    header->addChild(bar, kTimeBarZ);
-    gauge->setPosition(engine::Vec2(319.0f, 158.0f));
-    header->addChild(gauge, kGaugeZ);
+    // A frame missing from the atlases leaves an empty sprite in its place, so the header
+    // keeps its gauge and stopwatch (and the countdown its nodes to move).
+    constexpr auto kFrame = buildingKit::Source::kFrame;
+    constexpr int kNoTag = buildingKit::kNoTag;
+    buildingKit::addPicture(header, {"escape_time_bar.png", engine::Vec2(320.0f, 155.0f), kTimeBarZ, kNoTag, kFrame});
+    buildingKit::addPicture(header, {"escape_time_gauge.png", engine::Vec2(319.0f, 158.0f), kGaugeZ, kNoTag, kFrame});
     // The cover grows leftwards from the gauge's right end as the time runs out.
+    auto* cover = buildingKit::sprite("escape_time_gauge_base.png", kFrame);
     cover->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
     cover->setPosition(engine::Vec2(319.0f + cover->getContentSize().width / 2.0f, 158.0f));
     cover->setScaleX(0.0f);
     cover->setScaleY(1.0f);
     header->addChild(cover, kGaugeCoverZ, kGaugeCoverTag);
-    watch->setPosition(engine::Vec2(140.0f, 155.0f));
-    header->addChild(watch, kStopwatchZ, kStopwatchTag);
+    auto* watch = buildingKit::addPicture(
+        header, {"escape_time_watch.png", engine::Vec2(140.0f, 155.0f), kStopwatchZ, kStopwatchTag, kFrame});
     const engine::Size watchSize = watch->getContentSize();
-    hands->setAnchorPoint(engine::Vec2(0.5f, 0.2f));
-    hands->setPosition(engine::Vec2(watchSize.width / 2.0f, watchSize.height / 2.0f + 3.0f));
-    watch->addChild(hands, kClockHandsZ, kClockHandsTag);
+    auto* hands = buildingKit::addPicture(
+        watch, {"escape_time_clockhands.png", engine::Vec2(watchSize.width / 2.0f, watchSize.height / 2.0f + 3.0f),
+                kClockHandsZ, kClockHandsTag, kFrame, engine::Vec2(0.5f, 0.2f)});
     gaugeCover_ = cover;
     stopwatch_ = watch;
     clockHands_ = hands;
@@ -355,7 +352,8 @@ void stageScene::gotoRescue(float) {
     unschedule(&stageScene::prepareRescuePicture);
     if (rescuePictures_) rescuePictures_->finish();
     rescuePictures_.reset();
-    screenDoor::openRescue();
+    // The run's outcome is decided here, once, and travels to the rescue as a value.
+    screenDoor::openRescue(itemListLayer::shareItemListManager()->checkFailurePatern().pattern);
 }
 
 // A step a frame from the countdown on, through the finish overlay: the flight's first

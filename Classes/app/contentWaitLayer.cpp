@@ -1,8 +1,7 @@
-#include "shell/contentWaitLayer.h"
+#include "app/contentWaitLayer.h"
 
 #include "app/buildingKit.h"
-#include "items/stageGeometry.h"
-#include "shell/laterContent.h"
+#include "app/laterContent.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/LayerColor.h"
@@ -34,8 +33,8 @@ void contentWaitLayer::openWhenArrived(Opener open) {
 
 bool contentWaitLayer::init() {
     if (!Layer::init()) return false;
-    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), stageGeometry::kScreenWidth,
-                                        stageGeometry::kScreenHeight));
+    addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), engine::Director::DESIGN_WIDTH,
+                                        engine::Director::DESIGN_HEIGHT));
     word_ = engine::Label::createWithTTF("読み込み中", "FOT-KurokaneStd-EB.ttf", 40.0f);
     if (word_) {
         word_->setTextColor(engine::Color4B(255, 255, 255, 255));

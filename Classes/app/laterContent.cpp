@@ -1,4 +1,4 @@
-#include "shell/laterContent.h"
+#include "app/laterContent.h"
 
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
