@@ -18,6 +18,9 @@ page cannot be measured.
 
     cmake --install build/web --prefix build/web-page
     /usr/bin/python3 bench/web/page_bench.py --page build/web --installed build/web-page
+
+With TAVREL_BENCH_KEEP=DIR each clear's frame times, frame log and dump are kept in
+DIR/clear-N.json.
 """
 
 import argparse
