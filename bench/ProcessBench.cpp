@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,8 +65,9 @@ Finished runProcess(const std::vector<std::string>& arguments) {
     return finished;
 }
 
+// A folder of this process's own, so that two builds can be measured side by side.
 std::filesystem::path freshFolder(const char* name) {
-    const auto folder = std::filesystem::temp_directory_path() / name;
+    const auto folder = std::filesystem::temp_directory_path() / (name + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -82,7 +84,7 @@ void timeRuns(benchmark::State& state, const std::vector<std::string>& command, 
 
 // Process start, launch, the title's first frame drawn, exit; pictures from a warm cache.
 void BM_LaunchToFirstDrawnFrame(benchmark::State& state) {
-    const auto folder = freshFolder("tavrel-bench-launch");
+    const auto folder = freshFolder("tavrel-bench-launch-");
     setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
     const auto data = folder / "data";
     const std::vector<std::string> command{program(), "--headless", "--data-dir",        data.string(),
@@ -114,7 +116,7 @@ void BM_WindowPeakMemory(benchmark::State& state) {
     const std::filesystem::path play = state.range(0) == 0
                                            ? std::filesystem::path(TAVREL_OUTCOME_SCRIPTS) / "normal-clear.txt"
                                            : std::filesystem::path(TAVREL_BENCH_SCRIPTS) / "ten-plays.txt";
-    const auto folder = freshFolder("tavrel-bench-window-memory");
+    const auto folder = freshFolder("tavrel-bench-window-memory-");
     // A window run goes on after its script: this one quits a second after the play.
     const auto script = folder / "play.txt";
     std::ofstream(script) << "@include " << play.string() << "\n+1 quit\n";
