@@ -40,8 +40,9 @@ struct Finished {
     double peakMegabytes = 0;  // the child's peak resident set
 };
 
-// Runs `arguments` with its output discarded and waits for it; no shell in between.
-Finished runProcess(const std::vector<std::string>& arguments) {
+// Runs `arguments` with its output discarded and waits for it; no shell in between. The
+// files a script writes by a bare name land in `folder`.
+Finished runProcess(const std::vector<std::string>& arguments, const std::filesystem::path& folder = "/tmp") {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -49,6 +50,7 @@ Finished runProcess(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     Finished finished;
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
@@ -124,11 +126,12 @@ void BM_WindowPeakMemory(benchmark::State& state) {
     const auto data = folder / "data";
     // A first headless pass draws every picture the play shows, so the window reads a warm cache.
     runProcess({program(), "--headless", "--data-dir", (folder / "warm").string(), "--script", script.string(),
-                "--draw-every-frame"});
+                "--draw-every-frame"},
+               folder);
     double peak = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
-        const Finished run = runProcess({program(), "--data-dir", data.string(), "--script", script.string()});
+        const Finished run = runProcess({program(), "--data-dir", data.string(), "--script", script.string()}, folder);
         if (!run.ok) state.SkipWithError("the window run failed");
         state.SetIterationTime(run.seconds);
         peak = std::max(peak, run.peakMegabytes);
