@@ -37,7 +37,7 @@ std::string program() {
 struct Finished {
     bool ok = false;
     double seconds = 0;
-    double peakMegabytes = 0;  // the child's peak resident set
+    double peakMebibytes = 0;  // the child's peak resident set
 };
 
 // Runs `arguments` with its output discarded and waits for it; no shell in between. The
@@ -59,7 +59,7 @@ Finished runProcess(const std::vector<std::string>& arguments, const std::filesy
         rusage usage{};
         if (wait4(child, &status, 0, &usage) == child) {
             finished.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            finished.peakMegabytes = double(usage.ru_maxrss) * 1024.0 / 1e6;
+            finished.peakMebibytes = double(usage.ru_maxrss) / 1024.0;  // reported in KiB
         }
     }
     finished.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -134,9 +134,9 @@ void BM_WindowPeakMemory(benchmark::State& state) {
         const Finished run = runProcess({program(), "--data-dir", data.string(), "--script", script.string()}, folder);
         if (!run.ok) state.SkipWithError("the window run failed");
         state.SetIterationTime(run.seconds);
-        peak = std::max(peak, run.peakMegabytes);
+        peak = std::max(peak, run.peakMebibytes);
     }
-    state.counters["peak_MB"] = peak;
+    state.counters["peak_MiB"] = peak;
     unsetenv("XDG_CACHE_HOME");
     std::filesystem::remove_all(folder);
 }
