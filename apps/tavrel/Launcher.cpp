@@ -9,6 +9,7 @@
 #include "InputRecorder.h"
 #include "MusicLoopTracker.h"
 #include "OutputFile.h"
+#include "ProcessMemory.h"
 #include "QuitQuestion.h"
 #include "RunStats.h"
 #include "StateDump.h"
@@ -280,6 +281,7 @@ void Launcher::removeMusic() {
 }
 
 int Launcher::runWindow() {
+    handLargeBlocksBackWhenFreed();
     std::unique_ptr<InputRecorder> recorder;
     if (options_.recordFile) {
         recorder = std::make_unique<InputRecorder>(*options_.recordFile);

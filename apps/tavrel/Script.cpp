@@ -353,12 +353,17 @@ std::string readText(const std::filesystem::path& file, int lineNumber = 0) {
     if (!in) {
         throw ScriptError(lineNumber, "cannot read the script " + path);
     }
-    std::string text(Script::kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    // Read a piece at a time, up to just past the limit: a buffer of the limit's size for
+    // every included piece would be megabytes of fresh pages for a few hundred bytes.
+    std::string text;
+    char piece[64 * 1024];
+    while (in && text.size() <= Script::kMaxFileBytes) {
+        in.read(piece, sizeof piece);
+        text.append(piece, static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) {
         throw ScriptError(lineNumber, "cannot read the script " + path);
     }
-    text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > Script::kMaxFileBytes) {
         throw ScriptError(lineNumber,
                           "the script " + path + " is larger than " + std::to_string(Script::kMaxFileBytes) + " bytes");

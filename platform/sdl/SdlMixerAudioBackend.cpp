@@ -1,10 +1,11 @@
 #include "sdl/SdlMixerAudioBackend.h"
 
+#include "sdl/MixerApi.h"
+
 #include "engine/core/Log.h"
 #include "engine/services/FileUtils.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #if TAVREL_QUIET_ALSA
 #include <alsa/asoundlib.h>
@@ -25,11 +26,11 @@ constexpr int kMixChannels = 32;
 int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 // Constant-sum panning: the far side fades out while the near side stays at full level.
-void applyPan(int channel, float pan) {
+void applyPan(const MixerApi& mix, int channel, float pan) {
     const float p = std::clamp(pan, -1.0f, 1.0f);
     const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
     const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
-    Mix_SetPanning(channel, left, right);
+    mix.setPanning(channel, left, right);
 }
 
 #if TAVREL_QUIET_ALSA
@@ -44,33 +45,35 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::create(std::string& 
 #if TAVREL_QUIET_ALSA
     snd_lib_error_set_handler(ignoreAlsaError);
 #endif
+    const MixerApi* mix = MixerApi::load(whyNot);
+    if (!mix) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         whyNot = SDL_GetError();
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+    mix->init(MIX_INIT_MP3);
+    if (mix->openAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
         whyNot = Mix_GetError();
-        Mix_Quit();
+        mix->quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kMixChannels);
-    return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend());
+    mix->allocateChannels(kMixChannels);
+    return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend(*mix));
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
-    Mix_HaltChannel(-1);
+    _mix.haltChannel(-1);
     releaseMusic();
-    for (auto& [path, chunk] : _chunks) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+    for (auto& [path, chunk] : _chunks) _mix.freeChunk(chunk);
+    _mix.closeAudio();
+    _mix.quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlMixerAudioBackend::releaseMusic() {
-    Mix_HaltMusic();
-    if (_music) Mix_FreeMusic(_music);
+    _mix.haltMusic();
+    if (_music) _mix.freeMusic(_music);
     _music = nullptr;
     _musicPath.clear();
 }
@@ -78,7 +81,7 @@ void SdlMixerAudioBackend::releaseMusic() {
 bool SdlMixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
     if (!_music || fullPath != _musicPath) {
         releaseMusic();
-        _music = Mix_LoadMUS(fullPath.c_str());
+        _music = _mix.loadMusic(fullPath.c_str());
         if (!_music) {
             engine::log("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
             return false;
@@ -86,27 +89,27 @@ bool SdlMixerAudioBackend::playMusic(const std::string& fullPath, bool loop) {
         _musicPath = fullPath;
     }
     // Halting first keeps a fade-out in progress from blocking the new track.
-    Mix_HaltMusic();
-    return Mix_PlayMusic(_music, loop ? -1 : 0) == 0;
+    _mix.haltMusic();
+    return _mix.playMusic(_music, loop ? -1 : 0) == 0;
 }
 
 void SdlMixerAudioBackend::stopMusic(bool releaseData) {
     if (releaseData)
         releaseMusic();
     else
-        Mix_HaltMusic();
+        _mix.haltMusic();
 }
 
-bool SdlMixerAudioBackend::isMusicPlaying() const { return Mix_PlayingMusic() != 0; }
+bool SdlMixerAudioBackend::isMusicPlaying() const { return _mix.playingMusic() != 0; }
 
-void SdlMixerAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+void SdlMixerAudioBackend::setMusicVolume(float volume) { _mix.volumeMusic(mixerVolume(volume)); }
 
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& fullPath) {
     if (auto loaded = _chunks.find(fullPath); loaded != _chunks.end()) return loaded->second;
     // Read whole, then decoded from memory: one read instead of the decoder's many small ones.
     const std::vector<uint8_t> bytes = engine::FileUtils::readContentFile(fullPath);
     SDL_RWops* stream = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+    Mix_Chunk* chunk = stream ? _mix.loadChunk(stream, 1) : nullptr;
     if (!chunk) {
         engine::log("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
         return nullptr;
@@ -122,13 +125,13 @@ void SdlMixerAudioBackend::unloadEffect(const std::string& fullPath) {
     if (loaded == _chunks.end()) return;
     for (auto it = _effects.begin(); it != _effects.end();) {
         if (it->second.chunk == loaded->second) {
-            if (channelOf(it->first) >= 0) Mix_HaltChannel(it->second.channel);
+            if (channelOf(it->first) >= 0) _mix.haltChannel(it->second.channel);
             it = _effects.erase(it);
         } else {
             ++it;
         }
     }
-    Mix_FreeChunk(loaded->second);
+    _mix.freeChunk(loaded->second);
     _chunks.erase(loaded);
 }
 
@@ -136,10 +139,10 @@ unsigned SdlMixerAudioBackend::playEffect(const std::string& fullPath, bool loop
                                           float /*pitch: the mixer plays at one speed*/, float pan, float gain) {
     Mix_Chunk* chunk = chunkFor(fullPath);
     if (!chunk) return 0;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = _mix.playChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return 0;  // every channel is busy: the effect is dropped
-    Mix_Volume(channel, mixerVolume(gain));
-    applyPan(channel, pan);
+    _mix.volume(channel, mixerVolume(gain));
+    applyPan(_mix, channel, pan);
     // A channel carries one effect at a time; ids of what played there before are done.
     std::erase_if(_effects, [channel](const auto& entry) { return entry.second.channel == channel; });
     const unsigned id = _nextEffectId++;
@@ -152,18 +155,18 @@ int SdlMixerAudioBackend::channelOf(unsigned effectId) const {
     const auto playing = _effects.find(effectId);
     if (playing == _effects.end()) return -1;
     const int channel = playing->second.channel;
-    const bool stillOurs = Mix_Playing(channel) && Mix_GetChunk(channel) == playing->second.chunk;
+    const bool stillOurs = _mix.playing(channel) && _mix.chunkOn(channel) == playing->second.chunk;
     return stillOurs ? channel : -1;
 }
 
 void SdlMixerAudioBackend::stopEffect(unsigned effectId) {
     const int channel = channelOf(effectId);
-    if (channel >= 0) Mix_HaltChannel(channel);
+    if (channel >= 0) _mix.haltChannel(channel);
     _effects.erase(effectId);
 }
 
 void SdlMixerAudioBackend::stopAllEffects() {
-    Mix_HaltChannel(-1);
+    _mix.haltChannel(-1);
     _effects.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Sound through SDL2_mixer for the desktop window: the music channel streams one track,
-// effects are decoded once into chunks and mixed on free channels.
+// effects are decoded once into chunks and mixed on free channels. The mixer library is
+// opened with the device (see MixerApi).
 
 #include "engine/audio/AudioBackend.h"
 
@@ -12,6 +13,8 @@ struct _Mix_Music;
 struct Mix_Chunk;
 
 namespace platform {
+
+struct MixerApi;
 
 class SdlMixerAudioBackend : public engine::AudioBackend {
 public:
@@ -36,12 +39,13 @@ public:
     void stopAllEffects() override;
 
 private:
-    SdlMixerAudioBackend() = default;
+    explicit SdlMixerAudioBackend(const MixerApi& mix) : _mix(mix) {}
     Mix_Chunk* chunkFor(const std::string& fullPath);
     // The mixer channel an effect still plays on, or -1 when it has finished.
     int channelOf(unsigned effectId) const;
     void releaseMusic();
 
+    const MixerApi& _mix;
     _Mix_Music* _music = nullptr;
     std::string _musicPath;
     std::unordered_map<std::string, Mix_Chunk*> _chunks;

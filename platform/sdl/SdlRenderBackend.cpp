@@ -4,11 +4,11 @@
 #include "PngDecoder.h"
 #include "PngEncoder.h"
 #include "PngSlicedDecoding.h"
+#include "SdlImageApi.h"
 
 #include "engine/core/Log.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -191,10 +191,16 @@ bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& o
     // SDL2_image keeps shared state of its own; one decode at a time goes through it.
     static std::mutex sdlImage;
     const std::lock_guard<std::mutex> lock(sdlImage);
+    std::string noLibrary;
+    const SdlImageApi* images = SdlImageApi::load(noLibrary);
+    if (!images) {
+        engine::log("render: cannot decode image: %s", noLibrary.c_str());
+        return false;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
-    SDL_Surface* loaded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    SDL_Surface* loaded = stream ? images->loadRw(stream, 1) : nullptr;
     if (!loaded) {
-        engine::log("render: cannot decode image: %s", IMG_GetError());
+        engine::log("render: cannot decode image: %s", SDL_GetError());
         return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -136,6 +136,9 @@ TEST_F(HttpClientTest, FileUrlsReadOnlyRegularFiles) {
     std::ofstream(document) << "{\"enable\":true}";
     const std::string fifo = folder + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(folder + "/two words.json") << "[2]";
+    std::ofstream(folder + "/exact.json") << std::string(kCap, 'e');
+    std::ofstream(folder + "/big.json") << std::string(kCap + 1, 'f');
     struct Case {
         std::string url;
         long code;
@@ -147,6 +150,14 @@ TEST_F(HttpClientTest, FileUrlsReadOnlyRegularFiles) {
         {"file://" + folder, -1, "is not a regular file"},  // would read as an empty body
         {"file://" + fifo, -1, "is not a regular file"},    // would block past the time-out
         {"file:///dev/zero", -1, "is not a regular file"},
+        {"file://" + folder + "/two%20words.json?x#y", 200, "[2]"},  // escapes decoded, query dropped
+        {"file://localhost" + document, 200, "{\"enable\":true}"},
+        {"FILE://" + document, 200, "{\"enable\":true}"},
+        {"file://" + folder + "/exact.json", 200, "eeee"},
+        {"file://" + folder + "/big.json", -1, "larger than 1048576 bytes"},  // the cap holds for files too
+        {"file://elsewhere" + document, -1, "another host"},
+        {"file://" + folder + "/x%00.json", -1, "NUL"},
+        {"file:relative/path", -1, "without a path"},
         // An option curl refuses (here a URL past its length limit) fails the request.
         {"http://127.0.0.1/" + std::string(9'000'000, 'a'), -1, "cannot set the URL"},
     };
@@ -159,6 +170,28 @@ TEST_F(HttpClientTest, FileUrlsReadOnlyRegularFiles) {
         EXPECT_NE(seen.find(c.bodyOrError), std::string::npos) << seen;
     }
     std::filesystem::remove_all(folder);
+}
+
+// The bundled configuration is a file URL: reading it must not load libcurl and the TLS,
+// Kerberos and LDAP libraries behind it, which cost a launch several milliseconds.
+TEST_F(HttpClientTest, FileUrlsLeaveTheNetworkLibraryUnloaded) {
+    const auto curlMapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find("/libcurl") != std::string::npos) return true;
+        return false;
+    };
+    if (curlMapped()) GTEST_SKIP() << "an earlier case in this process made a network transfer";
+    const std::string path = testing::TempDir() + std::to_string(getpid()) + "_http_unloaded.json";
+    std::ofstream(path) << "{}";
+    EXPECT_EQ(fetch("file://" + path).code, 200);
+    EXPECT_FALSE(curlMapped());
+    std::filesystem::remove(path);
+    LoopbackHttpServer server;
+    answerTheTestPaths(server);
+    EXPECT_EQ(fetch(server.url("/ok")).body, "hello");  // and a network URL loads it when needed
+    EXPECT_TRUE(curlMapped());
 }
 
 // What a callback captures belongs to the game's thread: the worker may neither copy nor

@@ -1,14 +1,10 @@
 #include "engine/services/HttpClient.h"
 
+#include "services/CurlApi.h"
 #include "services/HttpClientInstance.h"
+#include "services/LocalFileTransfer.h"
 
-#include "engine/core/Log.h"
-
-#include <curl/curl.h>
-
-#include <strings.h>
 #include <atomic>
-#include <filesystem>
 
 namespace engine {
 
@@ -43,21 +39,22 @@ int abortOnShutdown(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { ret
 // out with a limit or a protection silently missing.
 class TransferSetup {
 public:
-    explicit TransferSetup(CURL* curl) : _curl(curl) {}
+    TransferSetup(const CurlApi& api, CURL* curl) : _api(api), _curl(curl) {}
 
     template <typename T>
     void set(CURLoption option, T value, const char* what) {
         if (_failure != CURLE_OK) return;
-        const CURLcode result = curl_easy_setopt(_curl, option, value);
+        const CURLcode result = _api.easySetopt(_curl, option, value);
         if (result != CURLE_OK) {
             _failure = result;
             _what = what;
         }
     }
     bool ok() const { return _failure == CURLE_OK; }
-    std::string reason() const { return std::string("cannot set the ") + _what + ": " + curl_easy_strerror(_failure); }
+    std::string reason() const { return std::string("cannot set the ") + _what + ": " + _api.easyStrerror(_failure); }
 
 private:
+    const CurlApi& _api;
     CURL* _curl;
     CURLcode _failure = CURLE_OK;
     const char* _what = "";
@@ -84,57 +81,28 @@ void applyLimits(TransferSetup& setup, const HttpClientOptions& options) {
     setup.set(CURLOPT_SSL_VERIFYPEER, options.verifyTls ? 1L : 0L, "TLS peer check");
     setup.set(CURLOPT_SSL_VERIFYHOST, options.verifyTls ? 2L : 0L, "TLS host check");
     setup.set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes), "body limit");
-    // A server must not be able to redirect us into local files.
-    setup.set(CURLOPT_PROTOCOLS_STR, "http,https,file", "allowed schemes");
+    // File URLs never come here; a server must not be able to redirect us into local files.
+    setup.set(CURLOPT_PROTOCOLS_STR, "http,https", "allowed schemes");
     setup.set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https", "allowed redirect schemes");
     setup.set(CURLOPT_NOPROGRESS, 0L, "progress calls");
     setup.set(CURLOPT_XFERINFOFUNCTION, abortOnShutdown, "shutdown check");
 }
 
-// Why a file:// URL may not be read ("" when it may, or the URL is not a file URL): only
-// regular files. A FIFO would block the transfer past any time-out, a directory reads
-// as an empty document, a device may never end.
-std::string localFileProblem(const std::string& url) {
-    CURLU* parsed = curl_url();
-    std::string problem;
-    char* scheme = nullptr;
-    char* path = nullptr;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && strcasecmp(scheme, "file") == 0) {
-        std::error_code error;
-        if (curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK)
-            problem = "a file URL without a path";
-        else if (!std::filesystem::exists(path, error))
-            problem = std::string("no file ") + path;
-        else if (!std::filesystem::is_regular_file(path, error))
-            problem = std::string(path) + " is not a regular file";
-    }
-    curl_free(scheme);
-    curl_free(path);
-    curl_url_cleanup(parsed);
-    return problem;
+void fail(HttpResponse& response, const std::string& reason) {
+    response.setSucceed(false);
+    response.setResponseCode(-1);
+    response.setErrorBuffer(reason);
 }
 
-bool isFileTransfer(CURL* curl) {
-    const char* scheme = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_SCHEME, &scheme);
-    return scheme && strcasecmp(scheme, "file") == 0;
-}
-
-void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOptions& options, HttpResponse& response) {
-    if (const std::string problem = localFileProblem(request.getUrl()); !problem.empty()) {
-        response.setSucceed(false);
-        response.setResponseCode(-1);
-        response.setErrorBuffer(problem);
-        return;
-    }
+void performTransfer(const CurlApi& api, CURL* curl, const HttpRequest& request, const HttpClientOptions& options,
+                     HttpResponse& response) {
     BodySink sink;
     sink.limit = options.maxBodyBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
-    for (const std::string& header : request.getHeaders()) headers = curl_slist_append(headers, header.c_str());
+    for (const std::string& header : request.getHeaders()) headers = api.slistAppend(headers, header.c_str());
 
-    TransferSetup setup(curl);
+    TransferSetup setup(api, curl);
     setup.set(CURLOPT_URL, request.getUrl().c_str(), "URL");
     setup.set(CURLOPT_HTTPHEADER, headers, "headers");
     setup.set(CURLOPT_ERRORBUFFER, errorBuffer, "error buffer");
@@ -143,39 +111,55 @@ void performTransfer(CURL* curl, const HttpRequest& request, const HttpClientOpt
     applyLimits(setup, options);
     applyMethod(setup, request);
     if (!setup.ok()) {
-        curl_slist_free_all(headers);
-        response.setSucceed(false);
-        response.setResponseCode(-1);
-        response.setErrorBuffer(setup.reason());
-        return;
+        api.slistFreeAll(headers);
+        return fail(response, setup.reason());
     }
 
-    const CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
+    const CURLcode result = api.easyPerform(curl);
+    api.slistFreeAll(headers);
 
     if (result == CURLE_OK) {
         long code = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-        // curl reports no status for a local file; having read it is the file's success.
-        if (isFileTransfer(curl)) code = 200;
+        api.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
         response.setSucceed(true);
         response.setResponseCode(code);
         response.setResponseData(std::move(sink.data));
         return;
     }
-    std::string reason = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+    std::string reason = errorBuffer[0] ? errorBuffer : api.easyStrerror(result);
     if (sink.overLimit || result == CURLE_FILESIZE_EXCEEDED)
         reason = "response body larger than " + std::to_string(options.maxBodyBytes) + " bytes";
-    response.setSucceed(false);
-    response.setResponseCode(-1);
-    response.setErrorBuffer(reason);
+    fail(response, reason);
 }
+
+// One easy handle for the worker's network transfers, made with the library on the first
+// one: a run that reads only files never loads libcurl and what it links.
+class NetworkTransfers {
+public:
+    NetworkTransfers() = default;
+    NetworkTransfers(const NetworkTransfers&) = delete;
+    NetworkTransfers& operator=(const NetworkTransfers&) = delete;
+    ~NetworkTransfers() {
+        if (_curl) _api->easyCleanup(_curl);
+    }
+
+    void perform(const HttpRequest& request, const HttpClientOptions& options, HttpResponse& response) {
+        if (!_api) _api = CurlApi::load(_whyNot);
+        if (_api && !_curl) _curl = _api->easyInit();
+        if (!_curl) return fail(response, _api ? "could not start a transfer" : _whyNot);
+        _api->easyReset(_curl);
+        performTransfer(*_api, _curl, request, options, response);
+    }
+
+private:
+    const CurlApi* _api = nullptr;
+    CURL* _curl = nullptr;
+    std::string _whyNot;
+};
 
 }  // namespace
 
 HttpClient::HttpClient() : _poster(postThroughScheduler) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     abortTransfers() = false;
     _worker = std::thread([this] { workerLoop(); });
 }
@@ -238,7 +222,7 @@ void HttpClient::waitForInFlight() {
 }
 
 void HttpClient::workerLoop() {
-    CURL* curl = curl_easy_init();
+    NetworkTransfers network;
     for (;;) {
         std::unique_lock lock(_mutex);
         _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
@@ -250,15 +234,13 @@ void HttpClient::workerLoop() {
         // Moved, never copied: the request carries the game's callback, whose captures may
         // only be copied or destroyed on the main thread, where the response ends.
         auto response = std::make_unique<HttpResponse>(std::move(job.request));
-        if (curl) {
-            curl_easy_reset(curl);
-            performTransfer(curl, *response->getHttpRequest(), job.options, *response);
-        } else {
-            response->setErrorBuffer("could not start a transfer");
-        }
+        const HttpRequest& request = *response->getHttpRequest();
+        if (LocalFileTransfer::handles(request.getUrl()))
+            LocalFileTransfer::perform(request.getUrl(), job.options.maxBodyBytes, *response);
+        else
+            network.perform(request, job.options, *response);
         deliver(std::move(response));
     }
-    if (curl) curl_easy_cleanup(curl);
 }
 
 void HttpClient::deliver(std::unique_ptr<HttpResponse> response) {
