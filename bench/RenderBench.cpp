@@ -259,8 +259,8 @@ BENCHMARK(BM_ShadeFill)->ArgName("sdl")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 // One 160 x 160 copy with see-through texels on the 640 x 1136 software surface, as SDL
 // draws it and as the window's own pass does. range(0): 0 upright at one texel a pixel, 1
-// turned by 30 degrees, 2 mirrored; range(1): 1 the own pass; range(2): the copy's alpha;
-// range(3): 1 additive.
+// turned by 30 degrees, 2 mirrored, 3 scaled down to 48 x 48 (a particle), 4 scaled up to
+// 240 x 240; range(1): 1 the own pass; range(2): the copy's alpha; range(3): 1 additive.
 void BM_CopyPass(benchmark::State& state) {
     auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
     const Image image = picture(160, 200, 80, 40);
@@ -268,7 +268,8 @@ void BM_CopyPass(benchmark::State& state) {
     CopyCommand copy;
     copy.texture = texture;
     copy.source = backend::IntRect{0, 0, 160, 160};
-    copy.destination = backend::PixelRect{200, 400, 160, 160};
+    const float size = state.range(0) == 3 ? 48.0f : state.range(0) == 4 ? 240.0f : 160.0f;
+    copy.destination = backend::PixelRect{200, 400, size, size};
     copy.angleDegrees = state.range(0) == 1 ? 30.0 : 0.0;
     copy.flipX = state.range(0) == 2;
     copy.modulate = backend::RGBA{255, 255, 255, uint8_t(state.range(2))};
@@ -293,7 +294,7 @@ void BM_CopyPass(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyPass)
     ->ArgNames({"shape", "own", "alpha", "additive"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}, {200, 255}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {200, 255}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // A backend that draws nothing: the cost of visiting, classifying and batching alone.

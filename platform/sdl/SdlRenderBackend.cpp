@@ -243,12 +243,16 @@ void SdlRenderBackend::copy(const CopyCommand& command) {
     const bool copiedAsIs = plain && command.blend == BlendMode::Alpha && command.modulate == RGBA{} &&
                             _opaqueTextures.count(command.texture) != 0;
     // SDL modulates texels, and adds them, one channel at a time through its slowest
-    // blitter; at one texel a pixel the window's own pass draws the same picture faster.
+    // blitter, and scales a blended copy into a temporary surface first; the window's own
+    // pass draws the same picture faster. Opaque copies scale straight into the window in
+    // SDL, as fast.
     const bool unscaled = std::abs(command.destination.w - float(command.source.w)) < 0.01f &&
                           std::abs(command.destination.h - float(command.source.h)) < 0.01f;
     const bool modulated = command.modulate != RGBA{};
     const bool additive = command.blend == BlendMode::Additive;
-    if ((!plain || ((modulated || additive) && unscaled)) && copyOntoWindowSurface(command)) return;
+    const bool ownPass = !plain || (unscaled ? modulated || additive
+                                             : !copiedAsIs && command.blend != BlendMode::Replace);
+    if (ownPass && copyOntoWindowSurface(command)) return;
     SDL_SetTextureColorMod(texture, command.modulate.r, command.modulate.g, command.modulate.b);
     SDL_SetTextureAlphaMod(texture, command.modulate.a);
     SDL_SetTextureBlendMode(texture, copiedAsIs ? SDL_BLENDMODE_NONE : toSdl(command.blend));
@@ -344,8 +348,9 @@ bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color) 
     return true;
 }
 
-// A software window's turned and mirrored copies are drawn here in one pass instead of
-// through SDL's temporary surfaces, and so are its tinted, translucent or additive ones. The headless surface keeps SDL's copies, so its
+// A software window's turned, mirrored and blended scaled copies are drawn here in one
+// pass instead of through SDL's temporary surfaces, and so are its tinted, translucent or
+// additive ones. The headless surface keeps SDL's copies, so its
 // pictures stay what they always were; render targets (masks) keep them too.
 bool SdlRenderBackend::copyOntoWindowSurface(const CopyCommand& command) {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN || !_software || _surface || SDL_GetRenderTarget(_renderer)) return false;
