@@ -94,6 +94,13 @@ void blendSpan(uint8_t* row, const uint32_t* texels, int count, const Modulation
         spread >>= 24;
         // Four see-through texels (glows and particles are mostly that) change nothing.
         if ((spread[0] | spread[1] | spread[2] | spread[3]) == 0) continue;
+        if constexpr (Blend == BlendMode::Alpha) {
+            // Four opaque texels (the inside of most pictures) cover their pixels.
+            if ((spread[0] & spread[1] & spread[2] & spread[3]) == 255) {
+                std::memcpy(row + i * 4, &sourceBytes, sizeof sourceBytes);
+                continue;
+            }
+        }
         std::memcpy(&targetBytes, row + i * 4, sizeof targetBytes);
         spread |= spread << 8;
         spread |= spread << 16;
@@ -206,11 +213,22 @@ bool rowSpan(const Job& job, int y, RowSpan& span) {
     return true;
 }
 
-// The texel under the span's current point, or nullptr outside the copy.
-const uint8_t* texelAt(const Job& job, const RowSpan& span) {
-    const int64_t tu = span.uf >> kFractionBits, tv = span.vf >> kFractionBits;
-    if (tu < 0 || tu >= job.source.w || tv < 0 || tv >= job.source.h) return nullptr;
-    return job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4;
+// Whether the point `steps` pixels along the span lies on a texel of the copy.
+bool insideAt(const Job& job, const RowSpan& span, int steps) {
+    const int64_t tu = (span.uf + steps * span.du) >> kFractionBits, tv = (span.vf + steps * span.dv) >> kFractionBits;
+    return tu >= 0 && tu < job.source.w && tv >= 0 && tv < job.source.h;
+}
+
+// Trims the span's margin to the pixels that take a texel: a straight row crosses the
+// copy's rectangle once, so they are one run.
+bool trimToCopy(const Job& job, RowSpan& span) {
+    while (span.first < span.last && !insideAt(job, span, 0)) {
+        ++span.first;
+        span.uf += span.du;
+        span.vf += span.dv;
+    }
+    while (span.first < span.last && !insideAt(job, span, span.last - 1 - span.first)) --span.last;
+    return span.first < span.last;
 }
 
 // Any other copy: the texels under a row's pixels are gathered, a chunk at a time, then
@@ -219,16 +237,16 @@ template <BlendMode Blend>
 void runGathered(const Job& job) {
     constexpr int kChunk = 256;
     uint32_t gathered[kChunk];
+    const uint8_t* origin = job.texels->pixels + int64_t(job.source.y) * job.texels->pitch + int64_t(job.source.x) * 4;
+    const int64_t pitch = job.texels->pitch;
     for (int y = job.y0; y < job.y1; ++y) {
         RowSpan span;
-        if (!rowSpan(job, y, span)) continue;
+        if (!rowSpan(job, y, span) || !trimToCopy(job, span)) continue;
         for (int start = span.first; start < span.last; start += kChunk) {
             const int count = std::min(kChunk, span.last - start);
-            for (int i = 0; i < count; ++i, span.uf += span.du, span.vf += span.dv) {
-                const uint8_t* texel = texelAt(job, span);
-                gathered[i] = 0;  // outside the copy: see-through
-                if (texel) std::memcpy(&gathered[i], texel, sizeof gathered[i]);
-            }
+            for (int i = 0; i < count; ++i, span.uf += span.du, span.vf += span.dv)
+                std::memcpy(&gathered[i], origin + (span.vf >> kFractionBits) * pitch + (span.uf >> kFractionBits) * 4,
+                            sizeof gathered[i]);
             blendSpan<Blend>(span.row + start * 4, gathered, count, job.modulation);
         }
     }
@@ -347,13 +365,15 @@ void runStretched(const Job& job, const IntRect& dest) {
 // Replacing writes every pixel it covers, see-through or not: pixel by pixel, and only
 // inside the copy.
 void runReplace(const Job& job) {
+    const uint8_t* origin = job.texels->pixels + int64_t(job.source.y) * job.texels->pitch + int64_t(job.source.x) * 4;
     for (int y = job.y0; y < job.y1; ++y) {
         RowSpan span;
-        if (!rowSpan(job, y, span)) continue;
-        for (int i = span.first; i < span.last; ++i, span.uf += span.du, span.vf += span.dv) {
-            if (const uint8_t* texel = texelAt(job, span))
-                put<BlendMode::Replace>(span.row + i * 4, texel, job.modulation);
-        }
+        if (!rowSpan(job, y, span) || !trimToCopy(job, span)) continue;
+        for (int i = span.first; i < span.last; ++i, span.uf += span.du, span.vf += span.dv)
+            put<BlendMode::Replace>(span.row + i * 4,
+                                    origin + (span.vf >> kFractionBits) * job.texels->pitch +
+                                        (span.uf >> kFractionBits) * 4,
+                                    job.modulation);
     }
 }
 
