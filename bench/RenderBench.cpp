@@ -363,3 +363,16 @@ void BM_LabelNewText(benchmark::State& state) {
 BENCHMARK(BM_LabelNewText);
 
 }  // namespace
+
+namespace {
+
+// Making one 2048 x 2048 texture from decoded pixels on the software renderer: a rescue
+// atlas as the engine thread makes it when the flight first draws it.
+void BM_SoftwareTextureFromPicture(benchmark::State& state) {
+    auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
+    const Image image = picture(2048, 90, 160, 30);
+    for (auto _ : state) backend->destroyTexture(backend->createTexture(image));
+}
+BENCHMARK(BM_SoftwareTextureFromPicture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
