@@ -3,6 +3,7 @@
 #include "AffineCopy.h"
 #include "PngDecoder.h"
 #include "PngEncoder.h"
+#include "RowBands.h"
 
 #include "engine/core/Log.h"
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace platform {
 
@@ -40,6 +42,22 @@ SDL_BlendMode toSdl(BlendMode blend) {
 }
 
 SDL_Texture* asSdl(TextureHandle handle) { return static_cast<SDL_Texture*>(handle); }
+
+// A copy covering this many pixels or more is drawn in bands: below it, handing the bands
+// out costs more than they save.
+constexpr float kBandedPixels = 65536;
+// Helper threads for banded copies, besides the engine thread.
+constexpr unsigned kMostBandHelpers = 3;
+
+// The rows [top, bottom) a copy may touch, turned about its centre.
+void rowsOf(const CopyCommand& command, int& top, int& bottom) {
+    const double turn = command.angleDegrees * 3.14159265358979323846 / 180.0;
+    const auto& d = command.destination;
+    const double reach = std::abs(d.w * 0.5 * std::sin(turn)) + std::abs(d.h * 0.5 * std::cos(turn));
+    const double centre = d.y + d.h * 0.5;
+    top = int(std::floor(centre - reach)) - 1;
+    bottom = int(std::ceil(centre + reach)) + 1;
+}
 
 bool isOpaque(const Image& image) {
     for (std::size_t i = 3; i < image.pixels.size(); i += 4)
@@ -76,6 +94,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, in
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    _bands.reset();
     if (_surface) {
         SDL_DestroyRenderer(_renderer);
         SDL_FreeSurface(_surface);
@@ -382,8 +401,25 @@ bool SdlRenderBackend::copyOntoWindowSurface(const CopyCommand& command) {
         clip = IntRect{r.x, r.y, r.w, r.h};
     }
     auto* picture = static_cast<uint8_t*>(screen->pixels) + viewport.y * screen->pitch + viewport.x * 4;
-    AffineCopy::draw({picture, viewport.w, viewport.h, screen->pitch}, clip,
-                     {static_cast<uint8_t*>(texels), width, height, texelPitch}, command);
+    const AffineCopy::Plane target{picture, viewport.w, viewport.h, screen->pitch};
+    const AffineCopy::Plane source{static_cast<uint8_t*>(texels), width, height, texelPitch};
+    if (command.destination.w * command.destination.h < kBandedPixels) {
+        AffineCopy::draw(target, clip, source, command);
+    } else {
+        // Every pixel depends on its own position alone, so bands of rows land exactly as
+        // one pass would.
+        if (!_bands)
+            _bands = std::make_unique<RowBands>(int(std::min(kMostBandHelpers, std::thread::hardware_concurrency() / 2)));
+        int top = 0, bottom = 0;
+        rowsOf(command, top, bottom);
+        top = std::max(top, clip.y);
+        bottom = std::min(bottom, clip.y + clip.h);
+        const int bands = _bands->threads() * 2;
+        _bands->run(bands, [&](int band) {
+            const int from = top + (bottom - top) * band / bands, to = top + (bottom - top) * (band + 1) / bands;
+            if (from < to) AffineCopy::draw(target, IntRect{clip.x, from, clip.w, to - from}, source, command);
+        });
+    }
     SDL_UnlockTexture(texture);
     return true;
 }
