@@ -5,6 +5,7 @@
 
 #include "headless/HeadlessPlatform.h"
 #include "sdl/AffineCopy.h"
+#include "sdl/RowBands.h"
 #include "sdl/SdlRenderBackend.h"
 
 #include "engine/actions/Action.h"
@@ -374,5 +375,57 @@ void BM_SoftwareTextureFromPicture(benchmark::State& state) {
     for (auto _ : state) backend->destroyTexture(backend->createTexture(image));
 }
 BENCHMARK(BM_SoftwareTextureFromPicture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A full-screen 640 x 1136 layer with see-through texels blended onto the software surface:
+// by SDL (bands:0) and by the own pass in that many bands of rows on as many threads.
+void BM_FullScreenLayer(benchmark::State& state) {
+    auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
+    Image image(640, 1136);
+    for (int y = 0; y < 1136; ++y)
+        for (int x = 0; x < 640; ++x) {
+            uint8_t* p = image.at(x, y);
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 90;
+            p[3] = y < 400 ? 255 : y < 800 ? uint8_t(x % 256) : 0;
+        }
+    backend::TextureHandle texture = backend->createTexture(image);
+    CopyCommand copy;
+    copy.texture = texture;
+    copy.source = backend::IntRect{0, 0, 640, 1136};
+    copy.destination = backend::PixelRect{0, 0, 640, 1136};
+    const int bands = int(state.range(0));
+    platform::RowBands helpers(bands - 1);
+    SDL_Surface* surface = backend->surface();
+    SDL_Texture* sdlTexture = static_cast<SDL_Texture*>(texture);
+    for (auto _ : state) {
+        if (bands == 0) {
+            backend->copy(copy);
+            SDL_RenderFlush(backend->sdlRenderer());
+            continue;
+        }
+        void* texels = nullptr;
+        int pitch = 0;
+        SDL_LockTexture(sdlTexture, nullptr, &texels, &pitch);
+        helpers.run(bands, [&](int band) {
+            const int top = 1136 * band / bands, bottom = 1136 * (band + 1) / bands;
+            platform::AffineCopy::draw({static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch},
+                                       backend::IntRect{0, top, 640, bottom - top},
+                                       {static_cast<uint8_t*>(texels), 640, 1136, pitch}, copy);
+        });
+        SDL_UnlockTexture(sdlTexture);
+    }
+    backend->destroyTexture(texture);
+}
+BENCHMARK(BM_FullScreenLayer)
+    ->ArgName("bands")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -137,9 +137,9 @@ void BM_WindowPlay(benchmark::State& state, const std::filesystem::path& script,
     std::ofstream(play) << "@include " << script.string() << "\n+1 quit\n";
     // The scripts write their dumps into the working folder.
     const std::string cache = cold ? "XDG_CACHE_HOME=" + (folder / "cache").string() + " " : "";
-    const std::string command = "cd " + folder.string() + " && " + cache + "SDL_AUDIODRIVER=dummy " + program + " --data-dir " +
-                                (folder / "data").string() + " --script " + play.string() + " --frame-log " +
-                                log.string() + " >/dev/null 2>&1";
+    const std::string command = "cd " + folder.string() + " && " + cache + "SDL_AUDIODRIVER=dummy " + program +
+                                " --data-dir " + (folder / "data").string() + " --script " + play.string() +
+                                " --frame-log " + log.string() + " >/dev/null 2>&1";
     std::vector<LoggedFrame> frames;
     for (auto _ : state) {
         std::filesystem::remove_all(folder / "data");  // each play a first installation

@@ -312,8 +312,8 @@ void runStretched(const Job& job, const IntRect& dest) {
     const int rightmost = secondColumn[width - 1];
     rowMix.assign(std::size_t(rightmost - leftmost + 4), 0);
     mixed.assign(std::size_t(width + 3), 0);
-    const uint8_t* origin = job.texels->pixels + int64_t(job.source.y) * job.texels->pitch +
-                            int64_t(job.source.x + leftmost) * 4;
+    const uint8_t* origin =
+        job.texels->pixels + int64_t(job.source.y) * job.texels->pitch + int64_t(job.source.x + leftmost) * 4;
     const int columns = rightmost - leftmost + 1;
     for (int y = y0; y < y1; ++y) {
         const LinearAxis::Sample row = down.at(y - dest.y);
@@ -370,10 +370,10 @@ void runReplace(const Job& job) {
         RowSpan span;
         if (!rowSpan(job, y, span) || !trimToCopy(job, span)) continue;
         for (int i = span.first; i < span.last; ++i, span.uf += span.du, span.vf += span.dv)
-            put<BlendMode::Replace>(span.row + i * 4,
-                                    origin + (span.vf >> kFractionBits) * job.texels->pitch +
-                                        (span.uf >> kFractionBits) * 4,
-                                    job.modulation);
+            put<BlendMode::Replace>(
+                span.row + i * 4,
+                origin + (span.vf >> kFractionBits) * job.texels->pitch + (span.uf >> kFractionBits) * 4,
+                job.modulation);
     }
 }
 

@@ -263,14 +263,17 @@ void SdlRenderBackend::copy(const CopyCommand& command) {
                             _opaqueTextures.count(command.texture) != 0;
     // SDL modulates texels, and adds them, one channel at a time through its slowest
     // blitter, and scales a blended copy into a temporary surface first; the window's own
-    // pass draws the same picture faster. Opaque copies scale straight into the window in
-    // SDL, as fast.
+    // pass draws the same picture faster. Opaque copies go straight into the window in SDL,
+    // as fast.
     const bool unscaled = std::abs(command.destination.w - float(command.source.w)) < 0.01f &&
                           std::abs(command.destination.h - float(command.source.h)) < 0.01f;
     const bool modulated = command.modulate != RGBA{};
     const bool additive = command.blend == BlendMode::Additive;
-    const bool ownPass = !plain || (unscaled ? modulated || additive
-                                             : !copiedAsIs && command.blend != BlendMode::Replace);
+    // Plain blended copies of pictures with see-through texels too: the own pass skips
+    // four see-through or copies four opaque texels at once, faster than SDL's blitter.
+    const bool blended = command.blend == BlendMode::Alpha && !copiedAsIs;
+    const bool ownPass =
+        !plain || (unscaled ? modulated || additive || blended : !copiedAsIs && command.blend != BlendMode::Replace);
     if (ownPass && copyOntoWindowSurface(command)) return;
     SDL_SetTextureColorMod(texture, command.modulate.r, command.modulate.g, command.modulate.b);
     SDL_SetTextureAlphaMod(texture, command.modulate.a);
@@ -368,8 +371,8 @@ bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color) 
 }
 
 // A software window's turned, mirrored and blended scaled copies are drawn here in one
-// pass instead of through SDL's temporary surfaces, and so are its tinted, translucent or
-// additive ones. The headless surface keeps SDL's copies, so its
+// pass instead of through SDL's temporary surfaces, and so are its tinted, translucent,
+// additive and blended ones. The headless surface keeps SDL's copies, so its
 // pictures stay what they always were; render targets (masks) keep them too.
 bool SdlRenderBackend::copyOntoWindowSurface(const CopyCommand& command) {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN || !_software || _surface || SDL_GetRenderTarget(_renderer)) return false;
@@ -409,7 +412,8 @@ bool SdlRenderBackend::copyOntoWindowSurface(const CopyCommand& command) {
         // Every pixel depends on its own position alone, so bands of rows land exactly as
         // one pass would.
         if (!_bands)
-            _bands = std::make_unique<RowBands>(int(std::min(kMostBandHelpers, std::thread::hardware_concurrency() / 2)));
+            _bands =
+                std::make_unique<RowBands>(int(std::min(kMostBandHelpers, std::thread::hardware_concurrency() / 2)));
         int top = 0, bottom = 0;
         rowsOf(command, top, bottom);
         top = std::max(top, clip.y);

@@ -177,7 +177,8 @@ Plane32 gradient(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t a = (x + y) % 7 == 0 ? 0 : uint32_t(40 + (x * 215) / std::max(1, w - 1));
-            p.at(x, y) = a << 24 | uint32_t((x * 37) & 255) << 16 | uint32_t((y * 53) & 255) << 8 | uint32_t(x * y & 255);
+            p.at(x, y) =
+                a << 24 | uint32_t((x * 37) & 255) << 16 | uint32_t((y * 53) & 255) << 8 | uint32_t(x * y & 255);
         }
     return p;
 }
@@ -198,8 +199,8 @@ void drawWithSdl(Plane32& target, Plane32& texels, const CopyCommand& c) {
     ASSERT_NE(surface, nullptr) << SDL_GetError();
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             texels.width, texels.height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texels.width, texels.height);
     SDL_UpdateTexture(texture, nullptr, texels.words.data(), texels.width * 4);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(texture, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);

@@ -79,6 +79,7 @@ TEST(RowBands, LargeWindowCopiesLandAsOnePassDrawsThem) {
             {"turned, additive", PixelRect{10, 20, 300, 270}, 33.0, RGBA{}, BlendMode::Additive},
             {"scaled, tinted", PixelRect{-7.5f, 3.2f, 331, 301}, 0.0, RGBA{255, 140, 60, 200}, BlendMode::Alpha},
             {"as it is, translucent", PixelRect{20, 30, 280, 260}, 0.0, RGBA{255, 255, 255, 170}, BlendMode::Alpha},
+            {"as it is, blended", PixelRect{20, 30, 280, 260}, 0.0, RGBA{}, BlendMode::Alpha},
         };
         SDL_Surface* screen = SDL_GetWindowSurface(window);
         ASSERT_NE(screen, nullptr);
@@ -88,8 +89,8 @@ TEST(RowBands, LargeWindowCopiesLandAsOnePassDrawsThem) {
             SDL_RenderFlush(renderer);
             std::vector<uint32_t> expected(std::size_t(kSize) * kSize);
             for (int y = 0; y < kSize; ++y)
-                std::memcpy(&expected[std::size_t(y) * kSize], static_cast<uint8_t*>(screen->pixels) + y * screen->pitch,
-                            kSize * 4);
+                std::memcpy(&expected[std::size_t(y) * kSize],
+                            static_cast<uint8_t*>(screen->pixels) + y * screen->pitch, kSize * 4);
             CopyCommand command;
             command.texture = texture;
             command.source = IntRect{0, 0, picture.width, picture.height};
@@ -99,11 +100,9 @@ TEST(RowBands, LargeWindowCopiesLandAsOnePassDrawsThem) {
             command.blend = c.blend;
             backend.copy(command);
             SDL_RenderFlush(renderer);
-            platform::AffineCopy::draw({reinterpret_cast<uint8_t*>(expected.data()), kSize, kSize, kSize * 4},
-                                       IntRect{0, 0, kSize, kSize},
-                                       {reinterpret_cast<uint8_t*>(texels.data()), picture.width, picture.height,
-                                        picture.width * 4},
-                                       command);
+            platform::AffineCopy::draw(
+                {reinterpret_cast<uint8_t*>(expected.data()), kSize, kSize, kSize * 4}, IntRect{0, 0, kSize, kSize},
+                {reinterpret_cast<uint8_t*>(texels.data()), picture.width, picture.height, picture.width * 4}, command);
             int different = 0;
             for (int y = 0; y < kSize; ++y)
                 different += std::memcmp(&expected[std::size_t(y) * kSize],
