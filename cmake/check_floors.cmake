@@ -2,17 +2,10 @@
 # The folders of Classes/ are floors: the shell on top; the screens (the stage hosts the room;
 # the rescue and the menus stand alone); the items of a run; the services and the shared
 # building kit at the ground. A screen never builds another screen itself: it goes through
-# the door whose entry point lives in app/ and whose rooms the shell fills in.
+# the door in app/, whose openers for each screen the shell installs at launch.
 #   cmake -DDIR=<source>/Classes -P check_floors.cmake
 cmake_policy(SET CMP0057 NEW)
-set(floors shell stage room rescue menus items app)
-set(allowed_shell  shell stage room rescue menus items app)
-set(allowed_stage  stage room items app)
-set(allowed_room   room items app)
-set(allowed_rescue rescue items app)
-set(allowed_menus  menus items app)
-set(allowed_items  items app)
-set(allowed_app    app)
+include(${CMAKE_CURRENT_LIST_DIR}/floors.cmake)
 # The Java side's interfaces (platform/java) are below every floor.
 set(java_headers JavaBridge.h NativeEntryPoints.h AdSdkBridge.h NendInterstitialModule.h)
 

@@ -73,12 +73,12 @@ void AppCommon::setResolutionWidth(float width) { store()->setFloatForKey(kViewW
 float AppCommon::getResolutionHEWidth() const { return store()->getFloatForKey(kGlViewWidthKey, 0.0f); }
 void AppCommon::setResolutionHEWidth(float width) { store()->setFloatForKey(kGlViewWidthKey, width); }
 
-void AppCommon::checkSkibuttonStatus() {
-    if (failurePatternNo == kClearOutcome) {
+void AppCommon::offerSkipFor(int outcome) {
+    if (outcome == kClearOutcome) {
         skipAvailable = false;
         return;
     }
-    skipAvailable = failurePatternMark(failurePatternNo) != '0';
+    skipAvailable = failurePatternMark(outcome) != '0';
 }
 
 bool AppCommon::checkUnderSwipe(const engine::Vec2& first, const engine::Vec2& second) {

@@ -88,8 +88,8 @@ public:
     float getResolutionHEWidth() const;
     void setResolutionHEWidth(float width);
 
-    // Offers the rescue's skip button when this run's failure pattern was reached before.
-    void checkSkibuttonStatus();
+    // Offers the rescue's skip button when the outcome is a failure pattern reached before.
+    void offerSkipFor(int outcome);
 
     // A mostly vertical downward swipe longer than 130 points (start point first).
     static bool checkUnderSwipe(const engine::Vec2& first, const engine::Vec2& second);

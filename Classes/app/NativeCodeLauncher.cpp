@@ -22,16 +22,15 @@ java::JavaBridge& bridge() { return java::JavaBridge::instance(); }
 // A null C string from a caller becomes an empty Java string rather than a crash.
 std::string text(const char* s) { return s ? std::string(s) : std::string(); }
 
-engine::Director* director() { return engine::Director::getInstance(); }
-
 void dispatch(const char* event, void* userData) {
-    director()->getEventDispatcher()->dispatchCustomEvent(event, userData);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, userData);
 }
 
 // The share-end payload is read by nobody, but it must stay valid after the posting
 // thread has returned, hence static storage.
 void dispatchShareEndLater(int* platform) {
-    director()->getScheduler()->performFunctionInMainThread([platform] { dispatch(kShareEndEvent, platform); });
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+        [platform] { dispatch(kShareEndEvent, platform); });
 }
 
 }  // namespace
@@ -86,16 +85,16 @@ void NativeCodeLauncher::installNativeEntryPoints() {
     entries.displayHintText = [] { dispatch(kShareEndEvent, nullptr); };
     entries.kill = [] {
         if (auto* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
-        director()->end();
+        engine::Director::getInstance()->end();
     };
     // The input queue takes keys from any thread; the screens hear it at the next frame.
     entries.backPressed = [] {
-        engine::InputQueue* input = director()->getInputQueue();
+        engine::InputQueue* input = engine::Director::getInstance()->getInputQueue();
         input->pushKey(engine::KeyCode::KEY_BACK, true);
         input->pushKey(engine::KeyCode::KEY_BACK, false);
     };
     entries.alertClicked = [](int buttonType, int id) {
-        director()->getScheduler()->performFunctionInMainThread([buttonType, id] {
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([buttonType, id] {
             AlertViewManager::getInstance()->onClickCallback(static_cast<AlertViewManager::ButtonType>(buttonType), id);
         });
     };

@@ -119,7 +119,7 @@ void itemListLayer::initializeBudge() {
     for (auto* slot : slots_) slot->initializeBudge();
 }
 
-void itemListLayer::checkFailurePatern() {
+outcomeRules::Outcome itemListLayer::checkFailurePatern() {
     auto* app = AppCommon::shareAppCommon();
     const bool hard = isHardMode();
     const outcomeRules::Outcome outcome =
@@ -128,11 +128,12 @@ void itemListLayer::checkFailurePatern() {
     app->failurePatternNo = outcome.pattern;
     if (outcome.isClear()) {
         recordClear(hard);
-        return;
+        return outcome;
     }
     hintSlot_ = outcome.blamedSlot;
     const std::vector<std::string> hints = hintTexts_ ? hintTexts_() : std::vector<std::string>{};
     app->hintText = hintTextAt(hints, outcome.hintIndex);
+    return outcome;
 }
 
 void itemListLayer::recordClear(bool hardMode) {

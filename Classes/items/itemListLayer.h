@@ -53,9 +53,10 @@ public:
     // Every slot back to level 0; pictures still flying are dropped with their trail.
     void initializeBudge();
 
-    // Decides the run's outcome into AppCommon (failurePatternNo, and on a failure the hint
-    // text); a clear also stores the mode's clear flag and reports it to analytics.
-    void checkFailurePatern();
+    // Decides the run's outcome and returns it. AppCommon keeps a copy for the dump and the
+    // saved state (failurePatternNo, and on a failure the hint text); a clear also stores the
+    // mode's clear flag and reports it to analytics.
+    outcomeRules::Outcome checkFailurePatern();
 
     Levels slotLevels() const;
     // The slot (0 to 3) the last failure blamed.

@@ -241,6 +241,9 @@ void StageSelectScene::startMusicIfSilent() {
 
 void StageSelectScene::update(float) {
     if (const auto* firstPage = pageView()->getPage(0)) captionStrip()->setScrollPosition(firstPage->getPositionX());
+    // The stage's pictures are made while the player chooses, a step a frame.
+    if (!stagePictures_) stagePictures_ = std::make_unique<engine::TexturePreloader>(screenDoor::stagePictures());
+    stagePictures_->step();
 }
 
 void StageSelectScene::setStartButton() {
@@ -372,7 +375,6 @@ void StageSelectScene::startRun() {
         app->setNormalPlayCount(1);
     }
     itemManager::shareItemManager()->setEventItem();
-    stagePictures_ = std::make_unique<engine::TexturePreloader>(screenDoor::stagePictures());
     schedule(&StageSelectScene::fadeOutAudio, kTimerInterval);
 }
 

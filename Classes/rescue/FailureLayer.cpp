@@ -65,26 +65,29 @@ std::string pictureOfPattern(int patternNo) {
 
 }  // namespace
 
-FailureLayer* FailureLayer::create() { return engine::createAutoreleased<FailureLayer>(); }
+FailureLayer* FailureLayer::create(int pattern, const rescueRoute::Route& route) {
+    return engine::createAutoreleased<FailureLayer>(pattern, route);
+}
 
-bool FailureLayer::init() {
+bool FailureLayer::init(int pattern, const rescueRoute::Route& route) {
     if (!Layer::init()) return false;
+    pattern_ = pattern;
+    route_ = route;
     auto* app = AppCommon::shareAppCommon();
     app->setFirstfailure(true);
     setTimeScaleToNormal();
-    failureRecord::markReached(app->failurePatternNo);
+    failureRecord::markReached(pattern_);
     startFailureAnimation();
     return true;
 }
 
 void FailureLayer::startFailureAnimation() {
-    const rescueRoute::Route& route = rescueRoute::of(AppCommon::shareAppCommon()->failurePatternNo);
-    buildingKit::addPicture(this, {route.background, buildingKit::screenCentre(), 0, kBackgroundTag});
-    if (route.tint) addTint();
+    buildingKit::addPicture(this, {route_.background, buildingKit::screenCentre(), 0, kBackgroundTag});
+    if (route_.tint) addTint();
     addPulsingEffect();
     dropExclamationMark();
     addFlash();
-    addCharacter(route.upsideDown);
+    addCharacter(route_.upsideDown);
 }
 
 void FailureLayer::addTint() {
@@ -159,11 +162,10 @@ void FailureLayer::finishAlphaAnimation() {
 void FailureLayer::createGameOverlayer() {
     setTimeScaleToNormal();
     auto* app = AppCommon::shareAppCommon();
-    buildingKit::addPicture(this,
-                            {pictureOfPattern(app->failurePatternNo), buildingKit::screenCentre(), 4, kPictureTag});
+    buildingKit::addPicture(this, {pictureOfPattern(pattern_), buildingKit::screenCentre(), 4, kPictureTag});
     addLetters();
     schedule(&FailureLayer::moziAnimation, kDropInterval);
-    addTextPlate(app->failurePatternNo);
+    addTextPlate(pattern_);
     addButtons();
     if (!app->checkedTutorial()) showFailureTutorial();
     if (app->skipUsed) AdManager::getInstance()->showInterstitial();
@@ -282,7 +284,7 @@ void FailureLayer::pressGameButton() {
 }
 
 void FailureLayer::openHintPopup() {
-    auto* hint = escapeHintLayer::create();
+    auto* hint = escapeHintLayer::create(pattern_);
     if (!hint) return;
     hint->setDelegate(this);
     hint->setPosition(engine::Vec2(0.0f, 0.0f));

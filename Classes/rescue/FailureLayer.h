@@ -2,6 +2,7 @@
 
 #include "app/tutorialLayerDelegate.h"
 #include "rescue/escapeHintLayerDelegate.h"
+#include "rescue/rescueRoute.h"
 
 #include "engine/core/Layer.h"
 
@@ -17,7 +18,8 @@ class Button;
 }  // namespace engine
 class FailureLayerDelegate;
 
-// The game-over screen of a failed rescue. It records the pattern as reached, plays a
+// The game-over screen of a failed rescue, for the failure pattern and route it is given
+// (the route's background, tint and fall). It records the pattern as reached, plays a
 // short crash and white flash, then shows the pattern's picture, the dropping and waving
 // letters of "GAME OVER!!", the pattern's description and up to three buttons: back, the
 // hint popup and the offer wall of more games.
@@ -35,8 +37,10 @@ public:
     };
     static constexpr int kLetterCount = 10;
 
-    static FailureLayer* create();
-    bool init() override;
+    static FailureLayer* create(int pattern, const rescueRoute::Route& route);
+    bool init(int pattern, const rescueRoute::Route& route);
+    int pattern() const { return pattern_; }
+    const rescueRoute::Route& route() const { return route_; }
 
     void setDelegate(FailureLayerDelegate* delegate) { delegate_ = delegate; }
 
@@ -81,6 +85,8 @@ private:
     int waveIndex = 0;
     // The layer's children own the letters.
     std::vector<engine::Sprite*> letterSprites;
+    int pattern_ = 0;
+    rescueRoute::Route route_{};
     FailureLayerDelegate* delegate_ = nullptr;
     engine::ui::Button* returnButton_ = nullptr;
     engine::ui::Button* hintButton_ = nullptr;

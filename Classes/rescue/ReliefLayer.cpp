@@ -4,19 +4,19 @@
 #include "app/AdWebView.h"
 
 #include "app/AppCommon.h"
-#include "app/NativeCodeLauncher.h"
 #include "app/SEManager.h"
 #include "app/buildingKit.h"
 #include "app/customButton.h"
-#include "app/jsonManager.h"
 #include "app/screenDoor.h"
-#include "items/itemListLayer.h"
 #include "items/runEnd.h"
 #include "items/stageGeometry.h"
 #include "rescue/FailureLayer.h"
 #include "rescue/ReliefBeamLayer.h"
 #include "rescue/ReliefEffectLayer.h"
+#include "rescue/cutInFactory.h"
 #include "rescue/cutInParts.h"
+#include "rescue/cutInScene.h"
+#include "rescue/rescueAnalytics.h"
 #include "rescue/rescueRoute.h"
 
 #include "engine/actions/ActionsInstant.h"
@@ -28,8 +28,6 @@
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/render/Sprite.h"
 
-#include <initializer_list>
-
 namespace {
 
 using stageGeometry::kScreenHeight;
@@ -37,19 +35,8 @@ using stageGeometry::kScreenSize;
 using stageGeometry::kScreenWidth;
 
 constexpr float kTimerInterval = 0.01f;
-constexpr float kStepDelay = 2.0f;
-constexpr float kBeamDelay = 3.0f;
 constexpr float kFastTimeScale = 3.0f;
 constexpr int kCutInSlots = 9;
-
-// The progress cover empties by a fixed share per frame: in about 32 s at 60 frames per
-// second, or a third of that when sped up.
-constexpr float kCoverStep = 0.00052f;
-constexpr float kFastCoverStep = 0.001456f;
-// The bird's place at the end of the gauge.
-constexpr float kBirdEndX = 297.0f;
-constexpr float kBirdEndSeconds = 0.5f;
-constexpr float kProgressLift = 12.0f;
 
 constexpr float kCraftY = kScreenHeight / 2.0f + 55.0f;
 constexpr float kShadowY = 270.0f;
@@ -83,52 +70,26 @@ void placeFullScreen(engine::Node* node, int z, int tag, engine::Node* parent) {
 
 }  // namespace
 
-ReliefLayer* ReliefLayer::create() { return engine::createAutoreleased<ReliefLayer>(); }
+ReliefLayer* ReliefLayer::create(int outcome) { return engine::createAutoreleased<ReliefLayer>(outcome); }
 
-bool ReliefLayer::init() {
+bool ReliefLayer::init(int outcome) {
     if (!Layer::init()) return false;
+    outcome_ = outcome;
+    route_ = rescueRoute::of(outcome);
     audio()->playBackgroundMusic(kRescueMusic, false);
     audio()->setBackgroundMusicVolume(1.0f);
     // Placed by its centre, so the scene that holds it centres it on the screen.
     setIgnoreAnchorPointForPosition(false);
     setPosition(engine::Vec2(0.0f, 0.0f));
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    itemListLayer::shareItemListManager()->checkFailurePatern();
-    reportOutcome();
-    AppCommon::shareAppCommon()->checkSkibuttonStatus();
+    rescueAnalytics::reportOutcome(outcome_);
+    AppCommon::shareAppCommon()->offerSkipFor(outcome_);
     createHeaderLayer();
     createBackSprite();
-    showCutIn(CutIn::kTakeOff);
+    playFrom(0);
     showBannerAd();
     showIconAd();
     return true;
-}
-
-void ReliefLayer::reportOutcome() {
-    auto* app = AppCommon::shareAppCommon();
-    const std::string label = analyticsLabel(app->failurePatternNo);
-    if (app->failurePatternNo != AppCommon::kClearOutcome) {
-        NativeCodeLauncher::gaiEventTracker("fail", app->hardMode == 1 ? "hard" : "normal", label.c_str());
-    }
-    if (app->japaneseMode) countRescue(label);
-}
-
-// The second rescue is the first failure after the tutorial's one: worth its own event.
-void ReliefLayer::countRescue(const std::string& label) {
-    auto* app = AppCommon::shareAppCommon();
-    const int count = app->countRescue() + 1;
-    app->setRescueCount(count);
-    if (count == 2) NativeCodeLauncher::gaiEventTracker("tutorial", "next_fail", label.c_str());
-}
-
-std::string ReliefLayer::analyticsLabel(int patternNo) {
-    if (patternNo == AppCommon::kClearOutcome) return "クリア";
-    const auto* config = jsonManager::shareJsonManager();
-    const bool complete = config->failDescs().size() == static_cast<size_t>(AppCommon::kPatternCount);
-    if (complete && patternNo >= 1 && static_cast<size_t>(patternNo) <= config->failTitles().size()) {
-        return config->failTitle(patternNo);
-    }
-    return "エラー";
 }
 
 void ReliefLayer::onEnter() {
@@ -146,30 +107,7 @@ void ReliefLayer::onExit() {
 // ---- Header ----
 
 void ReliefLayer::createHeaderLayer() {
-    if (auto* bar = engine::Sprite::createWithSpriteFrameName("rescue_progress_bar.png")) {
-        const engine::Size size = bar->getContentSize();
-        bar->setPosition(engine::Vec2(kScreenWidth - size.width / 2.0f, kScreenHeight - size.height / 2.0f));
-        addChild(bar, 14, kProgressBarTag);
-        const float y = size.height / 2.0f + kProgressLift;
-        if (auto* gauge = engine::Sprite::createWithSpriteFrameName("rescue_progress_gauge.png")) {
-            gauge->setPosition(engine::Vec2(size.width / 2.0f, y));
-            bar->addChild(gauge, 14);
-        }
-        // The cover shrinks towards the gauge's right end as the flight goes on.
-        if (auto* cover = engine::Sprite::createWithSpriteFrameName("rescue_progress_base.png")) {
-            cover->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
-            cover->setPosition(engine::Vec2(size.width / 2.0f + cover->getContentSize().width / 2.0f, y));
-            bar->addChild(cover, 14, kProgressCoverTag);
-        }
-        if (auto* bird = engine::Sprite::createWithSpriteFrameName("rescue_bird_1.png")) {
-            bird->setPosition(engine::Vec2(0.0f, y));
-            bar->addChild(bird, 14, kProgressBirdTag);
-            auto* flap = engine::RepeatForever::create(
-                buildingKit::frameAnimation({"rescue_bird_1.png", "rescue_bird_2.png"}, 0.1f));
-            flap->setTag(kBirdFlapActionTag);
-            bird->runAction(flap);
-        }
-    }
+    gauge_.build(this);
     if (auto* speed = addHeaderButton(kSpeedImage, 2.0f, 11, kSpeedButtonTag)) {
         speed->onTouchEnd([this] { pressSpeedButton(); });
     }
@@ -208,77 +146,22 @@ void ReliefLayer::pressSkipButton() {
     showFailLayer();
 }
 
-engine::Node* ReliefLayer::progressChild(int tag) const {
-    auto* bar = getChildByTag(kProgressBarTag);
-    return bar ? bar->getChildByTag(tag) : nullptr;
-}
+float ReliefLayer::progress() const { return gauge_.progress(); }
 
-float ReliefLayer::progress() const {
-    auto* cover = progressChild(kProgressCoverTag);
-    return cover ? cover->getScaleX() : 0.0f;
+const std::vector<std::string>& ReliefLayer::picturesToPrepare() {
+    static const std::vector<std::string> pictures = {"scene_1.png",    "chara1.png",    "c0_backimage.png",
+                                                      "cut7.png",       "c0_shadow.png", "rescue_fast.png",
+                                                      "rescue_play.png"};
+    return pictures;
 }
 
 // ---- Side view ----
 
-void ReliefLayer::createBackSprite() {
-    if (auto* sky = engine::Sprite::createWithSpriteFrameName("backimage_1_5.png")) {
-        sky->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-        sky->setPosition(engine::Vec2(0.0f, 0.0f));
-        addChild(sky, 0, kSkyTag);
-    }
-    addStrip(farStrips, "backimage_1_4.png", 680.0f, 1, kFarStripTag);
-    addStrip(middleStrips, "backimage_1_3.png", 470.0f, 2, kMiddleStripTag);
-    addStrip(nearStrips, "backimage_1_2.png", 420.0f, 4, kNearStripTag);
-    addStrip(frontStrips, "backimage_1_1.png", 0.0f, 8, kFrontStripTag);
-}
+void ReliefLayer::createBackSprite() { sideView_.build(this); }
 
-// Two copies side by side, so that one always fills the gap the other leaves.
-void ReliefLayer::addStrip(engine::Vector<engine::Sprite*>& strip, const char* frame, float y, int z, int tag) {
-    for (int copy = 0; copy < 2; ++copy) {
-        auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-        if (!sprite) return;
-        sprite->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-        sprite->setPosition(engine::Vec2(static_cast<float>(copy) * sprite->getContentSize().width, y));
-        addChild(sprite, z, tag);
-        strip.pushBack(sprite);
-    }
-}
-
-// Fixed steps per frame, whatever the frame time or the speed-up: the strips scroll at the
-// same pace in every run.
 void ReliefLayer::update(float) {
-    scrollStrip(farStrips, 1.0f, 0.0f);
-    scrollStrip(middleStrips, 5.0f, 0.0f);
-    scrollStrip(nearStrips, 25.0f, 25.0f);
-    scrollStrip(frontStrips, 50.0f, 0.0f);
-    moveProgress();
-}
-
-void ReliefLayer::scrollStrip(engine::Vector<engine::Sprite*>& strip, float shift, float wrapOffset) {
-    for (engine::Sprite* sprite : strip) {
-        const float width = sprite->getContentSize().width;
-        sprite->setPositionX(scrolledStripX(sprite->getPositionX(), width, shift, width - wrapOffset));
-    }
-}
-
-float ReliefLayer::scrolledStripX(float x, float width, float shift, float wrapX) {
-    const float moved = x - shift;
-    return moved <= -width ? wrapX : moved;
-}
-
-float ReliefLayer::nextCoverScale(float scale, bool fastForward) {
-    const float next = scale - (fastForward ? kFastCoverStep : kCoverStep);
-    return next < 0.0f ? 0.0f : next;
-}
-
-void ReliefLayer::moveProgress() {
-    auto* cover = progressChild(kProgressCoverTag);
-    if (!cover) return;
-    const float scale = nextCoverScale(cover->getScaleX(), isFastForward);
-    cover->setScale(scale, 1.0f);
-    if (auto* bird = progressChild(kProgressBirdTag)) {
-        bird->setPositionX((1.0f - scale) * cover->getContentSize().width);
-    }
+    sideView_.scroll();
+    gauge_.step(isFastForward);
 }
 
 void ReliefLayer::startReliefAnimation() {
@@ -303,32 +186,15 @@ void ReliefLayer::startReliefAnimation() {
     }
 }
 
-void ReliefLayer::setTownStage() {
-    for (engine::Sprite* sprite : middleStrips) sprite->setSpriteFrame("backimage_2_3.png");
-    for (engine::Sprite* sprite : nearStrips) sprite->setSpriteFrame("backimage_2_2.png");
-}
+void ReliefLayer::setTownStage() { sideView_.turnToTown(); }
 
-void ReliefLayer::setCastleBackAnimation() {
-    for (size_t i = 0; i < middleStrips.size(); ++i) {
-        engine::Sprite* sprite = middleStrips.at(i);
-        sprite->setSpriteFrame("backimage_3_2.png");
-        sprite->setPosition(engine::Vec2(static_cast<float>(i) * sprite->getContentSize().width, 738.0f));
-    }
-    for (engine::Sprite* sprite : nearStrips) sprite->setSpriteFrame("backimage_3_1.png");
-    for (size_t i = 0; i < farStrips.size(); ++i) {
-        engine::Sprite* sprite = farStrips.at(i);
-        sprite->setPosition(engine::Vec2(static_cast<float>(i) * sprite->getContentSize().width, 780.0f));
-    }
-}
+void ReliefLayer::setCastleBackAnimation() { sideView_.turnToCastle(); }
 
 void ReliefLayer::removeSideMovieObject() {
     removeTag(kSkyTag);
     removeTag(kCraftTag);
     removeTag(kTintTag);
-    for (auto* strip : {&farStrips, &middleStrips, &nearStrips, &frontStrips}) {
-        for (engine::Sprite* sprite : *strip) sprite->removeFromParentAndCleanup(true);
-        strip->clear();
-    }
+    sideView_.removeStrips();
 }
 
 // ---- Cut-ins and their reports ----
@@ -340,8 +206,50 @@ std::string ReliefLayer::cutInClassName(CutIn which) {
     return kNames[static_cast<int>(which)];
 }
 
+// ---- The flight's steps ----
+
+void ReliefLayer::playFrom(std::size_t step) {
+    const auto steps = flightPlan::steps();
+    for (std::size_t i = step; i < steps.size(); ++i) {
+        if (!play(steps[i], i + 1)) return;
+    }
+}
+
+bool ReliefLayer::play(const flightPlan::Step& step, std::size_t next) {
+    using Act = flightPlan::Act;
+    switch (step.act) {
+    case Act::kShow: showCutIn(step.cutIn); return true;
+    case Act::kAwait: return false;
+    case Act::kCheck: return !failsAt(step.stop);
+    case Act::kDrop: removeTag(kCutInTag); return true;
+    case Act::kWait:
+        // Each pause has its own key: the next pause is set from inside this one's call.
+        scheduleOnce([this, next](float) { playFrom(next); }, step.seconds, "flight step " + std::to_string(next));
+        return false;
+    case Act::kFlyIn: startReliefAnimation(); return true;
+    case Act::kTown: setTownStage(); return true;
+    case Act::kCastle: setCastleBackAnimation(); return true;
+    case Act::kTint:
+        if (auto* tint = ReliefEffectLayer::create()) placeFullScreen(tint, 9, kTintTag, this);
+        return true;
+    case Act::kBeam: showBeamLayer(); return true;
+    case Act::kFire: showCastleFire(); return true;
+    case Act::kClearSide: removeSideMovieObject(); return true;
+    case Act::kFinale: showFinale(); return true;
+    case Act::kHome: backToTop(); return false;
+    }
+    return false;
+}
+
+// Each step that may stop the flight first asks the outcome's route whether it stops here.
+bool ReliefLayer::failsAt(rescueRoute::Stop stop) {
+    const bool stopsHere = route_.stopsAt(stop);
+    if (stopsHere) showFailLayer();
+    return stopsHere;
+}
+
 void ReliefLayer::showCutIn(CutIn which) {
-    auto* layer = createCutIn(which, this);
+    auto* layer = createCutIn(which, route_, this);
     if (!layer) return;
     layer->setPosition(engine::Vec2(0.0f, 0.0f));
     layer->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
@@ -355,44 +263,24 @@ void ReliefLayer::removeTag(int tag) {
     if (tag == kCutInTag) cutInOnScreen_.reset();
 }
 
-void ReliefLayer::destroyCutInLayer0() {
-    if (failsAt(rescueRoute::Stop::kAfterTakeOff)) return;
+void ReliefLayer::cutInEnded(CutIn which) { playFrom(flightPlan::resumeAfter(which)); }
+
+// A cut-in the route stops inside ends the flight there.
+void ReliefLayer::cutInStopped(CutIn) {
     removeTag(kCutInTag);
-    startReliefAnimation();
-    scheduleOnce(&ReliefLayer::showCut1Layer, kStepDelay);
+    showFailLayer();
 }
 
-void ReliefLayer::showCut1Layer(float) {
-    if (failsAt(rescueRoute::Stop::kBeforeSurprise)) return;
-    showCutIn(CutIn::kSurprise);
-    setTownStage();
-}
-
-void ReliefLayer::destroyCutInLayer1() {
-    removeTag(kCutInTag);
-    if (auto* tint = ReliefEffectLayer::create()) placeFullScreen(tint, 9, kTintTag, this);
-    scheduleOnce(&ReliefLayer::showBeamLayer, kStepDelay);
-}
-
-void ReliefLayer::showBeamLayer(float) {
-    if (failsAt(rescueRoute::Stop::kBeforeBeam)) return;
+void ReliefLayer::showBeamLayer() {
     if (auto* beam = ReliefBeamLayer::create()) {
         beam->setDelegate(this);
         placeFullScreen(beam, 5, kBeamTag, this);
     }
-    scheduleOnce(&ReliefLayer::showCut2Layer, kBeamDelay);
 }
 
 void ReliefLayer::finishFireAttackAnimation() { removeTag(kBeamTag); }
 
-void ReliefLayer::showCut2Layer(float) {
-    if (failsAt(rescueRoute::Stop::kBeforeDiscovery)) return;
-    showCutIn(CutIn::kDiscovery);
-    setCastleBackAnimation();
-}
-
-void ReliefLayer::destroyCutInLayer2() {
-    removeTag(kCutInTag);
+void ReliefLayer::showCastleFire() {
     if (auto* fire = engine::ParticleSystemQuad::create("particle_backimage3_fire.plist")) {
         fire->setPosition(kFirePosition);
         fire->setContentSize(kScreenSize);
@@ -400,61 +288,6 @@ void ReliefLayer::destroyCutInLayer2() {
         fire->setDuration(kFireSeconds);
         addChild(fire, 3, kFireTag);
     }
-    scheduleOnce(&ReliefLayer::showReMeetAgain, kStepDelay);
-}
-
-void ReliefLayer::showReMeetAgain(float) {
-    if (failsAt(rescueRoute::Stop::kBeforeMeeting)) return;
-    showCutIn(CutIn::kMeeting);
-}
-
-void ReliefLayer::destroyCutInLayer2_1() {
-    removeTag(kCutInTag);
-    removeSideMovieObject();
-    if (failsAt(rescueRoute::Stop::kAfterSilentMeeting)) return;
-    showCutIn(CutIn::kCastleCrash);
-}
-
-void ReliefLayer::destroyCutInLayer3() {
-    removeTag(kCutInTag);
-    showCutIn(CutIn::kOutOfTheSea);
-}
-
-void ReliefLayer::showClashFailurePattern() { failAfterCutIn(); }
-
-void ReliefLayer::showEscapeFailurePattern() { failAfterCutIn(); }
-
-void ReliefLayer::destroyCutInLayer4() {
-    removeTag(kCutInTag);
-    showCutIn(CutIn::kClimb);
-}
-
-void ReliefLayer::destroyCutInLayer5() {
-    removeTag(kCutInTag);
-    showCutIn(CutIn::kFlyBy);
-}
-
-void ReliefLayer::destroyCutInLayer6() {
-    removeTag(kCutInTag);
-    if (failsAt(rescueRoute::Stop::kAfterFlyBy)) return;
-    showCutIn(CutIn::kCatch);
-}
-
-void ReliefLayer::showBibiruAnimation() { failAfterCutIn(); }
-
-void ReliefLayer::showKaoDekaiAnimation() { failAfterCutIn(); }
-
-// The cut-ins that branch report their own failure point; the flight ends there.
-void ReliefLayer::failAfterCutIn() {
-    removeTag(kCutInTag);
-    showFailLayer();
-}
-
-// Each step of the flight first asks whether the outcome's route stops it here.
-bool ReliefLayer::failsAt(rescueRoute::Stop stop) {
-    const bool stopsHere = rescueRoute::stopsAt(stop);
-    if (stopsHere) showFailLayer();
-    return stopsHere;
 }
 
 void ReliefLayer::destroyAllCutLayer() {
@@ -471,10 +304,10 @@ void ReliefLayer::showFailLayer() {
     destroyAllCutLayer();
     SEManager::shareSEManager()->playFailure();
     audio()->playBackgroundMusic(kTitleMusic, true);
-    if (auto* bird = progressChild(kProgressBirdTag)) bird->stopAllActions();
+    gauge_.stopBird();
     // The game-over screen covers the header buttons, which would still take touches.
     leaveHeaderButtons();
-    auto* failure = FailureLayer::create();
+    auto* failure = FailureLayer::create(outcome_, route_);
     if (!failure) return;
     failure->setDelegate(this);
     failure->setPosition(engine::Vec2(0.0f, 0.0f));
@@ -487,21 +320,11 @@ void ReliefLayer::leaveHeaderButtons() {
     removeTag(kSkipButtonTag);
 }
 
-void ReliefLayer::destroyCutInLayer7() {
-    removeTag(kCutInTag);
-    showCutIn(CutIn::kEnding);
+void ReliefLayer::showFinale() {
     leaveHeaderButtons();
     unscheduleUpdate();
     schedule(&ReliefLayer::checkStopBGM, kTimerInterval);
-    if (auto* cover = progressChild(kProgressCoverTag)) cover->setScale(0.0f, 1.0f);
-    if (auto* bird = progressChild(kProgressBirdTag)) {
-        const engine::Vec2 end(kBirdEndX, bird->getPositionY());
-        if (bird->getPositionX() < kBirdEndX)
-            bird->runAction(engine::MoveTo::create(kBirdEndSeconds, end));
-        else
-            bird->setPosition(end);
-        bird->stopActionByTag(kBirdFlapActionTag);
-    }
+    gauge_.fill();
     scheduler()->setTimeScale(1.0f);
 }
 
@@ -516,7 +339,7 @@ void ReliefLayer::checkStopBGM(float) {
 // Sped up, the flight reaches the ending long before the rescue track ends; it is faded
 // out instead of waited for. A track that has already ended has made way for the clear
 // music, which is not to be faded and started over.
-void ReliefLayer::playCompleteBGM() {
+void ReliefLayer::clearMusicDue() {
     if (isSpeedChanged && isRescueTrackPlaying()) schedule(&ReliefLayer::fadeOutAudio, kTimerInterval);
 }
 
@@ -524,11 +347,6 @@ void ReliefLayer::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;
     unschedule(&ReliefLayer::fadeOutAudio);
     playLooping(kClearMusic);
-}
-
-void ReliefLayer::destroyCutInLayer8() {
-    removeTag(kCutInTag);
-    backToTop();
 }
 
 void ReliefLayer::returnToTop() { backToTop(); }

@@ -1,49 +1,31 @@
 #pragma once
 
+#include "rescue/CutIn.h"
 #include "rescue/FailureLayerDelegate.h"
 #include "rescue/ReliefBeamLayerDelegate.h"
-#include "rescue/cutInFactory.h"
-#include "rescue/cutInLayer0Delegate.h"
-#include "rescue/cutInLayer1Delegate.h"
-#include "rescue/cutInLayer2Delegate.h"
-#include "rescue/cutInLayer2_1Delegate.h"
-#include "rescue/cutInLayer3Delegate.h"
-#include "rescue/cutInLayer4Delegate.h"
-#include "rescue/cutInLayer5Delegate.h"
-#include "rescue/cutInLayer6Delegate.h"
-#include "rescue/cutInLayer7Delegate.h"
-#include "rescue/cutInLayer8Delegate.h"
+#include "rescue/cutInDelegate.h"
+#include "rescue/flightPlan.h"
+#include "rescue/reliefGauge.h"
+#include "rescue/reliefSideView.h"
 #include "rescue/rescueRoute.h"
 
 #include "engine/core/Layer.h"
-#include "engine/core/Vector.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace engine {
-class Sprite;
-}
 class customButton;
 
-// The rescue flight's controller. It asks the item list for the run's outcome, builds the
-// header (progress gauge, speed and skip buttons) and the side view over four parallax
-// strips, and plays the cut-ins one at a time. Every cut-in reports its end (or its
-// failure branch) through its delegate; the controller then asks the outcome's route
-// (rescueRoute) what comes next: the next cut-in, the game-over screen, or the ending and
-// the way back.
+// The rescue flight's controller for one run's outcome. It takes the outcome's route once,
+// builds the header (progress gauge, speed and skip buttons) and the side view over four
+// parallax strips, and plays the flight's steps (flightPlan) from the top: the cut-ins one
+// at a time, each given the route, and between them the side view's changes, the pauses
+// and the points where the route may stop the flight for the game-over screen, which is
+// given the outcome and its route as well.
 class ReliefLayer : public engine::Layer,
-                    public cutInLayer0Delegate,
-                    public cutInLayer1Delegate,
-                    public cutInLayer2Delegate,
-                    public cutInLayer2_1Delegate,
-                    public cutInLayer3Delegate,
-                    public cutInLayer4Delegate,
-                    public cutInLayer5Delegate,
-                    public cutInLayer6Delegate,
-                    public cutInLayer7Delegate,
-                    public cutInLayer8Delegate,
+                    public cutInDelegate,
                     public ReliefBeamLayerDelegate,
                     public FailureLayerDelegate {
 public:
@@ -72,43 +54,33 @@ public:
     // The bird's endless wing beat.
     static constexpr int kBirdFlapActionTag = 10;
 
-    static ReliefLayer* create();
-    bool init() override;
+    static ReliefLayer* create(int outcome);
+    // The pictures the flight's first screen draws: the side view's and the header's sheets,
+    // the speed button's two faces, and cut-in 0's background, craft and shadow. Made ahead
+    // in the stage's idle time (from its countdown through its finish overlay), the flight's
+    // first frame decodes none of them.
+    static const std::vector<std::string>& picturesToPrepare();
+    bool init(int outcome);
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
 
-    // cutInLayer0Delegate ... cutInLayer7Delegate
-    void destroyCutInLayer0() override;
-    void destroyCutInLayer1() override;
-    void destroyCutInLayer2() override;
-    void destroyCutInLayer2_1() override;
-    void destroyCutInLayer3() override;
-    void showClashFailurePattern() override;
-    void showEscapeFailurePattern() override;
-    void destroyCutInLayer4() override;
-    void destroyCutInLayer5() override;
-    void destroyCutInLayer6() override;
-    void destroyCutInLayer7() override;
-    void showBibiruAnimation() override;
-    void showKaoDekaiAnimation() override;
+    // cutInDelegate
+    void cutInEnded(CutIn which) override;
+    void cutInStopped(CutIn which) override;
+    void clearMusicDue() override;
     // ReliefBeamLayerDelegate
     void finishFireAttackAnimation() override;
-    // cutInLayer8Delegate
-    void destroyCutInLayer8() override;
-    void playCompleteBGM() override;
     // FailureLayerDelegate
     void returnToTop() override;
 
     void createHeaderLayer();
     void createBackSprite();
     void startReliefAnimation();
-    void showCut1Layer(float dt);
     void setTownStage();
-    void showBeamLayer(float dt);
-    void showCut2Layer(float dt);
+    void showBeamLayer();
     void setCastleBackAnimation();
-    void showReMeetAgain(float dt);
+    void showCastleFire();
     void removeSideMovieObject();
     void destroyAllCutLayer();
     void showFailLayer();
@@ -131,42 +103,35 @@ public:
     // The progress cover's x-scale: 1 while the whole way lies ahead, 0 on arrival.
     float progress() const;
     bool hasLeft() const { return hasLeft_; }
+    int outcome() const { return outcome_; }
+    const rescueRoute::Route& route() const { return route_; }
 
     // The class name of a cut-in layer ("cutInLayer2_1").
     static std::string cutInClassName(CutIn which);
-    // What one frame does to a strip sprite's x: move left by `shift`, and at or beyond
-    // its own width to the left, jump to `wrapX`.
-    static float scrolledStripX(float x, float width, float shift, float wrapX);
-    // The progress cover's next x-scale, never below 0.
-    static float nextCoverScale(float scale, bool fastForward);
-    // The analytics label of an outcome: "クリア" for a clear, else the pattern's title
-    // when the configuration holds all twelve descriptions and the title, else "エラー".
-    static std::string analyticsLabel(int patternNo);
 
 private:
+    // Plays the flight's steps from `step` until one waits (for a cut-in or a pause) or the
+    // route stops the flight.
+    void playFrom(std::size_t step);
+    // Runs one step; false when the flight waits or has stopped there.
+    bool play(const flightPlan::Step& step, std::size_t next);
     void showCutIn(CutIn which);
+    void showFinale();
     void removeTag(int tag);
-    void addStrip(engine::Vector<engine::Sprite*>& strip, const char* frame, float y, int z, int tag);
-    void scrollStrip(engine::Vector<engine::Sprite*>& strip, float shift, float wrapOffset);
-    void moveProgress();
-    void reportOutcome();
-    void countRescue(const std::string& label);
     customButton* addHeaderButton(const char* image, float xFromRight, int z, int tag);
-    engine::Node* progressChild(int tag) const;
     void leaveHeaderButtons();
     void leaveRescueScene();
-    void failAfterCutIn();
     bool failsAt(rescueRoute::Stop stop);
 
+    int outcome_ = 0;
+    rescueRoute::Route route_{};
     bool isFastForward = false;
     bool isSpeedChanged = false;
     // The ad page views; the layer's child list owns them. Null until the ad views exist.
     engine::Node* bannerAdView = nullptr;
     engine::Node* iconAdView = nullptr;
-    engine::Vector<engine::Sprite*> farStrips;
-    engine::Vector<engine::Sprite*> middleStrips;
-    engine::Vector<engine::Sprite*> nearStrips;
-    engine::Vector<engine::Sprite*> frontStrips;
+    reliefSideView sideView_;
+    reliefGauge gauge_;
 
     std::optional<CutIn> cutInOnScreen_;
     std::vector<CutIn> cutInsShown_;

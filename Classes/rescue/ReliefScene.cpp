@@ -4,17 +4,17 @@
 #include "items/stageGeometry.h"
 #include "rescue/ReliefLayer.h"
 
-engine::Scene* ReliefScene::createScene() {
+engine::Scene* ReliefScene::createScene(int outcome) {
     auto* scene = engine::Scene::create();
-    if (auto* layer = ReliefScene::create()) scene->addChild(layer);
+    if (auto* layer = ReliefScene::create(outcome)) scene->addChild(layer);
     return scene;
 }
 
-ReliefScene* ReliefScene::create() { return engine::createAutoreleased<ReliefScene>(); }
+ReliefScene* ReliefScene::create(int outcome) { return engine::createAutoreleased<ReliefScene>(outcome); }
 
-bool ReliefScene::init() {
+bool ReliefScene::init(int outcome) {
     if (!Layer::init()) return false;
-    auto* relief = ReliefLayer::create();
+    auto* relief = ReliefLayer::create(outcome);
     if (!relief) return false;
     relief->setContentSize(stageGeometry::kScreenSize);
     relief->setPosition(buildingKit::screenCentre());

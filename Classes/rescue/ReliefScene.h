@@ -8,9 +8,10 @@ class ReliefLayer;
 // The screen of the rescue flight: it holds the flight's controller, centred on the screen.
 class ReliefScene : public engine::Layer {
 public:
-    static engine::Scene* createScene();
-    static ReliefScene* create();
-    bool init() override;
+    // The rescue of a run with this outcome (1 to 13, 13 the clear).
+    static engine::Scene* createScene(int outcome);
+    static ReliefScene* create(int outcome);
+    bool init(int outcome);
 
     // The controller, or null when it could not be built.
     ReliefLayer* relief() const;

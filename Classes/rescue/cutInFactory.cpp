@@ -1,6 +1,5 @@
 #include "rescue/cutInFactory.h"
 
-#include "rescue/ReliefLayer.h"
 #include "rescue/cutInLayer0.h"
 #include "rescue/cutInLayer1.h"
 #include "rescue/cutInLayer2.h"
@@ -14,28 +13,28 @@
 
 namespace {
 
-// The cut-in reports to the controller through the interface named after its class.
-template <typename Layer, typename Delegate>
-engine::Layer* created(Delegate* controller) {
-    Layer* layer = Layer::create();
-    if (layer) layer->setDelegate(controller);
-    return layer;
+cutInScene* built(CutIn which) {
+    switch (which) {
+    case CutIn::kTakeOff: return cutInLayer0::create();
+    case CutIn::kSurprise: return cutInLayer1::create();
+    case CutIn::kDiscovery: return cutInLayer2::create();
+    case CutIn::kMeeting: return cutInLayer2_1::create();
+    case CutIn::kCastleCrash: return cutInLayer3::create();
+    case CutIn::kOutOfTheSea: return cutInLayer4::create();
+    case CutIn::kClimb: return cutInLayer5::create();
+    case CutIn::kFlyBy: return cutInLayer6::create();
+    case CutIn::kCatch: return cutInLayer7::create();
+    case CutIn::kEnding: return cutInLayer8::create();
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-engine::Layer* createCutIn(CutIn which, ReliefLayer* controller) {
-    switch (which) {
-    case CutIn::kTakeOff: return created<cutInLayer0, cutInLayer0Delegate>(controller);
-    case CutIn::kSurprise: return created<cutInLayer1, cutInLayer1Delegate>(controller);
-    case CutIn::kDiscovery: return created<cutInLayer2, cutInLayer2Delegate>(controller);
-    case CutIn::kMeeting: return created<cutInLayer2_1, cutInLayer2_1Delegate>(controller);
-    case CutIn::kCastleCrash: return created<cutInLayer3, cutInLayer3Delegate>(controller);
-    case CutIn::kOutOfTheSea: return created<cutInLayer4, cutInLayer4Delegate>(controller);
-    case CutIn::kClimb: return created<cutInLayer5, cutInLayer5Delegate>(controller);
-    case CutIn::kFlyBy: return created<cutInLayer6, cutInLayer6Delegate>(controller);
-    case CutIn::kCatch: return created<cutInLayer7, cutInLayer7Delegate>(controller);
-    case CutIn::kEnding: return created<cutInLayer8, cutInLayer8Delegate>(controller);
-    }
-    return nullptr;
+cutInScene* createCutIn(CutIn which, const rescueRoute::Route& route, cutInDelegate* delegate) {
+    cutInScene* scene = built(which);
+    if (!scene) return nullptr;
+    scene->setRoute(route);
+    scene->setDelegate(delegate);
+    return scene;
 }

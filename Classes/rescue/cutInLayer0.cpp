@@ -2,7 +2,6 @@
 
 #include "app/buildingKit.h"
 #include "items/stageGeometry.h"
-#include "rescue/cutInLayer0Delegate.h"
 #include "rescue/cutInParts.h"
 
 #include "engine/actions/ActionsEase.h"
@@ -12,10 +11,12 @@
 
 using Source = buildingKit::Source;
 
+cutInLayer0::cutInLayer0() : cutInScene(CutIn::kTakeOff) {}
+
 cutInLayer0* cutInLayer0::create() { return engine::createAutoreleased<cutInLayer0>(); }
 
 bool cutInLayer0::init() {
-    if (!Layer::init()) return false;
+    if (!cutInScene::init()) return false;
     createBackSprite();
     return true;
 }
@@ -49,6 +50,4 @@ void cutInLayer0::startTakeOff(float) {
     }
 }
 
-void cutInLayer0::finishTakeOff() {
-    if (delegate_) delegate_->destroyCutInLayer0();
-}
+void cutInLayer0::finishTakeOff() { reportEnded(); }

@@ -1,7 +1,6 @@
 #include "rescue/cutInLayer1.h"
 
 #include "app/buildingKit.h"
-#include "rescue/cutInLayer1Delegate.h"
 #include "rescue/cutInParts.h"
 
 #include "engine/actions/ActionsInstant.h"
@@ -10,10 +9,12 @@
 
 using Source = buildingKit::Source;
 
+cutInLayer1::cutInLayer1() : cutInScene(CutIn::kSurprise) {}
+
 cutInLayer1* cutInLayer1::create() { return engine::createAutoreleased<cutInLayer1>(); }
 
 bool cutInLayer1::init() {
-    if (!Layer::init()) return false;
+    if (!cutInScene::init()) return false;
     cutInAnimation();
     return true;
 }
@@ -56,7 +57,7 @@ void cutInLayer1::showText() {
 void cutInLayer1::showCastle(float) {
     buildingKit::addPicture(this, {"c2_backimage.png", buildingKit::screenCentre(), 5, kCastleTag});
     cutInParts::addMask(this, 6, kMaskTag);
-    schedule(&cutInLayer1::maskAniamtion, 0.1f);
+    schedule(&cutInLayer1::flickerMask, 0.1f);
     // The castle burns for as long as the scene is shown.
     buildingKit::addLastingParticles(this, "particle_cut02_catsle_fire1.plist", {330.0f, 538.0f}, 7, kFireTag);
     scheduleOnce(&cutInLayer1::showCastleText, 0.5f);
@@ -68,8 +69,6 @@ void cutInLayer1::showCastleText(float) {
     cutInParts::popInFromZero(text);
 }
 
-void cutInLayer1::destroyLayer(float) {
-    if (delegate_) delegate_->destroyCutInLayer1();
-}
+void cutInLayer1::destroyLayer(float) { reportEnded(); }
 
-void cutInLayer1::maskAniamtion(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }
+void cutInLayer1::flickerMask(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "engine/core/Layer.h"
-
-class cutInLayer1Delegate;
+#include "rescue/cutInScene.h"
 
 // The surprise: the pilot looks up startled and cries out, then the burning castle fills
 // the screen under a flickering orange glow. About 3.2 s.
-class cutInLayer1 : public engine::Layer {
+class cutInLayer1 : public cutInScene {
 public:
     enum Tag {
         kBackgroundTag = 0,
@@ -22,10 +20,9 @@ public:
     static constexpr uint8_t kMaskHigh = 200;
     static constexpr uint8_t kMaskLow = 180;
 
+    cutInLayer1();
     static cutInLayer1* create();
     bool init() override;
-
-    void setDelegate(cutInLayer1Delegate* delegate) { delegate_ = delegate; }
 
     void cutInAnimation();
     void suddenAnimation();
@@ -33,8 +30,5 @@ public:
     void showCastle(float dt);
     void showCastleText(float dt);
     void destroyLayer(float dt);
-    void maskAniamtion(float dt);
-
-private:
-    cutInLayer1Delegate* delegate_ = nullptr;
+    void flickerMask(float dt);
 };

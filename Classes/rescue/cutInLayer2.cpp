@@ -2,7 +2,6 @@
 
 #include "app/buildingKit.h"
 #include "items/stageGeometry.h"
-#include "rescue/cutInLayer2Delegate.h"
 #include "rescue/cutInParts.h"
 
 #include "engine/actions/ActionsInterval.h"
@@ -11,10 +10,12 @@
 
 using Source = buildingKit::Source;
 
+cutInLayer2::cutInLayer2() : cutInScene(CutIn::kDiscovery) {}
+
 cutInLayer2* cutInLayer2::create() { return engine::createAutoreleased<cutInLayer2>(); }
 
 bool cutInLayer2::init() {
-    if (!Layer::init()) return false;
+    if (!cutInScene::init()) return false;
     createAnimation();
     return true;
 }
@@ -22,7 +23,7 @@ bool cutInLayer2::init() {
 void cutInLayer2::createAnimation() {
     buildingKit::addPicture(this, {"c1_c3_backimage.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     cutInParts::addMask(this, 8, kMaskTag);
-    schedule(&cutInLayer2::maskAniamtion, 0.1f);
+    schedule(&cutInLayer2::flickerMask, 0.1f);
     buildingKit::addBurst(this, "fire_background_texture.plist", buildingKit::screenCentre(), 3);
     buildingKit::addBurst(this, "particle_cut11_smoke.plist", buildingKit::screenCentre(), 2);
 
@@ -42,10 +43,10 @@ void cutInLayer2::showDideMouth(float) {
 void cutInLayer2::showDiscoverTheterText(float) {
     auto* text = buildingKit::addPicture(this, {"c3_text.png", {320.0f, 318.0f}, 9, kTextTag, Source::kFrame});
     text->runAction(cutInParts::popIn());
-    scheduleOnce(&cutInLayer2::showTheta, 1.2f);
+    scheduleOnce(&cutInLayer2::showTheterWaving, 1.2f);
 }
 
-void cutInLayer2::showTheta(float) {
+void cutInLayer2::showTheterWaving(float) {
     removeChildByTag(kCharacterTag);
     removeChildByTag(kMouthTag);
     removeChildByTag(kTextTag);
@@ -68,8 +69,6 @@ void cutInLayer2::showTheta(float) {
     scheduleOnce(&cutInLayer2::finishCut2Animation, 2.0f);
 }
 
-void cutInLayer2::finishCut2Animation(float) {
-    if (delegate_) delegate_->destroyCutInLayer2();
-}
+void cutInLayer2::finishCut2Animation(float) { reportEnded(); }
 
-void cutInLayer2::maskAniamtion(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }
+void cutInLayer2::flickerMask(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }

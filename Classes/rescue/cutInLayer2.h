@@ -1,12 +1,10 @@
 #pragma once
 
-#include "engine/core/Layer.h"
-
-class cutInLayer2Delegate;
+#include "rescue/cutInScene.h"
 
 // The discovery: in the smoke over the castle the pilot shouts that the girl is there, and
 // the picture turns to her, waving from the burning castle. About 3.6 s.
-class cutInLayer2 : public engine::Layer {
+class cutInLayer2 : public cutInScene {
 public:
     enum Tag {
         kBackgroundTag = 0,
@@ -20,18 +18,14 @@ public:
     static constexpr uint8_t kMaskHigh = 240;
     static constexpr uint8_t kMaskLow = 230;
 
+    cutInLayer2();
     static cutInLayer2* create();
     bool init() override;
-
-    void setDelegate(cutInLayer2Delegate* delegate) { delegate_ = delegate; }
 
     void createAnimation();
     void showDideMouth(float dt);
     void showDiscoverTheterText(float dt);
-    void showTheta(float dt);
+    void showTheterWaving(float dt);
     void finishCut2Animation(float dt);
-    void maskAniamtion(float dt);
-
-private:
-    cutInLayer2Delegate* delegate_ = nullptr;
+    void flickerMask(float dt);
 };

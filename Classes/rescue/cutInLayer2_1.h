@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/core/Layer.h"
-
-class cutInLayer2_1Delegate;
+#include "rescue/cutInScene.h"
 
 // The meeting at the castle window: the pilot calls out to the girl and she answers, each in
 // a speech balloon. About 3.0 s; for the outcome whose route stops after a silent meeting (7) the girl never answers and the scene
 // ends 0.8 s after the first balloon.
-class cutInLayer2_1 : public engine::Layer {
+class cutInLayer2_1 : public cutInScene {
 public:
     enum Tag {
         kBackgroundTag = 0,
@@ -21,17 +19,13 @@ public:
     static constexpr uint8_t kMaskHigh = 240;
     static constexpr uint8_t kMaskLow = 230;
 
+    cutInLayer2_1();
     static cutInLayer2_1* create();
     bool init() override;
 
-    void setDelegate(cutInLayer2_1Delegate* delegate) { delegate_ = delegate; }
-
     void showMeetCut();
-    void showDideHukidashi(float dt);
-    void showTheterHukidashi(float dt);
-    void finishCut2Animation(float dt);
-    void maskAniamtion(float dt);
-
-private:
-    cutInLayer2_1Delegate* delegate_ = nullptr;
+    void showDideCallBalloon(float dt);
+    void showTheterAnswerBalloon(float dt);
+    void finishMeeting(float dt);
+    void flickerMask(float dt);
 };

@@ -2,9 +2,7 @@
 
 #include "app/buildingKit.h"
 #include "items/stageGeometry.h"
-#include "rescue/cutInLayer3Delegate.h"
 #include "rescue/cutInParts.h"
-#include "rescue/rescueRoute.h"
 
 #include "engine/actions/ActionsInstant.h"
 #include "engine/actions/ActionsInterval.h"
@@ -24,10 +22,12 @@ void removeTags(engine::Node* parent, std::initializer_list<int> tags) {
 
 }  // namespace
 
+cutInLayer3::cutInLayer3() : cutInScene(CutIn::kCastleCrash) {}
+
 cutInLayer3* cutInLayer3::create() { return engine::createAutoreleased<cutInLayer3>(); }
 
 bool cutInLayer3::init() {
-    if (!Layer::init()) return false;
+    if (!cutInScene::init()) return false;
     createBackSprite();
     return true;
 }
@@ -78,8 +78,8 @@ void cutInLayer3::createCraftGroup() {
 }
 
 void cutInLayer3::checkClashFailure() {
-    if (rescueRoute::stopsAt(rescueRoute::Stop::kClash)) {
-        if (delegate_) delegate_->showClashFailurePattern();
+    if (routeStopsAt(rescueRoute::Stop::kClash)) {
+        reportStopped();
         return;
     }
     crashEffectAction();
@@ -153,12 +153,12 @@ void cutInLayer3::fallToSeaAction() {
     group->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::ScaleTo::create(1.0f, 0.0f), engine::FadeOut::create(1.0f)),
         engine::CallFunc::create([this] {
-            shoutThetaAction();
-            scheduleOnce(&cutInLayer3::shoutThetaActionStart, 0.2f);
+            showTheterShout();
+            scheduleOnce(&cutInLayer3::startTheterShout, 0.2f);
         })));
 }
 
-void cutInLayer3::shoutThetaAction() {
+void cutInLayer3::showTheterShout() {
     removeTags(this, {kBackgroundTag, kSinkingGroupTag});
     buildingKit::addPicture(this, {"c8_backimage.png", buildingKit::screenCentre(), 0, kBackgroundTag, Source::kFrame});
     buildingKit::addBurst(this, "fire_background_texture.plist", buildingKit::screenCentre(), 3, kEmbersTag);
@@ -169,9 +169,9 @@ void cutInLayer3::shoutThetaAction() {
     schedule(&cutInLayer3::maskAnimation2, 0.1f);
 }
 
-void cutInLayer3::shoutThetaActionStart(float) {
-    if (rescueRoute::stopsAt(rescueRoute::Stop::kEscape)) {
-        if (delegate_) delegate_->showEscapeFailurePattern();
+void cutInLayer3::startTheterShout(float) {
+    if (routeStopsAt(rescueRoute::Stop::kEscape)) {
+        reportStopped();
         return;
     }
     if (auto* group = getChildByTag(kShoutGroupTag)) {
@@ -185,9 +185,7 @@ void cutInLayer3::shoutThetaActionStart(float) {
         balloon, engine::CallFunc::create([this] { scheduleOnce(&cutInLayer3::finishAllAnimation, 0.5f); }));
 }
 
-void cutInLayer3::finishAllAnimation(float) {
-    if (delegate_) delegate_->destroyCutInLayer3();
-}
+void cutInLayer3::finishAllAnimation(float) { reportEnded(); }
 
 void cutInLayer3::maskAnimation1(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "engine/core/Layer.h"
-
-class cutInLayer3Delegate;
+#include "rescue/cutInScene.h"
 
 // The flight through the castle fire: the craft flies in, crashes, tumbles into the sea
 // and the girl shouts after it. About 4.15 s. Two failures leave early: the clash
 // (pattern 8) as soon as the craft has flown in, the escape (pattern 9) 0.2 s after the
 // shouting picture appears.
-class cutInLayer3 : public engine::Layer {
+class cutInLayer3 : public cutInScene {
 public:
     enum Tag {
         kBackgroundTag = 0,
@@ -33,18 +31,17 @@ public:
     static constexpr uint8_t kMaskHigh = 240;
     static constexpr uint8_t kMaskLow = 230;
 
+    cutInLayer3();
     static cutInLayer3* create();
     bool init() override;
-
-    void setDelegate(cutInLayer3Delegate* delegate) { delegate_ = delegate; }
 
     void createBackSprite();
     void crashEffectAction();
     void crashAction(float dt);
     void rotationDownAction();
     void fallToSeaAction();
-    void shoutThetaAction();
-    void shoutThetaActionStart(float dt);
+    void showTheterShout();
+    void startTheterShout(float dt);
     void finishAllAnimation(float dt);
     void maskAnimation1(float dt);
     void maskAnimation2(float dt);
@@ -53,6 +50,4 @@ private:
     void createCraftGroup();
     // The branch once the craft has flown in: the clash ends the scene, otherwise it crashes.
     void checkClashFailure();
-
-    cutInLayer3Delegate* delegate_ = nullptr;
 };

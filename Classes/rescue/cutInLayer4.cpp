@@ -1,7 +1,6 @@
 #include "rescue/cutInLayer4.h"
 
 #include "app/buildingKit.h"
-#include "rescue/cutInLayer4Delegate.h"
 #include "rescue/cutInParts.h"
 
 #include "engine/actions/ActionsInterval.h"
@@ -23,10 +22,12 @@ void wrap(engine::Sprite* wave) {
 
 }  // namespace
 
+cutInLayer4::cutInLayer4() : cutInScene(CutIn::kOutOfTheSea) {}
+
 cutInLayer4* cutInLayer4::create() { return engine::createAutoreleased<cutInLayer4>(); }
 
 bool cutInLayer4::init() {
-    if (!Layer::init()) return false;
+    if (!cutInScene::init()) return false;
     createBackSprite();
     return true;
 }
@@ -96,6 +97,4 @@ void cutInLayer4::riseUpAction(float) {
     removeChildByTag(kSprayTag);
 }
 
-void cutInLayer4::finishAnimation(float) {
-    if (delegate_) delegate_->destroyCutInLayer4();
-}
+void cutInLayer4::finishAnimation(float) { reportEnded(); }

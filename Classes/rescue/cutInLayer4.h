@@ -1,16 +1,15 @@
 #pragma once
 
-#include "engine/core/Layer.h"
 #include "engine/core/Vector.h"
+#include "rescue/cutInScene.h"
 
 namespace engine {
 class Sprite;
 }
-class cutInLayer4Delegate;
 
 // Out of the sea: the craft bobs in the rolling waves for a second, then rises while the
 // waves sink out of sight. About 1.7 s, depending on the waves' height.
-class cutInLayer4 : public engine::Layer {
+class cutInLayer4 : public cutInScene {
 public:
     enum Tag {
         kBackgroundTag = 0,
@@ -22,10 +21,9 @@ public:
     // The character's bobbing, stopped when it rises.
     static constexpr int kBobActionTag = 100;
 
+    cutInLayer4();
     static cutInLayer4* create();
     bool init() override;
-
-    void setDelegate(cutInLayer4Delegate* delegate) { delegate_ = delegate; }
 
     void createBackSprite();
     // One fixed step per call, whatever the time scale: the waves roll, or sink once rising.
@@ -43,5 +41,4 @@ private:
     engine::Vector<engine::Sprite*> waveSprites;
     bool isRising = false;
     bool isFinishScheduled = false;
-    cutInLayer4Delegate* delegate_ = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "app/buildingKit.h"
 #include "items/stageGeometry.h"
-#include "rescue/cutInLayer5Delegate.h"
 #include "rescue/cutInParts.h"
 
 #include "engine/actions/ActionsInstant.h"
@@ -28,10 +27,12 @@ engine::FiniteTimeAction* bounce() {
 
 }  // namespace
 
+cutInLayer5::cutInLayer5() : cutInScene(CutIn::kClimb) {}
+
 cutInLayer5* cutInLayer5::create() { return engine::createAutoreleased<cutInLayer5>(); }
 
 bool cutInLayer5::init() {
-    if (!Layer::init()) return false;
+    if (!cutInScene::init()) return false;
     createBackSprite();
     return true;
 }
@@ -143,7 +144,7 @@ void cutInLayer5::startCloudAnimation() {
     mouth->runAction(engine::Blink::create(0.4f, 2));
 
     cutInParts::addMask(this, 11, kMaskTag);
-    schedule(&cutInLayer5::maskAniamtion, 0.1f);
+    schedule(&cutInLayer5::flickerMask, 0.1f);
 
     const float width = stageGeometry::kScreenWidth;
     const float height = stageGeometry::kScreenHeight;
@@ -157,7 +158,7 @@ void cutInLayer5::startCloudAnimation() {
         addSpeedLine(rightLineSprites, at);
     }
     schedule(&cutInLayer5::cloudAnimation, 0.01f);
-    startHukidahsiAnimation1();
+    popUpFirstBalloon();
 }
 
 void cutInLayer5::addSpeedLine(engine::Vector<engine::Sprite*>& lines, const engine::Vec2& position) {
@@ -184,26 +185,26 @@ void cutInLayer5::cloudAnimation(float) {
     }
 }
 
-void cutInLayer5::startHukidahsiAnimation1() {
+void cutInLayer5::popUpFirstBalloon() {
     auto* balloon = buildingKit::addPicture(this, {"c11_text1.png", {320.0f, 868.0f}, 12, kBalloonTag, Source::kFrame});
     balloon->setScale(0.0f);
     balloon->runAction(engine::Sequence::create(
-        bounce(), engine::CallFunc::create([this] { scheduleOnce(&cutInLayer5::startHukidahsiAnimation2, 0.4f); })));
+        bounce(), engine::CallFunc::create([this] { scheduleOnce(&cutInLayer5::showSecondBalloonLine, 0.4f); })));
     buildingKit::addBurst(this, "particle_cut11_smoke.plist", buildingKit::screenCentre(), 13);
     buildingKit::addBurst(this, "particle_cut11_sparks.plist", buildingKit::screenCentre(), 14);
 }
 
-void cutInLayer5::startHukidahsiAnimation2(float) {
+void cutInLayer5::showSecondBalloonLine(float) {
     if (auto* mouth = cloudGroupChild(kMouthTag)) mouth->runAction(engine::Blink::create(0.4f, 2));
     auto* balloon = getChildByTag<engine::Sprite*>(kBalloonTag);
     if (!balloon) return;
     balloon->runAction(engine::Sequence::create(bounce(), engine::CallFunc::create([this, balloon] {
                                                     balloon->setSpriteFrame("c11_text2.png");
-                                                    scheduleOnce(&cutInLayer5::startHukidahsiAnimation3, 0.4f);
+                                                    scheduleOnce(&cutInLayer5::showThirdBalloonLine, 0.4f);
                                                 })));
 }
 
-void cutInLayer5::startHukidahsiAnimation3(float) {
+void cutInLayer5::showThirdBalloonLine(float) {
     if (auto* mouth = cloudGroupChild(kMouthTag)) mouth->runAction(engine::Blink::create(0.6f, 3));
     if (auto* balloon = getChildByTag<engine::Sprite*>(kBalloonTag)) {
         balloon->setSpriteFrame("c11_text3.png");
@@ -212,11 +213,9 @@ void cutInLayer5::startHukidahsiAnimation3(float) {
     scheduleOnce(&cutInLayer5::finishAnimation, 1.5f);
 }
 
-void cutInLayer5::finishAnimation(float) {
-    if (delegate_) delegate_->destroyCutInLayer5();
-}
+void cutInLayer5::finishAnimation(float) { reportEnded(); }
 
-void cutInLayer5::maskAniamtion(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }
+void cutInLayer5::flickerMask(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }
 
 engine::Node* cutInLayer5::cloudGroupChild(int tag) const {
     auto* group = getChildByTag(kCloudGroupTag);

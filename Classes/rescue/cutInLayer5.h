@@ -1,17 +1,16 @@
 #pragma once
 
-#include "engine/core/Layer.h"
 #include "engine/core/Vector.h"
+#include "rescue/cutInScene.h"
 
 namespace engine {
 class Sprite;
 }
-class cutInLayer5Delegate;
 
 // The climb: the craft shoots up out of the sea past the scrolling castle while an evening
 // glow fades in, then the pilot races through the clouds shouting three balloons.
 // About 4.6 s.
-class cutInLayer5 : public engine::Layer {
+class cutInLayer5 : public cutInScene {
 public:
     enum Tag {
         kBackgroundTag = 0,
@@ -31,10 +30,9 @@ public:
     static constexpr uint8_t kMaskHigh = 200;
     static constexpr uint8_t kMaskLow = 180;
 
+    cutInLayer5();
     static cutInLayer5* create();
     bool init() override;
-
-    void setDelegate(cutInLayer5Delegate* delegate) { delegate_ = delegate; }
 
     void createBackSprite();
     void startRiseUpAnimation();
@@ -45,11 +43,11 @@ public:
     void removeSeaObject();
     // One fixed step per call: the speed lines race down.
     void cloudAnimation(float dt);
-    void startHukidahsiAnimation1();
-    void startHukidahsiAnimation2(float dt);
-    void startHukidahsiAnimation3(float dt);
+    void popUpFirstBalloon();
+    void showSecondBalloonLine(float dt);
+    void showThirdBalloonLine(float dt);
     void finishAnimation(float dt);
-    void maskAniamtion(float dt);
+    void flickerMask(float dt);
 
     bool isGradationRunning() const { return isGradationStarted; }
 
@@ -63,5 +61,4 @@ private:
     engine::Vector<engine::Sprite*> leftLineSprites;
     engine::Vector<engine::Sprite*> rightLineSprites;
     bool isGradationStarted = false;
-    cutInLayer5Delegate* delegate_ = nullptr;
 };

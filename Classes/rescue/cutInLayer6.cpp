@@ -2,7 +2,6 @@
 
 #include "app/buildingKit.h"
 #include "items/stageGeometry.h"
-#include "rescue/cutInLayer6Delegate.h"
 #include "rescue/cutInParts.h"
 
 #include "engine/actions/ActionsInstant.h"
@@ -11,10 +10,12 @@
 
 using Source = buildingKit::Source;
 
+cutInLayer6::cutInLayer6() : cutInScene(CutIn::kFlyBy) {}
+
 cutInLayer6* cutInLayer6::create() { return engine::createAutoreleased<cutInLayer6>(); }
 
 bool cutInLayer6::init() {
-    if (!Layer::init()) return false;
+    if (!cutInScene::init()) return false;
     createBackSprite();
     return true;
 }
@@ -29,7 +30,7 @@ void cutInLayer6::createBackSprite() {
     buildingKit::addPicture(this, {"c14_mountain.png", {0.0f, 0.0f}, 3, kMountainTag, Source::kFrame})
         ->setAnchorPoint({0.0f, 0.0f});
     cutInParts::addMask(this, 11, kMaskTag);
-    schedule(&cutInLayer6::maskAniamtion, 0.1f);
+    schedule(&cutInLayer6::flickerMask, 0.1f);
     createFlyingMachine();
 }
 
@@ -79,10 +80,10 @@ void cutInLayer6::turnAway() {
         leg->setFlippedX(false);
     }
     if (auto* figure = machineChild(kFigureTag)) figure->setFlippedX(false);
-    scheduleOnce(&cutInLayer6::sartRotateAnimation, 0.1f);
+    scheduleOnce(&cutInLayer6::startRotateAnimation, 0.1f);
 }
 
-void cutInLayer6::sartRotateAnimation(float) {
+void cutInLayer6::startRotateAnimation(float) {
     if (auto* leg = machineChild(kLegTag)) {
         leg->runAction(engine::Spawn::create(engine::RotateTo::create(0.5f, -180.0f),
                                              engine::MoveTo::create(0.25f, {-213.0f, -110.0f})));
@@ -93,11 +94,9 @@ void cutInLayer6::sartRotateAnimation(float) {
     }
 }
 
-void cutInLayer6::finishFlyBy() {
-    if (delegate_) delegate_->destroyCutInLayer6();
-}
+void cutInLayer6::finishFlyBy() { reportEnded(); }
 
-void cutInLayer6::maskAniamtion(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }
+void cutInLayer6::flickerMask(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }
 
 engine::Sprite* cutInLayer6::machineChild(int tag) const {
     auto* machine = getChildByTag(kMachineTag);

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "engine/core/Layer.h"
+#include "rescue/cutInScene.h"
 
 namespace engine {
 class Sprite;
 }
-class cutInLayer6Delegate;
 
 // The fly-by: the mechanic's flying machine comes out of the distance, swings round and
 // races off to the right while the pilot standing on it loses his footing. About 1.7 s.
-class cutInLayer6 : public engine::Layer {
+class cutInLayer6 : public cutInScene {
 public:
     enum Tag {
         kBackgroundTag = 0,
@@ -22,20 +21,17 @@ public:
     static constexpr uint8_t kMaskHigh = 200;
     static constexpr uint8_t kMaskLow = 180;
 
+    cutInLayer6();
     static cutInLayer6* create();
     bool init() override;
 
-    void setDelegate(cutInLayer6Delegate* delegate) { delegate_ = delegate; }
-
     void createBackSprite();
-    void sartRotateAnimation(float dt);
-    void maskAniamtion(float dt);
+    void startRotateAnimation(float dt);
+    void flickerMask(float dt);
 
 private:
     void createFlyingMachine();
     void turnAway();
     void finishFlyBy();
     engine::Sprite* machineChild(int tag) const;
-
-    cutInLayer6Delegate* delegate_ = nullptr;
 };

@@ -2,9 +2,7 @@
 
 #include "app/buildingKit.h"
 #include "items/stageGeometry.h"
-#include "rescue/cutInLayer7Delegate.h"
 #include "rescue/cutInParts.h"
-#include "rescue/rescueRoute.h"
 
 #include "engine/actions/ActionsInstant.h"
 #include "engine/actions/ActionsInterval.h"
@@ -19,10 +17,12 @@ engine::Node* childOf(engine::Node* parent, int tag) { return parent ? parent->g
 
 }  // namespace
 
+cutInLayer7::cutInLayer7() : cutInScene(CutIn::kCatch) {}
+
 cutInLayer7* cutInLayer7::create() { return engine::createAutoreleased<cutInLayer7>(); }
 
 bool cutInLayer7::init() {
-    if (!Layer::init()) return false;
+    if (!cutInScene::init()) return false;
     createBackSprite();
     return true;
 }
@@ -45,7 +45,7 @@ void cutInLayer7::createBackSprite() {
 
     createCharacters(background);
     cutInParts::addMask(this, 8, kMaskTag);
-    schedule(&cutInLayer7::maskAniamtion, 0.1f);
+    schedule(&cutInLayer7::flickerMask, 0.1f);
     scheduleOnce(&cutInLayer7::startTheterJump, 0.5f);
 }
 
@@ -77,8 +77,8 @@ void cutInLayer7::createCharacters(engine::Node* background) {
 }
 
 void cutInLayer7::startTheterJump(float) {
-    if (rescueRoute::stopsAt(rescueRoute::Stop::kRefusedJump)) {
-        if (delegate_) delegate_->showBibiruAnimation();
+    if (routeStopsAt(rescueRoute::Stop::kRefusedJump)) {
+        reportStopped();
         return;
     }
     isTheterJumping = true;
@@ -92,8 +92,8 @@ void cutInLayer7::startTheterJump(float) {
 void cutInLayer7::catchTheter() {
     // She stayed on the castle: that failure has been reported already.
     if (!isTheterJumping) return;
-    if (rescueRoute::stopsAt(rescueRoute::Stop::kMissedCatch)) {
-        if (delegate_) delegate_->showKaoDekaiAnimation();
+    if (routeStopsAt(rescueRoute::Stop::kMissedCatch)) {
+        reportStopped();
         return;
     }
     auto* background = getChildByTag(kBackgroundTag);
@@ -112,8 +112,6 @@ void cutInLayer7::startMoveToScreenOut() {
                                               engine::CallFunc::create(this, &cutInLayer7::finishCatch)));
 }
 
-void cutInLayer7::finishCatch() {
-    if (delegate_) delegate_->destroyCutInLayer7();
-}
+void cutInLayer7::finishCatch() { reportEnded(); }
 
-void cutInLayer7::maskAniamtion(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }
+void cutInLayer7::flickerMask(float) { cutInParts::flicker(getChildByTag(kMaskTag), kMaskHigh, kMaskLow); }

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "engine/core/Layer.h"
+#include "rescue/cutInScene.h"
 
 namespace engine {
 class Sprite;
 }
-class cutInLayer7Delegate;
 
 // The catch: the craft swoops past the burning castle, the girl jumps and lands on board,
 // and the craft flies off to the right. About 1.5 s. Two failures leave early: she does
 // not dare to jump (pattern 11, at 0.5 s), or she jumps and is not caught (pattern 12, at
 // 1.0 s).
-class cutInLayer7 : public engine::Layer {
+class cutInLayer7 : public cutInScene {
 public:
     enum Tag {
         kBackgroundTag = 0,
@@ -25,15 +24,14 @@ public:
     static constexpr uint8_t kMaskHigh = 200;
     static constexpr uint8_t kMaskLow = 180;
 
+    cutInLayer7();
     static cutInLayer7* create();
     bool init() override;
-
-    void setDelegate(cutInLayer7Delegate* delegate) { delegate_ = delegate; }
 
     void createBackSprite();
     void startTheterJump(float dt);
     void startMoveToScreenOut();
-    void maskAniamtion(float dt);
+    void flickerMask(float dt);
 
 private:
     void createCharacters(engine::Node* background);
@@ -42,5 +40,4 @@ private:
     void finishCatch();
 
     bool isTheterJumping = false;
-    cutInLayer7Delegate* delegate_ = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "app/SEManager.h"
 #include "app/buildingKit.h"
 #include "items/stageGeometry.h"
-#include "rescue/cutInLayer8Delegate.h"
 #include "rescue/cutInParts.h"
 
 #include "engine/actions/ActionsCamera.h"
@@ -55,10 +54,12 @@ engine::FiniteTimeAction* spin() { return engine::OrbitCamera::create(kSpinSecon
 
 }  // namespace
 
+cutInLayer8::cutInLayer8() : cutInScene(CutIn::kEnding) {}
+
 cutInLayer8* cutInLayer8::create() { return engine::createAutoreleased<cutInLayer8>(); }
 
 bool cutInLayer8::init() {
-    if (!Layer::init()) return false;
+    if (!cutInScene::init()) return false;
     createBackSprite();
     return true;
 }
@@ -66,7 +67,7 @@ bool cutInLayer8::init() {
 void cutInLayer8::createBackSprite() {
     createSunrise();
     createPair();
-    scheduleOnce(&cutInLayer8::startEndingAnimaiton, 3.0f);
+    scheduleOnce(&cutInLayer8::startEndingAnimation, 3.0f);
 }
 
 void cutInLayer8::createSunrise() {
@@ -138,7 +139,7 @@ void cutInLayer8::moveMountain(float) {
     }
 }
 
-void cutInLayer8::startEndingAnimaiton(float) {
+void cutInLayer8::startEndingAnimation(float) {
     createCelebrationFigure();
     createBird({-stageGeometry::kScreenWidth / 2.0f, 698.0f}, 0.8f, 7, kFirstBirdTag, 0.1f);
     scheduleOnce(&cutInLayer8::startBird2Animation, 0.5f);
@@ -151,9 +152,9 @@ void cutInLayer8::startEndingAnimaiton(float) {
     holder->setPosition(0.0f, 0.0f);
     addChild(holder, 14, kCrackerHolderTag);
 
-    schedule(&cutInLayer8::crackerCrackerAnimation, 2.0f);
+    schedule(&cutInLayer8::raiseNextCracker, 2.0f);
     schedule(&cutInLayer8::moziAnimation, 0.05f);
-    if (delegate_) delegate_->playCompleteBGM();
+    reportClearMusicDue();
 }
 
 // The figure waving both arms rises from below the screen.
@@ -249,7 +250,7 @@ void cutInLayer8::moziRotateAnimation(float) {
     letter->runAction(engine::Spawn::create(hop, spin()));
 }
 
-void cutInLayer8::crackerCrackerAnimation(float) {
+void cutInLayer8::raiseNextCracker(float) {
     createCracker();
     auto* cracker = crackerPiece(kCrackerTag);
     if (!cracker) return;
@@ -300,11 +301,11 @@ void cutInLayer8::crackerFadeOut(float) {
     if (!crackerPiece(kCrackerBaseTag)) createCrackerBase();
     auto* cracker = crackerPiece(kCrackerTag);
     if (cracker && !cracker->getChildByTag(kRibbonTag)) createCrackerRibbon();
-    if (cracker) allCrackerFadeOuntAnimation(cracker);
-    if (auto* base = crackerPiece(kCrackerBaseTag)) allCrackerFadeOuntAnimation(base);
+    if (cracker) fadeOutCrackerPiece(cracker);
+    if (auto* base = crackerPiece(kCrackerBaseTag)) fadeOutCrackerPiece(base);
 }
 
-void cutInLayer8::allCrackerFadeOuntAnimation(engine::Node* piece) {
+void cutInLayer8::fadeOutCrackerPiece(engine::Node* piece) {
     piece->runAction(engine::Sequence::create(engine::RotateTo::create(0.3f, 10.0f),
                                               engine::RotateTo::create(0.2f, -100.0f), engine::RemoveSelf::create()));
 }
@@ -327,7 +328,7 @@ bool cutInLayer8::onTouchBegan(engine::Touch*, engine::Event*) {
 
 void cutInLayer8::leaveEnding() {
     SEManager::shareSEManager()->playButton();
-    if (delegate_) delegate_->destroyCutInLayer8();
+    reportEnded();
 }
 
 void cutInLayer8::onTouchMoved(engine::Touch*, engine::Event*) {}

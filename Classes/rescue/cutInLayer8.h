@@ -1,20 +1,19 @@
 #pragma once
 
-#include "engine/core/Layer.h"
 #include "engine/core/Vector.h"
+#include "rescue/cutInScene.h"
 
 #include <vector>
 
 namespace engine {
 class Sprite;
 }
-class cutInLayer8Delegate;
 
 // The ending of a clear: the rescued pair float over scrolling mountains at sunrise, then
 // the celebration (a waving figure, birds, confetti, the word COMPLETE!! hopping, a party
 // cracker every two seconds). It never ends by itself: from about 7.5 s on, a touch takes
 // the player back.
-class cutInLayer8 : public engine::Layer {
+class cutInLayer8 : public cutInScene {
 public:
     enum Tag {
         kSkyTag = 0,
@@ -34,23 +33,22 @@ public:
     };
     static constexpr int kLetterCount = 10;
 
+    cutInLayer8();
     static cutInLayer8* create();
     bool init() override;
 
-    void setDelegate(cutInLayer8Delegate* delegate) { delegate_ = delegate; }
-
     void createBackSprite();
-    void startEndingAnimaiton(float dt);
+    void startEndingAnimation(float dt);
     void startBird2Animation(float dt);
     void startBird3Animation(float dt);
     // One fixed step per call: the mountains scroll left.
     void moveMountain(float dt);
-    void crackerCrackerAnimation(float dt);
+    void raiseNextCracker(float dt);
     void createCracker();
     void createCrackerBase();
     void createCrackerRibbon();
     void crackerFadeOut(float dt);
-    void allCrackerFadeOuntAnimation(engine::Node* piece);
+    void fadeOutCrackerPiece(engine::Node* piece);
     void moziAnimation(float dt);
     void moziMoveAnimation(float dt);
     void moziRotateAnimation(float dt);
@@ -85,5 +83,4 @@ private:
     engine::Vector<engine::Sprite*> mountainSprites;
     std::vector<engine::Sprite*> letterSprites;
     bool isBackTopShown = false;
-    cutInLayer8Delegate* delegate_ = nullptr;
 };

@@ -32,10 +32,11 @@ void onTouchEnd(customButton* button, std::function<void()> action) {
 
 }  // namespace
 
-escapeHintLayer* escapeHintLayer::create() { return engine::createAutoreleased<escapeHintLayer>(); }
+escapeHintLayer* escapeHintLayer::create(int pattern) { return engine::createAutoreleased<escapeHintLayer>(pattern); }
 
-bool escapeHintLayer::init() {
+bool escapeHintLayer::init(int pattern) {
     if (!Layer::init()) return false;
+    pattern_ = pattern;
     if (auto* shade = engine::Sprite::create("hint_black_base.png")) {
         shade->setPosition(buildingKit::screenCentre());
         addChild(shade, 0, kShadeTag);
@@ -144,9 +145,8 @@ std::string escapeHintLayer::shareTextFor(int patternNo) {
 void escapeHintLayer::pressVideoButton() { NativeCodeLauncher::startAdMovie(); }
 
 void escapeHintLayer::pressShareButton() {
-    const int patternNo = AppCommon::shareAppCommon()->failurePatternNo;
-    const std::string image = "failure_share_" + std::to_string(patternNo) + ".png";
-    const std::string text = shareTextFor(patternNo);
+    const std::string image = "failure_share_" + std::to_string(pattern_) + ".png";
+    const std::string text = shareTextFor(pattern_);
     constexpr int kFromHint = 1;
     NativeCodeLauncher::showShareList(text.c_str(), jsonManager::shareJsonManager()->shareUrl().c_str(), image.c_str(),
                                       kFromHint);

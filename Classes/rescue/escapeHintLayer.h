@@ -28,8 +28,9 @@ public:
         kShareButtonTag = 5
     };
 
-    static escapeHintLayer* create();
-    bool init() override;
+    // The hint popup of the game-over screen of failure `pattern`, which its share names.
+    static escapeHintLayer* create(int pattern);
+    bool init(int pattern);
 
     void setDelegate(escapeHintLayerDelegate* delegate) { delegate_ = delegate; }
 
@@ -54,6 +55,7 @@ private:
     void listenForUnlock();
     void swallowTouches();
 
+    int pattern_ = 0;
     escapeHintLayerDelegate* delegate_ = nullptr;
     engine::Label* text_ = nullptr;
     engine::Sprite* mosaic_ = nullptr;

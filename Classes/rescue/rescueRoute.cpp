@@ -34,5 +34,3 @@ const rescueRoute::Route& rescueRoute::of(int outcome) {
     if (outcome < 1 || outcome > AppCommon::kClearOutcome) outcome = AppCommon::kClearOutcome;
     return kRoutes[static_cast<size_t>(outcome - 1)];
 }
-
-bool rescueRoute::stopsAt(Stop stop) { return of(AppCommon::shareAppCommon()->failurePatternNo).stop == stop; }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "rescue/cutInFactory.h"
+#include "rescue/CutIn.h"
 
 // Where each outcome of a run takes the rescue flight: the point at which the flight stops,
 // the cut-in it shows last, and how the game-over screen that follows looks. One row per
-// outcome, so the whole course of every outcome is read from one table; the flight and the
-// cut-ins only ask whether the run's route stops at their point.
+// outcome, so the whole course of every outcome is read from one table. The rescue takes its
+// run's route once and hands it on; the flight and the cut-ins only ask it whether it stops
+// at their point.
 class rescueRoute {
 public:
     // The points at which a flight can stop, in flight order.
@@ -32,10 +33,10 @@ public:
         const char* background;
         bool tint;
         bool upsideDown;
+
+        bool stopsAt(Stop at) const { return stop == at; }
     };
 
     // The route of outcome 1 to 13 (13 the clear); any other number flies like a clear.
     static const Route& of(int outcome);
-    // Whether the current run's outcome stops the flight at `stop`.
-    static bool stopsAt(Stop stop);
 };

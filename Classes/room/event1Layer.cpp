@@ -7,8 +7,8 @@
 #include "items/itemPickup.h"
 #include "items/stageGeometry.h"
 #include "room/answerList.h"
+#include "room/closeUpDelegate.h"
 #include "room/closeUpParts.h"
-#include "room/event1LayerDelegate.h"
 #include "room/itemSprite.h"
 
 #include "engine/actions/ActionsEase.h"
@@ -55,7 +55,7 @@ bool event1Layer::init() {
     chooseAnswer();
     addPictures();
     frame_.build(this, kReturnButtonZ, [this] {
-        if (delegate_) delegate_->removeEvent1Layer();
+        if (delegate_) delegate_->closeUpClosed(kArea, false);
     });
     touchListener_ = engine::bindTouchListener(this, true);
     itemSprite::declareChildArea(*this, kSliderTag, "slider");
@@ -71,21 +71,18 @@ void event1Layer::chooseAnswer() {
 void event1Layer::addPictures() {
     const engine::Vec2 centre = buildingKit::screenCentre();
     buildingKit::addPicture(this, {"BG_closeup2@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
-    auto* frame = engine::Sprite::create("closeup2_laputa_photo_frame@2x.png");
-    if (!frame) return;
+    auto* frame = buildingKit::sprite("closeup2_laputa_photo_frame@2x.png", buildingKit::Source::kFile);
     const engine::Size frameSize = frame->getContentSize();
     const engine::Rect frameRect(centre.x - frameSize.width / 2.0f, centre.y - frameSize.height / 2.0f, frameSize.width,
                                  frameSize.height);
     const float frameMidY = frameRect.origin.y + frameSize.height / 2.0f;
 
     if (!itemManager::shareItemManager()->checkGetItem(1)) {
-        if (auto* stone = engine::Sprite::create("hikouseki@2x.png")) {
-            stone->setPosition(engine::Vec2(centre.x, frameMidY));
-            addChild(stone, kStoneZ, kStoneTag);
-            auto* sparkle = buildingKit::addLastingParticles(
-                stone, "item_small_particle.plist", closeUpParts::centreOf(*stone), 2, engine::Node::INVALID_TAG);
-            if (sparkle) sparkle->setScale(kSparkleScale);
-        }
+        auto* stone =
+            buildingKit::addPicture(this, {"hikouseki@2x.png", engine::Vec2(centre.x, frameMidY), kStoneZ, kStoneTag});
+        auto* sparkle = buildingKit::addLastingParticles(stone, "item_small_particle.plist",
+                                                         closeUpParts::centreOf(*stone), 2, engine::Node::INVALID_TAG);
+        if (sparkle) sparkle->setScale(kSparkleScale);
     }
 
     // The frame swings about its lower-left corner when the order is right.
@@ -95,11 +92,7 @@ void event1Layer::addPictures() {
     const engine::Vec2 photoPosition(frameSize.width / 2.0f + kPhotoOffset.x, frameSize.height / 2.0f + kPhotoOffset.y);
     buildingKit::addPicture(frame, {kPhoto, photoPosition, 5, kPhotoTag});
     const std::string hintFile = engine::format("closeup2_laputa_hint%d@2x.png", answerIndex_ + 1);
-    if (auto* hint = engine::Sprite::create(hintFile)) {
-        hint->setOpacity(0);
-        hint->setPosition(photoPosition);
-        frame->addChild(hint, 6, kHintTag);
-    }
+    buildingKit::addPicture(frame, {hintFile, photoPosition, 6, kHintTag})->setOpacity(0);
 
     sliderX_ = frameRect.getMaxX() + kSliderGap;
     sliderRestY_ = frameMidY;
@@ -133,15 +126,14 @@ void event1Layer::addRedButtons(const engine::Rect& frame) {
 void event1Layer::pressRedButton(int value) {
     if (state_ != kUnsolved) return;
     input_.push_back(value);
-    if (auto* arrow = engine::Sprite::create("big_arrow@2x.png")) {
-        // The arrow is drawn pointing down: a quarter turn per value points it at the button.
-        arrow->setRotation(static_cast<float>(value) * 90.0f);
-        const float k = static_cast<float>(input_.size());
-        arrow->setPosition(engine::Vec2(k * arrow->getContentSize().width + kArrowLeft,
-                                        stageGeometry::kScreenHeight - kArrowsBelowTop));
-        addChild(arrow, kArrowZ);
-        arrows_.push_back(arrow);
-    }
+    auto* arrow = buildingKit::sprite("big_arrow@2x.png", buildingKit::Source::kFile);
+    // The arrow is drawn pointing down: a quarter turn per value points it at the button.
+    arrow->setRotation(static_cast<float>(value) * 90.0f);
+    const float k = static_cast<float>(input_.size());
+    arrow->setPosition(
+        engine::Vec2(k * arrow->getContentSize().width + kArrowLeft, stageGeometry::kScreenHeight - kArrowsBelowTop));
+    addChild(arrow, kArrowZ);
+    arrows_.push_back(arrow);
     if (input_.size() == answer_.size()) checkAnswer();
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 class EventListenerTouchOneByOne;
 class Sprite;
 }  // namespace engine
-class event1LayerDelegate;
+class closeUpDelegate;
 
 // The photo-frame close-up: three red buttons around a framed photo and a blue slider
 // beside it. Holding the slider down fades in the hint of the button order; the right
@@ -41,7 +41,9 @@ public:
     static event1Layer* create();
     bool init() override;
 
-    void setDelegate(event1LayerDelegate* delegate) { delegate_ = delegate; }
+    // The hot spot that opens this close-up; the close-up names itself by it in its reports.
+    static constexpr int kArea = 1;
+    void setDelegate(closeUpDelegate* delegate) { delegate_ = delegate; }
 
     void checkAnswer();
     // One fade step of the hint picture.
@@ -81,5 +83,5 @@ private:
     float sliderRestY_ = 0.0f;
     closeUpFrame frame_;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
-    event1LayerDelegate* delegate_ = nullptr;
+    closeUpDelegate* delegate_ = nullptr;
 };

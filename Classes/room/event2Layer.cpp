@@ -6,8 +6,8 @@
 #include "items/itemPickup.h"
 #include "items/stageGeometry.h"
 #include "room/answerList.h"
+#include "room/closeUpDelegate.h"
 #include "room/closeUpParts.h"
-#include "room/event2LayerDelegate.h"
 #include "room/itemSprite.h"
 
 #include "engine/actions/ActionsInstant.h"
@@ -50,7 +50,7 @@ bool event2Layer::init() {
     chooseAnswer();
     addPictures();
     frame_.build(this, kReturnButtonZ, [this] {
-        if (delegate_) delegate_->removeEvent2Layer();
+        if (delegate_) delegate_->closeUpClosed(kArea, false);
     });
     touchListener_ = engine::bindTouchListener(this, true);
     itemSprite::declareChildArea(*this, kOnButtonTag, "on button", engine::TouchAreaKind::Button);
@@ -73,11 +73,9 @@ void event2Layer::addPictures() {
     }
     buildingKit::addPicture(this, {"closeup1_model_aircraft_empty@2x.png", kCasePosition, 3, kCaseTag,
                                    buildingKit::Source::kFile, engine::Vec2(0.0f, 0.0f)});
-    if (auto* map = engine::Sprite::create(engine::format("closeup1_map_%d@2x.png", answerIndex_))) {
-        map->setOpacity(0);
-        map->setPosition(kMapPosition);
-        addChild(map, 6, kMapTag);
-    }
+    auto* map = buildingKit::addPicture(
+        this, {engine::format("closeup1_map_%d@2x.png", answerIndex_), kMapPosition, 6, kMapTag});
+    map->setOpacity(0);
     buildingKit::addPicture(this, {kOnButton, kOnButtonPosition, 7, kOnButtonTag});
 }
 

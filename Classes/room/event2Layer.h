@@ -10,7 +10,7 @@ namespace engine {
 class EventListenerTouchOneByOne;
 class Ref;
 }  // namespace engine
-class event2LayerDelegate;
+class closeUpDelegate;
 
 // The model-aircraft close-up: a 3 x 3 grid of squares, an ON button and the aircraft in
 // its case. Holding ON fades in the map of the squares to choose; pressing ON with exactly
@@ -44,7 +44,9 @@ public:
     static event2Layer* create();
     bool init() override;
 
-    void setDelegate(event2LayerDelegate* delegate) { delegate_ = delegate; }
+    // The hot spot that opens this close-up; the close-up names itself by it in its reports.
+    static constexpr int kArea = 2;
+    void setDelegate(closeUpDelegate* delegate) { delegate_ = delegate; }
 
     void createSelectButton();
     void selectToggle(engine::Ref* sender);
@@ -82,5 +84,5 @@ private:
     int answerIndex_ = 0;
     closeUpFrame frame_;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
-    event2LayerDelegate* delegate_ = nullptr;
+    closeUpDelegate* delegate_ = nullptr;
 };

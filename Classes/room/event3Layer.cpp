@@ -4,8 +4,8 @@
 #include "app/customButton.h"
 #include "items/itemManager.h"
 #include "items/itemPickup.h"
+#include "room/closeUpDelegate.h"
 #include "room/closeUpParts.h"
-#include "room/event3LayerDelegate.h"
 #include "room/itemSprite.h"
 
 #include "engine/actions/ActionsInstant.h"
@@ -59,7 +59,7 @@ void event3Layer::postDefaultSprite() {
         addChild(pageButton, 5, kPageButtonTag);
     }
     frame_.build(this, kReturnButtonZ, [this] {
-        if (delegate_) delegate_->removeEvent3Layer();
+        if (delegate_) delegate_->closeUpClosed(kArea, false);
     });
 }
 

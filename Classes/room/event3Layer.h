@@ -7,7 +7,7 @@
 namespace engine {
 class EventListenerTouchOneByOne;
 }
-class event3LayerDelegate;
+class closeUpDelegate;
 
 // The book close-up (hard mode): every touch on the book turns a page, and a line about
 // goggles darkens into view; after the fifteenth page the goggles lie on the book (item 3).
@@ -26,7 +26,9 @@ public:
     static event3Layer* create();
     bool init() override;
 
-    void setDelegate(event3LayerDelegate* delegate) { delegate_ = delegate; }
+    // The hot spot that opens this close-up; the close-up names itself by it in its reports.
+    static constexpr int kArea = 3;
+    void setDelegate(closeUpDelegate* delegate) { delegate_ = delegate; }
 
     void postDefaultSprite();
     void flipPageAniamtion();
@@ -45,5 +47,5 @@ private:
     int pageCount_ = 0;
     closeUpFrame frame_;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
-    event3LayerDelegate* delegate_ = nullptr;
+    closeUpDelegate* delegate_ = nullptr;
 };

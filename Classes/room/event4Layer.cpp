@@ -59,11 +59,8 @@ bool event4Layer::init() {
 
 void event4Layer::addEgg() {
     if (itemManager::shareItemManager()->checkGetItem(kEggItem)) return;
-    auto* egg = engine::Sprite::create("closeup4_egg@2x.png");
-    if (!egg) return;
-    egg->setRotation(kEggTurn);
-    egg->setPosition(eggHome());
-    addChild(egg, 2, kEggTag);
+    buildingKit::addPicture(
+        this, {"closeup4_egg@2x.png", eggHome(), 2, kEggTag, buildingKit::Source::kFile, {0.5f, 0.5f}, 1.0f, kEggTurn});
 }
 
 engine::Sprite* event4Layer::egg() const { return getChildByTag<engine::Sprite*>(kEggTag); }
@@ -128,7 +125,7 @@ void event4Layer::showEvent4Layer() {
 
 void event4Layer::leave() {
     shown_ = false;
-    if (delegate_) delegate_->removeEvent4Layer(false);
+    if (delegate_) delegate_->closeUpClosed(kArea, false);
     // Hidden, the layer must not keep the room from its touches.
     if (touchListener_) touchListener_->setSwallowTouches(false);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "room/Event4_Status.h"
-#include "room/event4LayerDelegate.h"
+#include "room/closeUpDelegate.h"
 
 #include "room/closeUpFrame.h"
 
@@ -33,7 +33,9 @@ public:
     static event4Layer* create();
     bool init() override;
 
-    void setDelegate(event4LayerDelegate* delegate) { delegate_ = delegate; }
+    // The hot spot that opens this close-up; the close-up names itself by it in its reports.
+    static constexpr int kArea = 4;
+    void setDelegate(closeUpDelegate* delegate) { delegate_ = delegate; }
 
     // The egg has reached the pan.
     void startCooking();
@@ -68,5 +70,5 @@ private:
     // then, so the egg can neither be dragged nor taken unseen.
     bool shown_ = true;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;
-    event4LayerDelegate* delegate_ = nullptr;
+    closeUpDelegate* delegate_ = nullptr;
 };

@@ -51,7 +51,7 @@ bool event5Layer::init() {
     addSlotBox();
     addHoneyPot();
     frame_.build(this, kReturnButtonZ, [this] {
-        if (delegate_) delegate_->removeEvent5Layer(false);
+        if (delegate_) delegate_->closeUpClosed(kArea, false);
     });
     engine::bindTouchListener(this, true);
     // These take the touch's screen point as it is.
@@ -154,11 +154,9 @@ void event5Layer::checkFirstCode() {
 
 void event5Layer::openBox() {
     if (!itemManager::shareItemManager()->checkGetItem(kAircraftItem)) {
-        if (auto* aircraft = engine::Sprite::create("closeup5_aircraft@2x.png")) {
-            aircraft->setPosition(kAircraftPosition);
-            addChild(aircraft, 3, kAircraftTag);
-            addSparkle(aircraft, 4, engine::Node::INVALID_TAG);
-        }
+        auto* aircraft =
+            buildingKit::addPicture(this, {"closeup5_aircraft@2x.png", kAircraftPosition, 3, kAircraftTag});
+        addSparkle(aircraft, 4, engine::Node::INVALID_TAG);
     } else {
         status_ = kEvent5AircraftTaken;
         setSecondButtonTouchEnabled(true);
@@ -185,7 +183,7 @@ void event5Layer::checkSecondCode() {
     status_ = kEvent5HoneyLidOpen;
     auto* pot = getChildByTag<engine::Sprite*>(kHoneyPotTag);
     if (pot) pot->setTexture("closeup5_honeypot_lid_open@2x.png");
-    if (delegate_) delegate_->getEvent5Item(kEvent5HoneyLidOpen);
+    if (delegate_) delegate_->closeUpChanged(kArea, kEvent5HoneyLidOpen);
     // The code can be dialled again while the lid stands open: the pot keeps one sparkle.
     if (pot && !pot->getChildByTag(kPotSparkleTag)) addSparkle(pot, 4, kPotSparkleTag);
 }
@@ -195,7 +193,7 @@ void event5Layer::takeAircraft() {
     status_ = kEvent5AircraftTaken;
     itemPickup::take(kAircraftItem, *aircraft);
     aircraft->removeFromParentAndCleanup(true);
-    if (delegate_) delegate_->getEvent5Item(kEvent5AircraftTaken);
+    if (delegate_) delegate_->closeUpChanged(kArea, kEvent5AircraftTaken);
     setSecondButtonTouchEnabled(true);
 }
 
@@ -204,7 +202,7 @@ void event5Layer::takeHoney() {
     pot->setTexture("closeup5_honeypot_open@2x.png");
     status_ = kEvent5HoneyTaken;
     itemPickup::take(kHoneyItem, *pot);
-    if (delegate_) delegate_->getEvent5Item(kEvent5HoneyTaken);
+    if (delegate_) delegate_->closeUpChanged(kArea, kEvent5HoneyTaken);
     pot->removeChildByTag(kPotSparkleTag, true);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "room/Event5_status.h"
-#include "room/event5LayerDelegate.h"
+#include "room/closeUpDelegate.h"
 
 #include "room/closeUpFrame.h"
 
@@ -37,7 +37,9 @@ public:
     static event5Layer* create();
     bool init() override;
 
-    void setDelegate(event5LayerDelegate* delegate) { delegate_ = delegate; }
+    // The hot spot that opens this close-up; the close-up names itself by it in its reports.
+    static constexpr int kArea = 5;
+    void setDelegate(closeUpDelegate* delegate) { delegate_ = delegate; }
 
     // One step of the reel.
     void checkCount(float dt);
@@ -71,5 +73,5 @@ private:
     int secondCode_ = 58;
     Event5_status status_ = kEvent5BoxClosed;
     closeUpFrame frame_;
-    event5LayerDelegate* delegate_ = nullptr;
+    closeUpDelegate* delegate_ = nullptr;
 };

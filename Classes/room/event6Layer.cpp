@@ -90,13 +90,10 @@ void event6Layer::update(float) {
 
 void event6Layer::clearEvent() {
     if (!itemManager::shareItemManager()->checkGetItem(kTrumpetItem)) {
-        if (auto* trumpet = engine::Sprite::create("trumpet@2x.png")) {
-            trumpet->setPosition(engine::Vec2(440.0f, 658.0f));
-            addChild(trumpet, 5, kTrumpetTag);
-            buildingKit::addLastingParticles(trumpet, "item_small_particle.plist",
-                                             closeUpParts::centreOf(*trumpet) + engine::Vec2(0.0f, 30.0f), 7,
-                                             engine::Node::INVALID_TAG);
-        }
+        auto* trumpet = buildingKit::addPicture(this, {"trumpet@2x.png", engine::Vec2(440.0f, 658.0f), 5, kTrumpetTag});
+        buildingKit::addLastingParticles(trumpet, "item_small_particle.plist",
+                                         closeUpParts::centreOf(*trumpet) + engine::Vec2(0.0f, 30.0f), 7,
+                                         engine::Node::INVALID_TAG);
     }
     if (auto* lobster = getChildByTag<engine::Sprite*>(kLobsterTag)) lobster->setTexture("lobster_break@2x.png");
 }

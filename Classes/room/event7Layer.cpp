@@ -89,41 +89,32 @@ void event7Layer::addContainer() {
 }
 
 void event7Layer::addRoof(engine::Node* box) {
-    if (auto* background = engine::Sprite::create("BG_2F@2x.png")) {
-        // Its right edge on the screen's; the rest of the roof lies off to the left.
-        background->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
-        background->setPosition(engine::Vec2(stageGeometry::kScreenWidth, 0.0f));
-        box->addChild(background, 0, kRoofBackgroundTag);
-    }
-    if (auto* panel = engine::Sprite::create("roof_open@2x.png")) {
-        panel->setPosition(engine::Vec2(320.0f - 110.0f - panel->getContentSize().width, 145.0f));
-        box->addChild(panel, 5, kRoofPanelTag);
-    }
+    // Its right edge on the screen's; the rest of the roof lies off to the left.
+    buildingKit::addPicture(box, {"BG_2F@2x.png", engine::Vec2(stageGeometry::kScreenWidth, 0.0f), 0,
+                                  kRoofBackgroundTag, buildingKit::Source::kFile, engine::Vec2(1.0f, 0.0f)});
+    auto* panel = buildingKit::sprite("roof_open@2x.png", buildingKit::Source::kFile);
+    panel->setPosition(engine::Vec2(320.0f - 110.0f - panel->getContentSize().width, 145.0f));
+    box->addChild(panel, 5, kRoofPanelTag);
 }
 
 void event7Layer::addCage(engine::Node* box) {
     auto* items = itemManager::shareItemManager();
     const bool released = items->getItemFlag(kRoofArea);
     const bool beltHeld = items->checkGetItem(kBeltItem);
-    auto* cage = engine::Sprite::create(released ? "cage_open@2x.png" : "cage_close@2x.png");
-    if (cage) {
-        cage->setPosition(released ? engine::Vec2(kCagePosition.x, kOpenCageY) : kCagePosition);
-        box->addChild(cage, 10, kCageTag);
-        cageArea_ = cage->getBoundingBox();
+    auto* cage = buildingKit::addPicture(
+        box, {released ? "cage_open@2x.png" : "cage_close@2x.png",
+              released ? engine::Vec2(kCagePosition.x, kOpenCageY) : kCagePosition, 10, kCageTag});
+    cageArea_ = cage->getBoundingBox();
+    if (!released) {
+        buildingKit::addPicture(box, {"Pigeon1@2x.png",
+                                      cage->getPosition() - engine::Vec2(0.0f, 50.0f),
+                                      8,
+                                      kCagedPigeonTag,
+                                      buildingKit::Source::kFile,
+                                      {0.5f, 0.5f},
+                                      kPigeonScale});
     }
-    if (!released && cage) {
-        if (auto* pigeon = engine::Sprite::create("Pigeon1@2x.png")) {
-            pigeon->setScale(kPigeonScale);
-            pigeon->setPosition(cage->getPosition() - engine::Vec2(0.0f, 50.0f));
-            box->addChild(pigeon, 8, kCagedPigeonTag);
-        }
-    }
-    if (!beltHeld) {
-        if (auto* shadow = engine::Sprite::create("cage_dark@2x.png")) {
-            shadow->setPosition(engine::Vec2(195.0f, 563.0f));
-            box->addChild(shadow, 6, kCageShadowTag);
-        }
-    }
+    if (!beltHeld) buildingKit::addPicture(box, {"cage_dark@2x.png", engine::Vec2(195.0f, 563.0f), 6, kCageShadowTag});
     if (released && !beltHeld) setGageParticle();
 }
 
@@ -135,7 +126,7 @@ void event7Layer::addDownArrow(engine::Node* box) {
     arrow->setScale(0.9f);
     arrow->setPosition(engine::Vec2(210.0f, arrow->getContentSize().height + 80.0f));
     arrow->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
-        if (type == engine::ui::Widget::TouchEventType::ENDED && delegate_) delegate_->removeEvent7Layer(false);
+        if (type == engine::ui::Widget::TouchEventType::ENDED && delegate_) delegate_->closeUpClosed(kArea, false);
     });
     box->addChild(arrow, 4, kDownArrowTag);
     // While the arrow is disabled, hidden or slid away the roof keeps no way back of its own.
@@ -182,7 +173,7 @@ void event7Layer::touchBegan(const engine::Vec2& point) {
         auto* area = getChildByTag(kShortcutAreaTag);
         if (closeUpParts::isTouched(area, local)) {
             SEManager::shareSEManager()->playButton();
-            if (delegate_) delegate_->removeEvent7Layer(true);
+            if (delegate_) delegate_->closeUpClosed(kArea, true);
         }
         return;
     }
@@ -191,7 +182,7 @@ void event7Layer::touchBegan(const engine::Vec2& point) {
         SEManager::shareSEManager()->playButton();
         releaseBird();
     } else if (isInside(roofArea_, inContainer) && counter_ <= 0.0f) {
-        if (delegate_) delegate_->removeEvent7Layer(false);
+        if (delegate_) delegate_->closeUpClosed(kArea, false);
     }
 }
 
@@ -243,22 +234,19 @@ void event7Layer::setGageParticle() {
     sparkleAdded_ = true;
 }
 
-void event7Layer::removeEvent7SubLayer() {
+void event7Layer::closeUpClosed(int, bool) {
     auto* inside = getChildByTag(kCageCloseUpTag);
     if (!inside) return;
     inside->runAction(
         engine::Sequence::create(engine::ScaleTo::create(kScaleSeconds, 0.0f), engine::RemoveSelf::create()));
 }
 
-void event7Layer::getEvent7SubItem() { startTrap(); }
+void event7Layer::closeUpChanged(int, int) { startTrap(); }
 
 void event7Layer::startTrap() {
     auto* box = container();
     box->removeChildByTag(kCageSparkleTag, true);
-    if (auto* plate = engine::Sprite::create("2f_counter@2x.png")) {
-        plate->setPosition(engine::Vec2(210.0f, 298.0f));
-        box->addChild(plate, 11, kCounterPlateTag);
-    }
+    buildingKit::addPicture(box, {"2f_counter@2x.png", engine::Vec2(210.0f, 298.0f), 11, kCounterPlateTag});
     auto* label =
         engine::Label::createWithBMFont("escape_timeFont.fnt", formatted(counter_), engine::TextHAlignment::LEFT);
     label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
@@ -270,11 +258,13 @@ void event7Layer::startTrap() {
     trapRunning_ = true;
     showDownArrow(false);
     box->removeChildByTag(kCageShadowTag, true);
-    if (auto* pigeon = engine::Sprite::create("Pigeon1@2x.png")) {
-        pigeon->setScale(kPigeonScale);
-        pigeon->setPosition(engine::Vec2(200.0f, 210.0f));
-        box->addChild(pigeon, 9, kReturningPigeonTag);
-    }
+    buildingKit::addPicture(box, {"Pigeon1@2x.png",
+                                  engine::Vec2(200.0f, 210.0f),
+                                  9,
+                                  kReturningPigeonTag,
+                                  buildingKit::Source::kFile,
+                                  {0.5f, 0.5f},
+                                  kPigeonScale});
 }
 
 void event7Layer::showDownArrow(bool enabled) {
@@ -336,11 +326,10 @@ void event7Layer::onTouchesMoved(const std::vector<engine::Touch*>& touches, eng
 
 void event7Layer::showShortCutLoad() {
     auto* addArrow = engine::CallFunc::create([this] {
-        if (auto* arrow = engine::Sprite::create("up_arrow@2x.png")) {
-            arrow->setRotation(180.0f);
-            arrow->setPosition(buildingKit::screenCentre() + engine::Vec2(arrow->getContentSize().width / 2.0f, 0.0f));
-            addChild(arrow, kShortcutArrowZ);
-        }
+        auto* arrow = buildingKit::sprite("up_arrow@2x.png", buildingKit::Source::kFile);
+        arrow->setRotation(180.0f);
+        arrow->setPosition(buildingKit::screenCentre() + engine::Vec2(arrow->getContentSize().width / 2.0f, 0.0f));
+        addChild(arrow, kShortcutArrowZ);
     });
     container()->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, kSlidContainer), addArrow));
     auto* area = engine::Sprite::create();

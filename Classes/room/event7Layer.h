@@ -1,7 +1,6 @@
 #pragma once
 
-#include "room/event7LayerDelegate.h"
-#include "room/event7SubLayerDelegate.h"
+#include "room/closeUpDelegate.h"
 
 #include "engine/core/Layer.h"
 
@@ -18,7 +17,7 @@ class customButton;
 // counter has run out does the roof open again. Two fingers dragged to the right reveal a
 // shortcut out, which the room map answers with its own animation. The layer takes
 // multi-touch and cannot swallow: while it is open the room map sets the close-up lock.
-class event7Layer : public engine::Layer, public event7SubLayerDelegate {
+class event7Layer : public engine::Layer, public closeUpDelegate {
 public:
     enum Tag {
         kContainerTag = 1,
@@ -44,7 +43,9 @@ public:
     static event7Layer* create();
     bool init() override;
 
-    void setDelegate(event7LayerDelegate* delegate) { delegate_ = delegate; }
+    // The hot spot that opens this close-up; the close-up names itself by it in its reports.
+    static constexpr int kArea = 7;
+    void setDelegate(closeUpDelegate* delegate) { delegate_ = delegate; }
 
     void releaseBird();
     void setGageParticle();
@@ -53,9 +54,9 @@ public:
     // The trap's counter, one step a frame.
     void update(float dt) override;
 
-    // event7SubLayerDelegate
-    void removeEvent7SubLayer() override;
-    void getEvent7SubItem() override;
+    // closeUpDelegate, for the cage's inside: closing it, and the belt taken (the trap).
+    void closeUpClosed(int area, bool solved) override;
+    void closeUpChanged(int area, int change) override;
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
@@ -96,5 +97,5 @@ private:
     engine::Vec2 secondTouchStart_;
     engine::Vec2 firstTouchCurrent_;
     engine::Vec2 secondTouchCurrent_;
-    event7LayerDelegate* delegate_ = nullptr;
+    closeUpDelegate* delegate_ = nullptr;
 };

@@ -21,7 +21,7 @@ bool event7SubLayer::init() {
     buildingKit::addPicture(this, {"BG_closeup7@2x.png", buildingKit::screenCentre(), 0, kBackgroundTag});
     addBelt();
     frame_.build(this, kReturnButtonZ, [this] {
-        if (delegate_) delegate_->removeEvent7SubLayer();
+        if (delegate_) delegate_->closeUpClosed(kArea, false);
     });
     engine::bindTouchListener(this, true);
     itemSprite::declareChildArea(*this, kBeltTag, "belt", engine::TouchAreaKind::HitArea,
@@ -31,10 +31,7 @@ bool event7SubLayer::init() {
 
 void event7SubLayer::addBelt() {
     if (itemManager::shareItemManager()->checkGetItem(kBeltItem)) return;
-    auto* belt = engine::Sprite::create("closeup7_belt@2x.png");
-    if (!belt) return;
-    belt->setPosition(engine::Vec2(320.0f, 418.0f));
-    addChild(belt, 1, kBeltTag);
+    auto* belt = buildingKit::addPicture(this, {"closeup7_belt@2x.png", engine::Vec2(320.0f, 418.0f), 1, kBeltTag});
     buildingKit::addLastingParticles(belt, "item_big_particle.plist", closeUpParts::centreOf(*belt), 3,
                                      kBeltSparkleTag);
 }
@@ -51,7 +48,7 @@ void event7SubLayer::takeBelt() {
     itemPickup::take(kBeltItem, *belt);
     belt->removeChildByTag(kBeltSparkleTag, true);
     belt->removeFromParentAndCleanup(true);
-    if (delegate_) delegate_->getEvent7SubItem();
+    if (delegate_) delegate_->closeUpChanged(kArea, kBeltTaken);
 }
 
 void event7SubLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {

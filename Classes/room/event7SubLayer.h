@@ -1,12 +1,12 @@
 #pragma once
 
-#include "room/event7SubLayerDelegate.h"
-
+#include "room/closeUpDelegate.h"
 #include "room/closeUpFrame.h"
 
 #include "engine/core/Layer.h"
 
-// The inside of the opened pigeon cage, where the belt lies (item 7).
+// The inside of the opened pigeon cage, where the belt lies (item 7). It reports to the roof
+// as the room's close-ups report to the room map: its closing, and the belt taken.
 class event7SubLayer : public engine::Layer {
 public:
     enum Tag {
@@ -19,7 +19,10 @@ public:
     static event7SubLayer* create();
     bool init() override;
 
-    void setDelegate(event7SubLayerDelegate* delegate) { delegate_ = delegate; }
+    // It lies inside the roof's close-up and names itself by the roof's hot spot.
+    static constexpr int kArea = 7;
+    static constexpr int kBeltTaken = 1;
+    void setDelegate(closeUpDelegate* delegate) { delegate_ = delegate; }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -29,5 +32,5 @@ private:
     void takeBelt();
 
     closeUpFrame frame_;
-    event7SubLayerDelegate* delegate_ = nullptr;
+    closeUpDelegate* delegate_ = nullptr;
 };

@@ -48,16 +48,12 @@ void event8Layer::addDrumAndBread() {
                           itemManager::shareItemManager()->getItemFlag(kBreadItem);
     listening_ = !breadOut;
     if (!breadOut) {
-        if (auto* bread = engine::Sprite::create("closeup8_Bread@2x.png")) {
-            bread->setPosition(
-                engine::Vec2(stageGeometry::kScreenWidth - bread->getContentSize().width - 100.0f, 548.0f));
-            addChild(bread, 1, kBreadTag);
-        }
+        auto* bread = buildingKit::sprite("closeup8_Bread@2x.png", buildingKit::Source::kFile);
+        bread->setPosition(engine::Vec2(stageGeometry::kScreenWidth - bread->getContentSize().width - 100.0f, 548.0f));
+        addChild(bread, 1, kBreadTag);
     }
-    auto* drum = engine::Sprite::create(breadOut ? "closeup8_drum_open@2x.png" : "closeup8_drum_close@2x.png");
-    if (!drum) return;
-    drum->setPosition(breadOut ? kOpenDrumPosition : kClosedDrumPosition);
-    addChild(drum, 2, kDrumTag);
+    buildingKit::addPicture(this, {breadOut ? "closeup8_drum_open@2x.png" : "closeup8_drum_close@2x.png",
+                                   breadOut ? kOpenDrumPosition : kClosedDrumPosition, 2, kDrumTag});
 }
 
 void event8Layer::listenToAccelerometer() {
@@ -108,7 +104,7 @@ void event8Layer::report() {
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventDrumLayer::kDrumEventName);
     }
     const bool released = breadReleased_;
-    if (delegate_) delegate_->removeEvent8Layer(released);
+    if (delegate_) delegate_->closeUpClosed(kArea, released);
     breadReleased_ = false;
 }
 

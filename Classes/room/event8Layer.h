@@ -1,6 +1,6 @@
 #pragma once
 
-#include "room/event8LayerDelegate.h"
+#include "room/closeUpDelegate.h"
 
 #include "room/closeUpFrame.h"
 
@@ -33,7 +33,9 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    void setDelegate(event8LayerDelegate* delegate) { delegate_ = delegate; }
+    // The hot spot that opens this close-up; the close-up names itself by it in its reports.
+    static constexpr int kArea = 8;
+    void setDelegate(closeUpDelegate* delegate) { delegate_ = delegate; }
 
     void onAcceleration(engine::Acceleration* acceleration, engine::Event* event) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -56,5 +58,5 @@ private:
     bool breadReleased_ = false;
     bool listening_ = false;
     closeUpFrame frame_;
-    event8LayerDelegate* delegate_ = nullptr;
+    closeUpDelegate* delegate_ = nullptr;
 };

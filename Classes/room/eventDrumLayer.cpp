@@ -44,12 +44,14 @@ eventDrumLayer::~eventDrumLayer() {
 }
 
 void eventDrumLayer::addPictures() {
-    if (auto* egg = engine::Sprite::create("closeup4_egg@2x.png")) {
-        egg->setScale(0.5f);
-        egg->setRotation(90.0f);
-        egg->setPosition(engine::Vec2(0.0f, 478.0f));
-        addChild(egg, 0, kEggTag);
-    }
+    buildingKit::addPicture(this, {"closeup4_egg@2x.png",
+                                   engine::Vec2(0.0f, 478.0f),
+                                   0,
+                                   kEggTag,
+                                   buildingKit::Source::kFile,
+                                   {0.5f, 0.5f},
+                                   0.5f,
+                                   90.0f});
     if (AppCommon::shareAppCommon()->hardMode != 0) {
         buildingKit::addPicture(this, {"Bread@2x.png", engine::Vec2(60.0f, 190.0f), 2, kBreadTag});
     }

@@ -6,6 +6,7 @@
 #include "app/customButton.h"
 #include "items/itemManager.h"
 #include "items/itemPickup.h"
+#include "room/Event5_status.h"
 #include "room/closeUpParts.h"
 #include "room/event1Layer.h"
 #include "room/event2Layer.h"
@@ -81,7 +82,7 @@ constexpr float kBreadRockSeconds = 0.5f;
 constexpr int kMaxSteamDistance = 69;
 constexpr float kSparkleScale = 0.7f;
 
-// Builds a close-up that reports back to the map through its own delegate interface.
+// Builds a close-up that reports back to the map.
 template <class Layer>
 engine::Layer* opened(itemMapLayer* map) {
     auto* closeUp = Layer::create();
@@ -91,14 +92,15 @@ engine::Layer* opened(itemMapLayer* map) {
 
 // The room's close-ups: 49 + area for the tags up to the stove, then one further on, past
 // the banquet table's 56.
+using Map = itemMapLayer;
 const itemMapLayer::CloseUp kCloseUps[] = {
-    {1, itemMapLayer::kEvent1Tag, opened<event1Layer>, true, false},
-    {2, itemMapLayer::kEvent2Tag, opened<event2Layer>, true, false},
-    {3, itemMapLayer::kEvent3Tag, opened<event3Layer>, true, false},
-    {kFryingArea, itemMapLayer::kEvent4Tag, opened<event4Layer>, true, false},
-    {kSlotBoxArea, itemMapLayer::kEvent5Tag, opened<event5Layer>, true, false},
-    {kRoofArea, itemMapLayer::kEvent7Tag, opened<event7Layer>, true, true},
-    {8, itemMapLayer::kEvent8Tag, opened<event8Layer>, true, false},
+    {1, Map::kEvent1Tag, opened<event1Layer>, true, false, &Map::shrinkAway, nullptr},
+    {2, Map::kEvent2Tag, opened<event2Layer>, true, false, &Map::closeModelAircraft, nullptr},
+    {3, Map::kEvent3Tag, opened<event3Layer>, true, false, &Map::shrinkAway, nullptr},
+    {kFryingArea, Map::kEvent4Tag, opened<event4Layer>, true, false, &Map::hideFrying, nullptr},
+    {kSlotBoxArea, Map::kEvent5Tag, opened<event5Layer>, true, false, &Map::shrinkAway, &Map::showSlotBoxChange},
+    {kRoofArea, Map::kEvent7Tag, opened<event7Layer>, true, true, &Map::closeRoof, nullptr},
+    {8, Map::kEvent8Tag, opened<event8Layer>, true, false, &Map::closeDrum, nullptr},
 };
 
 engine::ParticleSystemQuad* addSparkle(engine::Node* parent, const engine::Vec2& position) {
@@ -140,11 +142,8 @@ void itemMapLayer::addHotSpot(const areaItem& area) {
 
 // The framed airship, the stone behind it and the switch that turns the frame.
 void itemMapLayer::addAirshipCorner(const areaItem& area) {
-    if (auto* picture = engine::Sprite::create("picture_airship@2x.png")) {
-        picture->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-        picture->setPosition(engine::Vec2(area.x, area.y));
-        addChild(picture, kAirshipZ, kAirshipPictureTag);
-    }
+    buildingKit::addPicture(this, {"picture_airship@2x.png", engine::Vec2(area.x, area.y), kAirshipZ,
+                                   kAirshipPictureTag, buildingKit::Source::kFile, engine::Vec2(0.0f, 0.0f)});
     addLooseItem(eventItemSprite::create("hikouseki@2x.png", kEventGetItemSlot3, 10), area.centre(), kSwitchStoneZ,
                  kSwitchStoneTag);
     auto* button = customButton::create(customButtonType{0}, "switch@2x.png", "switch_push@2x.png");
@@ -159,10 +158,7 @@ void itemMapLayer::addAirshipCorner(const areaItem& area) {
 
 void itemMapLayer::addDoor(const areaItem& area) {
     doorPosition_ = area.centre();
-    auto* door = engine::Sprite::create("door@2x.png");
-    if (!door) return;
-    door->setPosition(doorPosition_);
-    addChild(door, kDoorZ, kDoorTag);
+    buildingKit::addPicture(this, {"door@2x.png", doorPosition_, kDoorZ, kDoorTag});
 }
 
 void itemMapLayer::addHotSpotPictures(engine::Sprite* hotSpot, const areaItem& area) {
@@ -175,10 +171,8 @@ void itemMapLayer::addHotSpotPictures(engine::Sprite* hotSpot, const areaItem& a
         addSlotBoxAndHoneyPot(hotSpot);
         return;
     }
-    auto* picture = engine::Sprite::create(area.picture);
-    if (!picture) return;
-    picture->setPosition(closeUpParts::centreOf(*hotSpot));
-    hotSpot->addChild(picture, area.areaNumber, kHotSpotPictureTag);
+    auto* picture = buildingKit::addPicture(
+        hotSpot, {area.picture, closeUpParts::centreOf(*hotSpot), area.areaNumber, kHotSpotPictureTag});
     if (area.areaNumber != kRoofArea) return;
     // The way up to the roof is closed during the first play, and its arrow with it.
     if (AppCommon::shareAppCommon()->checkedTutorial()) {
@@ -191,35 +185,21 @@ void itemMapLayer::addHotSpotPictures(engine::Sprite* hotSpot, const areaItem& a
 
 void itemMapLayer::addSlotBoxAndHoneyPot(engine::Sprite* hotSpot) {
     const engine::Vec2 centre = closeUpParts::centreOf(*hotSpot);
-    if (auto* honeyPot = engine::Sprite::create("honeypot_close@2x.png")) {
-        honeyPot->setPosition(centre + engine::Vec2(70.0f, -10.0f));
-        hotSpot->addChild(honeyPot, 2, kHotSpotPictureTag);
-    }
-    if (auto* slotBox = engine::Sprite::create("slotbox_close@2x.png")) {
-        slotBox->setPosition(centre + engine::Vec2(-30.0f, 15.0f));
-        hotSpot->addChild(slotBox, 1, kSlotBoxTag);
-    }
+    buildingKit::addPicture(hotSpot,
+                            {"honeypot_close@2x.png", centre + engine::Vec2(70.0f, -10.0f), 2, kHotSpotPictureTag});
+    buildingKit::addPicture(hotSpot, {"slotbox_close@2x.png", centre + engine::Vec2(-30.0f, 15.0f), 1, kSlotBoxTag});
 }
 
 // Without the slot-box corner the honey pot stands open and empty on its shelf.
 void itemMapLayer::addNormalModeHoneyPot() {
-    auto* honeyPot = engine::Sprite::create("honeypot_open@2x.png");
-    if (!honeyPot) return;
-    honeyPot->setPosition(kNormalHoneyPotPosition);
-    addChild(honeyPot, kNormalHoneyPotZ);
+    buildingKit::addPicture(this, {"honeypot_open@2x.png", kNormalHoneyPotPosition, kNormalHoneyPotZ});
 }
 
 void itemMapLayer::addWaterJarAndFirewood() {
-    auto* jar = engine::Sprite::create("water_jar@2x.png");
-    const float jarWidth = jar ? jar->getContentSize().width : 0.0f;
-    if (jar) {
-        jar->setPosition(kWaterJarPosition);
-        addChild(jar, kWaterJarZ, kWaterJarTag);
-    }
-    if (auto* firewood = engine::Sprite::create("firewood@2x.png")) {
-        firewood->setPosition(kWaterJarPosition + engine::Vec2(jarWidth + kFirewoodGap, 0.0f));
-        addChild(firewood, kFirewoodZ, kFirewoodTag);
-    }
+    auto* jar = buildingKit::addPicture(this, {"water_jar@2x.png", kWaterJarPosition, kWaterJarZ, kWaterJarTag});
+    const float jarWidth = jar->getContentSize().width;
+    buildingKit::addPicture(this, {"firewood@2x.png", kWaterJarPosition + engine::Vec2(jarWidth + kFirewoodGap, 0.0f),
+                                   kFirewoodZ, kFirewoodTag});
 }
 
 void itemMapLayer::addLooseItem(eventItemSprite* item, const engine::Vec2& position, int z, int tag) {
@@ -374,27 +354,31 @@ void itemMapLayer::removeEventLayer(engine::Node* layer) {
     closeUpShown_ = false;
 }
 
-void itemMapLayer::removeEvent1Layer() {
-    if (auto* closeUp = getChildByTag(kEvent1Tag)) removeEventLayer(closeUp);
+void itemMapLayer::closeUpClosed(int area, bool solved) {
+    if (const CloseUp* closeUp = closeUpOf(area)) (this->*closeUp->close)(*closeUp, solved);
 }
 
-void itemMapLayer::removeEvent2Layer() {
-    auto* closeUp = getChildByTag(kEvent2Tag);
-    if (!closeUp) return;
-    removeEventLayer(closeUp);
+void itemMapLayer::closeUpChanged(int area, int change) {
+    const CloseUp* closeUp = closeUpOf(area);
+    if (closeUp && closeUp->change) (this->*closeUp->change)(change);
+}
+
+void itemMapLayer::shrinkAway(const CloseUp& closeUp, bool) {
+    if (auto* layer = getChildByTag(closeUp.tag)) removeEventLayer(layer);
+}
+
+void itemMapLayer::closeModelAircraft(const CloseUp& closeUp, bool) {
+    auto* layer = getChildByTag(closeUp.tag);
+    if (!layer) return;
+    removeEventLayer(layer);
     if (!itemManager::shareItemManager()->checkGetItem(2)) return;
     if (auto* hotSpot = getChildByTag(kAircraftArea)) {
         closeUpParts::setImage(hotSpot->getChildByTag(kHotSpotPictureTag), "model_aircraft_empty@2x.png");
     }
 }
 
-void itemMapLayer::removeEvent3Layer() {
-    if (auto* closeUp = getChildByTag(kEvent3Tag)) removeEventLayer(closeUp);
-}
-
-// The frying close-up only hides: its egg keeps frying while the player is elsewhere.
-void itemMapLayer::removeEvent4Layer(bool) {
-    auto* frying = getChildByTag(kEvent4Tag);
+void itemMapLayer::hideFrying(const CloseUp& closeUp, bool) {
+    auto* frying = getChildByTag(closeUp.tag);
     if (!frying) return;
     closeUpShown_ = false;
     frying->runAction(
@@ -404,14 +388,10 @@ void itemMapLayer::removeEvent4Layer(bool) {
                                  })));
 }
 
-void itemMapLayer::removeEvent5Layer(bool) {
-    if (auto* closeUp = getChildByTag(kEvent5Tag)) removeEventLayer(closeUp);
-}
-
-void itemMapLayer::getEvent5Item(Event5_status status) {
+void itemMapLayer::showSlotBoxChange(int change) {
     auto* hotSpot = getChildByTag(kSlotBoxArea);
     if (!hotSpot) return;
-    switch (status) {
+    switch (static_cast<Event5_status>(change)) {
     case kEvent5AircraftTaken:
         if (auto* slotBox = hotSpot->getChildByTag(kSlotBoxTag)) {
             closeUpParts::setImage(slotBox, "slotbox_open@2x.png");
@@ -428,8 +408,8 @@ void itemMapLayer::getEvent5Item(Event5_status status) {
     }
 }
 
-void itemMapLayer::removeEvent7Layer(bool byShortcut) {
-    auto* roof = getChildByTag(kEvent7Tag);
+void itemMapLayer::closeRoof(const CloseUp& closeUp, bool byShortcut) {
+    auto* roof = getChildByTag(closeUp.tag);
     if (!roof) return;
     closeUpShown_ = false;
     roof->runAction(engine::Sequence::create(engine::ScaleTo::create(kCloseUpSeconds, 0.0f),
@@ -446,12 +426,10 @@ void itemMapLayer::removeEvent7Layer(bool byShortcut) {
     }
 }
 
-void itemMapLayer::getEvent7Item() {}
-
-void itemMapLayer::removeEvent8Layer(bool solved) {
-    auto* closeUp = getChildByTag(kEvent8Tag);
-    if (!closeUp) return;
-    removeEventLayer(closeUp);
+void itemMapLayer::closeDrum(const CloseUp& closeUp, bool solved) {
+    auto* layer = getChildByTag(closeUp.tag);
+    if (!layer) return;
+    removeEventLayer(layer);
     if (solved) setEvent8Item();
 }
 

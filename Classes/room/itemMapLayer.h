@@ -1,14 +1,9 @@
 #pragma once
 
+#include "room/closeUpDelegate.h"
+
 #include "engine/core/Layer.h"
 #include "engine/core/Vector.h"
-#include "room/event1LayerDelegate.h"
-#include "room/event2LayerDelegate.h"
-#include "room/event3LayerDelegate.h"
-#include "room/event4LayerDelegate.h"
-#include "room/event5LayerDelegate.h"
-#include "room/event7LayerDelegate.h"
-#include "room/event8LayerDelegate.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -24,14 +19,7 @@ struct areaItem;
 // map, placed over the visible screen), the items lying loose in the room and the room's
 // timed events (the one-press switch, the witch at the door, the steaming bread, the water
 // jar the roof trap breaks). Positions are room coordinates, origin at the room's lower left.
-class itemMapLayer : public engine::Layer,
-                     public event1LayerDelegate,
-                     public event2LayerDelegate,
-                     public event3LayerDelegate,
-                     public event4LayerDelegate,
-                     public event5LayerDelegate,
-                     public event7LayerDelegate,
-                     public event8LayerDelegate {
+class itemMapLayer : public engine::Layer, public closeUpDelegate {
 public:
     // Children found again by tag. The hot spots carry their area number (1 to 10); the
     // close-ups are tagged 50 to 58 (see the close-up table, closeUpOf).
@@ -75,6 +63,10 @@ public:
         engine::Layer* (*open)(itemMapLayer* map);
         bool stopsScrolling;
         bool locksRoom;
+        // What the map does when the close-up reports it is done, and when it reports a
+        // change in the room (null where it reports none).
+        void (itemMapLayer::*close)(const CloseUp& closeUp, bool solved);
+        void (itemMapLayer::*change)(int change);
     };
     // The close-up hot spot `area` opens, from the room's one close-up table; null for the
     // hot spots that open none (the banquet table, the door, the airship picture).
@@ -85,16 +77,22 @@ public:
 
     void setDelegate(itemMapLayerDelegate* owner) { owner_ = owner; }
 
-    // Close-ups reporting back, in interface order.
-    void removeEvent1Layer() override;
-    void removeEvent2Layer() override;
-    void removeEvent3Layer() override;
-    void removeEvent4Layer(bool) override;
-    void removeEvent5Layer(bool) override;
-    void getEvent5Item(Event5_status status) override;
-    void removeEvent7Layer(bool byShortcut) override;
-    void getEvent7Item() override;
-    void removeEvent8Layer(bool solved) override;
+    // closeUpDelegate: each report does what the close-up's row of the table says.
+    void closeUpClosed(int area, bool solved) override;
+    void closeUpChanged(int area, int change) override;
+
+    // The closings of the close-up table. The standard one: the close-up shrinks away.
+    void shrinkAway(const CloseUp& closeUp, bool solved);
+    // The model aircraft's shelf shows it empty once the aircraft has been taken.
+    void closeModelAircraft(const CloseUp& closeUp, bool solved);
+    // The frying close-up only hides: its egg keeps frying while the player is elsewhere.
+    void hideFrying(const CloseUp& closeUp, bool solved);
+    // Left by its shortcut, the roof springs its trap and the room jumps to the roof's screen.
+    void closeRoof(const CloseUp& closeUp, bool byShortcut);
+    // A solved drum lets its bread fall into the room.
+    void closeDrum(const CloseUp& closeUp, bool solved);
+    // The slot box's openings, shown on its hot spot (an Event5_status).
+    void showSlotBoxChange(int change);
 
     void update(float dt) override;
 

@@ -58,13 +58,15 @@ void mouseMoveLayer::addHole() {
 }
 
 void mouseMoveLayer::addPlate() {
-    auto* plate = engine::Sprite::create("mouse_counter@2x.png");
-    if (!plate) return;
-    plate->setRotation(-3.0f);
-    plate->setPosition(kHolePosition + engine::Vec2(-4.0f, 75.0f));
-    addChild(plate, 2, kPlateTag);
-    auto* caption = engine::Sprite::createWithSpriteFrameName("escape_mouse_count.png");
-    if (!caption) return;
+    auto* plate = buildingKit::addPicture(this, {"mouse_counter@2x.png",
+                                                 kHolePosition + engine::Vec2(-4.0f, 75.0f),
+                                                 2,
+                                                 kPlateTag,
+                                                 buildingKit::Source::kFile,
+                                                 {0.5f, 0.5f},
+                                                 1.0f,
+                                                 -3.0f});
+    auto* caption = buildingKit::sprite("escape_mouse_count.png", buildingKit::Source::kFrame);
     const engine::Size plateSize = plate->getContentSize();
     caption->setRotation(-10.0f);
     caption->setPosition(
@@ -88,8 +90,7 @@ void mouseMoveLayer::makeMouse() {
     if (auto* label = getChildByTag<engine::Label*>(kCountLabelTag))
         label->setString(std::to_string(mouseCount_) + "匹");
 
-    auto* mouse = engine::Sprite::create("mouse_walk1@2x.png");
-    if (!mouse) return;
+    auto* mouse = buildingKit::sprite("mouse_walk1@2x.png", buildingKit::Source::kFile);
     mouse->setOpacity(kMouseStartOpacity);
     mouse->setPosition(kHolePosition + engine::Vec2(-10.0f, -10.0f));
     addChild(mouse, 1, kMouseTag);

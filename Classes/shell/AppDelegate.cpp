@@ -5,12 +5,19 @@
 #include "app/AppCommon.h"
 #include "app/NativeCodeLauncher.h"
 #include "app/SEManager.h"
+#include "app/laterContent.h"
+#include "app/screenDoor.h"
 #include "items/stageGeometry.h"
+#include "menus/StageSelectScene.h"
 #include "menus/initScene.h"
+#include "menus/logDetailScene.h"
+#include "menus/logScene.h"
+#include "rescue/ReliefLayer.h"
+#include "rescue/ReliefScene.h"
+#include "stage/stageScene.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
 
 namespace {
@@ -105,6 +112,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto* director = engine::Director::getInstance();
     if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("My Game"));
     loadContent();
+    installScreenOpeners();
     resetFailureRecordUntilFirstFailure();
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
@@ -119,8 +127,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::loadContent() {
     engine::FileUtils::getInstance()->setSearchPaths(resourceSearchPaths());
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(spriteAtlases());
+    laterContent::loadAtlases(spriteAtlases());
     SEManager::shareSEManager()->preloadEffects();
+}
+
+void AppDelegate::installScreenOpeners() {
+    screenDoor::install(
+        {.stageSelect = [] { return StageSelectScene::createScene(); },
+         .stage = [] { return stageScene::createScene(); },
+         .stagePictures = [] { return stageScene::picturesToPrepare(); },
+         .rescuePictures = [] { return ReliefLayer::picturesToPrepare(); },
+         .rescue = [](int outcome) { return ReliefScene::createScene(outcome); },
+         .log = [] { return logScene::createScene(); },
+         .logDetail = [](int patternNo) { return logDetailScene::createSceneWithFailNumber(patternNo); }});
 }
 
 void AppDelegate::resetFailureRecordUntilFirstFailure() {

@@ -19,6 +19,8 @@ public:
     static const std::vector<std::string>& resourceSearchPaths();
     // The sprite-sheet atlases loaded at launch, in load order.
     static const std::vector<std::string>& spriteAtlases();
+    // Gives the door between screens what builds each screen; done at launch.
+    static void installScreenOpeners();
 
 private:
     void setUpView();

@@ -48,19 +48,14 @@ const RockingPart kRockingParts[] = {
     {"finish_chara2_hand_left.png", {375.0f, 260.0f}, {1.0f, 0.5f}, 3, 10.0f, -10.0f, 0.3f},
 };
 
-engine::Sprite* addPart(engine::Node* parent, const char* frame, engine::Vec2 position, engine::Vec2 anchor, int z) {
-    auto* part = engine::Sprite::createWithSpriteFrameName(frame);
-    if (!part) return nullptr;
-    part->setAnchorPoint(anchor);
-    part->setPosition(position);
-    parent->addChild(part, z);
-    return part;
+engine::Sprite* addPart(engine::Node* parent, const char* frame, engine::Vec2 position, engine::Vec2 anchor, int z,
+                        float rotation = 0.0f) {
+    return buildingKit::addPicture(
+        parent, {frame, position, z, buildingKit::kNoTag, buildingKit::Source::kFrame, anchor, 1.0f, rotation});
 }
 
 void addRockingPart(engine::Node* parent, const RockingPart& p) {
-    auto* part = addPart(parent, p.frame, p.position, p.anchor, p.z);
-    if (!part) return;
-    part->setRotation(p.from);
+    auto* part = addPart(parent, p.frame, p.position, p.anchor, p.z, p.from);
     part->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::RotateTo::create(p.period, p.to), engine::RotateTo::create(p.period, p.from))));
 }
@@ -89,20 +84,16 @@ void escapeFinishLayer::createCharacters() {
 
     for (const RockingPart& part : kRockingParts) addRockingPart(group, part);
     // Smoke puffs behind character 1.
-    if (auto* puff = addPart(group, "finish_smoke_1.png", {105.0f, 210.0f}, {0.5f, 0.5f}, 0)) {
-        buildingKit::repeatFrames(puff, {"finish_smoke_1.png", "finish_smoke_2.png"}, 0.2f, buildingKit::Source::kFrame,
-                                  false);
-    }
+    auto* puff = addPart(group, "finish_smoke_1.png", {105.0f, 210.0f}, {0.5f, 0.5f}, 0);
+    buildingKit::repeatFrames(puff, {"finish_smoke_1.png", "finish_smoke_2.png"}, 0.2f, buildingKit::Source::kFrame,
+                              false);
     group->runAction(engine::MoveTo::create(1.5f, engine::Vec2(0.0f, 0.0f)));
 }
 
 void escapeFinishLayer::createMoziSprite() {
     for (const char* frame : kLetterFrames) {
-        auto* letter = engine::Sprite::createWithSpriteFrameName(frame);
-        if (!letter) continue;
-        letter->setScale(0.0f);
-        addChild(letter, 5);
-        toFlyIn_.push_back(letter);
+        toFlyIn_.push_back(buildingKit::addPicture(
+            this, {frame, {}, 5, buildingKit::kNoTag, buildingKit::Source::kFrame, {0.5f, 0.5f}, 0.0f}));
     }
     letterTotal_ = toFlyIn_.size();
     // "TIME" and "UP!!" side by side, centred, above the top edge until they drop in.

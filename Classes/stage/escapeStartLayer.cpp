@@ -39,10 +39,10 @@ void layOutRow(const std::vector<engine::Sprite*>& glyphs, const std::vector<flo
     }
 }
 
-engine::Sprite* addPart(engine::Node* parent, const char* file, int tag, int z = 0) {
-    auto* part = engine::Sprite::create(file);
-    if (part) parent->addChild(part, z, tag);
-    return part;
+// A glyph, at its place once the row is laid out, shrunk away until it drops in.
+engine::Sprite* addGlyph(engine::Node* parent, const std::string& file, int z) {
+    return buildingKit::addPicture(parent,
+                                   {file, {}, z, buildingKit::kNoTag, buildingKit::Source::kFile, {0.5f, 0.5f}, 0.0f});
 }
 
 }  // namespace
@@ -60,13 +60,8 @@ bool escapeStartLayer::init() {
 
 void escapeStartLayer::createOneMozi() {
     for (int i = 0; i < kOneMoziCount; ++i) {
-        auto* glyph = engine::Sprite::create(oneMoziFile(i));
-        if (!glyph) continue;
-        glyph->setScale(0.0f);
-        addChild(glyph, 13);
-        oneMozi_.push_back(glyph);
+        oneMozi_.push_back(addGlyph(this, oneMoziFile(i), 13));
     }
-    if (oneMozi_.empty()) return;
     const float aboveTop = kScreenHeight + oneMozi_.front()->getContentSize().height;
     layOutRow(oneMozi_, {35.0f, 40.0f, 35.0f}, 170.0f, aboveTop);
 }
@@ -78,12 +73,8 @@ void escapeStartLayer::createTwoMozi() {
     line->setScale(0.0f);
     addChild(line, 14, kSecondLineTag);
     for (int i = 0; i < kTwoMoziCount; ++i) {
-        auto* glyph = engine::Sprite::create(twoMoziFile(i));
-        if (!glyph) continue;
-        line->addChild(glyph);
-        twoMozi_.push_back(glyph);
+        twoMozi_.push_back(buildingKit::addPicture(line, {twoMoziFile(i), {}, 0}));
     }
-    if (twoMozi_.empty()) return;
     const std::vector<float> gaps{40.0f, 35.0f, 35.0f, 10.0f, 10.0f};
     // Centre the row in the container: its span is the half widths at both ends plus the
     // centre-to-centre steps.
@@ -102,39 +93,26 @@ void escapeStartLayer::createCharacter() {
     auto* chara1 = engine::Sprite::create();
     chara1->setPosition(engine::Vec2(320.0f, 1400.0f));
     addChild(chara1, 3, kChara1Tag);
-    auto* body = addPart(chara1, "start_chara1_body.png", kChara1BodyTag);
-    auto* head = addPart(chara1, "start_chara1_head_1.png", kChara1HeadTag, 1);
-    auto* hand = addPart(chara1, "start_chara1_hand.png", kChara1HandTag, 2);
-    const float bodyTop = body ? body->getContentSize().height * 0.45f * 0.9f : 0.0f;
-    const float bodySide = body ? body->getContentSize().width * 0.45f * 0.9f : 0.0f;
-    for (auto* part : {body, head, hand}) {
-        if (part) part->setScale(0.9f);
-    }
-    if (head) {
-        head->setAnchorPoint(engine::Vec2(0.4f, 0.0f));
-        head->setPosition(engine::Vec2(0.0f, bodyTop));
-    }
-    if (hand) {
-        hand->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
-        hand->setPosition(engine::Vec2(bodySide, 0.0f));
-        hand->setRotation(20.0f);
-    }
+    constexpr auto kFile = buildingKit::Source::kFile;
+    constexpr float kScale = 0.9f;
+    auto* body =
+        buildingKit::addPicture(chara1, {"start_chara1_body.png", {}, 0, kChara1BodyTag, kFile, {0.5f, 0.5f}, kScale});
+    const float bodyTop = body->getContentSize().height * 0.45f * kScale;
+    const float bodySide = body->getContentSize().width * 0.45f * kScale;
+    buildingKit::addPicture(chara1, {"start_chara1_head_1.png", engine::Vec2(0.0f, bodyTop), 1, kChara1HeadTag, kFile,
+                                     engine::Vec2(0.4f, 0.0f), kScale});
+    buildingKit::addPicture(chara1, {"start_chara1_hand.png", engine::Vec2(bodySide, 0.0f), 2, kChara1HandTag, kFile,
+                                     engine::Vec2(0.0f, 0.0f), kScale, 20.0f});
 
-    if (auto* flash = engine::Sprite::create("start_effect.png")) {
-        flash->setScale(0.9f);
-        flash->setOpacity(0);
-        flash->setPosition(engine::Vec2(460.0f, 760.0f));
-        addChild(flash, 12, kKnifeFlashTag);
-    }
+    auto* flash = buildingKit::addPicture(
+        this, {"start_effect.png", engine::Vec2(460.0f, 760.0f), 12, kKnifeFlashTag, kFile, {0.5f, 0.5f}, kScale});
+    flash->setOpacity(0);
 
     // Character 2 hangs from the rope on the right.
     auto* chara2 = engine::Sprite::create();
     chara2->setPosition(engine::Vec2(460.0f, 560.0f));
     addChild(chara2, 4, kChara2Tag);
-    if (auto* body2 = addPart(chara2, "start_chara2_body_1.png", kChara2BodyTag)) {
-        body2->setScale(0.9f);
-        body2->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-    }
+    buildingKit::addPicture(chara2, {"start_chara2_body_1.png", {}, 0, kChara2BodyTag, kFile, {0.5f, 0.0f}, kScale});
 }
 
 void escapeStartLayer::startOneMoziAnimation(float) {
@@ -202,27 +180,20 @@ void escapeStartLayer::chara2DownAnimation() {
 void escapeStartLayer::rebuildChara2() {
     auto* chara2 = getChildByTag(kChara2Tag);
     chara2->removeAllChildrenWithCleanup(true);
-    auto* torso = addPart(chara2, "start_chara2_head_body_3.png", kChara2BodyTag, 1);
-    auto* leg = addPart(chara2, "start_chara2_leg.png", -1, 0);
-    auto* face = addPart(chara2, "start_chara2_face.png", -1, 2);
-    auto* arm = addPart(chara2, "start_chara2_arm_loupe.png", kChara2ArmTag, 3);
-    const float torsoHeight = torso ? torso->getContentSize().height : 0.0f;
-    if (torso) {
-        torso->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-        torso->setPosition(engine::Vec2(0.0f, 40.0f));
-    }
-    if (leg) {
-        leg->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-        leg->runAction(engine::RotateTo::create(0.2f, -2.0f));
-    }
-    if (face) face->setPosition(engine::Vec2(0.0f, 40.0f + torsoHeight * 0.7f));
-    if (arm) {
-        arm->setAnchorPoint(engine::Vec2(0.89f, 0.24f));
-        arm->setPosition(engine::Vec2(-20.0f, 40.0f + torsoHeight * 0.4f));
-        arm->setRotation(-30.0f);
-        arm->runAction(
-            engine::Sequence::create(engine::RotateTo::create(0.1f, -2.0f), engine::RotateTo::create(0.1f, -30.0f)));
-    }
+    constexpr auto kFile = buildingKit::Source::kFile;
+    constexpr int kNoTag = buildingKit::kNoTag;
+    const engine::Vec2 standing(0.5f, 0.0f);
+    auto* torso = buildingKit::addPicture(
+        chara2, {"start_chara2_head_body_3.png", engine::Vec2(0.0f, 40.0f), 1, kChara2BodyTag, kFile, standing});
+    auto* leg = buildingKit::addPicture(chara2, {"start_chara2_leg.png", {}, 0, kNoTag, kFile, standing});
+    const float torsoHeight = torso->getContentSize().height;
+    buildingKit::addPicture(chara2, {"start_chara2_face.png", engine::Vec2(0.0f, 40.0f + torsoHeight * 0.7f), 2});
+    auto* arm =
+        buildingKit::addPicture(chara2, {"start_chara2_arm_loupe.png", engine::Vec2(-20.0f, 40.0f + torsoHeight * 0.4f),
+                                         3, kChara2ArmTag, kFile, engine::Vec2(0.89f, 0.24f), 1.0f, -30.0f});
+    leg->runAction(engine::RotateTo::create(0.2f, -2.0f));
+    arm->runAction(
+        engine::Sequence::create(engine::RotateTo::create(0.1f, -2.0f), engine::RotateTo::create(0.1f, -30.0f)));
     auto* bounce = engine::Spawn::create(engine::RotateTo::create(0.2f, -50.0f),
                                          engine::MoveTo::create(0.2f, engine::Vec2(chara2->getPositionX(), 170.0f)));
     auto* settle = engine::Spawn::create(engine::RotateTo::create(0.2f, -5.0f),

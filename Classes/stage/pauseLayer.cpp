@@ -27,12 +27,9 @@ bool pauseLayer::init() {
     addChild(shade, 0, kShadeTag);
     shade->runAction(engine::FadeTo::create(0.3f, 130));
 
-    if (auto* frame = engine::Sprite::create("returnpopup_frame.png")) {
-        frame->setCascadeOpacityEnabled(true);
-        frame->setPosition(buildingKit::screenCentre());
-        addChild(frame, 1, kFrameTag);
-        addButtons(frame);
-    }
+    auto* frame = buildingKit::addPicture(this, {"returnpopup_frame.png", buildingKit::screenCentre(), 1, kFrameTag});
+    frame->setCascadeOpacityEnabled(true);
+    addButtons(frame);
 
     engine::swallowTouches(this);
     return true;

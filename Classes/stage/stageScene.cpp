@@ -2,6 +2,7 @@
 
 #include "app/AppCommon.h"
 #include "app/SEManager.h"
+#include "app/buildingKit.h"
 #include "app/screenDoor.h"
 #include "app/tutorialLayer.h"
 #include "items/itemListLayer.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TexturePreloader.h"
 #include "engine/text/Label.h"
 #include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
@@ -189,29 +191,25 @@ void stageScene::createHeader() {
 }
 
 void stageScene::addHeaderPictures(engine::Sprite* header) {
-    auto* bar = engine::Sprite::createWithSpriteFrameName("escape_time_bar.png");
-    auto* gauge = engine::Sprite::createWithSpriteFrameName("escape_time_gauge.png");
-    auto* cover = engine::Sprite::createWithSpriteFrameName("escape_time_gauge_base.png");
-    auto* watch = engine::Sprite::createWithSpriteFrameName("escape_time_watch.png");
-    auto* hands = engine::Sprite::createWithSpriteFrameName("escape_time_clockhands.png");
-    if (!bar || !gauge || !cover || !watch || !hands) return;
-
-    bar->setPosition(engine::Vec2(320.0f, 155.0f));
-    header->addChild(bar, kTimeBarZ);
-    gauge->setPosition(engine::Vec2(319.0f, 158.0f));
-    header->addChild(gauge, kGaugeZ);
+    // A frame missing from the atlases leaves an empty sprite in its place, so the header
+    // keeps its gauge and stopwatch (and the countdown its nodes to move).
+    constexpr auto kFrame = buildingKit::Source::kFrame;
+    constexpr int kNoTag = buildingKit::kNoTag;
+    buildingKit::addPicture(header, {"escape_time_bar.png", engine::Vec2(320.0f, 155.0f), kTimeBarZ, kNoTag, kFrame});
+    buildingKit::addPicture(header, {"escape_time_gauge.png", engine::Vec2(319.0f, 158.0f), kGaugeZ, kNoTag, kFrame});
     // The cover grows leftwards from the gauge's right end as the time runs out.
+    auto* cover = buildingKit::sprite("escape_time_gauge_base.png", kFrame);
     cover->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
     cover->setPosition(engine::Vec2(319.0f + cover->getContentSize().width / 2.0f, 158.0f));
     cover->setScaleX(0.0f);
     cover->setScaleY(1.0f);
     header->addChild(cover, kGaugeCoverZ, kGaugeCoverTag);
-    watch->setPosition(engine::Vec2(140.0f, 155.0f));
-    header->addChild(watch, kStopwatchZ, kStopwatchTag);
+    auto* watch = buildingKit::addPicture(
+        header, {"escape_time_watch.png", engine::Vec2(140.0f, 155.0f), kStopwatchZ, kStopwatchTag, kFrame});
     const engine::Size watchSize = watch->getContentSize();
-    hands->setAnchorPoint(engine::Vec2(0.5f, 0.2f));
-    hands->setPosition(engine::Vec2(watchSize.width / 2.0f, watchSize.height / 2.0f + 3.0f));
-    watch->addChild(hands, kClockHandsZ, kClockHandsTag);
+    auto* hands = buildingKit::addPicture(
+        watch, {"escape_time_clockhands.png", engine::Vec2(watchSize.width / 2.0f, watchSize.height / 2.0f + 3.0f),
+                kClockHandsZ, kClockHandsTag, kFrame, engine::Vec2(0.5f, 0.2f)});
     gaugeCover_ = cover;
     stopwatch_ = watch;
     clockHands_ = hands;
@@ -251,6 +249,7 @@ void stageScene::finishEscapeStartAnimation() {
     removeChildByTag(kStartLayerTag, true);
     if (!AppCommon::shareAppCommon()->checkedTutorial()) showTutorialLayer();
     schedule(&stageScene::countTimer, kTimerInterval);
+    schedule(&stageScene::prepareRescuePicture, 0.0f);
     audio()->playBackgroundMusic("Escape_BGM.mp3", false);
     audio()->setBackgroundMusicVolume(1.0f);
 }
@@ -349,7 +348,24 @@ void stageScene::showGameEndLayer() {
 }
 
 // The rescue takes this stage's place; whatever opened the stage stays below it.
-void stageScene::gotoRescue(float) { screenDoor::openRescue(); }
+void stageScene::gotoRescue(float) {
+    unschedule(&stageScene::prepareRescuePicture);
+    if (rescuePictures_) rescuePictures_->finish();
+    rescuePictures_.reset();
+    // The run's outcome is decided here, once, and travels to the rescue as a value.
+    screenDoor::openRescue(itemListLayer::shareItemListManager()->checkFailurePatern().pattern);
+}
+
+// A step a frame from the countdown on, through the finish overlay: the flight's first
+// pictures are made in the stage's idle time (once the content they are in has arrived).
+void stageScene::prepareRescuePicture(float) {
+    if (!rescuePictures_) {
+        std::vector<std::string> pictures = screenDoor::rescuePictures();
+        if (pictures.empty()) return;
+        rescuePictures_ = std::make_unique<engine::TexturePreloader>(std::move(pictures));
+    }
+    rescuePictures_->step();
+}
 
 void stageScene::fadeOutAudio(float dt) {
     if (!SEManager::shareSEManager()->fadeOutStep(dt)) return;

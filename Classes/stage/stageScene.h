@@ -8,12 +8,14 @@
 #include "stage/escapeStartLayerDelegate.h"
 #include "stage/pauseLayerDelegate.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Label;
 class Sprite;
+class TexturePreloader;
 }  // namespace engine
 class itemMapLayer;
 
@@ -75,6 +77,7 @@ public:
     void showGameEndLayer();
     void gotoRescue(float dt);
     void fadeOutAudio(float dt);
+    void prepareRescuePicture(float dt);
     // The cancel button: opens the pause popup (does nothing once the time is up).
     void pause();
     void gameRestart();
@@ -106,6 +109,7 @@ private:
 
     int countdownPhase_ = 0;
     bool timeUp_ = false;
+    std::unique_ptr<engine::TexturePreloader> rescuePictures_;  // from the countdown to the rescue
     // The header's children that every countdown step touches, kept from createHeader so
     // the step needs no lookups. The header never loses them; null when content is missing.
     engine::Label* secondsLabel_ = nullptr;

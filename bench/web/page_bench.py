@@ -25,7 +25,9 @@ FRAME_BUDGET_MS = 1000.0 / 60.0
 
 def download_sizes(folder):
     rows = []
-    for name in ("index.html", "index.js", "index.wasm", "index.data"):
+    for name in ("index.html", "index.js", "index.wasm", "index.data", "later.data"):
+        if not os.path.exists(os.path.join(folder, name)):
+            continue
         with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
         rows.append((name, len(data), len(gzip.compress(data, 9))))
@@ -52,8 +54,16 @@ def pace(times, start, end):
         return "no frames"
     gaps.sort()
     over = sum(1 for g in gaps if g > FRAME_BUDGET_MS + 1.0)
-    return "%d frames, median %.1f ms, 95th %.1f ms, longest %.1f ms, %d over 17.7 ms" % (
-        len(gaps), statistics.median(gaps), gaps[int(len(gaps) * 0.95)], gaps[-1], over)
+    stalls = sum(1 for g in gaps if g > 100.0)
+    return "%d frames, median %.1f ms, 95th %.1f ms, 99th %.1f ms, longest %.1f ms, %d over 17.7 ms, %d over 100 ms" % (
+        len(gaps), statistics.median(gaps), gaps[int(len(gaps) * 0.95)], gaps[int(len(gaps) * 0.99)], gaps[-1],
+        over, stalls)
+
+
+def longest_gaps(times, start, count=6):
+    """The longest intervals between frames, with when they ended (seconds after start)."""
+    gaps = sorted(((b - a, b) for a, b in zip(times, times[1:]) if b >= start), reverse=True)[:count]
+    return ", ".join("%.0f ms at %.1f s" % (gap, (end - start) / 1000.0) for gap, end in gaps)
 
 
 def main():
@@ -61,6 +71,8 @@ def main():
     parser.add_argument("--page", default="build/web")
     parser.add_argument("--screen", default="390x844x3",
                         help="the emulated screen, WIDTHxHEIGHTxSCALE in CSS points (default: a phone's)")
+    parser.add_argument("--cpu-slowdown", type=float, default=1.0,
+                        help="the CPU slowed this many times (Emulation.setCPUThrottlingRate; 4: a phone's)")
     args = parser.parse_args()
     chromium = shutil.which("chromium")
     if not chromium or not os.path.exists(os.path.join(args.page, "index.html")):
@@ -83,6 +95,9 @@ def main():
             browser.call("Emulation.setDeviceMetricsOverride", width=int(width), height=int(height),
                          deviceScaleFactor=scale, mobile=True)
             browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+            if args.cpu_slowdown != 1.0:
+                browser.call("Emulation.setCPUThrottlingRate", rate=args.cpu_slowdown)
+                print("CPU slowed %g times" % args.cpu_slowdown)
             print("title's first frame, cold cache: %.0f ms" % first_frame_ms(browser, base + "?record=cold"))
             print("title's first frame, warm cache: %.0f ms" % first_frame_ms(browser, base + "?record=warm"))
             renderer = browser.evaluate(
@@ -106,6 +121,8 @@ def main():
             # The stage runs its 40 s after the start overlay; the flight follows the time-up.
             print("stage  (%s)" % pace(times, started + 5000, started + 42000))
             print("rescue (%s)" % pace(times, started + 46000, started + 62000))
+            print("whole  (%s)" % pace(times, started, started + 75000))
+            print("longest: %s" % longest_gaps(times, started))
             print("heap peak: %.1f MiB" % (browser.evaluate("HEAP8.length") / 1048576.0))
         finally:
             browser.close()

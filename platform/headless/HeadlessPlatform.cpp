@@ -111,19 +111,13 @@ bool HeadlessPlatform::captureFrame(engine::backend::Image& out) {
     return _backend->readPixels(engine::backend::IntRect{0, 0, _config.width, _config.height}, out);
 }
 
-bool HeadlessPlatform::saveFrame(const std::string& pngPath) {
-    engine::backend::Image frame;
-    return captureFrame(frame) && _backend->savePng(frame, pngPath);
-}
+bool HeadlessPlatform::saveFrame(const std::string& pngPath) { return _frameSaver.save(pngPath); }
 
 bool HeadlessPlatform::saveFrameInBackground(std::string name, PngSink sink) {
-    engine::backend::Image frame;
-    if (!captureFrame(frame)) return false;
-    _pngWriter.write(std::move(frame), std::move(name), std::move(sink));
-    return true;
+    return _frameSaver.saveInBackground(std::move(name), std::move(sink));
 }
 
-std::vector<std::string> HeadlessPlatform::finishWriting() { return _pngWriter.finish(); }
+std::vector<std::string> HeadlessPlatform::finishWriting() { return _frameSaver.finish(); }
 
 engine::BatchRenderer& HeadlessPlatform::getRenderer() { return _binding->renderer(); }
 

@@ -17,7 +17,7 @@
 #include "engine/core/VirtualClock.h"
 #include "engine/render/BatchRenderer.h"
 #include "engine/render/RenderBackend.h"
-#include "sdl/PngFileWriter.h"
+#include "sdl/FrameSaver.h"
 
 #include <cstdint>
 #include <functional>
@@ -105,7 +105,7 @@ private:
     std::unique_ptr<SdlRenderBackend> _backend;
     std::unique_ptr<SdlTtfFontBackend> _fonts;
     std::unique_ptr<EngineBinding> _binding;
-    PngFileWriter _pngWriter;
+    FrameSaver _frameSaver{[this](engine::backend::Image& frame) { return captureFrame(frame); }};
     engine::Application* _app = nullptr;
     FrameHook _frameHook;
     bool _stopRequested = false;

@@ -1,5 +1,7 @@
 #include "PngDecoder.h"
 
+#include "PngLayout.h"
+
 #include "engine/core/Log.h"
 
 #include <libdeflate.h>
@@ -79,88 +81,14 @@ bool readImage(Decoding& d, engine::backend::Image& out) {
     return true;
 }
 
-// The common layouts (8-bit RGBA or RGB, not interlaced, no transparency key) are read
-// here: libdeflate inflates the whole image at once several times faster than zlib's
-// stream (pictures of flat colour are long runs, which zlib copies a byte at a time), and
-// the rows are unfiltered straight into the picture. Anything else, and any file this
-// path finds wrong, goes to libpng, which says what is wrong with it.
-struct Layout {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    int channels = 0;  // 4 RGBA, 3 RGB
-};
-
-uint32_t bigEndian(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
-}
-
-// The IHDR layout and the image data (IDAT chunks joined); false for anything unusual.
-bool readChunks(const std::vector<uint8_t>& encoded, Layout& layout, std::vector<uint8_t>& data) {
-    size_t at = 8;
-    bool header = false;
-    while (at + 12 <= encoded.size()) {
-        const uint32_t length = bigEndian(&encoded[at]);
-        if (length > encoded.size() - at - 12) return false;
-        const uint8_t* type = &encoded[at + 4];
-        const uint8_t* body = type + 4;
-        if (libdeflate_crc32(0, type, length + 4) != bigEndian(body + length)) return false;
-        if (std::memcmp(type, "IHDR", 4) == 0) {
-            // width, height, depth, colour, compression, filter, interlace
-            if (length != 13 || body[2 * 4] != 8 || body[10] != 0 || body[11] != 0 || body[12] != 0) return false;
-            layout.width = bigEndian(body);
-            layout.height = bigEndian(body + 4);
-            layout.channels = body[9] == 6 ? 4 : body[9] == 2 ? 3 : 0;
-            if (layout.channels == 0 || layout.width == 0 || layout.height == 0 || layout.width > (1u << 16) ||
-                layout.height > (1u << 16))
-                return false;
-            header = true;
-        } else if (!header || std::memcmp(type, "tRNS", 4) == 0) {
-            return false;
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
-            data.insert(data.end(), body, body + length);
-        } else if (std::memcmp(type, "IEND", 4) == 0) {
-            return !data.empty();
-        }
-        at += size_t(length) + 12;
-    }
-    return false;
-}
-
-uint8_t paeth(int left, int above, int aboveLeft) {
-    const int estimate = left + above - aboveLeft;
-    const int toLeft = std::abs(estimate - left), toAbove = std::abs(estimate - above),
-              toAboveLeft = std::abs(estimate - aboveLeft);
-    if (toLeft <= toAbove && toLeft <= toAboveLeft) return uint8_t(left);
-    return uint8_t(toAbove <= toAboveLeft ? above : aboveLeft);
-}
-
-// Undoes one row's filter in place; `prior` is the row above, unfiltered (zeros above the first).
-bool unfilter(uint8_t filter, uint8_t* row, const uint8_t* prior, size_t bytes, size_t pixel) {
-    switch (filter) {
-    case 0: return true;
-    case 1:
-        for (size_t i = pixel; i < bytes; ++i) row[i] = uint8_t(row[i] + row[i - pixel]);
-        return true;
-    case 2:
-        for (size_t i = 0; i < bytes; ++i) row[i] = uint8_t(row[i] + prior[i]);
-        return true;
-    case 3:
-        for (size_t i = 0; i < bytes; ++i)
-            row[i] = uint8_t(row[i] + ((i >= pixel ? row[i - pixel] : 0) + prior[i]) / 2);
-        return true;
-    case 4:
-        for (size_t i = 0; i < bytes; ++i)
-            row[i] =
-                uint8_t(row[i] + paeth(i >= pixel ? row[i - pixel] : 0, prior[i], i >= pixel ? prior[i - pixel] : 0));
-        return true;
-    default: return false;
-    }
-}
-
+// The common layouts (PngLayout) are read here: libdeflate inflates the whole image at once
+// several times faster than zlib's stream (pictures of flat colour are long runs, which zlib
+// copies a byte at a time), and the rows are unfiltered straight into the picture. Anything
+// else, and any file this path finds wrong, goes to libpng, which says what is wrong with it.
 // Rows as they come out of the filter (a filter byte, then the row) become the picture's
 // rows in the same buffer: RGBA rows move down over the filter bytes, RGB rows spread out
 // to four bytes a pixel from the end backwards, so nothing is overwritten before it is read.
-void toPictureRows(std::vector<uint8_t>& pixels, const Layout& layout) {
+void toPictureRows(std::vector<uint8_t>& pixels, const PngLayout& layout) {
     const size_t width = layout.width, rowBytes = width * size_t(layout.channels);
     uint8_t* buffer = pixels.data();
     if (layout.channels == 4) {
@@ -183,9 +111,9 @@ void toPictureRows(std::vector<uint8_t>& pixels, const Layout& layout) {
 }
 
 bool decodeCommonLayout(const std::vector<uint8_t>& encoded, engine::backend::Image& out) {
-    Layout layout;
+    PngLayout layout;
     std::vector<uint8_t> data;
-    if (!readChunks(encoded, layout, data)) return false;
+    if (!PngLayout::read(encoded, layout, data)) return false;
     const size_t rowBytes = size_t(layout.width) * size_t(layout.channels);
     const size_t rawSize = (rowBytes + 1) * layout.height;
     // One buffer holds the inflated rows and then the picture: the larger of the two.
@@ -201,7 +129,7 @@ bool decodeCommonLayout(const std::vector<uint8_t>& encoded, engine::backend::Im
     const uint8_t* prior = zeros.data();
     for (uint32_t y = 0; y < layout.height; ++y) {
         uint8_t* row = out.pixels.data() + y * (rowBytes + 1);
-        if (!unfilter(row[0], row + 1, prior, rowBytes, size_t(layout.channels))) return false;
+        if (!PngLayout::unfilter(row[0], row + 1, prior, rowBytes, size_t(layout.channels))) return false;
         prior = row + 1;
     }
     toPictureRows(out.pixels, layout);

@@ -415,19 +415,13 @@ engine::InputQueue& SdlPlatform::getInputQueue() const { return *engine::Directo
 
 engine::BatchRenderer& SdlPlatform::getRenderer() { return _binding->renderer(); }
 
-bool SdlPlatform::saveFrame(const std::string& pngPath) {
-    engine::backend::Image frame;
-    return captureFrame(frame) && _backend->savePng(frame, pngPath);
-}
+bool SdlPlatform::saveFrame(const std::string& pngPath) { return _frameSaver.save(pngPath); }
 
 bool SdlPlatform::saveFrameInBackground(std::string name, PngSink sink) {
-    engine::backend::Image frame;
-    if (!captureFrame(frame)) return false;
-    _pngWriter.write(std::move(frame), std::move(name), std::move(sink));
-    return true;
+    return _frameSaver.saveInBackground(std::move(name), std::move(sink));
 }
 
-std::vector<std::string> SdlPlatform::finishWriting() { return _pngWriter.finish(); }
+std::vector<std::string> SdlPlatform::finishWriting() { return _frameSaver.finish(); }
 
 bool SdlPlatform::captureFrame(engine::backend::Image& frame) {
     if (!isReady()) return false;

@@ -9,9 +9,9 @@
 // background and restoring brings it back; closing it runs the background hook and ends
 // the game.
 
+#include "FrameSaver.h"
 #include "Letterbox.h"
 #include "Platform.h"
-#include "PngFileWriter.h"
 #include "WindowInput.h"
 
 #include "engine/render/BatchRenderer.h"
@@ -123,7 +123,7 @@ private:
     std::unique_ptr<SdlInputMapper> _input;
     // Whether the game wanted the accelerometer at the last frame.
     bool _sensorOn = false;
-    PngFileWriter _pngWriter;
+    FrameSaver _frameSaver{[this](engine::backend::Image& frame) { return captureFrame(frame); }};
     engine::Application* _app = nullptr;
     FrameHook _frameHook;
     InputHook _inputHook;

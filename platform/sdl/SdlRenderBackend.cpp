@@ -3,6 +3,7 @@
 #include "AffineCopy.h"
 #include "PngDecoder.h"
 #include "PngEncoder.h"
+#include "PngSlicedDecoding.h"
 #include "RowBands.h"
 
 #include "engine/core/Log.h"
@@ -198,6 +199,10 @@ std::optional<SdlRenderBackend::Readied> SdlRenderBackend::takeReadied(const Ima
     std::optional<Readied> readied(std::move(found->second));
     _readied.erase(found);
     return readied;
+}
+
+std::unique_ptr<engine::backend::ImageDecoding> SdlRenderBackend::startDecoding(const std::vector<uint8_t>& encoded) {
+    return PngDecoder::isPng(encoded) ? PngSlicedDecoding::start(encoded) : nullptr;
 }
 
 bool SdlRenderBackend::decodeImage(const std::vector<uint8_t>& encoded, Image& out) {

@@ -49,6 +49,7 @@ public:
 
     bool decodeImage(const std::vector<uint8_t>& encoded, engine::backend::Image& out) override;
     void prepareTexture(const engine::backend::Image& image) override;
+    std::unique_ptr<engine::backend::ImageDecoding> startDecoding(const std::vector<uint8_t>& encoded) override;
     bool savePng(const engine::backend::Image& image, const std::string& path) override;
 
     void setRenderTarget(engine::backend::TextureHandle target) override;

@@ -436,6 +436,59 @@ var tavrelPage = (function () {
     printErr(text);
   };
 
+  // The content the title does not need comes as a package of its own, later.data; where each
+  // of its files lies in it is in the first part (/Resources/later-package.json). Until the
+  // files are in place the game's door keeps the rescue waiting under its loading word.
+  // tavrelPage.later says how far it is: waiting, fetching, retrying, arrived (or, for a script
+  // run, failed).
+  var later = { state: 'waiting', bytes: 0 };
+  function assetName(name) { return (window.tavrelAsset || function (n) { return n; })(name); }
+
+  function placeLaterContent(buffer) {
+    var index = JSON.parse(FS.readFile('/Resources/later-package.json', { encoding: 'utf8' }));
+    var bytes = new Uint8Array(buffer);
+    index.files.forEach(function (file) {
+      makeFolders(file.filename);
+      FS.writeFile(file.filename, bytes.subarray(file.start, file.end));
+    });
+  }
+
+  // A phone's link may drop: the package is asked for again, less often each time.
+  function fetchLaterContent(attempt, done) {
+    later.state = attempt ? 'retrying' : 'fetching';
+    fetch(assetName('later.data')).then(function (response) {
+      if (!response.ok) throw new Error('later.data: HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      placeLaterContent(buffer);
+      later.bytes = buffer.byteLength;
+      later.state = 'arrived';
+      // Outside this chain: whatever the game throws is not a failed download.
+      if (done) setTimeout(done, 0);
+    }).catch(function (error) {
+      console.error('tavrel: the rest of the content could not be loaded', error);
+      // A script run that cannot have its whole content ends failed rather than never starting.
+      if (scriptUrl && attempt >= 2) {
+        later.state = 'failed';
+        document.title = 'tavrel: failed';
+        return;
+      }
+      setTimeout(function () { fetchLaterContent(attempt + 1, done); }, Math.min(30000, 1000 * Math.pow(2, attempt)));
+    });
+  }
+
+  // A played page starts at once and fetches the rest meanwhile, so it never slows what the
+  // title needs; a script run starts once the whole content is there, so it plays as on a
+  // machine that has all of it.
+  function startWithLaterContent(start) {
+    if (scriptUrl) {
+      fetchLaterContent(0, start);
+      return;
+    }
+    start();
+    fetchLaterContent(0, null);
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     if (throwAwayRecord) return;
@@ -458,12 +511,12 @@ var tavrelPage = (function () {
     var refused = addressProblem();
     if (refused) { refuse(refused); return; }
     if (!scriptUrl) { startSoundOnFirstTouch(); forwardPageEvents(); askToTurnInLandscape(); }
-    Module.callMain(arguments_());
+    startWithLaterContent(function () { Module.callMain(arguments_()); });
   };
 
   return { persistRecord: persistRecord, finished: finished, downloadScript: downloadScript,
            recordFolderName: recordFolderName, realSpeed: realSpeed, frameDrawn: frameDrawn, share: share,
            leave: leave,
            lastTurn: function () { return lastTurn; },
-           frames: frames };
+           frames: frames, later: later };
 })();

@@ -22,6 +22,35 @@ namespace {
 using engine::Texture2D;
 using engine::TextureCache;
 
+// A backend whose decodes take a number of slices each (a page decoding on its one thread).
+class SlicingBackend : public fake::RenderBackend {
+public:
+    class Decoding : public engine::backend::ImageDecoding {
+    public:
+        Decoding(SlicingBackend& backend, std::vector<uint8_t> encoded)
+            : _backend(backend), _encoded(std::move(encoded)) {}
+        bool advance(double) override {
+            ++_backend.slices;
+            return ++_done >= _backend.slicesADecode;
+        }
+        bool take(engine::backend::Image& out) override {
+            return _done >= _backend.slicesADecode && _backend.decodeImage(_encoded, out);
+        }
+
+    private:
+        SlicingBackend& _backend;
+        std::vector<uint8_t> _encoded;
+        int _done = 0;
+    };
+
+    std::unique_ptr<engine::backend::ImageDecoding> startDecoding(const std::vector<uint8_t>& encoded) override {
+        return std::make_unique<Decoding>(*this, encoded);
+    }
+
+    int slicesADecode = 3;
+    int slices = 0;
+};
+
 class LazyTextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -215,3 +244,43 @@ TEST_F(LazyTextureTest, PicturesComeFromTheDiskCacheOnceItHasThem) {
 }
 
 }  // namespace
+
+TEST(LazyTextureSlices, APictureIsMadeASliceACallAndADrawMeanwhileFinishesIt) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("lazy-texture-slices-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"a.png", "b.png"}) {
+        const std::vector<uint8_t> png = fake::fakePng(8, 4, 9);
+        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    }
+    engine::FileUtils::destroyInstance();
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(folder.string() + "/");
+    SlicingBackend backend;
+    TextureCache* textures = TextureCache::getInstance();
+    textures->setBackend(&backend);
+
+    Texture2D* a = textures->addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->makeBackendHandleFor(0.001));
+    EXPECT_FALSE(a->makeBackendHandleFor(0.001));
+    EXPECT_FALSE(a->hasBackendHandle());
+    EXPECT_TRUE(a->makeBackendHandleFor(0.001));
+    ASSERT_TRUE(a->hasBackendHandle());
+    EXPECT_EQ(backend.textures.at(a->getBackendHandle()).pixels[0], 9);
+    EXPECT_EQ(backend.slices, 3);
+    EXPECT_TRUE(a->makeBackendHandleFor(0.001)) << "made: nothing left to do";
+    EXPECT_EQ(backend.slices, 3);
+
+    // A draw before the slices are done makes the picture at once, from where they stopped.
+    Texture2D* b = textures->addImage("b.png");
+    EXPECT_FALSE(b->makeBackendHandleFor(0.001));
+    ASSERT_NE(b->getBackendHandle(), nullptr);
+    EXPECT_EQ(backend.textures.at(b->getBackendHandle()).pixels[0], 9);
+    EXPECT_EQ(backend.slices, 6);
+    EXPECT_EQ(backend.decodes, 2) << "each picture decoded once";
+
+    engine::AutoreleasePool::getInstance()->clear();
+    TextureCache::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    std::filesystem::remove_all(folder);
+}

@@ -112,9 +112,8 @@ TEST_F(AppCommonTest, SkipButtonIsOfferedForPatternsReachedBefore) {
     };
     for (const Case& c : cases) {
         app()->setFailurePattern(c.record);
-        app()->failurePatternNo = c.outcome;
         app()->skipAvailable = !c.skip;
-        app()->checkSkibuttonStatus();
+        app()->offerSkipFor(c.outcome);
         EXPECT_EQ(app()->skipAvailable, c.skip) << c.record << " outcome " << c.outcome;
     }
 }

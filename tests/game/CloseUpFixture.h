@@ -4,10 +4,11 @@
 
 #include "items/itemManager.h"
 #include "room/Event5_status.h"
-#include "room/event4LayerDelegate.h"
-#include "room/event5LayerDelegate.h"
-#include "room/event7LayerDelegate.h"
-#include "room/event8LayerDelegate.h"
+#include "room/closeUpDelegate.h"
+#include "room/event4Layer.h"
+#include "room/event5Layer.h"
+#include "room/event7Layer.h"
+#include "room/event8Layer.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -19,13 +20,19 @@
 #include <vector>
 
 // What the room map would hear from its close-ups, kept in order.
-struct RecordingRoom : event4LayerDelegate, event5LayerDelegate, event7LayerDelegate, event8LayerDelegate {
-    void removeEvent4Layer(bool) override { ++fryingLeft; }
-    void removeEvent5Layer(bool) override { ++slotBoxLeft; }
-    void getEvent5Item(Event5_status status) override { slotBoxReports.push_back(status); }
-    void removeEvent7Layer(bool shortcut) override { roofLeft.push_back(shortcut); }
-    void getEvent7Item() override {}
-    void removeEvent8Layer(bool released) override { drumLeft.push_back(released); }
+struct RecordingRoom : closeUpDelegate {
+    void closeUpClosed(int area, bool solved) override {
+        switch (area) {
+        case event4Layer::kArea: ++fryingLeft; break;
+        case event5Layer::kArea: ++slotBoxLeft; break;
+        case event7Layer::kArea: roofLeft.push_back(solved); break;
+        case event8Layer::kArea: drumLeft.push_back(solved); break;
+        default: break;
+        }
+    }
+    void closeUpChanged(int area, int change) override {
+        if (area == event5Layer::kArea) slotBoxReports.push_back(static_cast<Event5_status>(change));
+    }
 
     int fryingLeft = 0;
     int slotBoxLeft = 0;

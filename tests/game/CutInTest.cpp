@@ -3,28 +3,22 @@
 #include "StageFixture.h"
 
 #include "app/SEManager.h"
+#include "rescue/ReliefLayer.h"
+#include "rescue/cutInDelegate.h"
 #include "rescue/cutInFactory.h"
 #include "rescue/cutInLayer0.h"
-#include "rescue/cutInLayer0Delegate.h"
 #include "rescue/cutInLayer1.h"
-#include "rescue/cutInLayer1Delegate.h"
 #include "rescue/cutInLayer2.h"
-#include "rescue/cutInLayer2Delegate.h"
 #include "rescue/cutInLayer2_1.h"
-#include "rescue/cutInLayer2_1Delegate.h"
 #include "rescue/cutInLayer3.h"
-#include "rescue/cutInLayer3Delegate.h"
 #include "rescue/cutInLayer4.h"
-#include "rescue/cutInLayer4Delegate.h"
 #include "rescue/cutInLayer5.h"
-#include "rescue/cutInLayer5Delegate.h"
 #include "rescue/cutInLayer6.h"
-#include "rescue/cutInLayer6Delegate.h"
 #include "rescue/cutInLayer7.h"
-#include "rescue/cutInLayer7Delegate.h"
 #include "rescue/cutInLayer8.h"
-#include "rescue/cutInLayer8Delegate.h"
 #include "rescue/cutInParts.h"
+#include "rescue/cutInScene.h"
+#include "rescue/rescueRoute.h"
 
 #include "engine/core/Scheduler.h"
 #include "engine/render/Sprite.h"
@@ -43,34 +37,13 @@ struct Call {
 
 // Stands in for the rescue controller: it records every report with the frame it came in
 // and removes nothing.
-class RecordingController : public cutInLayer0Delegate,
-                            public cutInLayer1Delegate,
-                            public cutInLayer2Delegate,
-                            public cutInLayer2_1Delegate,
-                            public cutInLayer3Delegate,
-                            public cutInLayer4Delegate,
-                            public cutInLayer5Delegate,
-                            public cutInLayer6Delegate,
-                            public cutInLayer7Delegate,
-                            public cutInLayer8Delegate {
+class RecordingController : public cutInDelegate {
 public:
     explicit RecordingController(const int& frame) : frame_(frame) {}
 
-    void destroyCutInLayer0() override { record("destroyCutInLayer0"); }
-    void destroyCutInLayer1() override { record("destroyCutInLayer1"); }
-    void destroyCutInLayer2() override { record("destroyCutInLayer2"); }
-    void destroyCutInLayer2_1() override { record("destroyCutInLayer2_1"); }
-    void destroyCutInLayer3() override { record("destroyCutInLayer3"); }
-    void showClashFailurePattern() override { record("showClashFailurePattern"); }
-    void showEscapeFailurePattern() override { record("showEscapeFailurePattern"); }
-    void destroyCutInLayer4() override { record("destroyCutInLayer4"); }
-    void destroyCutInLayer5() override { record("destroyCutInLayer5"); }
-    void destroyCutInLayer6() override { record("destroyCutInLayer6"); }
-    void destroyCutInLayer7() override { record("destroyCutInLayer7"); }
-    void showBibiruAnimation() override { record("showBibiruAnimation"); }
-    void showKaoDekaiAnimation() override { record("showKaoDekaiAnimation"); }
-    void destroyCutInLayer8() override { record("destroyCutInLayer8"); }
-    void playCompleteBGM() override { record("playCompleteBGM"); }
+    void cutInEnded(CutIn which) override { record("cutInEnded " + ReliefLayer::cutInClassName(which)); }
+    void cutInStopped(CutIn which) override { record("cutInStopped " + ReliefLayer::cutInClassName(which)); }
+    void clearMusicDue() override { record("clearMusicDue"); }
 
     std::vector<Call> calls;
 
@@ -95,50 +68,12 @@ protected:
         step();
     }
 
-    // Shows the cut-in on the running scene, reporting to the recorder or to nobody.
-    engine::Layer* show(CutIn which, bool withDelegate = true) {
-        RecordingController* to = withDelegate ? &controller_ : nullptr;
-        engine::Layer* layer = nullptr;
-        switch (which) {
-        case CutIn::kTakeOff:
-            layer = withDelegateSet(cutInLayer0::create(), static_cast<cutInLayer0Delegate*>(to));
-            break;
-        case CutIn::kSurprise:
-            layer = withDelegateSet(cutInLayer1::create(), static_cast<cutInLayer1Delegate*>(to));
-            break;
-        case CutIn::kDiscovery:
-            layer = withDelegateSet(cutInLayer2::create(), static_cast<cutInLayer2Delegate*>(to));
-            break;
-        case CutIn::kMeeting:
-            layer = withDelegateSet(cutInLayer2_1::create(), static_cast<cutInLayer2_1Delegate*>(to));
-            break;
-        case CutIn::kCastleCrash:
-            layer = withDelegateSet(cutInLayer3::create(), static_cast<cutInLayer3Delegate*>(to));
-            break;
-        case CutIn::kOutOfTheSea:
-            layer = withDelegateSet(cutInLayer4::create(), static_cast<cutInLayer4Delegate*>(to));
-            break;
-        case CutIn::kClimb:
-            layer = withDelegateSet(cutInLayer5::create(), static_cast<cutInLayer5Delegate*>(to));
-            break;
-        case CutIn::kFlyBy:
-            layer = withDelegateSet(cutInLayer6::create(), static_cast<cutInLayer6Delegate*>(to));
-            break;
-        case CutIn::kCatch:
-            layer = withDelegateSet(cutInLayer7::create(), static_cast<cutInLayer7Delegate*>(to));
-            break;
-        case CutIn::kEnding:
-            layer = withDelegateSet(cutInLayer8::create(), static_cast<cutInLayer8Delegate*>(to));
-            break;
-        }
+    // Shows the cut-in on the running scene playing `pattern`'s route, reporting to the
+    // recorder or to nobody.
+    engine::Layer* show(CutIn which, bool withDelegate = true, int pattern = AppCommon::kClearOutcome) {
+        cutInScene* layer = createCutIn(which, rescueRoute::of(pattern), withDelegate ? &controller_ : nullptr);
         director()->getRunningScene()->addChild(layer, 10, 10);
         frame_ = 0;
-        return layer;
-    }
-
-    template <typename L, typename D>
-    static L* withDelegateSet(L* layer, D* delegate) {
-        layer->setDelegate(delegate);
         return layer;
     }
 
@@ -187,26 +122,26 @@ std::string frameOf(engine::Node* node) {
 std::vector<Course> courses() {
     auto none = [](engine::Layer*) {};
     return {
-        {CutIn::kTakeOff, 13, "destroyCutInLayer0", 1.6f, 0,
+        {CutIn::kTakeOff, 13, "cutInEnded cutInLayer0", 1.6f, 0,
          [](engine::Layer* l) { EXPECT_GT(l->getChildByTag(cutInLayer0::kCraftTag)->getPositionY(), 1136.0f); }},
-        {CutIn::kSurprise, 13, "destroyCutInLayer1", 3.2f, 0,
+        {CutIn::kSurprise, 13, "cutInEnded cutInLayer1", 3.2f, 0,
          [](engine::Layer* l) { EXPECT_NE(l->getChildByTag(cutInLayer1::kCastleTextTag), nullptr); }},
-        {CutIn::kDiscovery, 13, "destroyCutInLayer2", 3.6f, 0,
+        {CutIn::kDiscovery, 13, "cutInEnded cutInLayer2", 3.6f, 0,
          [](engine::Layer* l) {
              EXPECT_EQ(l->getChildByTag(cutInLayer2::kCharacterTag), nullptr);
              EXPECT_NE(l->getChildByTag(cutInLayer2::kTheterTag), nullptr);
          }},
-        {CutIn::kMeeting, 13, "destroyCutInLayer2_1", 3.0f, 0,
+        {CutIn::kMeeting, 13, "cutInEnded cutInLayer2_1", 3.0f, 0,
          [](engine::Layer* l) { EXPECT_NE(l->getChildByTag(cutInLayer2_1::kTheterBalloonTag), nullptr); }},
-        {CutIn::kMeeting, 7, "destroyCutInLayer2_1", 1.3f, 0,
+        {CutIn::kMeeting, 7, "cutInEnded cutInLayer2_1", 1.3f, 0,
          [](engine::Layer* l) {
              EXPECT_NE(l->getChildByTag(cutInLayer2_1::kDideBalloonTag), nullptr);
              EXPECT_EQ(l->getChildByTag(cutInLayer2_1::kTheterBalloonTag), nullptr);
          }},
-        {CutIn::kCastleCrash, 13, "destroyCutInLayer3", 4.15f, 0,
+        {CutIn::kCastleCrash, 13, "cutInEnded cutInLayer3", 4.15f, 0,
          [](engine::Layer* l) { EXPECT_NE(l->getChildByTag(cutInLayer3::kBalloonTag), nullptr); }},
         // The clash: before the crash, so no face, marks or burst.
-        {CutIn::kCastleCrash, 8, "showClashFailurePattern", 1.0f, 0,
+        {CutIn::kCastleCrash, 8, "cutInStopped cutInLayer3", 1.0f, 0,
          [](engine::Layer* l) {
              for (int tag : {cutInLayer3::kFaceTag, cutInLayer3::kFirstMarkTag, cutInLayer3::kBurstTag}) {
                  EXPECT_EQ(l->getChildByTag(tag), nullptr) << tag;
@@ -214,18 +149,18 @@ std::vector<Course> courses() {
              EXPECT_NE(l->getChildByTag(cutInLayer3::kCraftGroupTag), nullptr);
          }},
         // The escape: the shouting picture, but no balloon.
-        {CutIn::kCastleCrash, 9, "showEscapeFailurePattern", 3.25f, 0,
+        {CutIn::kCastleCrash, 9, "cutInStopped cutInLayer3", 3.25f, 0,
          [](engine::Layer* l) {
              EXPECT_NE(l->getChildByTag(cutInLayer3::kShoutGroupTag), nullptr);
              EXPECT_EQ(l->getChildByTag(cutInLayer3::kBalloonTag), nullptr);
          }},
         // The rise starts after 1.0 s; the 220-point waves then sink 15 points a frame.
-        {CutIn::kOutOfTheSea, 13, "destroyCutInLayer4", 1.5f, 15, none},
+        {CutIn::kOutOfTheSea, 13, "cutInEnded cutInLayer4", 1.5f, 15, none},
         // The glow fades in over 50 frames, whatever their length.
-        {CutIn::kClimb, 13, "destroyCutInLayer5", 0.9f + 2.9f, 50,
+        {CutIn::kClimb, 13, "cutInEnded cutInLayer5", 0.9f + 2.9f, 50,
          [](engine::Layer* l) { EXPECT_EQ(frameOf(l->getChildByTag(cutInLayer5::kBalloonTag)), "c11_text3.png"); }},
-        {CutIn::kFlyBy, 13, "destroyCutInLayer6", 1.7f, 0, none},
-        {CutIn::kCatch, 13, "destroyCutInLayer7", 1.5f, 0,
+        {CutIn::kFlyBy, 13, "cutInEnded cutInLayer6", 1.7f, 0, none},
+        {CutIn::kCatch, 13, "cutInEnded cutInLayer7", 1.5f, 0,
          [](engine::Layer* l) {
              EXPECT_TRUE(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kCraftGroupTag,
                                        cutInLayer7::kCraftWithTheterTag})
@@ -233,12 +168,12 @@ std::vector<Course> courses() {
              EXPECT_EQ(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kTheterTag}), nullptr);
          }},
         // She does not jump.
-        {CutIn::kCatch, 11, "showBibiruAnimation", 0.5f, 0,
+        {CutIn::kCatch, 11, "cutInStopped cutInLayer7", 0.5f, 0,
          [](engine::Layer* l) {
              EXPECT_NE(frameOf(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kTheterTag})), "c13_chara4.png");
          }},
         // She jumps and is not caught.
-        {CutIn::kCatch, 12, "showKaoDekaiAnimation", 1.0f, 0,
+        {CutIn::kCatch, 12, "cutInStopped cutInLayer7", 1.0f, 0,
          [](engine::Layer* l) {
              EXPECT_EQ(frameOf(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kTheterTag})), "c13_chara4.png");
              EXPECT_FALSE(childPath(l, {cutInLayer7::kBackgroundTag, cutInLayer7::kCraftGroupTag,
@@ -249,17 +184,18 @@ std::vector<Course> courses() {
 }
 
 // Each scene ends with exactly one report, at its time, at normal speed and under the
-// rescue's speed-up (where only the fixed per-frame steps keep their pace).
+// rescue's speed-up (where only the fixed per-frame steps keep their pace). The scene plays
+// the route it is given, whatever outcome the running game holds.
 TEST_F(CutInTest, EachCourseReportsOnceAtItsTime) {
     for (float scale : {1.0f, 3.0f}) {
         for (const Course& course : courses()) {
             SCOPED_TRACE(std::string("cut-in ") + nameOf(course.cutIn) + ", pattern " + std::to_string(course.pattern) +
                          ", time scale " + std::to_string(scale));
-            app()->failurePatternNo = course.pattern;
+            app()->failurePatternNo = course.pattern == AppCommon::kClearOutcome ? 8 : AppCommon::kClearOutcome;
             setTimeScale(scale);
             controller_.calls.clear();
             const float expected = course.scaledSeconds / scale + static_cast<float>(course.fixedFrames) / 60.0f;
-            engine::Layer* layer = show(course.cutIn);
+            engine::Layer* layer = show(course.cutIn, true, course.pattern);
             runFor(expected + 1.5f);
 
             ASSERT_EQ(callNames(), std::vector<std::string>{course.report});
@@ -276,7 +212,6 @@ TEST_F(CutInTest, EachCourseReportsOnceAtItsTime) {
 
 // Without a delegate every scene still plays through and stays on screen.
 TEST_F(CutInTest, WithoutADelegateEveryCutInPlaysToItsEnd) {
-    app()->failurePatternNo = 13;
     struct End {
         CutIn cutIn;
         float seconds;
@@ -328,8 +263,7 @@ TEST_F(CutInTest, RemovalBeforeTheEndReportsNothing) {
                  {CutIn::kFlyBy, 13, 1.0f},       {CutIn::kCatch, 12, 0.8f},       {CutIn::kEnding, 13, 2.9f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("cut-in ") + nameOf(c.cutIn));
-        app()->failurePatternNo = c.pattern;
-        engine::Layer* layer = show(c.cutIn);
+        engine::Layer* layer = show(c.cutIn, true, c.pattern);
         runFor(c.removeAt);
         layer->removeFromParent();
         runFor(6.0f);
@@ -349,7 +283,7 @@ TEST_F(CutInTest, SinkingWavesScheduleTheEndOnce) {
     layer->moveWave(0.0f);
     EXPECT_EQ(layer->getWaveSprites().at(0)->getPosition(), sunk);
     runFor(2.0f);
-    EXPECT_EQ(callNames(), std::vector<std::string>{"destroyCutInLayer4"});
+    EXPECT_EQ(callNames(), std::vector<std::string>{"cutInEnded cutInLayer4"});
 }
 
 // Scrolling pictures wrap on the step that puts them exactly at their limit.
@@ -401,19 +335,20 @@ TEST_F(CutInTest, GlowFadeReachesFullOpacityAfterFiftySteps) {
 TEST_F(CutInTest, EndingIgnoresTouchesUntilTheReturnTextShows) {
     auto* ending = static_cast<cutInLayer8*>(show(CutIn::kEnding));
     runFor(3.1f);
-    EXPECT_EQ(callNames(), std::vector<std::string>{"playCompleteBGM"});
+    EXPECT_EQ(callNames(), std::vector<std::string>{"clearMusicDue"});
     runFor(4.2f);
     tap({320.0f, 568.0f});
     EXPECT_FALSE(ending->isWaitingForTouch());
     EXPECT_EQ(effectCount(SEManager::kButton), 0);
-    EXPECT_EQ(callNames(), std::vector<std::string>{"playCompleteBGM"});
+    EXPECT_EQ(callNames(), std::vector<std::string>{"clearMusicDue"});
 
     runFor(0.3f);
     ASSERT_TRUE(ending->isWaitingForTouch());
     // Every touch reports; the controller removes the ending on the first.
     tap({100.0f, 100.0f});
     tap({500.0f, 900.0f});
-    EXPECT_EQ(callNames(), (std::vector<std::string>{"playCompleteBGM", "destroyCutInLayer8", "destroyCutInLayer8"}));
+    EXPECT_EQ(callNames(),
+              (std::vector<std::string>{"clearMusicDue", "cutInEnded cutInLayer8", "cutInEnded cutInLayer8"}));
     EXPECT_EQ(effectCount(SEManager::kButton), 2);
     EXPECT_NEAR(controller_.calls.front().frame, 180, 2) << "the celebration starts at 3.0 s";
 }

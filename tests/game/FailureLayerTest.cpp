@@ -35,7 +35,7 @@ protected:
             step();
         }
         app()->failurePatternNo = pattern;
-        auto* failure = FailureLayer::create();
+        auto* failure = FailureLayer::create(pattern, rescueRoute::of(pattern));
         failure->setDelegate(&counter_);
         failure->setPosition(engine::Vec2(0.0f, 0.0f));
         failure->setAnchorPoint(engine::Vec2(0.0f, 0.0f));

@@ -74,9 +74,9 @@ protected:
         step();
         return layer;
     }
-    escapeHintLayer* openHint() {
+    escapeHintLayer* openHint(int pattern = 3) {
         scene();  // before the popup is made: the first frame drains the autorelease pool
-        return show(escapeHintLayer::create());
+        return show(escapeHintLayer::create(pattern));
     }
 
     static engine::Node* popupChild(escapeHintLayer* hint, int tag) {
@@ -122,7 +122,6 @@ TEST_F(HintAndTutorialTest, TheHintUnlocksByAVideoOrTheEndOfAShareAndStaysForThe
     for (const bool byVideo : {true, false}) {
         SCOPED_TRACE(byVideo ? "video" : "share");
         app()->resetRunState();
-        app()->failurePatternNo = 3;
         bridge_->setVideoAdsAvailable(true);
         escapeHintLayer* hint = openHint();
         ASSERT_TRUE(locked(hint));
@@ -156,7 +155,6 @@ TEST_F(HintAndTutorialTest, TheHintUnlocksByAVideoOrTheEndOfAShareAndStaysForThe
 // the video button's place does nothing.
 TEST_F(HintAndTutorialTest, APlatformWithoutVideoAdsOffersTheShareAlone) {
     AdManager::getInstance()->setPlatformAds({false, false});
-    app()->failurePatternNo = 3;
     escapeHintLayer* hint = openHint();
     engine::Node* video = popupChild(hint, escapeHintLayer::kVideoButtonTag);
     EXPECT_FALSE(video->isVisible());
@@ -195,7 +193,7 @@ TEST_F(HintAndTutorialTest, TheGameOverScreenOpensOneHintPopupAndClosesIt) {
     useConfiguration({}, numbered("desc", 12), true);
     app()->failurePatternNo = 2;
     auto* root = scene();
-    auto* failure = FailureLayer::create();
+    auto* failure = FailureLayer::create(2, rescueRoute::of(2));
     root->addChild(failure);
     stepSeconds(0.7f);
     tap(failure->hintButton()->getPosition());
@@ -297,7 +295,7 @@ TEST_F(HintAndTutorialTest, TheFailureTutorialShowsTheLastLineAndItsCloseRecords
     app()->setCheckedTutorial(false);
     app()->failurePatternNo = 1;
     auto* root = scene();
-    auto* failure = FailureLayer::create();
+    auto* failure = FailureLayer::create(1, rescueRoute::of(1));
     root->addChild(failure);
     stepSeconds(0.7f);
     auto* tutorial = dynamic_cast<tutorialLayer*>(failure->getChildByTag(FailureLayer::kTutorialTag));

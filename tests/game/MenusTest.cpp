@@ -9,6 +9,7 @@
 #include "menus/logScene.h"
 #include "menus/stageScrollLayer.h"
 #include "menus/stageSelectPageView.h"
+#include "rescue/ReliefLayer.h"
 
 #include "DesktopJavaBridge.h"
 #include "JavaBridge.h"
@@ -233,13 +234,16 @@ TEST_F(MenusTest, AfterTheStartPressTheLogAndReturnButtonsRestWithoutASound) {
     EXPECT_NE(running<logScene>(), nullptr);
 }
 
-TEST_F(MenusTest, TheFadeLoadsTheStagesPicturesSoBuildingTheStageLoadsNone) {
+TEST_F(MenusTest, TheStageSelectLoadsTheStagesPicturesSoBuildingTheStageLoadsNone) {
     auto* cache = engine::TextureCache::getInstance();
     const std::vector<std::string> pictures = stageScene::picturesToPrepare();
-    const auto loaded = [&] {
-        return std::count_if(pictures.begin(), pictures.end(),
+    const auto loadedOf = [&](const std::vector<std::string>& names) {
+        return std::count_if(names.begin(), names.end(),
                              [&](const std::string& name) { return cache->getTextureForKey(name) != nullptr; });
     };
+    const auto loaded = [&] { return loadedOf(pictures); };
+    // From its countdown on, the stage makes the flight's first pictures too.
+    const auto flightsLoaded = [&] { return std::size_t(loadedOf(ReliefLayer::picturesToPrepare())); };
     // The first play opens on the tutorial, later ones on the start overlay.
     for (const bool tutorialDone : {false, true}) {
         SCOPED_TRACE(tutorialDone ? "a later play" : "the first play");
@@ -248,15 +252,17 @@ TEST_F(MenusTest, TheFadeLoadsTheStagesPicturesSoBuildingTheStageLoadsNone) {
         app()->setCheckedTutorial(tutorialDone);
         openStageSelect();
         const auto before = loaded();
+        for (int frame = 0; frame < 3; ++frame) step();
+        EXPECT_GT(loaded(), before) << "the stage select loads the stage's pictures, one a frame";
         tap(kStart);
         for (int frame = 0; frame < 10; ++frame) step();
         ASSERT_EQ(running<stageScene>(), nullptr) << "the fade is still on";
-        EXPECT_GT(loaded(), before) << "the fade loads the stage's pictures, one a frame";
         ASSERT_TRUE(stepUntil([] { return running<stageScene>() != nullptr; }, 10.0f));
         EXPECT_EQ(loaded(), std::ptrdiff_t(pictures.size()));
-        const std::size_t textures = cache->getTextureCount();
+        const std::size_t textures = cache->getTextureCount() - flightsLoaded();
         stepSeconds(4.0f);  // the start overlay has shown every picture it has
-        EXPECT_EQ(cache->getTextureCount(), textures) << "starting the stage loaded pictures the list lacks";
+        EXPECT_EQ(cache->getTextureCount() - flightsLoaded(), textures)
+            << "starting the stage loaded pictures the list lacks";
         for (const std::string& name : pictures)
             EXPECT_NE(cache->addImage(name), nullptr) << name << " is no picture the content has";
         engine::Director::reset();

@@ -1,6 +1,9 @@
 #include "app/customButton.h"
 #include "rescue/FailureLayer.h"
 #include "rescue/ReliefLayer.h"
+#include "rescue/reliefGauge.h"
+#include "rescue/reliefSideView.h"
+#include "rescue/rescueAnalytics.h"
 #include "stage/stageScene.h"
 
 #include "RescueFixture.h"
@@ -38,33 +41,17 @@ struct Course {
     bool cutInAfterFailure = false;
 };
 
-// Ends the cut-in on screen as it ends for this pattern: its end report, or its branch.
-void report(ReliefLayer* relief, CutIn cutIn, int pattern) {
-    switch (cutIn) {
-    case CutIn::kTakeOff: relief->destroyCutInLayer0(); break;
-    case CutIn::kSurprise: relief->destroyCutInLayer1(); break;
-    case CutIn::kDiscovery: relief->destroyCutInLayer2(); break;
-    case CutIn::kMeeting: relief->destroyCutInLayer2_1(); break;
-    case CutIn::kCastleCrash:
-        if (pattern == 8)
-            relief->showClashFailurePattern();
-        else if (pattern == 9)
-            relief->showEscapeFailurePattern();
-        else
-            relief->destroyCutInLayer3();
-        break;
-    case CutIn::kOutOfTheSea: relief->destroyCutInLayer4(); break;
-    case CutIn::kClimb: relief->destroyCutInLayer5(); break;
-    case CutIn::kFlyBy: relief->destroyCutInLayer6(); break;
-    case CutIn::kCatch:
-        if (pattern == 11)
-            relief->showBibiruAnimation();
-        else if (pattern == 12)
-            relief->showKaoDekaiAnimation();
-        else
-            relief->destroyCutInLayer7();
-        break;
-    case CutIn::kEnding: break;
+// Ends the cut-in on screen as it ends for the rescue's outcome: its end report, or the stop
+// inside it (the clash and the escape, 8 and 9; the refused jump and the missed catch, 11 and 12).
+void report(ReliefLayer* relief, CutIn cutIn) {
+    const int pattern = relief->outcome();
+    const bool stopsInside = (cutIn == CutIn::kCastleCrash && (pattern == 8 || pattern == 9)) ||
+                             (cutIn == CutIn::kCatch && (pattern == 11 || pattern == 12));
+    if (cutIn == CutIn::kEnding) return;
+    if (stopsInside) {
+        relief->cutInStopped(cutIn);
+    } else {
+        relief->cutInEnded(cutIn);
     }
 }
 
@@ -80,7 +67,6 @@ protected:
     // and the controller's own timers run frame by frame in between.
     static Course playCourse(ReliefLayer* relief) {
         Course course;
-        const int pattern = app()->failurePatternNo;
         float waited = 0.0f;
         for (int frame = 0; frame < 60 * 60; ++frame) {
             for (int tag : kSideViewTags) {
@@ -97,7 +83,7 @@ protected:
                     course.ending = true;
                     break;
                 }
-                report(relief, *cutIn, pattern);
+                report(relief, *cutIn);
                 waited = 0.0f;
                 continue;
             }
@@ -286,7 +272,8 @@ TEST_F(ReliefLayerTest, AStripWrapsOnTheFrameItReachesMinusItsWidth) {
         {0.0f, 640.0f, 5.0f, 640.0f, -5.0f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ReliefLayer::scrolledStripX(c.x, c.width, c.shift, c.wrapX), c.expected) << c.x << " by " << c.shift;
+        EXPECT_EQ(reliefSideView::scrolledStripX(c.x, c.width, c.shift, c.wrapX), c.expected)
+            << c.x << " by " << c.shift;
     }
 }
 
@@ -296,7 +283,7 @@ TEST_F(ReliefLayerTest, TheStripsMoveByFixedStepsPerFrameOnceTheCraftHasFlownIn)
     const auto frontX = [relief] { return relief->getChildByTag(ReliefLayer::kFrontStripTag)->getPositionX(); };
     step(30);
     EXPECT_EQ(frontX(), 0.0f) << "nothing moves before the flight";
-    relief->destroyCutInLayer0();
+    relief->cutInEnded(CutIn::kTakeOff);
     stepSeconds(0.6f);
     ASSERT_NE(relief->getChildByTag(ReliefLayer::kCraftTag), nullptr);
     EXPECT_EQ(relief->getChildByTag(ReliefLayer::kCraftTag)->getPosition(), engine::Vec2(320.0f, 623.0f));
@@ -310,7 +297,7 @@ TEST_F(ReliefLayerTest, TheStripsMoveByFixedStepsPerFrameOnceTheCraftHasFlownIn)
 
 TEST_F(ReliefLayerTest, TheTwoCopiesOfEveryStripStayJoinedAcrossTheScreen) {
     ReliefLayer* relief = startRescue(kHard, {1, 1, 0, 1});
-    relief->destroyCutInLayer0();
+    relief->cutInEnded(CutIn::kTakeOff);
     relief->unscheduleAllCallbacks();  // keep flying, whatever the outcome
     relief->scheduleUpdate();
     const int tags[] = {ReliefLayer::kFarStripTag, ReliefLayer::kMiddleStripTag, ReliefLayer::kNearStripTag,
@@ -348,10 +335,10 @@ TEST_F(ReliefLayerTest, TheProgressCoverEmptiesAndNeverGoesBelowZero) {
         {0.001f, true, 0.0f},
         {0.0f, false, 0.0f},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(ReliefLayer::nextCoverScale(c.scale, c.fast), c.expected);
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(reliefGauge::nextCoverScale(c.scale, c.fast), c.expected);
 
     ReliefLayer* relief = startRescue(kHard, {1, 1, 0, 1});
-    relief->destroyCutInLayer0();
+    relief->cutInEnded(CutIn::kTakeOff);
     relief->pressSpeedButton();
     // Sped up, about 687 frames empty the cover; the flight's own timers end it sooner.
     relief->unscheduleAllCallbacks();
@@ -365,10 +352,10 @@ TEST_F(ReliefLayerTest, SkippingEndsTheFlightAtOnceAndOnlyOnce) {
     app()->setFailurePattern("000020000000");
     ReliefLayer* relief = startRescue(kHard, {1, 1, 1, 1});  // pattern 5
     ASSERT_NE(relief->getChildByTag(ReliefLayer::kSkipButtonTag), nullptr);
-    relief->destroyCutInLayer0();
+    relief->cutInEnded(CutIn::kTakeOff);
     stepSeconds(2.1f);
     ASSERT_EQ(relief->cutInOnScreen(), CutIn::kSurprise);
-    relief->destroyCutInLayer1();  // the beam is due in 2 s
+    relief->cutInEnded(CutIn::kSurprise);  // the beam is due in 2 s
     relief->pressSkipButton();
     EXPECT_TRUE(app()->skipUsed);
     EXPECT_EQ(relief->cutInOnScreen(), std::nullopt);
@@ -402,7 +389,7 @@ TEST_F(ReliefLayerTest, TheEndingHandOverClearsTheHeaderAndRestoresTheSpeed) {
     EXPECT_EQ(bird->getPositionX(), 297.0f);
     EXPECT_EQ(relief->progress(), 0.0f) << "the per-frame update has stopped";
 
-    relief->destroyCutInLayer8();
+    relief->cutInEnded(CutIn::kEnding);
     step();
     EXPECT_EQ(director()->getSceneStack().size(), 1u);
     EXPECT_EQ(director()->getRunningScene()->getChildrenCount(), 0u) << "back on the scene below";
@@ -419,7 +406,7 @@ TEST_F(ReliefLayerTest, TheClearMusicFollowsTheRescueTrackOrItsFade) {
         ReliefLayer* relief = startRescue(kNormal, {2, 2, 2, 2});
         for (int i = 0; i < c.speedPresses; ++i) relief->pressSpeedButton();
         playToEnding(relief);
-        relief->playCompleteBGM();
+        relief->clearMusicDue();
         step(10);
         EXPECT_EQ(audio()->getCurrentBackgroundMusic(), "Rescue_BGM.mp3");
         EXPECT_EQ(audio()->getBackgroundMusicVolume() < 1.0f, c.fades);
@@ -448,7 +435,7 @@ TEST_F(ReliefLayerTest, TheClearMusicAlreadyPlayingIsNotFadedWhenTheEndingAsks) 
     step(2);
     ASSERT_EQ(audio()->getCurrentBackgroundMusic(), "Clear_BGM.mp3");
     ASSERT_TRUE(audio()->isBackgroundMusicPlaying());
-    relief->playCompleteBGM();
+    relief->clearMusicDue();
     for (int i = 0; i < 90; ++i) {
         step();
         ASSERT_EQ(audio()->getBackgroundMusicVolume(), 1.0f) << "frame " << i;
@@ -462,7 +449,7 @@ TEST_F(ReliefLayerTest, TheRescueTrackEndingMidFadeEndsTheFade) {
     ReliefLayer* relief = startRescue(kNormal, {2, 2, 2, 2});
     relief->pressSpeedButton();
     playToEnding(relief);
-    relief->playCompleteBGM();
+    relief->clearMusicDue();
     step(10);
     ASSERT_LT(audio()->getBackgroundMusicVolume(), 1.0f);
     audio()->stopBackgroundMusic();
@@ -476,7 +463,7 @@ TEST_F(ReliefLayerTest, TheRescueTrackEndingMidFadeEndsTheFade) {
 
 TEST_F(ReliefLayerTest, TheWayBackResetsTheRunOnceAndTakesTheRunsListenersAlong) {
     ReliefLayer* relief = startRescue(kHard, {0, 0, 0, 0});
-    relief->destroyCutInLayer0();
+    relief->cutInEnded(CutIn::kTakeOff);
     ASSERT_NE(relief->getChildByTag(ReliefLayer::kFailureTag), nullptr);
     int heard = 0;
     auto* events = director()->getEventDispatcher();
@@ -490,7 +477,7 @@ TEST_F(ReliefLayerTest, TheWayBackResetsTheRunOnceAndTakesTheRunsListenersAlong)
 
     relief->returnToTop();
     relief->returnToTop();  // the second press of a double tap
-    relief->destroyCutInLayer8();
+    relief->cutInEnded(CutIn::kEnding);
     step(2);
     EXPECT_EQ(director()->getSceneStack().size(), 1u) << "only the rescue was popped";
     EXPECT_EQ(app()->remainingTime, 40.0f);
@@ -505,16 +492,35 @@ TEST_F(ReliefLayerTest, TheWayBackResetsTheRunOnceAndTakesTheRunsListenersAlong)
 }
 
 TEST_F(ReliefLayerTest, WithNothingBelowTheWayBackPlaysAFreshStage) {
-    director()->runWithScene(ReliefScene::createScene());
+    director()->runWithScene(ReliefScene::createScene(itemList()->checkFailurePatern().pattern));
     step();
     auto* relief = dynamic_cast<ReliefScene*>(director()->getRunningScene()->getChildren().at(0))->relief();
-    relief->destroyCutInLayer0();
+    relief->cutInEnded(CutIn::kTakeOff);
     relief->returnToTop();
     step(2);
     ASSERT_EQ(director()->getSceneStack().size(), 1u);
     auto* screen = director()->getRunningScene()->getChildren().at(0);
     EXPECT_NE(dynamic_cast<stageScene*>(screen), nullptr);
     EXPECT_EQ(itemList()->getParent(), screen) << "the new stage has the item list again";
+}
+
+// The rescue plays the outcome it was opened with, not the copy the shared record holds: the
+// flight stops where that outcome's route stops and the game-over screen shows its pattern.
+TEST_F(ReliefLayerTest, TheOutcomeItIsOpenedWithTravelsToTheGameOverScreen) {
+    director()->runWithScene(engine::Scene::create());
+    step();
+    app()->failurePatternNo = kClear;
+    director()->pushScene(ReliefScene::createScene(4));
+    step();
+    auto* relief = dynamic_cast<ReliefScene*>(director()->getRunningScene()->getChildren().at(0))->relief();
+    ASSERT_NE(relief, nullptr);
+    const Course course = playCourse(relief);
+    EXPECT_EQ(names(course.cutIns), names({CutIn::kTakeOff, CutIn::kSurprise}));
+    ASSERT_TRUE(course.failed);
+    auto* failure = dynamic_cast<FailureLayer*>(relief->getChildByTag(ReliefLayer::kFailureTag));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->pattern(), 4);
+    EXPECT_EQ(failure->route().background, rescueRoute::of(4).background);
 }
 
 TEST_F(ReliefLayerTest, TheOutcomeIsReportedWithItsTitleAndTheSecondRescueIsCounted) {
@@ -533,7 +539,7 @@ TEST_F(ReliefLayerTest, TheOutcomeIsReportedWithItsTitleAndTheSecondRescueIsCoun
     };
     for (const Case& c : cases) {
         useConfiguration(numbered("title", c.titles), numbered("desc", c.descriptions), true);
-        EXPECT_EQ(ReliefLayer::analyticsLabel(c.pattern), c.label) << c.pattern;
+        EXPECT_EQ(rescueAnalytics::label(c.pattern), c.label) << c.pattern;
     }
 
     useConfiguration(numbered("title", 12), numbered("desc", 12), true);

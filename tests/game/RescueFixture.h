@@ -69,7 +69,7 @@ protected:
         step();
         app()->hardMode = hardMode;
         setLevels(levels);
-        auto* scene = ReliefScene::createScene();
+        auto* scene = ReliefScene::createScene(itemList()->checkFailurePatern().pattern);
         director()->pushScene(scene);
         step();
         auto* screen = dynamic_cast<ReliefScene*>(scene->getChildren().at(0));

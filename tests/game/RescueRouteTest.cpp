@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -12,39 +15,69 @@ constexpr int kClear = AppCommon::kClearOutcome;
 constexpr const char* kCastle = "c1_c3_backimage.png";
 constexpr const char* kMountains = "c14_backimage1.png";
 
-// Every outcome's way through the flight and the look of its game-over screen.
-TEST(RescueRoute, EveryOutcomeHasItsStopItsLastCutInAndItsGameOverLook) {
-    struct Case {
-        int outcome;
-        Stop stop;
-        CutIn lastCutIn;
-        const char* background;
-        bool tint;
-        bool upsideDown;
-    };
-    const Case cases[] = {
-        {1, Stop::kAfterTakeOff, CutIn::kTakeOff, kCastle, false, false},
-        {2, Stop::kAfterTakeOff, CutIn::kTakeOff, kCastle, false, false},
-        {3, Stop::kBeforeSurprise, CutIn::kTakeOff, kCastle, false, false},
-        {4, Stop::kBeforeBeam, CutIn::kSurprise, kCastle, true, false},
-        {5, Stop::kBeforeDiscovery, CutIn::kSurprise, kCastle, true, false},
-        {6, Stop::kBeforeMeeting, CutIn::kDiscovery, kCastle, true, false},
-        {7, Stop::kAfterSilentMeeting, CutIn::kMeeting, kMountains, true, false},
-        {8, Stop::kClash, CutIn::kCastleCrash, kMountains, true, false},
-        {9, Stop::kEscape, CutIn::kCastleCrash, kCastle, false, false},
-        {10, Stop::kAfterFlyBy, CutIn::kFlyBy, kMountains, true, true},
-        {11, Stop::kRefusedJump, CutIn::kCatch, kMountains, true, true},
-        {12, Stop::kMissedCatch, CutIn::kCatch, kMountains, true, true},
-        {kClear, Stop::kNowhere, CutIn::kEnding, kMountains, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("outcome " + std::to_string(c.outcome));
-        const rescueRoute::Route& route = rescueRoute::of(c.outcome);
-        EXPECT_EQ(route.stop, c.stop);
-        EXPECT_EQ(route.lastCutIn, c.lastCutIn);
-        EXPECT_EQ(std::string(route.background), c.background);
-        EXPECT_EQ(route.tint, c.tint);
-        EXPECT_EQ(route.upsideDown, c.upsideDown);
+// The names the guide writes for the route table's values, in the order of their enums.
+constexpr const char* kStopNames[] = {"kAfterTakeOff",  "kBeforeSurprise",     "kBeforeBeam",  "kBeforeDiscovery",
+                                      "kBeforeMeeting", "kAfterSilentMeeting", "kClash",       "kEscape",
+                                      "kAfterFlyBy",    "kRefusedJump",        "kMissedCatch", "kNowhere"};
+constexpr const char* kCutInNames[] = {"kTakeOff",     "kSurprise", "kDiscovery", "kMeeting", "kCastleCrash",
+                                       "kOutOfTheSea", "kClimb",    "kFlyBy",     "kCatch",   "kEnding"};
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" `");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" `") - first + 1);
+}
+
+std::vector<std::string> cellsOf(const std::string& row) {
+    std::vector<std::string> cells;
+    std::stringstream in(row.substr(1));
+    std::string cell;
+    while (std::getline(in, cell, '|')) cells.push_back(trimmed(cell));
+    return cells;
+}
+
+// The rows of the guide's route table (the one headed "| Outcome | `Stop` | ..."), each as
+// its cells; none when the guide has no such table.
+std::vector<std::vector<std::string>> guideRouteRows() {
+    std::ifstream guide(TAVREL_ARCHITECTURE_DOC);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    bool inTable = false;
+    while (std::getline(guide, line)) {
+        if (line.starts_with("| Outcome | `Stop` |")) {
+            inTable = true;
+            std::getline(guide, line);  // the |---| line
+            continue;
+        }
+        if (!inTable) continue;
+        if (!line.starts_with("|")) break;
+        rows.push_back(cellsOf(line));
+    }
+    return rows;
+}
+
+// The route table is written once, in the code; the architecture guide's copy is read back
+// here row by row so the two cannot drift apart.
+TEST(RescueRoute, TheGuidesRouteTableIsTheCodesTable) {
+    const auto rows = guideRouteRows();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kClear));
+    for (int outcome = 1; outcome <= kClear; ++outcome) {
+        SCOPED_TRACE("outcome " + std::to_string(outcome));
+        const auto& cells = rows[static_cast<size_t>(outcome - 1)];
+        ASSERT_EQ(cells.size(), 6u);
+        const rescueRoute::Route& route = rescueRoute::of(outcome);
+        EXPECT_EQ(cells[0], outcome == kClear ? std::to_string(kClear) + " (clear)" : std::to_string(outcome));
+        EXPECT_EQ(cells[1], kStopNames[static_cast<int>(route.stop)]);
+        EXPECT_EQ(cells[2], kCutInNames[static_cast<int>(route.lastCutIn)]);
+        if (outcome == kClear) {
+            EXPECT_EQ(cells[3], "(no game-over screen)");
+            continue;
+        }
+        const std::string background = route.background;
+        ASSERT_TRUE(background == kCastle || background == kMountains) << background;
+        EXPECT_EQ(cells[3], background == kCastle ? "castle" : "mountains");
+        EXPECT_EQ(cells[4], route.tint ? "yes" : "");
+        EXPECT_EQ(cells[5], route.upsideDown ? "yes" : "");
     }
 }
 
@@ -65,16 +98,12 @@ TEST(RescueRoute, ANumberOutsideTheOutcomesFliesLikeAClear) {
     }
 }
 
-TEST(RescueRoute, TheRunsOutcomeDecidesWhereItsFlightStops) {
-    auto* app = AppCommon::shareAppCommon();
-    const int saved = app->failurePatternNo;
-    app->failurePatternNo = 8;
-    EXPECT_TRUE(rescueRoute::stopsAt(Stop::kClash));
-    EXPECT_FALSE(rescueRoute::stopsAt(Stop::kEscape));
-    app->failurePatternNo = kClear;
-    EXPECT_TRUE(rescueRoute::stopsAt(Stop::kNowhere));
-    EXPECT_FALSE(rescueRoute::stopsAt(Stop::kAfterTakeOff));
-    app->failurePatternNo = saved;
+// A route stops the flight at its own point and nowhere else.
+TEST(RescueRoute, ARouteStopsOnlyAtItsOwnPoint) {
+    EXPECT_TRUE(rescueRoute::of(8).stopsAt(Stop::kClash));
+    EXPECT_FALSE(rescueRoute::of(8).stopsAt(Stop::kEscape));
+    EXPECT_TRUE(rescueRoute::of(kClear).stopsAt(Stop::kNowhere));
+    EXPECT_FALSE(rescueRoute::of(kClear).stopsAt(Stop::kAfterTakeOff));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "RoomFixture.h"
 
+#include "room/Event5_status.h"
 #include "room/eventItemSprite.h"
 
 #include "engine/render/Sprite.h"
@@ -117,14 +118,14 @@ TEST_F(RoomMapTest, RoomPiecesSitWhereTheRoomDrawsThem) {
             EXPECT_EQ(imageOf(honeyPot), "honeypot_close@2x.png");
             EXPECT_EQ(honeyPot->getPosition(), engine::Vec2(170.0f, 65.0f));
             EXPECT_EQ(slotBox->getPosition(), engine::Vec2(70.0f, 90.0f));
-            map_->getEvent5Item(kEvent5AircraftTaken);
+            map_->closeUpChanged(5, kEvent5AircraftTaken);
             EXPECT_EQ(imageOf(slotBox), "slotbox_open@2x.png");
             EXPECT_EQ(slotBox->getPosition(), engine::Vec2(68.0f, 90.0f));
-            map_->getEvent5Item(kEvent5HoneyLidOpen);
+            map_->closeUpChanged(5, kEvent5HoneyLidOpen);
             EXPECT_EQ(imageOf(honeyPot), "honeypot_lid_open@2x.png");
-            map_->getEvent5Item(kEvent5BoxSlidAside);
+            map_->closeUpChanged(5, kEvent5BoxSlidAside);
             EXPECT_EQ(imageOf(honeyPot), "honeypot_lid_open@2x.png");
-            map_->getEvent5Item(kEvent5HoneyTaken);
+            map_->closeUpChanged(5, kEvent5HoneyTaken);
             EXPECT_EQ(imageOf(honeyPot), "honeypot_open@2x.png");
         }
     }
@@ -165,13 +166,13 @@ TEST_F(RoomMapTest, CloseUpCoversTheVisibleScreenOfTheScrolledRoom) {
     EXPECT_FALSE(scrollView()->isTouchEnabled());
 
     // Closing shrinks it away and lets the room scroll; closing again does nothing.
-    map_->removeEvent1Layer();
+    map_->closeUpClosed(1, false);
     EXPECT_TRUE(scrollView()->isTouchEnabled());
     stepSeconds(0.3f);
     EXPECT_EQ(map_->getChildByTag(itemMapLayer::kEvent1Tag), nullptr);
-    map_->removeEvent1Layer();
-    map_->removeEvent2Layer();
-    map_->removeEvent8Layer(true);
+    map_->closeUpClosed(1, false);
+    map_->closeUpClosed(2, false);
+    map_->closeUpClosed(8, true);
     EXPECT_EQ(map_->getChildByTag(itemMapLayer::kDrumBreadTag), nullptr);
 }
 
@@ -324,13 +325,13 @@ TEST_F(RoomMapTest, DrumBreadSteamsForThirtySecondsBeforeItCanBeTaken) {
 TEST_F(RoomMapTest, ClosingTheAircraftCaseWithTheAircraftTakenEmptiesTheRoomsCase) {
     roomStage();
     ASSERT_NE(openCloseUp(2), nullptr);
-    map_->removeEvent2Layer();
+    map_->closeUpClosed(2, false);
     const auto* picture = map_->getChildByTag(2)->getChildByTag(itemMapLayer::kHotSpotPictureTag);
     EXPECT_EQ(imageOf(picture), "model_aircraft@2x.png");
     stepSeconds(0.3f);
     ASSERT_NE(openCloseUp(2), nullptr);
     itemManager::shareItemManager()->getEventItem(2, kEventGetItemSlot1);
-    map_->removeEvent2Layer();
+    map_->closeUpClosed(2, false);
     EXPECT_EQ(imageOf(picture), "model_aircraft_empty@2x.png");
 }
 

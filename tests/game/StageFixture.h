@@ -45,6 +45,7 @@ protected:
         for (const auto& atlas : AppDelegate::spriteAtlases()) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
         }
+        AppDelegate::installScreenOpeners();
         AppCommon::shareAppCommon()->resetRunState();
         audio()->stopBackgroundMusic(true);
         audio()->setBackgroundMusicVolume(1.0f);

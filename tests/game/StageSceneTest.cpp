@@ -103,6 +103,25 @@ TEST_F(StageSceneTest, ClockHandsTurnClockwiseAndWrapToZero) {
     EXPECT_EQ(hands->getRotation(), 0.0f);
 }
 
+// A frame missing from the atlases leaves an empty sprite in its place and the rest of the
+// header as it is: the gauge's cover and the clock hands still count down.
+TEST_F(StageSceneTest, HeaderWithAMissingFrameKeepsAnEmptySpriteInItsPlace) {
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("escape_time_watch.png");
+    stageScene* stage = countingStage();
+    auto* watch = headerChild(stage, stageScene::kStopwatchTag);
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->getContentSize().width, 0.0f);
+    EXPECT_EQ(watch->getPosition(), engine::Vec2(140.0f, 155.0f));
+    auto* hands = watch->getChildByTag(stageScene::kClockHandsTag);
+    ASSERT_NE(hands, nullptr);
+    EXPECT_GT(hands->getContentSize().width, 0.0f);
+    auto* cover = headerChild(stage, stageScene::kGaugeCoverTag);
+    ASSERT_NE(cover, nullptr);
+    step(2, 0.1f);
+    EXPECT_GT(hands->getRotation(), 0.0f);
+    EXPECT_GT(cover->getScaleX(), 0.0f);
+}
+
 TEST_F(StageSceneTest, TimeUpShowsTheFinishOverlayOnceAndFadesTheMusic) {
     stageScene* stage = countingStage();
     app()->remainingTime = 0.02f;

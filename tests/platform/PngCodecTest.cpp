@@ -2,6 +2,7 @@
 #include "sdl/PngDecoder.h"
 #include "sdl/PngEncoder.h"
 #include "sdl/PngFileWriter.h"
+#include "sdl/PngSlicedDecoding.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -153,6 +154,34 @@ TEST(PngCodec, EveryRowFilterDecodesToTheRgbaSdlImageReads) {
             }
         }
     }
+}
+
+// Decoded a few rows a call (no time for more than one piece each), a picture of the common
+// layouts comes out as the whole decode's; others and damaged files are not taken or refused.
+TEST(PngCodec, SlicedDecodingGivesTheWholeDecodesPixelsPieceByPiece) {
+    const Image source = noise(300, 61, 13);
+    for (const int colourType : {PNG_COLOR_TYPE_RGBA, PNG_COLOR_TYPE_RGB}) {
+        for (const int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH}) {
+            SCOPED_TRACE(testing::Message() << "colour " << colourType << " filter " << filter);
+            const std::vector<uint8_t> file = pngWithFilter(source, colourType, filter, false);
+            auto decoding = platform::PngSlicedDecoding::start(file);
+            ASSERT_NE(decoding, nullptr);
+            int calls = 1;
+            while (!decoding->advance(0.0)) ++calls;
+            EXPECT_GT(calls, 4);
+            Image sliced, whole;
+            ASSERT_TRUE(decoding->take(sliced));
+            ASSERT_TRUE(PngDecoder::decode(file, whole));
+            EXPECT_EQ(sliced.width, whole.width);
+            EXPECT_EQ(sliced.height, whole.height);
+            EXPECT_TRUE(sliced.pixels == whole.pixels);
+        }
+    }
+    EXPECT_EQ(platform::PngSlicedDecoding::start(pngInLayout(PNG_FORMAT_RGB | PNG_FORMAT_FLAG_COLORMAP, source)),
+              nullptr);
+    std::vector<uint8_t> cut = pngWithFilter(source, PNG_COLOR_TYPE_RGBA, PNG_FILTER_SUB, false);
+    cut.resize(cut.size() / 2);
+    EXPECT_EQ(platform::PngSlicedDecoding::start(cut), nullptr);
 }
 
 TEST(PngCodec, BrokenFilesAreRefusedWithoutPixels) {

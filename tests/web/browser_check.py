@@ -18,6 +18,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.error
 import urllib.request
 
 SKIPPED = 77
@@ -25,13 +26,27 @@ SKIPPED = 77
 HUGE_SCRIPT_BYTES = 200 * 1024 * 1024
 
 
-def serve(folders):
+class HeldFile:
+    """A file the server answers only once released (the page's later content, say)."""
+
+    def __init__(self, name):
+        self.name = name
+        self.asked = threading.Event()
+        self.released = threading.Event()
+
+    def hold(self, path):
+        if os.path.basename(path.split("?", 1)[0]) == self.name:
+            self.asked.set()
+            self.released.wait(120)
+
+
+def serve(folders, held=None):
     """A loopback server on a free port: /page/ is the built page, /scripts/ the scripts.
     It writes the origins in server.allowed_origins into the page's
     <meta name="tavrel-allowed-origins">, answers 404 for the paths in server.refused, notes
     every path asked for in server.asked, and streams a script of HUGE_SCRIPT_BYTES at
     /huge/script.txt (without Content-Length) and /huge/sized.txt (with it), noting the
-    bytes it got out in server.huge_sent."""
+    bytes it got out in server.huge_sent. A held file (HeldFile) is answered only once released."""
 
     class Handler(http.server.SimpleHTTPRequestHandler):
         def translate_path(self, path):
@@ -45,6 +60,8 @@ def serve(folders):
             return "/nonexistent"
 
         def do_GET(self):
+            if held:
+                held.hold(self.path)
             path = self.path.split("?", 1)[0]
             self.server.asked.append(path)
             if path in self.server.refused:
@@ -250,12 +267,22 @@ def device_motion(browser, x, y, z):
                      "{accelerationIncludingGravity: {x: %f, y: %f, z: %f}}))" % (-9.81 * x, -9.81 * y, -9.81 * z))
 
 
-def wait_for_start(browser):
-    deadline = time.time() + 60
-    while browser.evaluate("typeof Module !== 'undefined' && Module.calledRun === true") is not True:
+def evaluate_promise(browser, expression):
+    result = browser.call("Runtime.evaluate", expression=expression, awaitPromise=True, returnByValue=True)
+    return result.get("result", {}).get("value")
+
+
+def wait_for(browser, expression, seconds, failure):
+    """Until the page's expression is true; else the failure is raised."""
+    deadline = time.time() + seconds
+    while evaluate_promise(browser, expression) is not True:
         if time.time() > deadline:
-            raise RuntimeError("the page did not start")
+            raise RuntimeError(failure)
         time.sleep(0.2)
+
+
+def wait_for_start(browser):
+    wait_for(browser, "typeof Module !== 'undefined' && Module.calledRun === true", 60, "the page did not start")
 
 
 def check_phone(args, browser, base, folder):
@@ -417,6 +444,42 @@ def check_back_button(browser, base):
             print("the back button on the title stayed on %s" % browser.evaluate("location.href"))
             return 1
         time.sleep(0.2)
+    return 0
+
+
+def wait_until(browser, expression, seconds, what):
+    deadline = time.time() + seconds
+    while browser.evaluate(expression) is not True:
+        if time.time() > deadline:
+            raise RuntimeError(what)
+        time.sleep(0.2)
+
+
+def check_later_content(args, browser, base, folder, held):
+    """The title is drawn while the server still holds back the rest of the content; once it
+    comes, its files are in place and the game goes on to the stage select."""
+    hold_upright(browser)
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
+    browser.call("Page.navigate", url=base + "?record=later&until=14")
+    wait_for_start(browser)
+    if not held.asked.wait(30):
+        print("the page never asked for the rest of its content")
+        return 1
+    wait_until(browser, "tavrelPage.frames.times.length > 30", 30, "the title was not drawn")
+    rescue_file = "FS.analyzePath('/Resources/ui_rescue/cut1/cut1.plist').exists"
+    if browser.evaluate("tavrelPage.later.state") != "fetching" or browser.evaluate(rescue_file) is not False:
+        print("the rest of the content was there before the server gave it")
+        return 1
+    held.released.set()
+    wait_until(browser, "tavrelPage.later.state === 'arrived' && %s" % rescue_file, 60,
+               "the rest of the content was not put in place")
+    time.sleep(2)  # the title waits for its configuration
+    tap(browser, 320, 568)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump or dump["scenes"] != ["initScene", "StageSelectScene"]:
+        print("the game did not go on to the stage select: %r" % (dump and dump["scenes"]))
+        return 1
     return 0
 
 
@@ -701,6 +764,165 @@ def check_record_without_indexeddb(args, browser, base, folder):
     return 0
 
 
+def page_server_module():
+    """The project's own server of an installed page (scripts/serve-page)."""
+    import importlib.machinery
+    import importlib.util
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "serve-page")
+    loader = importlib.machinery.SourceFileLoader("serve_page", path)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("serve_page", loader))
+    loader.exec_module(module)
+    return module
+
+
+def asset_map(installed):
+    """The installed index.html's names of the page files: plain name -> hashed name."""
+    with open(os.path.join(installed, "index.html"), encoding="utf-8") as f:
+        found = re.search(r"var tavrelAssetMap = (\{.*?\});", f.read())
+    return json.loads(found.group(1)) if found else {}
+
+
+# What an installed page folder may hold: its own files and their compressed copies.
+INSTALLED_FILE = re.compile(r"^(index\.html|sw\.js|manifest\.webmanifest|tavrel/.+|"
+                            r"[^/]+\.[0-9a-f]{12}\.(js|wasm|data)|icons/[^/]+\.[0-9a-f]{12}\.png)(\.br|\.gz)?$")
+
+
+def check_install(args, browser, base, folder):
+    """The install step writes the page's own files only, with every file the page asks for
+    under its hashed name, and the build's own files nowhere."""
+    subprocess.run(["cmake", "--install", args.page, "--prefix", args.installed], check=True,
+                   stdout=subprocess.DEVNULL)
+    names = asset_map(args.installed)
+    written = sorted(os.path.relpath(os.path.join(root, n), args.installed).replace(os.sep, "/")
+                     for root, _, files in os.walk(args.installed) for n in files)
+    strays = [n for n in written if not INSTALLED_FILE.match(n)]
+    wanted = [n for n in os.listdir(args.page) if re.match(r"^[^.].*\.(js|wasm|data)$", n)]
+    wanted += ["icons/tavrel-192.png", "icons/tavrel-maskable-512.png"]
+    missing = [n for n in wanted if n not in names or names[n] not in written]
+    for name in strays:
+        print("not a page file: %s" % name)
+    for name in missing:
+        print("not installed under a hashed name: %s" % name)
+    return 1 if strays or missing else 0
+
+
+def fetch(url, accept_encoding=None):
+    request = urllib.request.Request(url)
+    if accept_encoding is not None:
+        request.add_header("Accept-Encoding", accept_encoding)
+    try:
+        with urllib.request.urlopen(request) as response:
+            return response.status, response.headers, response.read()
+    except urllib.error.HTTPError as error:
+        return error.code, error.headers, b""
+
+
+def decoded(body, encoding):
+    if encoding == "br":
+        return subprocess.run(["brotli", "-d", "-c"], input=body, stdout=subprocess.PIPE, check=True).stdout
+    if encoding == "gzip":
+        import gzip
+        return gzip.decompress(body)
+    return body
+
+
+def check_encodings(args, browser, base, folder):
+    """Each file as the browser asked for it: compressed by what it accepts, with its type
+    and cache rule; nothing outside the folder, no hidden file."""
+    names = asset_map(args.installed)
+    page = base.rsplit("/", 1)[0] + "/"
+    wasm = names["index.wasm"]
+    with open(os.path.join(args.installed, wasm), "rb") as f:
+        wasm_bytes = f.read()
+    year = "public, max-age=31536000, immutable"
+    cases = [  # path, Accept-Encoding, status, encoding, type, cache rule
+        (wasm, "gzip, deflate, br", 200, "br", "application/wasm", year),
+        (wasm, "br;q=0, gzip", 200, "gzip", "application/wasm", year),
+        (wasm, "", 200, None, "application/wasm", year),
+        (names["index.js"], "br", 200, "br", "text/javascript; charset=utf-8", year),
+        ("", "gzip", 200, "gzip", "text/html; charset=utf-8", "no-cache"),
+        ("sw.js", "br", 200, "br", "text/javascript; charset=utf-8", "no-cache"),
+        ("manifest.webmanifest", "", 200, None, "application/manifest+json", "no-cache"),
+        (names["icons/tavrel-32.png"], "br", 200, None, "image/png", year),
+        ("../scripts/title.txt", "", 404, None, None, None),
+        ("%2e%2e/scripts/title.txt", "", 404, None, None, None),
+        (".hidden", "", 404, None, None, None),
+        ("CMakeCache.txt", "", 404, None, None, None),
+    ]
+    wrong = 0
+    for path, accept, status, encoding, kind, cache in cases:
+        got_status, headers, body = fetch(page + path, accept)
+        got = (got_status, headers.get("Content-Encoding"), headers.get("Content-Type") if got_status == 200 else None,
+               headers.get("Cache-Control") if got_status == 200 else None)
+        if got != (status, encoding, kind, cache):
+            print("%s (Accept-Encoding %r): %r, not %r" % (path, accept, got, (status, encoding, kind, cache)))
+            wrong += 1
+        elif path == wasm and decoded(body, encoding) != wasm_bytes:
+            print("%s sent as %s does not decode to the module" % (path, encoding))
+            wrong += 1
+    # A revalidated page that has not changed is not sent again.
+    _, headers, _ = fetch(page + "index.html")
+    request = urllib.request.Request(page + "index.html", headers={"If-Modified-Since": headers["Last-Modified"]})
+    try:
+        urllib.request.urlopen(request)
+        print("an unchanged index.html was sent again")
+        wrong += 1
+    except urllib.error.HTTPError as error:
+        if error.code != 304:
+            print("an unchanged index.html's revalidation: %d" % error.code)
+            wrong += 1
+    return 1 if wrong else 0
+
+
+def wait_for_worker(browser):
+    """Until a service worker controls the page (its files are then kept)."""
+    wait_for(browser, "!!(navigator.serviceWorker && navigator.serviceWorker.controller)", 60,
+             "no service worker took the page")
+
+
+def check_installable(args, browser, base, folder):
+    """The installed page can be installed as an app: Chromium finds no fault in its
+    manifest, icons and worker; its favicons are there."""
+    browser.call("Page.enable")
+    browser.call("Page.navigate", url=base + "?record=installable")
+    wait_for_start(browser)
+    wait_for_worker(browser)
+    manifest = browser.call("Page.getAppManifest")
+    errors = browser.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+    links = "document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')"
+    kinds = evaluate_promise(browser, "Promise.all([].map.call(%s, function (l) { return fetch(l.href)"
+                             ".then(function (r) { return r.ok && r.headers.get('Content-Type'); }); }))" % links)
+    faults = [e.get("errorId") for e in errors] + [e.get("message") for e in manifest.get("errors", [])]
+    if kinds != ["image/png"] * 3:
+        faults.append("favicons: %r" % kinds)
+    for fault in faults:
+        print("not installable: %s" % fault)
+    return 1 if faults else 0
+
+
+def check_offline(args, browser, base, folder, server):
+    """After a visit, with the server gone, the page starts again and plays a script."""
+    url = base + "?script=/scripts/%s&record=offline" % os.path.basename(args.script)
+    if page_run(browser, url) is None:
+        print("the first visit's run failed")
+        return 1
+    wait_for_worker(browser)
+    # The script itself is kept once it has been fetched through the worker.
+    if page_run(browser, url) is None:
+        print("the run through the service worker failed")
+        return 1
+    server.stop()
+    browser.call("Page.navigate", url=url)
+    # A page the worker does not answer never starts: no need to wait for its run.
+    wait_for_start(browser)
+    title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 120)
+    dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
+    if title != "tavrel: done" or not dump or dump.get("scenes", [])[:1] != ["initScene"]:
+        print("offline, the page did not play its script: %r" % (dump and dump.get("scenes")))
+        return 1
+    return 0
+
+
 AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
 
 
@@ -725,6 +947,52 @@ def check_sound(args, browser, base, folder):
     states.append(browser.evaluate(AUDIO_STATE))
     if states != ["suspended", "running", "suspended", "running"]:
         print("the audio before a tap, after one, hidden, shown again: %r" % states)
+        return 1
+    return 0
+
+
+def new_version(folder):
+    """The installed page as its next install would be: another version of index.html and the
+    worker over the same hashed files."""
+    with open(os.path.join(folder, "sw.js"), encoding="utf-8") as f:
+        old = re.search(r'var VERSION = "(\w+)"', f.read()).group(1)
+    new = "0" * len(old) if old != "0" * len(old) else "1" * len(old)
+    for name in ("sw.js", "index.html"):
+        path = os.path.join(folder, name)
+        with open(path, encoding="utf-8") as f:
+            text = f.read().replace(old, new)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        for copy in (path + ".br", path + ".gz"):
+            if os.path.exists(copy):
+                os.remove(copy)
+    return new
+
+
+def check_update(args, browser, base, folder):
+    """A new version is found on one visit, waits while that visit's page lives, and is the
+    page of the next; a page never mixes the two, and the old version's files are dropped."""
+    versions, caches = [], []
+
+    def visit():
+        browser.call("Page.navigate", url=base + "?record=update&until=30")
+        wait_for_start(browser)
+        versions.append(browser.evaluate("tavrelPageVersion"))
+        # The page asks for a newer version once its content has arrived.
+        wait_for(browser, "Module.postRun.length === 0", 30, "the page did not look for a new version")
+        evaluate_promise(browser, "navigator.serviceWorker.ready.then(function (r) { return r.update(); })")
+        caches.append(sorted(evaluate_promise(browser, "caches.keys()") or []))
+
+    visit()
+    wait_for_worker(browser)
+    first = versions[0]
+    second = new_version(args.served)
+    visit()  # finds the new version, which installs and waits
+    wait_for(browser, "navigator.serviceWorker.getRegistration().then(function (r) { return !!r.waiting; })", 60,
+             "the new version never waited to be taken")
+    visit()  # the only page reloads: the new version takes over
+    if versions != [first, first, second] or caches[-1] != ["tavrel-" + second]:
+        print("versions of the visits %r (new %s), caches after the last %r" % (versions, second, caches[-1]))
         return 1
     return 0
 
@@ -801,7 +1069,10 @@ def main():
     parser.add_argument("--check", choices=["outcome", "phone", "drum", "share", "lifecycle", "alert", "include_escape",
                                                 "other_origin", "script_keeps_default", "huge_script",
                                                 "config_not_kept", "record_without_indexeddb", "sound", "turn_card",
-                                                "error_panel"], default="outcome")
+                                                "error_panel", "install", "encodings", "installable", "offline",
+                                                "update", "later-content"], default="outcome")
+    parser.add_argument("--installed", help="the installed page's folder (the install check writes it), served by "
+                        "scripts/serve-page for the checks of an installed page")
     parser.add_argument("--config-fails", action="store_true",
                         help="the configuration document comes from a host that does not answer")
     parser.add_argument("--shot", help="where the phone check saves its picture of the stage")
@@ -815,13 +1086,35 @@ def main():
         print("skipped: neither the web page nor emscripten and chromium are here")
         return SKIPPED
 
+    installed_checks = {"install": check_install, "encodings": check_encodings, "installable": check_installable,
+                        "offline": lambda *a: check_offline(*a, server), "update": check_update}
+    if args.check in installed_checks and not args.installed:
+        parser.error("--check %s needs --installed" % args.check)
+    if args.check == "install":
+        return check_install(args, None, None, None)
+
     with tempfile.TemporaryDirectory() as folder:
         scripts = os.path.dirname(os.path.abspath(args.script))
+        # A check that installs a new version over the page does it in a copy of its own.
+        args.served = args.installed
+        if args.check == "update":
+            args.served = os.path.join(folder, "page")
+            shutil.copytree(args.installed, args.served)
+        held = HeldFile("later.data") if args.check == "later-content" else None
         made = os.path.join(folder, "made")
         os.mkdir(made)
-        server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts, "/made/": made})
+        if args.check in installed_checks:
+            server = page_server_module().serve({"/page/": args.served, "/scripts/": scripts})
+            threading.Thread(target=server.serve_forever, daemon=True).start()
+        else:
+            server = serve({"/page/": os.path.abspath(args.page), "/scripts/": scripts, "/made/": made}, held)
         args.server, args.made = server, made
         base = "http://127.0.0.1:%d/page/index.html" % server.server_address[1]
+        if args.check == "encodings":
+            try:
+                return check_encodings(args, None, base, folder)
+            finally:
+                server.shutdown()
         # A phone's rule for sound where the check is about it.
         flags = ["--autoplay-policy=document-user-activation-required"] if args.check == "sound" else []
         browser = Browser(chromium, os.path.join(folder, "profile"), flags)
@@ -831,9 +1124,13 @@ def main():
                       "other_origin": check_other_origin, "script_keeps_default": check_script_keeps_default,
                       "huge_script": check_huge_script, "config_not_kept": check_config_not_kept,
                       "record_without_indexeddb": check_record_without_indexeddb, "sound": check_sound,
-                      "turn_card": check_turn_card, "error_panel": check_error_panel}
+                      "turn_card": check_turn_card, "error_panel": check_error_panel, **installed_checks}
+            if held:
+                return check_later_content(args, browser, base, folder, held)
             return checks[args.check](args, browser, base, folder)
         finally:
+            if held:
+                held.released.set()
             browser.close()
             server.shutdown()
 

@@ -29,6 +29,12 @@ void* Texture2D::getBackendHandle() const {
     return _handle;
 }
 
+bool Texture2D::makeBackendHandleFor(double seconds) {
+    if (!_handle && _slicedLoader && !_slicedLoader(*this, seconds)) return false;
+    getBackendHandle();
+    return true;
+}
+
 bool Texture2D::releaseReloadableHandle() {
     if (!_handle || !_loader) return false;
     releaseHandle();

@@ -36,10 +36,11 @@ void TextureCache::destroyInstance() {
 // asked for, later (after the budget let them go) from the file again.
 class TextureCache::LazyPicture {
 public:
-    LazyPicture(std::shared_ptr<BackendLink> link, std::shared_ptr<PictureQueue::Job> job,
+    LazyPicture(std::shared_ptr<BackendLink> link, std::shared_ptr<PictureQueue::Job> job, bool queued,
                 std::shared_ptr<ImageBudget> budget, uint64_t charge)
         : _link(std::move(link)),
           _job(std::move(job)),
+          _queued(queued),
           _path(_job->path),
           _budget(std::move(budget)),
           _charge(charge) {}
@@ -54,7 +55,12 @@ public:
         if (_failed || !_link->backend) return;
         backend::Image image;
         bool decoded = false;
-        if (_job) {
+        if (_decoding) {
+            // Needed before the slices are done: the rest now.
+            while (!_decoding->advance(1.0)) {
+            }
+            decoded = takeSlicedPicture(image);
+        } else if (_job) {
             decoded = _link->queue->finish(_job, image);
             _job.reset();
         } else {
@@ -64,6 +70,35 @@ public:
             decoded =
                 imageProblem(encoded, width, height).empty() && PictureQueue::decode(*_link->backend, encoded, image);
         }
+        attach(texture, image, decoded);
+    }
+
+    // The first decode a slice at a time, where no worker has the picture and the backend
+    // can slice it; otherwise (true at once) load makes it whole.
+    bool loadSome(Texture2D& texture, double seconds) {
+        if (_failed || !_link->backend) return true;
+        if (!_decoding) {
+            if (!_job || _queued) return true;
+            _decoding = _link->backend->startDecoding(_job->encoded);
+            if (!_decoding) return true;
+        }
+        if (!_decoding->advance(seconds)) return false;
+        backend::Image image;
+        const bool decoded = takeSlicedPicture(image);
+        attach(texture, image, decoded);
+        return true;
+    }
+
+private:
+    bool takeSlicedPicture(backend::Image& image) {
+        const bool decoded = _decoding->take(image);
+        _decoding.reset();
+        _link->queue->forget(_job);
+        _job.reset();
+        return decoded;
+    }
+
+    void attach(Texture2D& texture, const backend::Image& image, bool decoded) {
         // A file changed under the running game to another size would not fit its frames.
         if (!decoded || image.width != texture.getPixelsWide() || image.height != texture.getPixelsHigh()) {
             log("texture: cannot decode \"%s\"", _path.c_str());
@@ -75,9 +110,10 @@ public:
         attachHandle(_link, texture, image);
     }
 
-private:
     std::shared_ptr<BackendLink> _link;
-    std::shared_ptr<PictureQueue::Job> _job;  // until the first decode
+    std::shared_ptr<PictureQueue::Job> _job;            // until the first decode
+    bool _queued;                                       // the job went to the workers
+    std::unique_ptr<backend::ImageDecoding> _decoding;  // the first decode, while in slices
     std::string _path;
     std::shared_ptr<ImageBudget> _budget;
     uint64_t _charge;  // the picture's share of the budget, given back with the texture
@@ -158,12 +194,14 @@ Texture2D* TextureCache::makeLazyTexture(const std::string& fullPath, std::vecto
     auto job = std::make_shared<PictureQueue::Job>();
     job->path = fullPath;
     job->encoded = std::move(encoded);
-    if (_decodeAhead) _link->queue->enqueue(job, front);
+    const bool queued = _decodeAhead;
+    if (queued) _link->queue->enqueue(job, front);
     auto* texture = new Texture2D();
     texture->init(int(width), int(height));
     texture->setPath(fullPath);
-    auto picture = std::make_shared<LazyPicture>(_link, std::move(job), _budget, charge);
+    auto picture = std::make_shared<LazyPicture>(_link, std::move(job), queued, _budget, charge);
     texture->setHandleLoader([picture](Texture2D& self) { picture->load(self); });
+    texture->setSlicedLoader([picture](Texture2D& self, double seconds) { return picture->loadSome(self, seconds); });
     return texture;
 }
 

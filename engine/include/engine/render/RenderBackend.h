@@ -3,7 +3,10 @@
 // top-left, y down); turning design points into pixels is the Renderer's job, so a backend
 // only moves pixels and never sees a node.
 
+#include "engine/render/ImageDecoding.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,9 @@ public:
     // Called on a decoding thread for a picture createTexture is about to get: a backend may
     // do part of the texture's work here, off the engine thread.
     virtual void prepareTexture(const Image& /*image*/) {}
+    // The same decode as decodeImage, in slices (ImageDecoding); nullptr where the backend
+    // cannot slice this picture, which is then decoded whole.
+    virtual std::unique_ptr<ImageDecoding> startDecoding(const std::vector<uint8_t>& /*encoded*/) { return nullptr; }
     virtual bool savePng(const Image& image, const std::string& path) = 0;
 
     // Drawing goes to the screen unless a render target is set (nullptr = screen).

@@ -18,6 +18,9 @@ public:
     // Makes the backend object of a texture whose pixels were not in memory (not decoded
     // yet, or let go to keep within a memory budget), through setBackendHandle.
     using HandleLoader = std::function<void(Texture2D&)>;
+    // The same in slices (a picture decoded a few rows at a time): works on it for about
+    // the given seconds; true once nothing is left to do.
+    using SlicedLoader = std::function<bool(Texture2D&, double)>;
 
     // A texture of the given size; the backend attaches its handle afterwards.
     static Texture2D* create(int pixelsWide, int pixelsHigh);
@@ -40,6 +43,11 @@ public:
     // A texture with a loader can let go of its backend object and make it again on need.
     void setHandleLoader(HandleLoader loader) { _loader = std::move(loader); }
     bool canReload() const { return static_cast<bool>(_loader); }
+    void setSlicedLoader(SlicedLoader loader) { _slicedLoader = std::move(loader); }
+    // Makes the backend object within about `seconds` a call, through the sliced loader
+    // where there is one (else whole, as getBackendHandle); true once it is made (or cannot
+    // be). A draw meanwhile makes it at once, finishing what the slices began.
+    bool makeBackendHandleFor(double seconds);
     // Lets go of the backend object of a texture that can make it again; false otherwise.
     bool releaseReloadableHandle();
     // Bytes of pixels the backend holds for this texture (0 without a handle).
@@ -70,6 +78,7 @@ private:
     void* _handle = nullptr;
     HandleReleaser _releaser;
     HandleLoader _loader;
+    SlicedLoader _slicedLoader;
     mutable uint64_t _lastUse = 0;
     bool _premultipliedAlpha = false;
     std::string _path;
