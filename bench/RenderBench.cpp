@@ -5,6 +5,7 @@
 
 #include "headless/HeadlessPlatform.h"
 #include "sdl/AffineCopy.h"
+#include "sdl/RowBands.h"
 #include "sdl/SdlRenderBackend.h"
 
 #include "engine/actions/Action.h"
@@ -259,8 +260,8 @@ BENCHMARK(BM_ShadeFill)->ArgName("sdl")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 // One 160 x 160 copy with see-through texels on the 640 x 1136 software surface, as SDL
 // draws it and as the window's own pass does. range(0): 0 upright at one texel a pixel, 1
-// turned by 30 degrees, 2 mirrored; range(1): 1 the own pass; range(2): the copy's alpha;
-// range(3): 1 additive.
+// turned by 30 degrees, 2 mirrored, 3 scaled down to 48 x 48 (a particle), 4 scaled up to
+// 240 x 240; range(1): 1 the own pass; range(2): the copy's alpha; range(3): 1 additive.
 void BM_CopyPass(benchmark::State& state) {
     auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
     const Image image = picture(160, 200, 80, 40);
@@ -268,7 +269,8 @@ void BM_CopyPass(benchmark::State& state) {
     CopyCommand copy;
     copy.texture = texture;
     copy.source = backend::IntRect{0, 0, 160, 160};
-    copy.destination = backend::PixelRect{200, 400, 160, 160};
+    const float size = state.range(0) == 3 ? 48.0f : state.range(0) == 4 ? 240.0f : 160.0f;
+    copy.destination = backend::PixelRect{200, 400, size, size};
     copy.angleDegrees = state.range(0) == 1 ? 30.0 : 0.0;
     copy.flipX = state.range(0) == 2;
     copy.modulate = backend::RGBA{255, 255, 255, uint8_t(state.range(2))};
@@ -293,7 +295,7 @@ void BM_CopyPass(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyPass)
     ->ArgNames({"shape", "own", "alpha", "additive"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}, {200, 255}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}, {200, 255}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // A backend that draws nothing: the cost of visiting, classifying and batching alone.
@@ -360,5 +362,70 @@ void BM_LabelNewText(benchmark::State& state) {
     for (auto _ : state) label->setString(std::to_string(4000 - (i++ % 4000)));
 }
 BENCHMARK(BM_LabelNewText);
+
+}  // namespace
+
+namespace {
+
+// Making one 2048 x 2048 texture from decoded pixels on the software renderer: a rescue
+// atlas as the engine thread makes it when the flight first draws it.
+void BM_SoftwareTextureFromPicture(benchmark::State& state) {
+    auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
+    const Image image = picture(2048, 90, 160, 30);
+    for (auto _ : state) backend->destroyTexture(backend->createTexture(image));
+}
+BENCHMARK(BM_SoftwareTextureFromPicture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// A full-screen 640 x 1136 layer with see-through texels blended onto the software surface:
+// by SDL (bands:0) and by the own pass in that many bands of rows on as many threads.
+void BM_FullScreenLayer(benchmark::State& state) {
+    auto backend = platform::SdlRenderBackend::createSoftware(640, 1136);
+    Image image(640, 1136);
+    for (int y = 0; y < 1136; ++y)
+        for (int x = 0; x < 640; ++x) {
+            uint8_t* p = image.at(x, y);
+            p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 90;
+            p[3] = y < 400 ? 255 : y < 800 ? uint8_t(x % 256) : 0;
+        }
+    backend::TextureHandle texture = backend->createTexture(image);
+    CopyCommand copy;
+    copy.texture = texture;
+    copy.source = backend::IntRect{0, 0, 640, 1136};
+    copy.destination = backend::PixelRect{0, 0, 640, 1136};
+    const int bands = int(state.range(0));
+    platform::RowBands helpers(bands - 1);
+    SDL_Surface* surface = backend->surface();
+    SDL_Texture* sdlTexture = static_cast<SDL_Texture*>(texture);
+    for (auto _ : state) {
+        if (bands == 0) {
+            backend->copy(copy);
+            SDL_RenderFlush(backend->sdlRenderer());
+            continue;
+        }
+        void* texels = nullptr;
+        int pitch = 0;
+        SDL_LockTexture(sdlTexture, nullptr, &texels, &pitch);
+        helpers.run(bands, [&](int band) {
+            const int top = 1136 * band / bands, bottom = 1136 * (band + 1) / bands;
+            platform::AffineCopy::draw({static_cast<uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch},
+                                       backend::IntRect{0, top, 640, bottom - top},
+                                       {static_cast<uint8_t*>(texels), 640, 1136, pitch}, copy);
+        });
+        SDL_UnlockTexture(sdlTexture);
+    }
+    backend->destroyTexture(texture);
+}
+BENCHMARK(BM_FullScreenLayer)
+    ->ArgName("bands")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

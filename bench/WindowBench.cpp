@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 std::string resourcesDir() {
@@ -84,6 +86,7 @@ namespace {
 
 // One line of a --frame-log: the busy milliseconds of a frame and the screen it showed.
 struct LoggedFrame {
+    double seconds = 0;  // since launch
     double busyMs = 0;
     std::string scene;
 };
@@ -96,9 +99,8 @@ std::vector<LoggedFrame> readFrameLog(const std::filesystem::path& file) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         unsigned long long frame = 0;
-        double time = 0;
         LoggedFrame logged;
-        if (fields >> frame >> time >> logged.busyMs >> logged.scene) frames.push_back(logged);
+        if (fields >> frame >> logged.seconds >> logged.busyMs >> logged.scene) frames.push_back(logged);
     }
     return frames;
 }
@@ -113,13 +115,17 @@ double percentile(const std::vector<double>& sorted, double share) {
 // A whole outcome script played in a real window by the program itself (needs a display:
 // xvfb-run), its frames timed by --frame-log: the maximum, the 99th percentile and the
 // median over the whole play, how many frames took longer than a 60th of a second, and
-// each screen's maximum. TAVREL_BENCH_PROGRAM names another build to run.
-void BM_WindowPlay(benchmark::State& state, const std::filesystem::path& script) {
+// each screen's maximum; the label names the five longest frames (screen, seconds into the
+// play, milliseconds). A cold play starts with an empty picture cache, a warm one with the
+// cache as the plays before left it. TAVREL_BENCH_PROGRAM names another build to run.
+void BM_WindowPlay(benchmark::State& state, const std::filesystem::path& script, bool cold) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    const auto folder = std::filesystem::temp_directory_path() / ("tavrel-window-" + script.stem().string());
+    // Named after the process too: two builds may be measured side by side.
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("tavrel-window-" + script.stem().string() + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const char* other = std::getenv("TAVREL_BENCH_PROGRAM");
@@ -130,12 +136,14 @@ void BM_WindowPlay(benchmark::State& state, const std::filesystem::path& script)
     const auto play = folder / "play.txt";
     std::ofstream(play) << "@include " << script.string() << "\n+1 quit\n";
     // The scripts write their dumps into the working folder.
-    const std::string command = "cd " + folder.string() + " && SDL_AUDIODRIVER=dummy " + program + " --data-dir " +
-                                (folder / "data").string() + " --script " + play.string() + " --frame-log " +
-                                log.string() + " >/dev/null 2>&1";
+    const std::string cache = cold ? "XDG_CACHE_HOME=" + (folder / "cache").string() + " " : "";
+    const std::string command = "cd " + folder.string() + " && " + cache + "SDL_AUDIODRIVER=dummy " + program +
+                                " --data-dir " + (folder / "data").string() + " --script " + play.string() +
+                                " --frame-log " + log.string() + " >/dev/null 2>&1";
     std::vector<LoggedFrame> frames;
     for (auto _ : state) {
         std::filesystem::remove_all(folder / "data");  // each play a first installation
+        std::filesystem::remove_all(folder / "cache");
         const auto start = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0) state.SkipWithError("the play failed");
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -156,17 +164,28 @@ void BM_WindowPlay(benchmark::State& state, const std::filesystem::path& script)
     state.counters["over_16_7ms"] =
         double(std::count_if(busy.begin(), busy.end(), [](double ms) { return ms > 16.7; }));
     for (const auto& [scene, worst] : worstByScene) state.counters["max_ms_" + scene] = worst;
+    std::vector<LoggedFrame> longest = frames;
+    const std::size_t named = std::min<std::size_t>(5, longest.size());
+    std::partial_sort(longest.begin(), longest.begin() + std::ptrdiff_t(named), longest.end(),
+                      [](const LoggedFrame& a, const LoggedFrame& b) { return a.busyMs > b.busyMs; });
+    std::ostringstream label;
+    label.precision(1);
+    label << std::fixed;
+    for (std::size_t i = 0; i < named; ++i)
+        label << (i ? " " : "") << longest[i].scene << "@" << longest[i].seconds << "s:" << longest[i].busyMs;
+    state.SetLabel(label.str());
     std::filesystem::remove_all(folder);
 }
 
 // A whole clear (the tutorial run, then all eight items and the flight to the ending) and a
 // whole failure (the tutorial run, then a stage with a slot left empty and its flight to the
-// game-over screen).
+// game-over screen) with the picture cache warm, and the clear once more with it cold.
 const bool windowPlaysRegistered = [] {
     const std::filesystem::path folder = TAVREL_OUTCOME_SCRIPTS;
-    for (const char* name : {"normal-clear", "normal-1"}) {
-        benchmark::RegisterBenchmark((std::string("BM_WindowPlay/") + name).c_str(), BM_WindowPlay,
-                                     folder / (std::string(name) + ".txt"))
+    const std::pair<const char*, bool> plays[] = {{"normal-clear", false}, {"normal-1", false}, {"normal-clear", true}};
+    for (const auto& [name, cold] : plays) {
+        benchmark::RegisterBenchmark((std::string("BM_WindowPlay/") + name + (cold ? "/cold" : "")).c_str(),
+                                     BM_WindowPlay, folder / (std::string(name) + ".txt"), cold)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kSecond);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -93,6 +94,13 @@ void blendSpan(uint8_t* row, const uint32_t* texels, int count, const Modulation
         spread >>= 24;
         // Four see-through texels (glows and particles are mostly that) change nothing.
         if ((spread[0] | spread[1] | spread[2] | spread[3]) == 0) continue;
+        if constexpr (Blend == BlendMode::Alpha) {
+            // Four opaque texels (the inside of most pictures) cover their pixels.
+            if ((spread[0] & spread[1] & spread[2] & spread[3]) == 255) {
+                std::memcpy(row + i * 4, &sourceBytes, sizeof sourceBytes);
+                continue;
+            }
+        }
         std::memcpy(&targetBytes, row + i * 4, sizeof targetBytes);
         spread |= spread << 8;
         spread |= spread << 16;
@@ -205,11 +213,22 @@ bool rowSpan(const Job& job, int y, RowSpan& span) {
     return true;
 }
 
-// The texel under the span's current point, or nullptr outside the copy.
-const uint8_t* texelAt(const Job& job, const RowSpan& span) {
-    const int64_t tu = span.uf >> kFractionBits, tv = span.vf >> kFractionBits;
-    if (tu < 0 || tu >= job.source.w || tv < 0 || tv >= job.source.h) return nullptr;
-    return job.texels->pixels + (job.source.y + tv) * job.texels->pitch + (job.source.x + tu) * 4;
+// Whether the point `steps` pixels along the span lies on a texel of the copy.
+bool insideAt(const Job& job, const RowSpan& span, int steps) {
+    const int64_t tu = (span.uf + steps * span.du) >> kFractionBits, tv = (span.vf + steps * span.dv) >> kFractionBits;
+    return tu >= 0 && tu < job.source.w && tv >= 0 && tv < job.source.h;
+}
+
+// Trims the span's margin to the pixels that take a texel: a straight row crosses the
+// copy's rectangle once, so they are one run.
+bool trimToCopy(const Job& job, RowSpan& span) {
+    while (span.first < span.last && !insideAt(job, span, 0)) {
+        ++span.first;
+        span.uf += span.du;
+        span.vf += span.dv;
+    }
+    while (span.first < span.last && !insideAt(job, span, span.last - 1 - span.first)) --span.last;
+    return span.first < span.last;
 }
 
 // Any other copy: the texels under a row's pixels are gathered, a chunk at a time, then
@@ -218,31 +237,143 @@ template <BlendMode Blend>
 void runGathered(const Job& job) {
     constexpr int kChunk = 256;
     uint32_t gathered[kChunk];
+    const uint8_t* origin = job.texels->pixels + int64_t(job.source.y) * job.texels->pitch + int64_t(job.source.x) * 4;
+    const int64_t pitch = job.texels->pitch;
     for (int y = job.y0; y < job.y1; ++y) {
         RowSpan span;
-        if (!rowSpan(job, y, span)) continue;
+        if (!rowSpan(job, y, span) || !trimToCopy(job, span)) continue;
         for (int start = span.first; start < span.last; start += kChunk) {
             const int count = std::min(kChunk, span.last - start);
-            for (int i = 0; i < count; ++i, span.uf += span.du, span.vf += span.dv) {
-                const uint8_t* texel = texelAt(job, span);
-                gathered[i] = 0;  // outside the copy: see-through
-                if (texel) std::memcpy(&gathered[i], texel, sizeof gathered[i]);
-            }
+            for (int i = 0; i < count; ++i, span.uf += span.du, span.vf += span.dv)
+                std::memcpy(&gathered[i], origin + (span.vf >> kFractionBits) * pitch + (span.uf >> kFractionBits) * 4,
+                            sizeof gathered[i]);
             blendSpan<Blend>(span.row + start * 4, gathered, count, job.modulation);
         }
+    }
+}
+
+// How one axis of an upright scaled copy samples its texels: pixel i's centre lands at
+// start + i * step texels (16.16 fixed point, less half a texel), the two texels either side
+// weighted by a 7-bit fraction, and pixels beyond the first or last texel centre take that
+// texel. The same steps and weights as SDL's linear stretch, so scaled copies look as
+// they did when SDL drew them.
+struct LinearAxis {
+    int64_t start = 0, step = 0;
+    int texels = 0;
+
+    LinearAxis(int sourceTexels, int pixels) : texels(sourceTexels) {
+        step = (int64_t(sourceTexels) << 16) / pixels;
+        start = ((step * 0x8000 + 0x8000) >> 16) - 0x8000;
+    }
+
+    struct Sample {
+        int first, second;
+        uint16_t weight;  // of the second, out of 128
+    };
+    Sample at(int pixel) const {
+        const int64_t position = start + pixel * step;
+        if (position < 0 || texels < 2) return {0, 0, 0};
+        const int index = int(position >> 16);
+        if (index > texels - 2) return {texels - 1, texels - 1, 0};
+        return {index, index + 1, uint16_t((position >> 9) & 127)};
+    }
+};
+
+// Bytes of four pixels mixed in 16-bit lanes, into a: (a * (128 - w) + b * w) / 128 with w
+// per lane, rounded down.
+inline void mix(Words16& a, const Words16& b, const Words16& weight) { a = (a * (128 - weight) + b * weight) >> 7; }
+
+// A copy not turned nor mirrored but scaled: each row's two texel rows are mixed first
+// (four texels at a time), then each pixel mixes the two columns either side of it, four
+// pixels at a time, and the run is blended. The copy covers whole pixels from its corner
+// rounded towards zero, as SDL places it.
+template <BlendMode Blend>
+void runStretched(const Job& job, const IntRect& dest) {
+    const LinearAxis across(job.source.w, dest.w), down(job.source.h, dest.h);
+    const int x0 = std::max(job.x0, dest.x), x1 = std::min(job.x1, dest.x + dest.w);
+    const int y0 = std::max(job.y0, dest.y), y1 = std::min(job.y1, dest.y + dest.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Per pixel of the run: its two columns and the second one's weight, in all four lanes.
+    // (Kept from copy to copy: a frame makes hundreds of these.)
+    const int width = x1 - x0;
+    const int leftmost = across.at(x0 - dest.x).first;
+    thread_local std::vector<int> firstColumn, secondColumn;
+    thread_local std::vector<uint16_t> weights;
+    thread_local std::vector<uint32_t> rowMix, mixed;
+    firstColumn.assign(std::size_t(width + 3), leftmost);
+    secondColumn.assign(std::size_t(width + 3), leftmost);
+    weights.assign(std::size_t(width + 3) * 4, 0);
+    for (int i = 0; i < width; ++i) {
+        const LinearAxis::Sample column = across.at(x0 + i - dest.x);
+        firstColumn[i] = column.first;
+        secondColumn[i] = column.second;
+        for (int lane = 0; lane < 4; ++lane) weights[std::size_t(i) * 4 + lane] = column.weight;
+    }
+    const int rightmost = secondColumn[width - 1];
+    rowMix.assign(std::size_t(rightmost - leftmost + 4), 0);
+    mixed.assign(std::size_t(width + 3), 0);
+    const uint8_t* origin =
+        job.texels->pixels + int64_t(job.source.y) * job.texels->pitch + int64_t(job.source.x + leftmost) * 4;
+    const int columns = rightmost - leftmost + 1;
+    for (int y = y0; y < y1; ++y) {
+        const LinearAxis::Sample row = down.at(y - dest.y);
+        const auto* top = reinterpret_cast<const uint32_t*>(origin + int64_t(row.first) * job.texels->pitch);
+        const uint32_t* texels = top;
+        if (row.weight != 0) {
+            const auto* bottom = origin + int64_t(row.second) * job.texels->pitch;
+            const Words16 vertical = Words16{} + row.weight;
+            int c = 0;
+            for (; c + 4 <= columns; c += 4) {
+                Bytes16 upper, lower;
+                std::memcpy(&upper, top + c, sizeof upper);
+                std::memcpy(&lower, bottom + c * 4, sizeof lower);
+                Words16 a = __builtin_convertvector(upper, Words16);
+                mix(a, __builtin_convertvector(lower, Words16), vertical);
+                const Bytes16 bytes = __builtin_convertvector(a, Bytes16);
+                std::memcpy(&rowMix[std::size_t(c)], &bytes, sizeof bytes);
+            }
+            for (; c < columns; ++c) {
+                uint8_t out[4];
+                const auto* u = reinterpret_cast<const uint8_t*>(top + c);
+                const uint8_t* l = bottom + c * 4;
+                for (int k = 0; k < 4; ++k) out[k] = uint8_t((u[k] * (128 - row.weight) + l[k] * row.weight) >> 7);
+                std::memcpy(&rowMix[std::size_t(c)], out, sizeof out);
+            }
+            texels = rowMix.data();
+        }
+        for (int i = 0; i < width; i += 4) {
+            uint32_t left[4], right[4];
+            for (int k = 0; k < 4; ++k) {
+                left[k] = texels[firstColumn[i + k] - leftmost];
+                right[k] = texels[secondColumn[i + k] - leftmost];
+            }
+            Bytes16 leftBytes, rightBytes;
+            std::memcpy(&leftBytes, left, sizeof leftBytes);
+            std::memcpy(&rightBytes, right, sizeof rightBytes);
+            Words16 weight;
+            std::memcpy(&weight, &weights[std::size_t(i) * 4], sizeof weight);
+            Words16 a = __builtin_convertvector(leftBytes, Words16);
+            mix(a, __builtin_convertvector(rightBytes, Words16), weight);
+            const Bytes16 bytes = __builtin_convertvector(a, Bytes16);
+            std::memcpy(&mixed[std::size_t(i)], &bytes, sizeof bytes);
+        }
+        blendSpan<Blend>(job.target->pixels + int64_t(y) * job.target->pitch + int64_t(x0) * 4, mixed.data(), width,
+                         job.modulation);
     }
 }
 
 // Replacing writes every pixel it covers, see-through or not: pixel by pixel, and only
 // inside the copy.
 void runReplace(const Job& job) {
+    const uint8_t* origin = job.texels->pixels + int64_t(job.source.y) * job.texels->pitch + int64_t(job.source.x) * 4;
     for (int y = job.y0; y < job.y1; ++y) {
         RowSpan span;
-        if (!rowSpan(job, y, span)) continue;
-        for (int i = span.first; i < span.last; ++i, span.uf += span.du, span.vf += span.dv) {
-            if (const uint8_t* texel = texelAt(job, span))
-                put<BlendMode::Replace>(span.row + i * 4, texel, job.modulation);
-        }
+        if (!rowSpan(job, y, span) || !trimToCopy(job, span)) continue;
+        for (int i = span.first; i < span.last; ++i, span.uf += span.du, span.vf += span.dv)
+            put<BlendMode::Replace>(
+                span.row + i * 4,
+                origin + (span.vf >> kFractionBits) * job.texels->pitch + (span.uf >> kFractionBits) * 4,
+                job.modulation);
     }
 }
 
@@ -293,14 +424,20 @@ void AffineCopy::draw(const Plane& target, const IntRect& clip, const Plane& tex
                          std::abs(dest.h - source.h) < 0.01 && std::abs(dest.x - offsetX) < 0.01 &&
                          std::abs(dest.y - offsetY) < 0.01;
     const bool flipX = command.flipX, flipY = command.flipY;
+    // Scaled but neither turned nor mirrored: smoothed, as SDL smooths such copies. (SDL
+    // draws turned and mirrored ones through its rotation, which takes the nearest texel.)
+    const IntRect stretchedTo{int(dest.x), int(dest.y), int(dest.w), int(dest.h)};
+    const bool stretched = !upright && command.angleDegrees == 0.0 && !flipX && !flipY && !stretchedTo.empty();
     switch (command.blend) {
     case BlendMode::Alpha:
-        upright ? runUpright<BlendMode::Alpha>(job, offsetX, offsetY, flipX, flipY)
-                : runGathered<BlendMode::Alpha>(job);
+        upright     ? runUpright<BlendMode::Alpha>(job, offsetX, offsetY, flipX, flipY)
+        : stretched ? runStretched<BlendMode::Alpha>(job, stretchedTo)
+                    : runGathered<BlendMode::Alpha>(job);
         break;
     case BlendMode::Additive:
-        upright ? runUpright<BlendMode::Additive>(job, offsetX, offsetY, flipX, flipY)
-                : runGathered<BlendMode::Additive>(job);
+        upright     ? runUpright<BlendMode::Additive>(job, offsetX, offsetY, flipX, flipY)
+        : stretched ? runStretched<BlendMode::Additive>(job, stretchedTo)
+                    : runGathered<BlendMode::Additive>(job);
         break;
     case BlendMode::Replace: runReplace(job); break;
     }

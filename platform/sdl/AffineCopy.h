@@ -1,7 +1,8 @@
 #pragma once
 // A texture copy turned, mirrored and scaled in one pass straight into a 32-bit surface:
-// each covered target pixel takes the nearest texel under its centre, modulated and blended
-// as the copy asks. SDL's software renderer draws such copies through temporary surfaces
+// each covered target pixel takes the nearest texel under its centre (a copy scaled but
+// neither turned nor mirrored mixes the four nearest, as SDL's linear stretch does),
+// modulated and blended as the copy asks. SDL's software renderer draws such copies through temporary surfaces
 // (scaled, then turned, then blended), several times the cost; this pass touches only the
 // pixels the copy covers.
 

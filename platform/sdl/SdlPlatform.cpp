@@ -177,7 +177,11 @@ void SdlPlatform::openWindow(const WindowConfig& config) {
         engine::log("window: cannot open a window: %s", SDL_GetError());
         return;
     }
-    if (!_softwareOnly)
+    // SDL_RENDER_DRIVER=software asks for the software renderer by name: it is made as the
+    // CPU-only case makes it, so its window is not shown through a GL texture either.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool softwareAsked = driver && SDL_strcasecmp(driver, "software") == 0;
+    if (!_softwareOnly && !softwareAsked)
         _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_sdlRenderer) _sdlRenderer = createSoftwareRenderer(_window);
     if (!_sdlRenderer) {

@@ -4,6 +4,7 @@
 #include "PngDecoder.h"
 #include "PngEncoder.h"
 #include "PngSlicedDecoding.h"
+#include "RowBands.h"
 #include "SdlImageApi.h"
 
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace platform {
 
@@ -41,6 +43,22 @@ SDL_BlendMode toSdl(BlendMode blend) {
 }
 
 SDL_Texture* asSdl(TextureHandle handle) { return static_cast<SDL_Texture*>(handle); }
+
+// A copy covering this many pixels or more is drawn in bands: below it, handing the bands
+// out costs more than they save.
+constexpr float kBandedPixels = 65536;
+// Helper threads for banded copies, besides the engine thread.
+constexpr unsigned kMostBandHelpers = 3;
+
+// The rows [top, bottom) a copy may touch, turned about its centre.
+void rowsOf(const CopyCommand& command, int& top, int& bottom) {
+    const double turn = command.angleDegrees * 3.14159265358979323846 / 180.0;
+    const auto& d = command.destination;
+    const double reach = std::abs(d.w * 0.5 * std::sin(turn)) + std::abs(d.h * 0.5 * std::cos(turn));
+    const double centre = d.y + d.h * 0.5;
+    top = int(std::floor(centre - reach)) - 1;
+    bottom = int(std::ceil(centre + reach)) + 1;
+}
 
 bool isOpaque(const Image& image) {
     for (std::size_t i = 3; i < image.pixels.size(); i += 4)
@@ -77,6 +95,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, in
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+    _bands.reset();
     if (_surface) {
         SDL_DestroyRenderer(_renderer);
         SDL_FreeSurface(_surface);
@@ -254,12 +273,19 @@ void SdlRenderBackend::copy(const CopyCommand& command) {
     const bool copiedAsIs = plain && command.blend == BlendMode::Alpha && command.modulate == RGBA{} &&
                             _opaqueTextures.count(command.texture) != 0;
     // SDL modulates texels, and adds them, one channel at a time through its slowest
-    // blitter; at one texel a pixel the window's own pass draws the same picture faster.
+    // blitter, and scales a blended copy into a temporary surface first; the window's own
+    // pass draws the same picture faster. Opaque copies go straight into the window in SDL,
+    // as fast.
     const bool unscaled = std::abs(command.destination.w - float(command.source.w)) < 0.01f &&
                           std::abs(command.destination.h - float(command.source.h)) < 0.01f;
     const bool modulated = command.modulate != RGBA{};
     const bool additive = command.blend == BlendMode::Additive;
-    if ((!plain || ((modulated || additive) && unscaled)) && copyOntoWindowSurface(command)) return;
+    // Plain blended copies of pictures with see-through texels too: the own pass skips
+    // four see-through or copies four opaque texels at once, faster than SDL's blitter.
+    const bool blended = command.blend == BlendMode::Alpha && !copiedAsIs;
+    const bool ownPass =
+        !plain || (unscaled ? modulated || additive || blended : !copiedAsIs && command.blend != BlendMode::Replace);
+    if (ownPass && copyOntoWindowSurface(command)) return;
     SDL_SetTextureColorMod(texture, command.modulate.r, command.modulate.g, command.modulate.b);
     SDL_SetTextureAlphaMod(texture, command.modulate.a);
     SDL_SetTextureBlendMode(texture, copiedAsIs ? SDL_BLENDMODE_NONE : toSdl(command.blend));
@@ -355,8 +381,9 @@ bool SdlRenderBackend::blendFillOnOwnSurface(const PixelRect& rect, RGBA color) 
     return true;
 }
 
-// A software window's turned and mirrored copies are drawn here in one pass instead of
-// through SDL's temporary surfaces, and so are its tinted, translucent or additive ones. The headless surface keeps SDL's copies, so its
+// A software window's turned, mirrored and blended scaled copies are drawn here in one
+// pass instead of through SDL's temporary surfaces, and so are its tinted, translucent,
+// additive and blended ones. The headless surface keeps SDL's copies, so its
 // pictures stay what they always were; render targets (masks) keep them too.
 bool SdlRenderBackend::copyOntoWindowSurface(const CopyCommand& command) {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN || !_software || _surface || SDL_GetRenderTarget(_renderer)) return false;
@@ -388,8 +415,26 @@ bool SdlRenderBackend::copyOntoWindowSurface(const CopyCommand& command) {
         clip = IntRect{r.x, r.y, r.w, r.h};
     }
     auto* picture = static_cast<uint8_t*>(screen->pixels) + viewport.y * screen->pitch + viewport.x * 4;
-    AffineCopy::draw({picture, viewport.w, viewport.h, screen->pitch}, clip,
-                     {static_cast<uint8_t*>(texels), width, height, texelPitch}, command);
+    const AffineCopy::Plane target{picture, viewport.w, viewport.h, screen->pitch};
+    const AffineCopy::Plane source{static_cast<uint8_t*>(texels), width, height, texelPitch};
+    if (command.destination.w * command.destination.h < kBandedPixels) {
+        AffineCopy::draw(target, clip, source, command);
+    } else {
+        // Every pixel depends on its own position alone, so bands of rows land exactly as
+        // one pass would.
+        if (!_bands)
+            _bands =
+                std::make_unique<RowBands>(int(std::min(kMostBandHelpers, std::thread::hardware_concurrency() / 2)));
+        int top = 0, bottom = 0;
+        rowsOf(command, top, bottom);
+        top = std::max(top, clip.y);
+        bottom = std::min(bottom, clip.y + clip.h);
+        const int bands = _bands->threads() * 2;
+        _bands->run(bands, [&](int band) {
+            const int from = top + (bottom - top) * band / bands, to = top + (bottom - top) * (band + 1) / bands;
+            if (from < to) AffineCopy::draw(target, IntRect{clip.x, from, clip.w, to - from}, source, command);
+        });
+    }
     SDL_UnlockTexture(texture);
     return true;
 }

@@ -18,6 +18,8 @@ struct SDL_Surface;
 
 namespace platform {
 
+class RowBands;
+
 class SdlRenderBackend : public engine::backend::RenderBackend {
 public:
     // Draws through a renderer someone else owns (the window's).
@@ -83,6 +85,8 @@ private:
     };
     std::mutex _readiedMutex;
     std::unordered_map<const uint8_t*, Readied> _readied;
+    // Large copies onto a software window, drawn in bands side by side (made when first needed).
+    std::unique_ptr<RowBands> _bands;
 };
 
 }  // namespace platform

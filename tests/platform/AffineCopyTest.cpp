@@ -3,9 +3,12 @@
 
 #include "sdl/AffineCopy.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,6 +73,7 @@ TEST(AffineCopy, TurnsMirrorsAndScalesAboutTheDestinationCentre) {
         CopyCommand command;
         Plane32 target;
         Rows expected;
+        Rows blended = {};  // where blending differs: scaled upright copies are smoothed
     };
     std::vector<Case> cases;
     cases.push_back({"as it is", copyAt(1, 0, 2, 3, 0, false, false), Plane32(4, 3, 0),
@@ -86,11 +90,14 @@ TEST(AffineCopy, TurnsMirrorsAndScalesAboutTheDestinationCentre) {
     cases.push_back({"quarter turn, mirrored", copyAt(0.5f, 0.5f, 2, 3, 90, true, false), Plane32(3, 3, 0),
                      Rows{{-1, -1, -1}, {0x21, 0x11, 0x01}, {0x20, 0x10, 0x00}}});
     cases.push_back({"twice as wide", copyAt(0, 0, 4, 3, 0, false, false), Plane32(4, 3, 0),
-                     Rows{{0x00, 0x00, 0x01, 0x01}, {0x10, 0x10, 0x11, 0x11}, {0x20, 0x20, 0x21, 0x21}}});
+                     Rows{{0x00, 0x00, 0x01, 0x01}, {0x10, 0x10, 0x11, 0x11}, {0x20, 0x20, 0x21, 0x21}},
+                     // The middle pixels weigh both texels, 3:1 and 1:3, rounded down.
+                     Rows{{0x00, 0x00, 0x00, 0x01}, {0x10, 0x10, 0x10, 0x11}, {0x20, 0x20, 0x20, 0x21}}});
     cases.push_back({"hanging off the top left", copyAt(-1, -2, 2, 3, 0, false, false), Plane32(2, 2, 0),
                      Rows{{0x21, -1}, {-1, -1}}});
     Plane32 texels = picture();
-    // The picture is opaque, so blending lands the same texels as replacing does.
+    // The picture is opaque, so blending lands the same texels as replacing does, but
+    // where a blended copy is smoothed.
     for (const BlendMode blend : {BlendMode::Alpha, BlendMode::Replace}) {
         for (Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (blend == BlendMode::Alpha ? ", blended" : ", replaced"));
@@ -98,7 +105,7 @@ TEST(AffineCopy, TurnsMirrorsAndScalesAboutTheDestinationCentre) {
             CopyCommand command = c.command;
             command.blend = blend;
             AffineCopy::draw(target.plane(), IntRect{0, 0, target.width, target.height}, texels.plane(), command);
-            EXPECT_EQ(codes(target), c.expected);
+            EXPECT_EQ(codes(target), blend == BlendMode::Alpha && !c.blended.empty() ? c.blended : c.expected);
         }
     }
 }
@@ -158,5 +165,90 @@ TEST(AffineCopy, BlendsModulatedTexelsAsTheCopyAsks) {
             AffineCopy::draw(target.plane(), IntRect{0, 0, kWidth, 1}, texels.plane(), command);
             EXPECT_EQ(target.words, std::vector<uint32_t>(kWidth, c.expected)) << std::hex << target.at(0, 0);
         }
+    }
+}
+
+namespace {
+
+// A picture whose colour and alpha change across it, with see-through texels, so any
+// sampling slip between SDL's smoothing and the own pass shows.
+Plane32 gradient(int w, int h) {
+    Plane32 p(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = (x + y) % 7 == 0 ? 0 : uint32_t(40 + (x * 215) / std::max(1, w - 1));
+            p.at(x, y) =
+                a << 24 | uint32_t((x * 37) & 255) << 16 | uint32_t((y * 53) & 255) << 8 | uint32_t(x * y & 255);
+        }
+    return p;
+}
+
+// The largest difference of any colour byte between two planes.
+int largestDifference(const Plane32& a, const Plane32& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.words.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            largest = std::max(largest, std::abs(int((a.words[i] >> shift) & 255) - int((b.words[i] >> shift) & 255)));
+    return largest;
+}
+
+// The copy as SDL's software renderer draws it, smoothing scaled copies, onto `target`.
+void drawWithSdl(Plane32& target, Plane32& texels, const CopyCommand& c) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(target.words.data(), target.width, target.height, 32,
+                                                              target.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texels.width, texels.height);
+    SDL_UpdateTexture(texture, nullptr, texels.words.data(), texels.width * 4);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(texture, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, c.modulate.r, c.modulate.g, c.modulate.b);
+    SDL_SetTextureAlphaMod(texture, c.modulate.a);
+    const SDL_Rect source{c.source.x, c.source.y, c.source.w, c.source.h};
+    const SDL_FRect destination{c.destination.x, c.destination.y, c.destination.w, c.destination.h};
+    SDL_RenderCopyF(renderer, texture, &source, &destination);
+    SDL_RenderFlush(renderer);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+TEST(AffineCopy, ScaledCopiesLandAsSdlSmoothsAndBlendsThem) {
+    struct Case {
+        const char* name;
+        PixelRect destination;
+        RGBA modulate;
+        BlendMode blend;
+    };
+    const Case cases[] = {
+        {"shrunk, blended", PixelRect{3, 2, 13, 9}, RGBA{}, BlendMode::Alpha},
+        {"grown, blended", PixelRect{1, 1, 41, 30}, RGBA{}, BlendMode::Alpha},
+        {"grown, tinted and translucent", PixelRect{2.6f, 1.4f, 37.5f, 28.2f}, RGBA{255, 120, 40, 170},
+         BlendMode::Alpha},
+        {"shrunk, additive", PixelRect{0, 0, 11, 7}, RGBA{}, BlendMode::Additive},
+        {"grown, additive and faded", PixelRect{4, 3, 40, 33}, RGBA{200, 255, 90, 120}, BlendMode::Additive},
+        {"stretched one way, shrunk the other", PixelRect{0, 5, 44, 6}, RGBA{255, 255, 255, 230}, BlendMode::Alpha},
+        {"hanging off the right", PixelRect{30, 20, 30, 20}, RGBA{}, BlendMode::Additive},
+    };
+    Plane32 texels = gradient(19, 14);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyCommand command;
+        command.source = IntRect{0, 0, texels.width, texels.height};
+        command.destination = c.destination;
+        command.modulate = c.modulate;
+        command.blend = c.blend;
+        Plane32 bySdl(48, 36, 0xFF305070), own(48, 36, 0xFF305070);
+        drawWithSdl(bySdl, texels, command);
+        AffineCopy::draw(own.plane(), IntRect{0, 0, own.width, own.height}, texels.plane(), command);
+        EXPECT_NE(own.words, Plane32(48, 36, 0xFF305070).words) << "nothing drawn";
+        // SDL keeps the weighted sum of both rows before weighing the columns; the own pass
+        // rounds it down to a byte in between, a difference of one at most, and blending may
+        // carry it one further.
+        EXPECT_LE(largestDifference(own, bySdl), 2);
     }
 }
