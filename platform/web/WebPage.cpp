@@ -87,6 +87,14 @@ void WebPage::frameDrawn() {
     });
 }
 
+void WebPage::sceneShown(const std::string& name) {
+    EM_ASM(
+        {
+            if (typeof tavrelPage !== 'undefined') tavrelPage.sceneShown(UTF8ToString($0));
+        },
+        name.c_str());
+}
+
 void WebPage::finished(const char* dumpFile, int exitCode) {
     EM_ASM(
         {

@@ -48,6 +48,9 @@ public:
     // Tells the page a frame was drawn (the first one, and the pace of the rest, are what
     // the page's performance is measured by).
     static void frameDrawn();
+    // The screen now running, by the name the automation gives it (tavrelPage.scene()), so a
+    // page's checks wait for a screen rather than for a guessed time.
+    static void sceneShown(const std::string& name);
     // Tells the page the run ended: it publishes the dump file (if any) and its title.
     static void finished(const char* dumpFile, int exitCode);
     // Leaves the page as the browser's back button does, past the page's own history entry:

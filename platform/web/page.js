@@ -70,6 +70,9 @@ var tavrelPage = (function () {
   // When each played frame ended (the last ten thousand), and when the first did: what the
   // page's performance is measured by.
   var frames = { first: null, times: [] };
+  // The screen running in a played page, as the dump and the scripts' @scene name it.
+  var scene = '';
+  function sceneShown(name) { scene = name; }
   function frameDrawn() {
     var now = performance.now();
     if (frames.first === null) frames.first = now;
@@ -516,7 +519,7 @@ var tavrelPage = (function () {
 
   return { persistRecord: persistRecord, finished: finished, downloadScript: downloadScript,
            recordFolderName: recordFolderName, realSpeed: realSpeed, frameDrawn: frameDrawn, share: share,
-           leave: leave,
+           leave: leave, sceneShown: sceneShown, scene: function () { return scene; },
            lastTurn: function () { return lastTurn; },
            frames: frames, later: later };
 })();

@@ -281,6 +281,18 @@ def wait_for(browser, expression, seconds, failure):
         time.sleep(0.2)
 
 
+def wait_for_scene(browser, name, seconds=60, settle=0.5):
+    """Until a played page runs the screen of that name (as the dump and @scene name it),
+    then a moment for its entrance to end: a check waits for the screen, not a guessed time."""
+    deadline = time.time() + seconds
+    while browser.evaluate("typeof tavrelPage !== 'undefined' && tavrelPage.scene ? tavrelPage.scene() : ''") != name:
+        if time.time() > deadline:
+            raise RuntimeError("the page never showed %s (it shows %r)" % (
+                name, browser.evaluate("typeof tavrelPage !== 'undefined' && tavrelPage.scene ? tavrelPage.scene() : ''")))
+        time.sleep(0.1)
+    time.sleep(settle)
+
+
 def wait_for_start(browser):
     wait_for(browser, "typeof Module !== 'undefined' && Module.calledRun === true", 60, "the page did not start")
 
@@ -293,11 +305,11 @@ def check_phone(args, browser, base, folder):
     browser.call("Emulation.setEmitTouchEventsForMouse", enabled=True, configuration="mobile")
     browser.call("Page.navigate", url=base + "?record=phone")
     wait_for_start(browser)
-    time.sleep(3)  # the title waits for its configuration
+    wait_for_scene(browser, "initScene", settle=3)  # the title waits for its configuration
     tap(browser, 320, 568)
-    time.sleep(2)
+    wait_for_scene(browser, "StageSelectScene", settle=1)
     tap(browser, 320, 563)  # the normal mode's start button
-    time.sleep(3)
+    wait_for_scene(browser, "stageScene", settle=1.5)
     shot = browser.call("Page.captureScreenshot")["data"]
     if args.shot:
         with open(args.shot, "wb") as f:
@@ -330,13 +342,13 @@ def check_drum(args, browser, base, folder):
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
     browser.call("Page.navigate", url=base + "?record=drum&until=40")
     wait_for_start(browser)
-    time.sleep(3)
+    wait_for_scene(browser, "initScene", settle=3)  # the title waits for its configuration
     tap(browser, 320, 568)  # the title
-    time.sleep(1.5)
+    wait_for_scene(browser, "StageSelectScene", settle=1)
     tap(browser, 590, 763)  # the stage select's hard page
-    time.sleep(1.5)
+    time.sleep(1.5)  # the pages slide
     tap(browser, 320, 563)  # its start button
-    time.sleep(5)
+    wait_for_scene(browser, "stageScene", settle=4)  # the start overlay plays
     drag(browser, 580, 800, 380)
     time.sleep(0.5)
     tap(browser, 200, 180)  # the drum
@@ -429,11 +441,11 @@ def check_back_button(browser, base):
     page_url = base + "?record=back"
     browser.call("Page.navigate", url=page_url)
     wait_for_start(browser)
-    time.sleep(3)
+    wait_for_scene(browser, "initScene", settle=3)  # the title waits for its configuration
     tap(browser, 320, 568)  # the title: to the stage select
-    time.sleep(1.5)
+    wait_for_scene(browser, "StageSelectScene", settle=1)
     browser.evaluate("history.back()")  # the stage select's way back: the title
-    time.sleep(1)
+    wait_for_scene(browser, "initScene")
     if browser.evaluate("location.href") != page_url or browser.evaluate("typeof Module") != "object":
         print("the back button on the stage select left the page: %s" % browser.evaluate("location.href"))
         return 1

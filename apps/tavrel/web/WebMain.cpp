@@ -2,11 +2,14 @@
 // the same command line as the desktop's: a played game on the canvas, or a script run in
 // fixed steps that ends with a dump. Between frames control goes back to the browser, and
 // every write to the record is copied into IndexedDB.
+#include "ClassName.h"
 #include "Launcher.h"
 #include "Script.h"
 
 #include "web/WebPage.h"
 
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/services/UserDefault.h"
 
 #include <SDL.h>
@@ -67,8 +70,13 @@ int main(int argc, char** argv) {
     } else {
         // A played game pauses at each frame's slot anyway; a script run keeps the page
         // alive while it goes as fast as it can.
-        launcher.setBetweenFrames([headless] {
-            if (!headless) platform::WebPage::frameDrawn();
+        launcher.setBetweenFrames([headless, shown = std::string()]() mutable {
+            if (!headless) {
+                const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+                const std::string name = running ? tavrel::screenClassOf(*running) : std::string();
+                if (name != shown) platform::WebPage::sceneShown(shown = name);
+                platform::WebPage::frameDrawn();
+            }
             platform::WebPage::yieldToBrowser(headless ? 50.0 : 20.0);
         });
     }
