@@ -131,7 +131,7 @@ void itemListLayer::checkFailurePatern() {
         return;
     }
     hintSlot_ = outcome.blamedSlot;
-    const std::vector<std::string> hints = hintTexts_ ? hintTexts_() : std::vector<std::string>{};
+    const std::vector<std::string> hints = hintTexts() ? hintTexts()() : std::vector<std::string>{};
     app->hintText = hintTextAt(hints, outcome.hintIndex);
 }
 

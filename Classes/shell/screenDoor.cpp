@@ -20,17 +20,23 @@ engine::Director* director() { return engine::Director::getInstance(); }
 
 void screenDoor::openStageSelect() { director()->pushScene(StageSelectScene::createScene()); }
 
-std::vector<std::string> screenDoor::stagePictures() { return stageScene::picturesToPrepare(); }
+std::vector<std::string> screenDoor::stagePictures() {
+    return laterContent::arrived(laterContent::Part::stage) ? stageScene::picturesToPrepare() : std::vector<std::string>();
+}
 
 std::vector<std::string> screenDoor::rescuePictures() {
     return laterContent::arrived() ? ReliefLayer::picturesToPrepare() : std::vector<std::string>();
 }
 
-void screenDoor::openStage() { director()->pushScene(stageScene::createScene()); }
+// The stage and the failure log show the content a page fetches while the title runs.
+void screenDoor::openStage() {
+    contentWaitLayer::openWhenArrived(laterContent::Part::stage,
+                                      [] { director()->pushScene(stageScene::createScene()); });
+}
 
 // The rescue and the failure details show the content a page downloads last.
 void screenDoor::openRescue() {
-    contentWaitLayer::openWhenArrived([] {
+    contentWaitLayer::openWhenArrived(laterContent::Part::whole, [] {
         director()->replaceScene(
             engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, ReliefScene::createScene()));
     });
@@ -44,11 +50,13 @@ void screenDoor::leaveRescue() {
     director()->replaceScene(stageScene::createScene());
 }
 
-void screenDoor::openLog() { director()->pushScene(logScene::createScene()); }
+void screenDoor::openLog() {
+    contentWaitLayer::openWhenArrived(laterContent::Part::stage, [] { director()->pushScene(logScene::createScene()); });
+}
 
 void screenDoor::openLogDetail(int patternNo) {
     contentWaitLayer::openWhenArrived(
-        [patternNo] { director()->pushScene(logDetailScene::createSceneWithFailNumber(patternNo)); });
+        laterContent::Part::whole, [patternNo] { director()->pushScene(logDetailScene::createSceneWithFailNumber(patternNo)); });
 }
 
 void screenDoor::back() { director()->popScene(); }
