@@ -70,9 +70,14 @@ var tavrelPage = (function () {
   // When each played frame ended (the last ten thousand), and when the first did: what the
   // page's performance is measured by.
   var frames = { first: null, times: [] };
+  var afterFirstFrame = null;
   function frameDrawn() {
     var now = performance.now();
-    if (frames.first === null) frames.first = now;
+    if (frames.first === null) {
+      frames.first = now;
+      if (afterFirstFrame) setTimeout(afterFirstFrame, 0);
+      afterFirstFrame = null;
+    }
     if (background.wanted !== background.told) tellBackground();
     frames.times.push(now);
     if (frames.times.length > 10000) frames.times.shift();
@@ -488,16 +493,17 @@ var tavrelPage = (function () {
     });
   }
 
-  // A played page starts at once and fetches the rest meanwhile, so it never slows what the
-  // title needs; a script run starts once the whole content is there, so it plays as on a
-  // machine that has all of it.
+  // A played page starts at once and fetches the rest once its first frame is drawn, so it
+  // never slows what the title needs (nor placing the packages' files the title's first
+  // frame); a script run starts once the whole content is there, so it plays as on a machine
+  // that has all of it.
   function startWithLaterContent(start) {
     if (scriptUrl) {
       fetchLaterContent(0, start);
       return;
     }
+    afterFirstFrame = function () { fetchLaterContent(0, null); };
     start();
-    fetchLaterContent(0, null);
   }
 
   Module.preRun = Module.preRun || [];
