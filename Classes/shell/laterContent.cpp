@@ -4,6 +4,7 @@
 #include "engine/services/FileUtils.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -20,6 +21,16 @@ std::vector<std::string> listedFiles(const char* listFile) {
     }
     return names;
 }
+
+// Asked of the file system itself: the page puts a part's files in place behind the back of
+// the content's index, which lists the resource root once.
+bool placedSince(const std::string& file) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(std::filesystem::path(files()->getDefaultResourceRootPath()) / file, ignored);
+}
+
+// Lists the resource root again, so every lookup finds the files that have come.
+void seeArrivedFiles() { files()->setDefaultResourceRootPath(files()->getDefaultResourceRootPath()); }
 
 }  // namespace
 
@@ -51,7 +62,7 @@ void laterContent::loadAtlases(const std::vector<std::string>& atlases) {
 }
 
 bool laterContent::everyFileIsThere(std::vector<std::string>& stillToCome) {
-    while (!stillToCome.empty() && files()->isFileExist(stillToCome.back())) stillToCome.pop_back();
+    while (!stillToCome.empty() && placedSince(stillToCome.back())) stillToCome.pop_back();
     return stillToCome.empty();
 }
 
@@ -71,6 +82,7 @@ bool laterContent::arrived(Part part) {
     if (!everyFileIsThere(part == Part::stage ? now.stageFiles : now.files)) return false;
     there = true;
     if (part == Part::whole) now.stageArrived = true;
+    seeArrivedFiles();
     loadArrivedAtlases(now);
     return true;
 }
