@@ -458,7 +458,7 @@ def wait_until(browser, expression, seconds, what):
 def check_later_content(args, browser, base, folder, held):
     """The title is drawn, and answers a touch with the stage select, while the server still
     holds back the stage's part of the content (and so the rest, fetched after it); once they
-    come, their files are in place."""
+    come, their files are in place and the stage select's start opens the stage."""
     hold_upright(browser)
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
     browser.call("Page.navigate", url=base + "?record=later&until=14")
@@ -481,10 +481,11 @@ def check_later_content(args, browser, base, folder, held):
                "FS.analyzePath('/Resources/ui_escape/escape/ui_escape.plist').exists && "
                "FS.analyzePath('/Resources/ui_rescue/cut1/cut1.plist').exists", 60,
                "the rest of the content was not put in place")
+    tap(browser, 320, 563)  # the normal mode's start
     title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
     dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
-    if title != "tavrel: done" or not dump or dump["scenes"] != ["initScene", "StageSelectScene"]:
-        print("the game did not go on to the stage select: %r" % (dump and dump["scenes"]))
+    if title != "tavrel: done" or not dump or dump["scenes"] != ["initScene", "StageSelectScene", "stageScene"]:
+        print("the game did not go on to the stage select and the stage: %r" % (dump and dump["scenes"]))
         return 1
     return 0
 
