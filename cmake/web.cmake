@@ -33,9 +33,10 @@ list(APPEND CMAKE_PREFIX_PATH ${TAVREL_WEB_PREFIX})
 set(TAVREL_WEB_HOST_DIR ${CMAKE_BINARY_DIR}/host)
 set(TAVREL_RESOURCES_DIR ${TAVREL_WEB_HOST_DIR}/Resources)
 set(TAVREL_WEB_CONTENT_STAMP ${TAVREL_WEB_HOST_DIR}/web-content.stamp)
-# The page's two parts of it (Resources/content-parts.txt): the first before the game starts,
-# the rest fetched while the title and the stage run.
+# The page's three parts of it (Resources/content-parts.txt): the first before the game
+# starts, the stage's fetched while the title runs, the rest while the title and the stage run.
 set(TAVREL_WEB_FIRST_CONTENT ${CMAKE_BINARY_DIR}/content-parts/first)
+set(TAVREL_WEB_STAGE_CONTENT ${CMAKE_BINARY_DIR}/content-parts/stage)
 set(TAVREL_WEB_LATER_CONTENT ${CMAKE_BINARY_DIR}/content-parts/rest)
 file(GLOB_RECURSE web_content_inputs CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/Resources/* ${CMAKE_SOURCE_DIR}/tools/contentgen/*)
@@ -49,7 +50,8 @@ add_custom_command(
   COMMAND bash ${CMAKE_SOURCE_DIR}/tools/contentgen/recompress-pngs ${TAVREL_RESOURCES_DIR}
   COMMAND ${CMAKE_COMMAND} -DRESOURCES=${TAVREL_RESOURCES_DIR}
           -DPARTS=${CMAKE_SOURCE_DIR}/Resources/content-parts.txt
-          -DFIRST=${TAVREL_WEB_FIRST_CONTENT} -DREST=${TAVREL_WEB_LATER_CONTENT}
+          -DFIRST=${TAVREL_WEB_FIRST_CONTENT} -DSTAGE=${TAVREL_WEB_STAGE_CONTENT}
+          -DREST=${TAVREL_WEB_LATER_CONTENT}
           -P ${CMAKE_SOURCE_DIR}/cmake/split_content.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${TAVREL_WEB_CONTENT_STAMP}
   DEPENDS ${web_content_inputs} ${CMAKE_SOURCE_DIR}/cmake/split_content.cmake

@@ -3,28 +3,44 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace {
 
 engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
 
-// The later part's files, one path (from the resource root) a line.
-std::vector<std::string> laterFiles() {
+// A part's files, one path (from the resource root) a line; none where the list is absent.
+std::vector<std::string> listedFiles(const char* listFile) {
     std::vector<std::string> names;
-    std::istringstream lines(files()->getStringFromFile(laterContent::kListFile));
+    if (!files()->isFileExist(listFile)) return names;
+    std::istringstream lines(files()->getStringFromFile(listFile));
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty()) names.push_back(line);
     }
     return names;
 }
 
+// Asked of the file system itself: the page puts a part's files in place behind the back of
+// the content's index, which lists the resource root once.
+bool placedSince(const std::string& file) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(std::filesystem::path(files()->getDefaultResourceRootPath()) / file,
+                                            ignored);
+}
+
+// Lists the resource root again, so every lookup finds the files that have come.
+void seeArrivedFiles() { files()->setDefaultResourceRootPath(files()->getDefaultResourceRootPath()); }
+
 }  // namespace
 
 struct laterContent::State {
     bool arrived = true;
+    bool stageArrived = true;
     std::vector<std::string> files;           // still to come, until they all have
-    std::vector<std::string> pendingAtlases;  // loaded once they have
+    std::vector<std::string> stageFiles;      // of those, the stage part's
+    std::vector<std::string> pendingAtlases;  // loaded once their files have come
 };
 
 laterContent::State& laterContent::state() {
@@ -35,10 +51,10 @@ laterContent::State& laterContent::state() {
 void laterContent::loadAtlases(const std::vector<std::string>& atlases) {
     State& now = state();
     now = State();
-    if (files()->isFileExist(kListFile)) {
-        now.files = laterFiles();
-        now.arrived = everyLaterFileIsThere(now);
-    }
+    now.files = listedFiles(kListFile);
+    now.stageFiles = listedFiles(kStageListFile);
+    now.arrived = everyFileIsThere(now.files);
+    now.stageArrived = everyFileIsThere(now.stageFiles);
     std::vector<std::string> present;
     for (const std::string& atlas : atlases) {
         (now.arrived || files()->isFileExist(atlas) ? present : now.pendingAtlases).push_back(atlas);
@@ -46,17 +62,28 @@ void laterContent::loadAtlases(const std::vector<std::string>& atlases) {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(present);
 }
 
-bool laterContent::everyLaterFileIsThere(State& now) {
-    while (!now.files.empty() && files()->isFileExist(now.files.back())) now.files.pop_back();
-    return now.files.empty();
+bool laterContent::everyFileIsThere(std::vector<std::string>& stillToCome) {
+    while (!stillToCome.empty() && placedSince(stillToCome.back())) stillToCome.pop_back();
+    return stillToCome.empty();
 }
 
-bool laterContent::arrived() {
+void laterContent::loadArrivedAtlases(State& now) {
+    std::vector<std::string> arrivedAtlases;
+    auto stillPending = std::stable_partition(now.pendingAtlases.begin(), now.pendingAtlases.end(),
+                                              [](const std::string& atlas) { return files()->isFileExist(atlas); });
+    arrivedAtlases.assign(now.pendingAtlases.begin(), stillPending);
+    now.pendingAtlases.erase(now.pendingAtlases.begin(), stillPending);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(arrivedAtlases);
+}
+
+bool laterContent::arrived(Part part) {
     State& now = state();
-    if (now.arrived) return true;
-    if (!everyLaterFileIsThere(now)) return false;
-    now.arrived = true;
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(now.pendingAtlases);
-    now.pendingAtlases.clear();
+    bool& there = part == Part::stage ? now.stageArrived : now.arrived;
+    if (there) return true;
+    if (!everyFileIsThere(part == Part::stage ? now.stageFiles : now.files)) return false;
+    there = true;
+    if (part == Part::whole) now.stageArrived = true;
+    seeArrivedFiles();
+    loadArrivedAtlases(now);
     return true;
 }

@@ -37,6 +37,7 @@ void screenDoor::install(openers screens) { installed() = std::move(screens); }
 void screenDoor::openStageSelect() { push(build(installed().stageSelect, "stage select")); }
 
 std::vector<std::string> screenDoor::stagePictures() {
+    if (!laterContent::arrived(laterContent::Part::stage)) return {};
     if (!installed().stagePictures) {
         engine::log("screenDoor: no opener for the stage's pictures; none are loaded ahead");
         return {};
@@ -49,12 +50,15 @@ std::vector<std::string> screenDoor::rescuePictures() {
     return installed().rescuePictures();
 }
 
-void screenDoor::openStage() { push(build(installed().stage, "stage")); }
+// The stage and the failure log show the content a page fetches while the title runs.
+void screenDoor::openStage() {
+    contentWaitLayer::openWhenArrived(laterContent::Part::stage, [] { push(build(installed().stage, "stage")); });
+}
 
 // The rescue and the failure details show the content a page downloads last: they open once
 // it has arrived, a loading word over the screen meanwhile (at once where it is all there).
 void screenDoor::openRescue(int outcome) {
-    contentWaitLayer::openWhenArrived([outcome] {
+    contentWaitLayer::openWhenArrived(laterContent::Part::whole, [outcome] {
         if (auto* rescue = build(installed().rescue, "rescue", outcome)) {
             director()->replaceScene(engine::TransitionProgressRadialCCW::create(kRescueWipeSeconds, rescue));
         }
@@ -69,10 +73,13 @@ void screenDoor::leaveRescue() {
     if (auto* stage = build(installed().stage, "stage")) director()->replaceScene(stage);
 }
 
-void screenDoor::openLog() { push(build(installed().log, "failure log")); }
+void screenDoor::openLog() {
+    contentWaitLayer::openWhenArrived(laterContent::Part::stage, [] { push(build(installed().log, "failure log")); });
+}
 
 void screenDoor::openLogDetail(int patternNo) {
-    contentWaitLayer::openWhenArrived([patternNo] { push(build(installed().logDetail, "failure detail", patternNo)); });
+    contentWaitLayer::openWhenArrived(laterContent::Part::whole,
+                                      [patternNo] { push(build(installed().logDetail, "failure detail", patternNo)); });
 }
 
 void screenDoor::back() { director()->popScene(); }

@@ -35,7 +35,7 @@ public:
     static void openStageSelect();
     static void openStage();
     // The pictures the stage shows as it opens, so the screen that opens it can load them
-    // ahead, while it fades out.
+    // ahead, while it fades out; none while the stage's content has not arrived.
     static std::vector<std::string> stagePictures();
     // The pictures the rescue shows as it opens, for the stage to load ahead in its idle time;
     // none while the rescue's content has not arrived.

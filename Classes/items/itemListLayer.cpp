@@ -131,7 +131,7 @@ outcomeRules::Outcome itemListLayer::checkFailurePatern() {
         return outcome;
     }
     hintSlot_ = outcome.blamedSlot;
-    const std::vector<std::string> hints = hintTexts_ ? hintTexts_() : std::vector<std::string>{};
+    const std::vector<std::string> hints = hintTexts() ? hintTexts()() : std::vector<std::string>{};
     app->hintText = hintTextAt(hints, outcome.hintIndex);
     return outcome;
 }

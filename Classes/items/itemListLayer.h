@@ -64,7 +64,9 @@ public:
     detailItem* getSlot(int slotIndex) const;
     // The first entry with that number, or null.
     const eventItem* findEventItem(int itemNumber) const;
-    void setHintTextSource(HintTextSource source) { hintTexts_ = std::move(source); }
+    // One source for the list whenever it is made, so it can be named before the stage's
+    // pictures the list is made of are there.
+    static void setHintTextSource(HintTextSource source) { hintTexts() = std::move(source); }
 
 private:
     itemListLayer();
@@ -76,5 +78,8 @@ private:
     std::vector<eventItem> eventItems_;
     std::array<detailItem*, kSlotCount> slots_{};
     int hintSlot_ = 0;
-    HintTextSource hintTexts_;
+    static HintTextSource& hintTexts() {
+        static HintTextSource source;
+        return source;
+    }
 };

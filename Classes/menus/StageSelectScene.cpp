@@ -73,7 +73,7 @@ bool StageSelectScene::init() {
     captionStrip()->setTouchEnabled(false);
     showBannerAd();
     // The run's hint is drawn from the configuration's hint texts.
-    itemListLayer::shareItemListManager()->setHintTextSource([] { return jsonManager::shareJsonManager()->hints(); });
+    itemListLayer::setHintTextSource([] { return jsonManager::shareJsonManager()->hints(); });
     scheduleUpdate();
     return true;
 }
@@ -241,8 +241,13 @@ void StageSelectScene::startMusicIfSilent() {
 
 void StageSelectScene::update(float) {
     if (const auto* firstPage = pageView()->getPage(0)) captionStrip()->setScrollPosition(firstPage->getPositionX());
-    // The stage's pictures are made while the player chooses, a step a frame.
-    if (!stagePictures_) stagePictures_ = std::make_unique<engine::TexturePreloader>(screenDoor::stagePictures());
+    // The stage's pictures are made while the player chooses, a step a frame (once the
+    // content they are in has arrived).
+    if (!stagePictures_) {
+        std::vector<std::string> pictures = screenDoor::stagePictures();
+        if (pictures.empty()) return;
+        stagePictures_ = std::make_unique<engine::TexturePreloader>(std::move(pictures));
+    }
     stagePictures_->step();
 }
 

@@ -26,12 +26,13 @@ bool isFolder(const std::filesystem::path& path) {
 }
 
 // What the title shows and reads at once: its configuration document, its pictures and the
-// font every screen writes with. A page that fetches the rest later has these from the start.
+// stage select's backdrop. A page that fetches the rest later has these from the start (the
+// outline font comes with the stage's part: neither screen writes with it).
 constexpr const char* kTitleContent[] = {
     "tavrel/json/android.json",
     "ui_top/top_illust.png",
     "ui_top/top_logo_japanese.png",
-    "fonts/FOT-KurokaneStd-EB.ttf",
+    "ui_stage/stage_background.png",
 };
 constexpr size_t kMissingNamed = 2;
 

@@ -73,9 +73,14 @@ var tavrelPage = (function () {
   // The screen running in a played page, as the dump and the scripts' @scene name it.
   var scene = '';
   function sceneShown(name) { scene = name; }
+  var afterFirstFrame = null;
   function frameDrawn() {
     var now = performance.now();
-    if (frames.first === null) frames.first = now;
+    if (frames.first === null) {
+      frames.first = now;
+      if (afterFirstFrame) setTimeout(afterFirstFrame, 0);
+      afterFirstFrame = null;
+    }
     if (background.wanted !== background.told) tellBackground();
     frames.times.push(now);
     if (frames.times.length > 10000) frames.times.shift();
@@ -439,16 +444,18 @@ var tavrelPage = (function () {
     printErr(text);
   };
 
-  // The content the title does not need comes as a package of its own, later.data; where each
-  // of its files lies in it is in the first part (/Resources/later-package.json). Until the
-  // files are in place the game's door keeps the rescue waiting under its loading word.
-  // tavrelPage.later says how far it is: waiting, fetching, retrying, arrived (or, for a script
-  // run, failed).
-  var later = { state: 'waiting', bytes: 0 };
+  // The content the title does not need comes as two packages of their own: stage.data (what
+  // the stage and the failure log show), then later.data (the rest); where each of their files
+  // lies in them is in the first part (/Resources/NAME-package.json). Until a package's files
+  // are in place the game's door keeps the screens that show them waiting under its loading
+  // word. tavrelPage.later says how far the whole is: waiting, fetching, retrying, arrived (or,
+  // for a script run, failed); tavrelPage.later.stage whether the stage's package has arrived.
+  var later = { state: 'waiting', bytes: 0, stage: false };
+  var laterPackages = ['stage', 'later'];
   function assetName(name) { return (window.tavrelAsset || function (n) { return n; })(name); }
 
-  function placeLaterContent(buffer) {
-    var index = JSON.parse(FS.readFile('/Resources/later-package.json', { encoding: 'utf8' }));
+  function placeLaterContent(name, buffer) {
+    var index = JSON.parse(FS.readFile('/Resources/' + name + '-package.json', { encoding: 'utf8' }));
     var bytes = new Uint8Array(buffer);
     index.files.forEach(function (file) {
       makeFolders(file.filename);
@@ -456,15 +463,24 @@ var tavrelPage = (function () {
     });
   }
 
-  // A phone's link may drop: the package is asked for again, less often each time.
-  function fetchLaterContent(attempt, done) {
+  // The packages one after the other, the stage's first, so the one the first touch leads to
+  // has the whole link. A phone's link may drop: a package is asked for again, less often each
+  // time.
+  function fetchLaterContent(attempt, done, next) {
+    next = next || 0;
+    var name = laterPackages[next];
     later.state = attempt ? 'retrying' : 'fetching';
-    fetch(assetName('later.data')).then(function (response) {
-      if (!response.ok) throw new Error('later.data: HTTP ' + response.status);
+    fetch(assetName(name + '.data')).then(function (response) {
+      if (!response.ok) throw new Error(name + '.data: HTTP ' + response.status);
       return response.arrayBuffer();
     }).then(function (buffer) {
-      placeLaterContent(buffer);
-      later.bytes = buffer.byteLength;
+      placeLaterContent(name, buffer);
+      later.bytes += buffer.byteLength;
+      if (name === 'stage') later.stage = true;
+      if (next + 1 < laterPackages.length) {
+        setTimeout(function () { fetchLaterContent(0, done, next + 1); }, 0);
+        return;
+      }
       later.state = 'arrived';
       // Outside this chain: whatever the game throws is not a failed download.
       if (done) setTimeout(done, 0);
@@ -476,20 +492,21 @@ var tavrelPage = (function () {
         document.title = 'tavrel: failed';
         return;
       }
-      setTimeout(function () { fetchLaterContent(attempt + 1, done); }, Math.min(30000, 1000 * Math.pow(2, attempt)));
+      setTimeout(function () { fetchLaterContent(attempt + 1, done, next); }, Math.min(30000, 1000 * Math.pow(2, attempt)));
     });
   }
 
-  // A played page starts at once and fetches the rest meanwhile, so it never slows what the
-  // title needs; a script run starts once the whole content is there, so it plays as on a
-  // machine that has all of it.
+  // A played page starts at once and fetches the rest once its first frame is drawn, so it
+  // never slows what the title needs (nor placing the packages' files the title's first
+  // frame); a script run starts once the whole content is there, so it plays as on a machine
+  // that has all of it.
   function startWithLaterContent(start) {
     if (scriptUrl) {
       fetchLaterContent(0, start);
       return;
     }
+    afterFirstFrame = function () { fetchLaterContent(0, null); };
     start();
-    fetchLaterContent(0, null);
   }
 
   Module.preRun = Module.preRun || [];

@@ -48,12 +48,12 @@ TEST(DataPaths, AFolderWithoutTheTitlesContentIsNamedByWhatItLacks) {
     EXPECT_EQ(DataPaths::missingContent(TAVREL_TEST_DATA_DIR),
               "tavrel/json/android.json, ui_top/top_illust.png and 2 more");
     const auto partial = std::filesystem::temp_directory_path() / ("tavrel-content-" + std::to_string(::getpid()));
-    for (const char* name : {"tavrel/json/android.json", "ui_top/top_illust.png", "fonts/FOT-KurokaneStd-EB.ttf"}) {
+    for (const char* name : {"tavrel/json/android.json", "ui_top/top_illust.png", "ui_stage/stage_background.png"}) {
         std::filesystem::create_directories((partial / name).parent_path());
         std::ofstream(partial / name) << "x";
     }
     EXPECT_EQ(DataPaths::missingContent(partial), "ui_top/top_logo_japanese.png");
-    std::filesystem::remove(partial / "fonts/FOT-KurokaneStd-EB.ttf");
-    EXPECT_EQ(DataPaths::missingContent(partial), "ui_top/top_logo_japanese.png and fonts/FOT-KurokaneStd-EB.ttf");
+    std::filesystem::remove(partial / "ui_stage/stage_background.png");
+    EXPECT_EQ(DataPaths::missingContent(partial), "ui_top/top_logo_japanese.png and ui_stage/stage_background.png");
     std::filesystem::remove_all(partial);
 }

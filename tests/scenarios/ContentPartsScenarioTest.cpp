@@ -1,7 +1,9 @@
-// The page starts on the first part of its content and fetches the rest meanwhile. Played on
-// the first part alone, the title, the stage select, the log and every stage course find
-// every file they ask for, and the rescue does not open without its content: the stage waits
-// under the loading word instead.
+// The page starts on the first part of its content and fetches the stage's part, then the
+// rest, meanwhile. Played on the first part alone, the title and the stage select find every
+// file they ask for, and the stage and the log do not open without their part: the stage
+// select waits under the loading squares instead. With the stage's part, the log and every
+// stage course find every file they ask for, and the rescue does not open without the rest:
+// the stage waits under the loading word.
 #include "ScenarioRun.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,10 @@ void expectNothingMissing(const ScenarioRun& run) {
     for (const char* missing : {"no image file", "no file", "not found", "could not", "cannot"}) {
         EXPECT_EQ(errors.find(missing), std::string::npos) << missing << " in:\n" << errors;
     }
+}
+
+std::string lastScene(const picojson::value& dump) {
+    return member(dump, "scenes").get<picojson::array>().back().to_str();
 }
 
 bool showsTheWait(const picojson::value& dump) {
@@ -54,21 +60,47 @@ TEST(ContentPartsScenario, EveryStageCourseFindsItsFilesAndTheRescueWaitsForTheR
         std::string script;
         for (const std::string& name : course.pieces) script += piece(name);
         // Each course ends waiting for the rescue, which never comes without its content.
-        EXPECT_EQ(run.play(script, {"--resources", TAVREL_FIRST_CONTENT, "--dump", run.path("end.json")}), 3);
+        EXPECT_EQ(run.play(script, {"--resources", TAVREL_FIRST_AND_STAGE_CONTENT, "--dump", run.path("end.json")}), 3);
         expectNothingMissing(run);
         const auto dump = run.json("end.json");
-        EXPECT_EQ(member(dump, "scenes").get<picojson::array>().back().to_str(), "stageScene");
+        EXPECT_EQ(lastScene(dump), "stageScene");
         EXPECT_TRUE(showsTheWait(dump));
     }
 }
 
-TEST(ContentPartsScenario, TheFailureLogOpensOnTheFirstPart) {
+TEST(ContentPartsScenario, TheFailureLogOpensWithTheStagePart) {
     ScenarioRun run;
     const std::string script = piece("title.txt") +
                                "+0.5 tap 138 218\n"  // the loupe
                                "@scene logScene\n"
                                "+1 dump log.json\n";
-    ASSERT_EQ(run.play(script, {"--resources", TAVREL_FIRST_CONTENT}), 0) << run.errors();
+    ASSERT_EQ(run.play(script, {"--resources", TAVREL_FIRST_AND_STAGE_CONTENT}), 0) << run.errors();
     expectNothingMissing(run);
     EXPECT_FALSE(showsTheWait(run.json("log.json")));
+}
+
+// On the first part alone, the title and both pages of the stage select draw from their own
+// files; the stage's start and the loupe wait for the stage's part, whose loading squares
+// need no font.
+TEST(ContentPartsScenario, TheTitleAndTheStageSelectNeedOnlyTheFirstPart) {
+    const std::vector<std::pair<const char*, std::string>> ways = {
+        {"the stage's start", piece("start-normal.txt")},
+        {"the loupe", "+0.5 tap 138 218\n@scene logScene\n"},
+    };
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        ScenarioRun run;
+        run.seedTutorialDone();
+        const std::string script = piece("title.txt") +
+                                   "+0.5 drag 0 500 400 100 400 0.3\n"  // to the hard page and back
+                                   "+1 drag 0 100 400 500 400 0.3\n"
+                                   "+1 dump select.json\n" +
+                                   way;
+        EXPECT_EQ(run.play(script, {"--resources", TAVREL_FIRST_CONTENT, "--dump", run.path("end.json")}), 3);
+        expectNothingMissing(run);
+        EXPECT_FALSE(showsTheWait(run.json("select.json")));
+        const auto dump = run.json("end.json");
+        EXPECT_EQ(lastScene(dump), "StageSelectScene");
+        EXPECT_TRUE(showsTheWait(dump));
+    }
 }

@@ -468,29 +468,36 @@ def wait_until(browser, expression, seconds, what):
 
 
 def check_later_content(args, browser, base, folder, held):
-    """The title is drawn while the server still holds back the rest of the content; once it
-    comes, its files are in place and the game goes on to the stage select."""
+    """The title is drawn, and answers a touch with the stage select, while the server still
+    holds back the stage's part of the content (and so the rest, fetched after it); once they
+    come, their files are in place and the stage select's start opens the stage."""
     hold_upright(browser)
     browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=10)
     browser.call("Page.navigate", url=base + "?record=later&until=14")
     wait_for_start(browser)
     if not held.asked.wait(30):
-        print("the page never asked for the rest of its content")
+        print("the page never asked for the stage's part of its content")
         return 1
     wait_until(browser, "tavrelPage.frames.times.length > 30", 30, "the title was not drawn")
-    rescue_file = "FS.analyzePath('/Resources/ui_rescue/cut1/cut1.plist').exists"
-    if browser.evaluate("tavrelPage.later.state") != "fetching" or browser.evaluate(rescue_file) is not False:
-        print("the rest of the content was there before the server gave it")
+    later_files = ("FS.analyzePath('/Resources/ui_escape/escape/ui_escape.plist').exists || "
+                   "FS.analyzePath('/Resources/fonts/FOT-KurokaneStd-EB.ttf').exists || "
+                   "FS.analyzePath('/Resources/ui_rescue/cut1/cut1.plist').exists")
+    if browser.evaluate("tavrelPage.later.state") != "fetching" or browser.evaluate(later_files) is not False:
+        print("the stage's part or the rest of the content was there before the server gave it")
         return 1
-    held.released.set()
-    wait_until(browser, "tavrelPage.later.state === 'arrived' && %s" % rescue_file, 60,
-               "the rest of the content was not put in place")
     time.sleep(2)  # the title waits for its configuration
     tap(browser, 320, 568)
+    time.sleep(1.5)
+    held.released.set()
+    wait_until(browser, "tavrelPage.later.state === 'arrived' && tavrelPage.later.stage && "
+               "FS.analyzePath('/Resources/ui_escape/escape/ui_escape.plist').exists && "
+               "FS.analyzePath('/Resources/ui_rescue/cut1/cut1.plist').exists", 60,
+               "the rest of the content was not put in place")
+    tap(browser, 320, 563)  # the normal mode's start
     title = browser.wait_for_title({"tavrel: done", "tavrel: failed"}, 60)
     dump = json.loads(browser.evaluate("JSON.stringify(window.tavrelDump || null)") or "null")
-    if title != "tavrel: done" or not dump or dump["scenes"] != ["initScene", "StageSelectScene"]:
-        print("the game did not go on to the stage select: %r" % (dump and dump["scenes"]))
+    if title != "tavrel: done" or not dump or dump["scenes"] != ["initScene", "StageSelectScene", "stageScene"]:
+        print("the game did not go on to the stage select and the stage: %r" % (dump and dump["scenes"]))
         return 1
     return 0
 
@@ -1112,7 +1119,7 @@ def main():
         if args.check == "update":
             args.served = os.path.join(folder, "page")
             shutil.copytree(args.installed, args.served)
-        held = HeldFile("later.data") if args.check == "later-content" else None
+        held = HeldFile("stage.data") if args.check == "later-content" else None
         made = os.path.join(folder, "made")
         os.mkdir(made)
         if args.check in installed_checks:
