@@ -1112,7 +1112,9 @@ def main():
     if args.check == "install":
         return check_install(args, None, None, None)
 
-    with tempfile.TemporaryDirectory() as folder:
+    # Chromium's helper processes can still be writing their profile as the browser ends:
+    # a folder they leave behind is no failure of the check.
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as folder:
         scripts = os.path.dirname(os.path.abspath(args.script))
         # A check that installs a new version over the page does it in a copy of its own.
         args.served = args.installed
