@@ -70,11 +70,15 @@ int main(int argc, char** argv) {
     } else {
         // A played game pauses at each frame's slot anyway; a script run keeps the page
         // alive while it goes as fast as it can.
-        launcher.setBetweenFrames([headless, shown = std::string()]() mutable {
+        launcher.setBetweenFrames([headless, shown = static_cast<const engine::Scene*>(nullptr)]() mutable {
             if (!headless) {
+                // Named only when another scene runs (a transition is a scene of its own), not
+                // every frame.
                 const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-                const std::string name = running ? tavrel::screenClassOf(*running) : std::string();
-                if (name != shown) platform::WebPage::sceneShown(shown = name);
+                if (running != shown) {
+                    shown = running;
+                    platform::WebPage::sceneShown(running ? tavrel::screenClassOf(*running) : std::string());
+                }
                 platform::WebPage::frameDrawn();
             }
             platform::WebPage::yieldToBrowser(headless ? 50.0 : 20.0);
